@@ -1,0 +1,228 @@
+#include "text/numbers.h"
+
+#include "text/exceptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace vrl {
+namespace {
+
+template <typename T, typename U>
+std::optional<T> parseInteger(const QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text.at(i) == u' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (text.at(i) == u'-' || text.at(i) == u'+')) {
+        negative = text.at(i) == u'-';
+        ++i;
+    }
+    bool hex = false;
+    if (i < n && text.at(i) == u'$') {
+        hex = true;
+        ++i;
+    }
+    if (i >= n)
+        return std::nullopt;
+    U value = 0;
+    constexpr int bits = sizeof(U) * 8;
+    for (; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return std::nullopt;
+        if (hex) {
+            if (value >> (bits - 4))
+                return std::nullopt;
+            value = (value << 4) | U(digit);
+        } else {
+            const U limit = U(std::numeric_limits<T>::max()) + (negative ? 1 : 0);
+            if (value > (limit - U(digit)) / 10)
+                return std::nullopt;
+            value = value * 10 + U(digit);
+        }
+    }
+    // Hexadecimal text wraps into the signed range as the class library does.
+    const T result = T(value);
+    return negative ? T(U(0) - U(result)) : result;
+}
+
+} // namespace
+
+std::optional<int32_t> tryStrToInt(const QString &text)
+{
+    return parseInteger<int32_t, uint32_t>(text);
+}
+
+int32_t strToInt(const QString &text)
+{
+    if (auto v = tryStrToInt(text))
+        return *v;
+    throw EConvertError(invalidIntegerMessage(text));
+}
+
+int32_t strToIntDef(const QString &text, int32_t def)
+{
+    return tryStrToInt(text).value_or(def);
+}
+
+std::optional<int64_t> tryStrToInt64(const QString &text)
+{
+    return parseInteger<int64_t, uint64_t>(text);
+}
+
+int64_t strToInt64(const QString &text)
+{
+    if (auto v = tryStrToInt64(text))
+        return *v;
+    throw EConvertError(invalidIntegerMessage(text));
+}
+
+int64_t strToInt64Def(const QString &text, int64_t def)
+{
+    return tryStrToInt64(text).value_or(def);
+}
+
+QString floatToStr(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (value == 0)
+        return QStringLiteral("0");
+
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    // buf: d.dddddddddddddde[+-]XX
+    std::string digits;
+    const char *p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits += *p;
+    const int exponent = std::atoi(p + 1);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    std::string out = value < 0 ? "-" : "";
+    const int pointPos = exponent + 1; // digits before the decimal point
+    if (pointPos > 15 || pointPos < -3) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += '.';
+            out += digits.substr(1);
+        }
+        out += 'E';
+        out += std::to_string(exponent);
+    } else if (pointPos <= 0) {
+        out += "0.";
+        out.append(size_t(-pointPos), '0');
+        out += digits;
+    } else {
+        if (int(digits.size()) <= pointPos) {
+            out += digits;
+            out.append(size_t(pointPos - int(digits.size())), '0');
+        } else {
+            out += digits.substr(0, size_t(pointPos));
+            out += '.';
+            out += digits.substr(size_t(pointPos));
+        }
+    }
+    return QString::fromLatin1(out.c_str());
+}
+
+std::optional<double> tryStrToFloat(const QString &text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text.at(b) == u' ')
+        ++b;
+    while (e > b && text.at(e - 1) == u' ')
+        --e;
+    std::string s;
+    s.reserve(size_t(e - b));
+    for (qsizetype i = b; i < e; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c > 127)
+            return std::nullopt;
+        s += char(c);
+    }
+    // sign? digits* ['.' digits*] [(e|E) sign? digits+], at least one mantissa digit
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i] == '-';
+        ++i;
+    }
+    const size_t mantissaStart = i;
+    int mantissaDigits = 0;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+        ++i;
+        ++mantissaDigits;
+    }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+            ++i;
+            ++mantissaDigits;
+        }
+    }
+    if (mantissaDigits == 0)
+        return std::nullopt;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            ++j;
+        const size_t expDigitsStart = j;
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+            ++j;
+        if (j == expDigitsStart)
+            return std::nullopt;
+        i = j;
+    }
+    if (i != s.size())
+        return std::nullopt;
+
+    std::string body = s.substr(mantissaStart);
+    if (body.front() == '.')
+        body.insert(body.begin(), '0');
+    double v = 0;
+    const auto res = std::from_chars(body.data(), body.data() + body.size(), v);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Beyond the double range the text is no number; below it, the value is 0.
+        const size_t ePos = body.find_first_of("eE");
+        const long exp10 = ePos == std::string::npos ? 0 : std::strtol(body.c_str() + ePos + 1, nullptr, 10);
+        if (exp10 > 0)
+            return std::nullopt;
+        v = 0;
+    } else if (res.ec != std::errc()) {
+        return std::nullopt;
+    }
+    return negative ? -v : v;
+}
+
+double strToFloat(const QString &text)
+{
+    if (auto v = tryStrToFloat(text))
+        return *v;
+    throw EConvertError(invalidFloatMessage(text));
+}
+
+double strToFloatDef(const QString &text, double def)
+{
+    return tryStrToFloat(text).value_or(def);
+}
+
+} // namespace vrl

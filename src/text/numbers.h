@@ -1,0 +1,26 @@
+#pragma once
+// The class library's number rules, with "." as decimal separator whatever the locale.
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace vrl {
+
+// Decimal or "$" hexadecimal, optional sign, leading blanks allowed; EConvertError otherwise.
+int32_t strToInt(const QString &text);
+int32_t strToIntDef(const QString &text, int32_t def);
+std::optional<int32_t> tryStrToInt(const QString &text);
+int64_t strToInt64(const QString &text);
+int64_t strToInt64Def(const QString &text, int64_t def);
+std::optional<int64_t> tryStrToInt64(const QString &text);
+
+// General format with 15 significant digits: 0.1, 1E-5, 1.5E20, 1.23456789012346E17.
+QString floatToStr(double value);
+
+// Blanks around the number are ignored; EConvertError when it is no number.
+double strToFloat(const QString &text);
+std::optional<double> tryStrToFloat(const QString &text);
+double strToFloatDef(const QString &text, double def);
+
+} // namespace vrl

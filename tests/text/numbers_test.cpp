@@ -1,0 +1,75 @@
+#include "text/exceptions.h"
+#include "text/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace vrl;
+
+TEST(Numbers, StrToIntAcceptsDecimalAndDollarHex)
+{
+    struct Case {
+        const char *text;
+        std::optional<int32_t> value;
+    } cases[] = {
+        {"0", 0}, {"42", 42}, {"-42", -42}, {"+7", 7}, {"  12", 12},
+        {"$FF", 255}, {"$ff", 255}, {"-$10", -16}, {"$FFFFFFFF", -1}, {"$7FFFFFFF", 2147483647},
+        {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
+        {"2147483648", std::nullopt}, {"$100000000", std::nullopt},
+        {"", std::nullopt}, {" ", std::nullopt}, {"12 ", std::nullopt}, {"1.5", std::nullopt},
+        {"0x10", std::nullopt}, {"$", std::nullopt}, {"-", std::nullopt}, {"abc", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(tryStrToInt(QString::fromLatin1(c.text)), c.value) << c.text;
+    EXPECT_EQ(strToIntDef(QStringLiteral("x"), 5), 5);
+    EXPECT_EQ(tryStrToInt64(QStringLiteral("9223372036854775807")), INT64_MAX);
+    EXPECT_EQ(tryStrToInt64(QStringLiteral("$FFFFFFFFFFFFFFFF")), -1);
+}
+
+TEST(Numbers, StrToIntRaisesTheConversionError)
+{
+    try {
+        strToInt(QStringLiteral("12a"));
+        FAIL();
+    } catch (const EConvertError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'12a' is not a valid integer value"));
+    }
+}
+
+TEST(Numbers, FloatToStrGeneralFormat)
+{
+    struct Case {
+        double value;
+        const char *text;
+    } cases[] = {
+        {0, "0"}, {1, "1"}, {-1, "-1"}, {0.1, "0.1"}, {1.5, "1.5"}, {-2.25, "-2.25"},
+        {100, "100"}, {1e-4, "0.0001"}, {1e-5, "1E-5"}, {1.5e20, "1.5E20"}, {1e15, "1E15"},
+        {123456789012345.0, "123456789012345"}, {123456789012345678.0, "1.23456789012346E17"},
+        {1.0 / 3.0, "0.333333333333333"}, {2.0 / 3.0, "0.666666666666667"},
+        {0.1 + 0.2, "0.3"}, {-3.5e-7, "-3.5E-7"}, {12.5e-3, "0.0125"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(floatToStr(c.value), QString::fromLatin1(c.text)) << c.text;
+}
+
+TEST(Numbers, StrToFloatWithDotOnly)
+{
+    struct Case {
+        const char *text;
+        std::optional<double> value;
+    } cases[] = {
+        {"1", 1}, {"-1.5", -1.5}, {" 2.5 ", 2.5}, {".5", 0.5}, {"5.", 5}, {"1e3", 1000},
+        {"1.5E+2", 150}, {"-2e-2", -0.02}, {"1E400", std::nullopt}, {"1e-400", 0},
+        {"1,5", std::nullopt}, {"", std::nullopt}, {"e5", std::nullopt}, {"1e", std::nullopt},
+        {"abc", std::nullopt}, {".", std::nullopt}, {"1.2.3", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(tryStrToFloat(QString::fromLatin1(c.text)), c.value) << c.text;
+    try {
+        strToFloat(QStringLiteral("x1"));
+        FAIL();
+    } catch (const EConvertError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'x1' is not a valid floating point value"));
+    }
+}
