@@ -62,7 +62,7 @@ PeImage PeImage::parse(const QByteArray &bytes)
     img.m_sectionTableOffset = img.m_optOffset + img.m_optSize;
     v.require(img.m_sectionTableOffset, uint64_t(sectionCount) * 40, "section table");
     if (img.m_sizeOfHeaders > uint64_t(bytes.size()))
-        throwInvalid(QStringLiteral("headers larger than the file"));
+        throwInvalid(QStringLiteral("headers lie outside the file"));
     for (uint32_t i = 0; i < sectionCount; ++i) {
         const uint32_t at = img.m_sectionTableOffset + 40 * i;
         Section s;
