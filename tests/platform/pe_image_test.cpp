@@ -198,7 +198,7 @@ TEST(PeImage, StandInRuntimeModule)
     const ToolResult version = runTool("wrestool", {"-x", "--raw", "--type=16", path});
     ASSERT_EQ(version.exitCode, 0);
     EXPECT_EQ(productVersionOf(*parseFixedFileInfo(version.out)), "4.2.1.17");
-    EXPECT_TRUE(version.out.contains(QByteArray("4\0.\0" "2\0.\0" "1\0.\0" "1\0" "7\0", 18)));   // ProductVersion string
+    EXPECT_TRUE(version.out.contains(QByteArray("4\0.\0" "2\0.\0" "1\0.\0" "1\0" "7\0", 16)));   // ProductVersion string
     const QString icon = tmp.filePath("main.ico");
     ASSERT_EQ(runTool("wrestool", {"-x", "--type=14", "--name=MAINICON", "-o", icon, path}).exitCode, 0);
     EXPECT_TRUE(readFileBytes(icon).startsWith(runtimeModuleIcon()));   // wrestool appends a few bytes
@@ -234,10 +234,10 @@ TEST(PeImage, FuzzReaderWithRandomMutations)
     auto pick = [&](uint32_t n) { return uint32_t(rng() % n); };
     const uint32_t extremes[] = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x10000, 0x8000FFFF};
     int rejected = 0, accepted = 0;
-    for (int round = 0; round < 4000; ++round) {
+    for (int round = 0; round < 20000; ++round) {
         QByteArray bytes = seeds[int(pick(uint32_t(seeds.size())))];
         const int edits = 1 + int(pick(6));
-        for (int e = 0; e < edits; ++e) {
+        for (int e = 0; e < edits && !bytes.isEmpty(); ++e) {
             // Mostly the headers and the start of the resource tree, where the offsets live.
             const uint32_t limit = pick(3) == 0 ? uint32_t(bytes.size()) : std::min<uint32_t>(uint32_t(bytes.size()), 0x700);
             const uint32_t at = pick(limit);
