@@ -174,12 +174,16 @@ TEST(PeIcons, ExtractFirstIconGroupRebuildsTheIcoFile)
     writeFileAtomically(exe, makeFixturePe(o));
     EXPECT_EQ(firstIconOfFile(exe), ico);
 
-    // An .ico file is taken as it is; only the exact extension counts.
+    // An .ico file is taken as it is, also under another extension; a corrupt one raises.
     const QString icoPath = tmp.filePath("a.ico");
     writeFileAtomically(icoPath, ico + "trailing");
     EXPECT_EQ(firstIconOfFile(icoPath), ico + "trailing");
     const QString upper = tmp.filePath("b.ICO");
     writeFileAtomically(upper, ico);
+    EXPECT_EQ(firstIconOfFile(upper), ico);
+    writeFileAtomically(icoPath, ico.left(40));
+    EXPECT_THROW(firstIconOfFile(icoPath), EInvalidIcon);
+    writeFileAtomically(upper, "neither");
     EXPECT_THROW(firstIconOfFile(upper), EInvalidImage);
 
     FixtureOptions missingImage;

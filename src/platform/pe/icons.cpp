@@ -231,6 +231,12 @@ QByteArray firstIconOfFile(const QString &path)
         parseIcoFile(bytes, path);
         return bytes;
     }
+    // The system's extraction also takes icon files under other names (".ICO").
+    const QByteArray bytes = readFileBytes(path);
+    if (!PeImage::looksLikePe(bytes) && bytes.startsWith(QByteArray("\0\0\1\0", 4))) {
+        parseIcoFile(bytes, path);
+        return bytes;
+    }
     const PeImage image = loadPeImage(path);
     try {
         return firstIconGroupAsIco(image.resources());
