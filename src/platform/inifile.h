@@ -49,6 +49,7 @@ private:
     void load() const;
     void save();
     void checkWritable() const;
+    template <typename Change> void change(Change &&fn);
     const Line *findKey(const QString &section, const QString &key) const;
 
     QString m_path;
