@@ -83,6 +83,7 @@ void IniFile::load() const
             s.header = raw;
             const qsizetype close = t.indexOf(u']');
             s.name = trim(close < 0 ? t.mid(1) : t.mid(1, close - 1));
+            s.nameFold = upperCase(s.name);
             m_sections.append(s);
             continue;
         }
@@ -92,6 +93,7 @@ void IniFile::load() const
         if (!t.startsWith(u';') && eq >= 0) {
             line.isKey = true;
             line.key = trim(t.left(eq));
+            line.keyFold = upperCase(line.key);
             line.value = trim(t.mid(eq + 1));
         }
         (m_sections.isEmpty() ? m_preamble : m_sections.last().lines).append(line);
@@ -138,11 +140,13 @@ void IniFile::change(Change &&fn)
 
 const IniFile::Line *IniFile::findKey(const QString &section, const QString &key) const
 {
+    const QString sectionFold = upperCase(section);
+    const QString keyFold = upperCase(key);
     for (const Section &s : std::as_const(m_sections)) {
-        if (!sameText(s.name, section))
+        if (s.nameFold != sectionFold)
             continue;
         for (const Line &l : s.lines)
-            if (l.isKey && sameText(l.key, key))
+            if (l.isKey && l.keyFold == keyFold)
                 return &l;
     }
     return nullptr;
@@ -177,6 +181,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         line.raw = name + u'=' + text;
         line.isKey = true;
         line.key = name;
+        line.keyFold = upperCase(name);
         line.value = trim(text);
         Section *target = nullptr;
         for (Section &s : m_sections) {
@@ -188,6 +193,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
                 if (l.isKey && sameText(l.key, name)) {
                     line.raw = l.key + u'=' + text;   // keeps the spelling the file has
                     line.key = l.key;
+                    line.keyFold = l.keyFold;
                     l = line;
                     return true;
                 }
@@ -195,6 +201,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         if (!target) {
             Section s;
             s.name = trim(oneLine(section));
+            s.nameFold = upperCase(s.name);
             s.header = u'[' + s.name + u']';
             m_sections.append(s);
             target = &m_sections.last();

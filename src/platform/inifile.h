@@ -37,10 +37,12 @@ private:
         QString raw;
         bool isKey = false;
         QString key;    // trimmed name in front of the first "="
+        QString keyFold;   // the key upper-cased by the code page, for lookups
         QString value;  // trimmed text after it, quotes still on
     };
     struct Section {
         QString name;
+        QString nameFold;
         QString header;  // the "[...]" line as read
         QList<Line> lines;
     };

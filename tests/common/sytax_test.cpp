@@ -198,6 +198,22 @@ TEST(Sytax, Pictures)
     EXPECT_EQ(bitmap.size(), QSize(4, 3));
     EXPECT_EQ(bitmap.pixel(3, 0), qRgb(250, 0, 0));
     EXPECT_THROW(LoadPictureAsBitmap(tmp.filePath("p.wmf")), EInvalidGraphic);
+
+    // PCX through the registered reader (nothing in this program calls the reader itself):
+    // one plane, one bit, 8 x 1 pixels, plain bytes.
+    QByteArray pcx(128, '\0');
+    pcx[0] = 0x0A;
+    pcx[1] = 5;
+    pcx[3] = 1;
+    pcx[8] = 7;
+    pcx[65] = 1;
+    pcx[66] = 2;
+    pcx += QByteArray("\xF0\x00", 2);
+    put(tmp.filePath("mono.pcx"), pcx);
+    const QImage mono = LoadPictureAsBitmap(tmp.filePath("mono.pcx"));
+    ASSERT_EQ(mono.size(), QSize(8, 1));
+    EXPECT_EQ(mono.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(mono.pixel(4, 0), qRgb(0, 0, 0));
     EXPECT_EQ(PictureToBitmap(source).pixel(0, 0), qRgb(1, 2, 3));
     EXPECT_TRUE(PictureToBitmap(QImage()).isNull());
 
