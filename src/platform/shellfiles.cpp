@@ -100,7 +100,7 @@ bool shellCopy(const QString &from, const QString &to)
     if (sources.isEmpty())
         return false;
     const QString target = withoutTrailingSlash(to);
-    const bool intoFolder = many || QFileInfo(target).isDir();
+    const bool intoFolder = many || to.endsWith(u'/') || QFileInfo(target).isDir();
     if (intoFolder && !QDir().mkpath(target))
         return false;
     bool ok = true;

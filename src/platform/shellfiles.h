@@ -13,7 +13,7 @@ namespace vrl {
 QStringList entriesMatching(const QString &mask, QDir::Filters filters = QDir::Files | QDir::Dirs);
 
 // The shell's copy. `from` is a file, a folder (copied with everything in it) or a mask.
-// When `to` is an existing folder, or `from` is a mask, the entries go into `to` (made when
+// When `to` is an existing folder or ends with "/", or `from` is a mask, the entries go into `to` (made when
 // missing); otherwise the one entry is copied under the name `to`. A name already taken gets
 // "Copy of ", "Copy (2) of ", ... in front. Links inside folders are not followed, and a folder
 // is never copied into itself. True when everything was copied.

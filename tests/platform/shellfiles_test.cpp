@@ -62,6 +62,8 @@ TEST_F(ShellFiles, CopyFileFolderAndMask)
     EXPECT_TRUE(shellCopy(p("src/*.*"), p("all")));        // "*.*" matches names without a dot too
     EXPECT_EQ(tree(p("all")), "B.TXT=B a.txt=A noext=N sub/{c.txt=C}");
 
+    EXPECT_TRUE(shellCopy(p("src/a.txt"), p("made") + "/"));   // a final "/" names a folder
+    EXPECT_EQ(tree(p("made")), "a.txt=A");
     EXPECT_TRUE(shellCopy(p("src/sub"), p("newfolder")));   // a folder under a new name
     EXPECT_EQ(tree(p("newfolder")), "c.txt=C");
     EXPECT_FALSE(shellCopy(p("src/none.txt"), p("dst")));
