@@ -157,9 +157,9 @@ QString removeBlanks(const QString &text)
 }
 
 // One statement of a ";"-split line: a leading quote goes, with a closing one at its end.
-void addStatement(QStringList &out, QString piece, bool startsQuoted, bool hasRawTail)
+void addStatement(QStringList &out, QString piece, bool keepLeadingQuote, bool hasRawTail)
 {
-    if (!startsQuoted && !piece.isEmpty() && isQuoteChar(piece.front())) {
+    if (!keepLeadingQuote && !piece.isEmpty() && isQuoteChar(piece.front())) {
         piece.remove(0, 1);
         if (!hasRawTail && !piece.isEmpty() && isQuoteChar(piece.back()))
             piece.chop(1);
@@ -171,22 +171,28 @@ void addStatement(QStringList &out, QString piece, bool startsQuoted, bool hasRa
 }
 
 // Pass 3: comment lines dropped, the rest split at ";" outside quotes, brackets and raw text.
+// A line that goes on with an argument list or an expression of the line before is no
+// statement of its own, so a quote at its start stays.
 QStringList splitStatements(const QStringList &lines)
 {
+    static const QString continuers = QStringLiteral(",%&*+-./^|");
     QStringList out;
     Scanner scan;
+    int openBrackets = 0;     // across lines
+    bool continues = false;  // the line before left an argument list or expression open
     for (const QString &line : lines) {
         scan.newLine();
-        bool pieceQuoted = scan.quoted();
-        if (!pieceQuoted && line.startsWith(QLatin1String("//")))
+        bool pieceQuoted = scan.quoted() || continues;
+        if (!scan.quoted() && line.startsWith(QLatin1String("//")))
             continue;
         int depth = 0;
         qsizetype start = 0;
         bool raw = false;
-        for (qsizetype i = 0; i < line.size() && !raw; ++i) {
+        for (qsizetype i = 0; i < line.size(); ++i) {
             const Scanner::Kind kind = scan.step(line, i);
             if (kind == Scanner::Raw) {
                 raw = true;  // the raw tail runs to the end of the line
+                openBrackets = 0;
                 break;
             }
             if (kind != Scanner::Code)
@@ -194,8 +200,10 @@ QStringList splitStatements(const QStringList &lines)
             const QChar c = line.at(i);
             if (c == u'(' || c == u'[') {
                 ++depth;
-            } else if ((c == u')' || c == u']') && depth > 0) {
-                --depth;
+                ++openBrackets;
+            } else if (c == u')' || c == u']') {
+                depth = qMax(0, depth - 1);
+                openBrackets = qMax(0, openBrackets - 1);
             } else if (c == u';' && depth == 0) {
                 addStatement(out, line.mid(start, i - start), pieceQuoted, false);
                 start = i + 1;
@@ -203,6 +211,9 @@ QStringList splitStatements(const QStringList &lines)
             }
         }
         addStatement(out, line.mid(start), pieceQuoted, raw);
+        const QString last = trimRight(line);
+        continues = !scan.quoted() && !raw
+                    && (openBrackets > 0 || (!last.isEmpty() && continuers.contains(last.back())));
     }
     return out;
 }
@@ -561,6 +572,8 @@ QString joinBracketLines(const QString &text)
         if (isLineBreak(c)) {
             if (depth > 0 && !endsRaw)
                 continue;
+            if (endsRaw)
+                depth = 0;  // raw text runs to the end of its line and closes nothing
             out += c;
             if (endsRaw && c == u'\r' && i + 1 < joined.size() && joined.at(i + 1) == u'\n') {
                 out += joined.at(++i);
@@ -705,7 +718,9 @@ void PreprocessScript(QStringList &lines)
         lines.clear();
         return;
     }
-    text = separateBraces(text);
+    // Argument lists spread over several lines are joined before the statement passes too, so
+    // such a call or control head is compiled as one statement.
+    text = joinBracketLines(joinLines(trimmedNonEmpty(splitLines(separateBraces(text)))));
     work = trimmedNonEmpty(splitLines(text));
     upperCaseCode(work);
     work = splitElseIf(splitHeads(work));
