@@ -16,9 +16,9 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 const QChar TAB = u'\t';
 
-// The credit line that a "Show VRL Copyright" comment turns into.
+// The credit line that a "Show VRL Copyright" comment turns into, a statement of its own.
 const QString CreditStatement =
-    QStringLiteral("Message(\"Created with Vorlane VRL. (c) Kalvern Software\");");
+    QStringLiteral(";Message(\"Created with Vorlane VRL. (c) Kalvern Software\");");
 // $VRL can never be set false: the assignment becomes this instead.
 const QString VrlAlwaysTrue = QStringLiteral("$VRL=True; Message(\"$VRL always TRUE! ;)\");");
 
