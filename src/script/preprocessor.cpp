@@ -194,7 +194,7 @@ QStringList splitStatements(const QStringList &lines)
     bool continues = false;  // the line before left an argument list or expression open
     for (const QString &line : lines) {
         scan.newLine();
-        bool pieceQuoted = scan.quoted() || continues;
+        bool keepQuote = scan.quoted() || continues;
         if (!scan.quoted() && line.startsWith(QLatin1String("//")))
             continue;
         int depth = 0;
@@ -217,12 +217,12 @@ QStringList splitStatements(const QStringList &lines)
                 depth = qMax(0, depth - 1);
                 openBrackets = qMax(0, openBrackets - 1);
             } else if (c == u';' && depth == 0) {
-                addStatement(out, line.mid(start, i - start), pieceQuoted, false);
+                addStatement(out, line.mid(start, i - start), keepQuote, false);
                 start = i + 1;
-                pieceQuoted = false;
+                keepQuote = false;
             }
         }
-        addStatement(out, line.mid(start), pieceQuoted, raw);
+        addStatement(out, line.mid(start), keepQuote, raw);
         const QString last = trimRight(line);
         continues = !scan.quoted() && !raw
                     && (openBrackets > 0 || (!last.isEmpty() && continuers.contains(last.back())));
