@@ -1,5 +1,7 @@
 // Renders one object of each class to PNG files under the build folder for a person to look at.
+#include <QCoreApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -123,6 +125,17 @@ TEST(Screenshots, OneObjectOfEachClass)
         const QImage shot = o->grab().toImage();
         EXPECT_FALSE(shot.isNull()) << cls.toStdString();
         EXPECT_TRUE(shot.save(out + "/" + cls + ".png")) << cls.toStdString();
+    }
+    // A label under the mouse: hover colour, underline and bold.
+    {
+        QWidget *label = createDesignObject("TVLNLabel", &form);
+        dress(label, "TVLNLabel", folder);
+        label->setProperty("HotColorValue", clRed);
+        label->setProperty("UrlStyle", true);
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QCoreApplication::sendEvent(label, &enter);
+        EXPECT_TRUE(label->grab().toImage().save(out + "/TVLNLabel_hover.png"));
+        delete label;
     }
     auto *bar = new TQProgressBar(&form);
     bar->setGeometry(10, 520, 200, 20);
