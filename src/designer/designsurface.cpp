@@ -2,6 +2,7 @@
 
 #include "designer/designglobals.h"
 #include "designer/published.h"
+#include "objects/designobject.h"
 #include "platform/paths.h"
 #include "text/casefold.h"
 
@@ -765,10 +766,13 @@ void FontToggleStrikeOut(const QStringList &names, TForm2 *surface)
 
 void FontSetColor(const QStringList &names, TForm2 *surface, TColor color)
 {
-    // A Qt font has no colour: it is the object's published font colour, else its text roles.
+    // A Qt font has no colour: design objects keep it beside the font, other widgets in their
+    // text roles.
     changeFonts(names, surface, [color](QObject *object, QFont &) {
-        if (setPublishedProperty(object, QStringLiteral("FontColor"), color))
+        if (DesignObject *design = asDesignObject(object)) {
+            design->setFontColor(color);
             return;
+        }
         if (!object->isWidgetType())
             return;
         auto *w = static_cast<QWidget *>(object);

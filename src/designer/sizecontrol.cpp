@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 
 namespace vrl {
+
+using namespace cursors;
 
 namespace {
 
@@ -555,6 +558,12 @@ void TSizeCtrl::unhookWidget(QWidget *widget)
         widget->setCursor(it->cursor);
     else
         widget->unsetCursor();
+    // A control that publishes its cursor shows the one it holds now.
+    const int cursorProperty = widget->metaObject()->indexOfProperty("Cursor");
+    if (cursorProperty >= 0) {
+        const QMetaProperty p = widget->metaObject()->property(cursorProperty);
+        p.write(widget, p.read(widget));
+    }
     m_hooks.erase(it);
 }
 

@@ -26,11 +26,13 @@ enum TAlign { alNone = 0, alTop, alBottom, alLeft, alRight, alClient, alCustom }
 TAlign controlAlign(const QObject *control);
 
 // The class library's cursor numbers.
+namespace cursors {
 constexpr int crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSize = -5,
               crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10,
               crHourGlass = -11, crDrag = -12, crNoDrop = -13, crHSplit = -14, crVSplit = -15,
               crMultiDrag = -16, crSQLWait = -17, crNo = -18, crAppStart = -19, crHelp = -20,
               crHandPoint = -21, crSizeAll = -22;
+} // namespace cursors
 Qt::CursorShape cursorShape(int cursorNumber);
 
 // Widgets the designer puts on a form for its own use (grips, drag frames) carry this dynamic
@@ -50,7 +52,7 @@ public:
     int cursorNumber() const { return m_cursor; }
     TColor color() const { return m_color; }
     // A grip may be dragged exactly when its cursor is not the default one.
-    bool dragEnabled() const { return m_cursor != crDefault; }
+    bool dragEnabled() const { return m_cursor != cursors::crDefault; }
     void setLook(int cursorNumber, TColor color);
 
 protected:
@@ -62,7 +64,7 @@ protected:
 private:
     TTargetObj *m_target;
     int m_index;
-    int m_cursor = crDefault;
+    int m_cursor = cursors::crDefault;
     TColor m_color = clGray;
 };
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace vrl;
+using namespace vrl::cursors;
 using vrl::test::WindowMouse;
 
 namespace {
