@@ -396,37 +396,20 @@ void TSizeCtrl::DeselectAll()
         OnTargetChange(this);
 }
 
-void TSizeCtrl::setMoveOnly(bool value)
+template <typename T>
+void TSizeCtrl::setLookValue(T &field, T value)
 {
-    if (value == m_moveOnly)
+    // A changed look recomputes which grips may be dragged and how they show it.
+    if (field == value)
         return;
-    m_moveOnly = value;
+    field = value;
     updateGripMask();
 }
 
-void TSizeCtrl::setBtnColor(TColor value)
-{
-    if (value == m_btnColor)
-        return;
-    m_btnColor = value;
-    updateGripMask();
-}
-
-void TSizeCtrl::setBtnColorDisabled(TColor value)
-{
-    if (value == m_btnColorDisabled)
-        return;
-    m_btnColorDisabled = value;
-    updateGripMask();
-}
-
-void TSizeCtrl::setMultiTargetResize(bool value)
-{
-    if (value == m_multiTargetResize)
-        return;
-    m_multiTargetResize = value;
-    updateGripMask();
-}
+void TSizeCtrl::setMoveOnly(bool value) { setLookValue(m_moveOnly, value); }
+void TSizeCtrl::setBtnColor(TColor value) { setLookValue(m_btnColor, value); }
+void TSizeCtrl::setBtnColorDisabled(TColor value) { setLookValue(m_btnColorDisabled, value); }
+void TSizeCtrl::setMultiTargetResize(bool value) { setLookValue(m_multiTargetResize, value); }
 
 void TSizeCtrl::updateGripMask()
 {

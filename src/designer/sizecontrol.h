@@ -173,6 +173,8 @@ private:
         QCursor cursor;
     };
 
+    template <typename T>
+    void setLookValue(T &field, T value);
     int gridStep() const { return m_gridSize < 1 ? 1 : m_gridSize; }
     bool visibleUpToForm(const QWidget *control) const;
     void hook(TRegisteredObj &reg);
