@@ -455,13 +455,12 @@ bool TSizeCtrl::gripEnabledOnFirst(int index) const
 
 void TSizeCtrl::watch(QWidget *control)
 {
-    // One connection per control; the guard property keeps it from being made twice.
-    static const char kWatched[] = "vrlSizeCtrlWatched";
-    const QVariant mark = control->property(kWatched);
-    if (mark.isValid() && mark.value<QObject *>() == this)
+    // One connection per control, however often it is registered, selected or hooked.
+    if (m_watched.contains(control))
         return;
-    control->setProperty(kWatched, QVariant::fromValue<QObject *>(this));
+    m_watched.insert(control);
     connect(control, &QObject::destroyed, this, [this](QObject *gone) {
+        m_watched.remove(gone);
         m_hooks.remove(gone);
         forgetDestroyed(gone);
     });

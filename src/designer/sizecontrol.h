@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <array>
@@ -207,6 +208,7 @@ private:
     std::vector<std::unique_ptr<TTargetObj>> m_targets;
     std::vector<TRegisteredObj> m_registered;
     QHash<QObject *, HookState> m_hooks;
+    QSet<QObject *> m_watched;
     bool m_enabled = false;
     bool m_destroying = false;
     bool m_moveOnly = false;
