@@ -38,7 +38,11 @@ protected:
         surface->SizeCtrl1->SetActive(true);
         mouse = std::make_unique<WindowMouse>(surface);
     }
-    void TearDown() override { delete surface; }
+    void TearDown() override
+    {
+        mouse.reset();
+        delete surface;
+    }
 
     QWidget *make(const char *className, const char *name, QRect bounds)
     {

@@ -38,6 +38,7 @@ protected:
     }
     void TearDown() override
     {
+        mouse.reset();
         delete surface;
         PastedObjects.clear();
     }

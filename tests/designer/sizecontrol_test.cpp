@@ -39,7 +39,11 @@ protected:
             grips->AddRegistration(w);
         mouse = std::make_unique<WindowMouse>(form);
     }
-    void TearDown() override { delete form; }
+    void TearDown() override
+    {
+        mouse.reset();
+        delete form;
+    }
 
     QPoint gripCentre(QWidget *target, int index)
     {
@@ -347,8 +351,28 @@ TEST_F(GripsTest, ChildrenAddedLaterAreTakenToo)
     EXPECT_EQ(clicked.count(), 0);
     EXPECT_EQ(grips->Targets(0), frame);
     EXPECT_EQ(inner->focusPolicy(), Qt::NoFocus);
+    // Esc on a selected inner control that is registered selects its registered parent.
+    grips->AddRegistration(inner);
+    grips->DeselectAll();
+    grips->SelectObject(inner);
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_EQ(grips->TargetCount(), 1);
+    EXPECT_EQ(grips->Targets(0), frame);
     grips->SetActive(false);
     EXPECT_EQ(inner->focusPolicy(), Qt::StrongFocus);
+}
+
+TEST_F(GripsTest, KeyDownHandlerMayConsumeKeys)
+{
+    grips->SelectObject(a);
+    grips->OnKeyDown = [](TSizeCtrl *, int &key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Left)
+            key = 0;
+    };
+    QTest::keyClick(form, Qt::Key_Left);
+    EXPECT_EQ(a->pos(), QPoint(100, 100));
+    QTest::keyClick(form, Qt::Key_Right);
+    EXPECT_EQ(a->pos(), QPoint(101, 100));
 }
 
 TEST_F(GripsTest, DestroyedControlsLeaveNoDanglingEntries)
