@@ -16,13 +16,6 @@ namespace vrl {
 
 namespace {
 
-template <typename T>
-T *ownComponent(T *object, const char *name)
-{
-    object->setObjectName(QLatin1String(name));
-    object->setProperty("Tag", kOwnComponentTag);
-    return object;
-}
 
 QAction *menuItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut = {})
 {
@@ -96,6 +89,12 @@ TForm2::TForm2(SurfaceServices *services, QWidget *parent) : QWidget(parent), m_
     setAutoFillBackground(true);
 
     // Own components, in this order (Tag 13; the form file counts user objects after them).
+    const auto ownComponent = [this](auto *object, const char *name) {
+        object->setObjectName(QLatin1String(name));
+        object->setProperty("Tag", kOwnComponentTag);
+        m_components.append(object);
+        return object;
+    };
     LAB = ownComponent(new QLabel(this), "LAB");
     LAB->hide();
     Sel = ownComponent(new TSelShape(this), "___Sel");
@@ -173,6 +172,7 @@ TForm2::TForm2(SurfaceServices *services, QWidget *parent) : QWidget(parent), m_
     SurfaceOwnComponentCount = ComponentCount();
     move(x(), y() + 20);
     Timer1->start();
+    m_collecting = true;
 }
 
 TForm2::~TForm2()
@@ -185,11 +185,12 @@ TForm2::~TForm2()
 
 bool TForm2::event(QEvent *e)
 {
-    // Every object made with this form as its parent joins the component list at the end;
-    // the grips' own widgets do not.
+    // Every control made with this form as its parent joins the component list at the end;
+    // windows parented to it (dialogs, menus) and the grips' own widgets do not.
     if (e->type() == QEvent::ChildAdded) {
         QObject *child = static_cast<QChildEvent *>(e)->child();
-        if (!isDesignInternal(child) && ComponentIndex(child) < 0)
+        if (m_collecting && child->isWidgetType() && !static_cast<QWidget *>(child)->isWindow()
+            && !isDesignInternal(child) && ComponentIndex(child) < 0)
             m_components.append(child);
     } else if (e->type() == QEvent::ChildRemoved) {
         QObject *child = static_cast<QChildEvent *>(e)->child();

@@ -507,6 +507,8 @@ void TSizeCtrl::unhook(TRegisteredObj &reg)
 void TSizeCtrl::hookWidget(QWidget *widget)
 {
     HookState &h = m_hooks[widget];
+    if (h.widget.isNull())
+        h = HookState{}; // an entry left by a widget that lived at this address before
     if (h.count++ == 0) {
         h.widget = widget;
         h.focusPolicy = widget->focusPolicy();
@@ -1009,6 +1011,7 @@ bool TSizeCtrl::eventFilter(QObject *watched, QEvent *event)
             h.count = it->count;
             h.widget = static_cast<QWidget *>(child);
             child->installEventFilter(this);
+            watch(static_cast<QWidget *>(child));
             QPointer<QWidget> guard = static_cast<QWidget *>(child);
             QTimer::singleShot(0, this, [this, guard] {
                 if (!guard || !m_hooks.contains(guard.data()))
@@ -1018,7 +1021,6 @@ bool TSizeCtrl::eventFilter(QObject *watched, QEvent *event)
                 s.hadCursor = guard->testAttribute(Qt::WA_SetCursor);
                 s.cursor = guard->cursor();
                 guard->setFocusPolicy(Qt::NoFocus);
-                watch(guard);
                 applyCursor(guard);
             });
         }

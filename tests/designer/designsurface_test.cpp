@@ -74,6 +74,10 @@ TEST_F(SurfaceTest, OwnComponentsComeFirstWithTag13)
     EXPECT_EQ(surface->ComponentCount(), own.size() + 3);
     surface->ObjectList();
     EXPECT_EQ(services.objectList, QStringList({"Label_1", "Edit_1", "Label_2"}));
+    // Windows parented to the surface (dialogs, menus) are not components.
+    auto *dialog = new QWidget(surface, Qt::Dialog);
+    EXPECT_EQ(surface->ComponentIndex(dialog), -1);
+    delete dialog;
     // A deleted object leaves the list at once.
     delete b;
     b = nullptr;
