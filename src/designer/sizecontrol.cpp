@@ -583,7 +583,7 @@ void TSizeCtrl::applyCursor(QWidget *widget)
         widget->setCursor(cursorShape(crSizeAll));
         return;
     }
-    const HookState &h = m_hooks[widget];
+    const HookState h = m_hooks.value(widget);
     if (h.hadCursor)
         widget->setCursor(h.cursor);
     else
@@ -1007,8 +1007,9 @@ bool TSizeCtrl::eventFilter(QObject *watched, QEvent *event)
         auto it = m_hooks.find(watched);
         if (child->isWidgetType() && it != m_hooks.end() && !m_hooks.contains(child)) {
             // The child is still being built: take its input now, its focus and cursor after.
+            const int count = it->count; // the insertion below may move the entries
             HookState &h = m_hooks[child];
-            h.count = it->count;
+            h.count = count;
             h.widget = static_cast<QWidget *>(child);
             child->installEventFilter(this);
             watch(static_cast<QWidget *>(child));
