@@ -919,14 +919,20 @@ void TSizeCtrl::keyMove(int a, int b)
         if (controlAlign(t->control) != alNone)
             return;
     const int g = gridStep();
-    for (const auto &t : m_targets) {
-        QWidget *c = t->control;
-        if (!c)
-            continue;
+    changeTargets([&](QWidget *c) {
         const int x = c->x() + a, y = c->y() + b;
         c->move(x - x % g, y - y % g);
-        t->placeGrips();
-    }
+    });
+}
+
+template <typename Change>
+void TSizeCtrl::changeTargets(Change change)
+{
+    for (const auto &t : m_targets)
+        if (QWidget *c = t->control) {
+            change(c);
+            t->placeGrips();
+        }
 }
 
 void TSizeCtrl::keySize(int a, int b)
@@ -938,14 +944,10 @@ void TSizeCtrl::keySize(int a, int b)
     if (b != 0 && !gripEnabledOnFirst(6) && !gripEnabledOnFirst(2))
         return;
     const int g = gridStep();
-    for (const auto &t : m_targets) {
-        QWidget *c = t->control;
-        if (!c)
-            continue;
+    changeTargets([&](QWidget *c) {
         const int w = c->width() + a, h = c->height() + b;
         c->resize(std::max(0, w) - w % g, std::max(0, h) - h % g);
-        t->placeGrips();
-    }
+    });
 }
 
 // --- the filter -------------------------------------------------------------------------------
