@@ -196,6 +196,25 @@ TEST_F(GripsTest, DraggingShowsFocusRectsAndClampsToTheParent)
     EXPECT_TRUE(grips->FocusRects().isEmpty());
 }
 
+TEST_F(GripsTest, SizingHoldsThePointerInsideTheAllowedRectangle)
+{
+    // Grip 4 may reach the parent's right edge; grip 0 may not pass the control's own right edge.
+    const struct { int grip; QPoint to; QRect expected; } cases[] = {
+        {4, QPoint(1000, 130), QRect(100, 100, 300, 60)},
+        {0, QPoint(1000, 130), QRect(179, 100, 1, 60)},
+        {6, QPoint(140, 1000), QRect(100, 100, 80, 200)},
+        {1, QPoint(-50, -50), QRect(0, 0, 180, 160)},
+    };
+    for (const auto &tc : cases) {
+        SCOPED_TRACE(tc.grip);
+        a->setGeometry(100, 100, 80, 60);
+        grips->DeselectAll();
+        grips->SelectObject(a);
+        mouse->drag(gripCentre(a, tc.grip), tc.to);
+        EXPECT_EQ(a->geometry(), tc.expected);
+    }
+}
+
 TEST_F(GripsTest, EscapeCancelsTheDragAndStillEnds)
 {
     QList<TSCState> ends;
