@@ -9,7 +9,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTextEdit>
+#include <QAbstractItemView>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -88,6 +92,33 @@ TEST_F(RealObjects, ObjectsDoNotReactWhileDesigning)
     QTest::keyClicks(edit, QStringLiteral("abc"));
     EXPECT_EQ(line->text(), before);
     EXPECT_EQ(surface->SelectedObjectNames(), QStringList{"Edit_1"});
+}
+
+TEST_F(RealObjects, CompositeObjectsAreTakenWhole)
+{
+    // A combo box opens no list, a list changes no row, a memo takes no text.
+    QWidget *combo = make("TVLNCombo", "Combo_1", QRect(32, 200, 140, 24));
+    QWidget *list = make("TVLNList", "List_1", QRect(200, 180, 120, 80));
+    QWidget *memo = make("TVLNMemo", "Memo_1", QRect(340, 180, 140, 80));
+    auto *box = qobject_cast<QComboBox *>(combo);
+    auto *rows = qobject_cast<QListWidget *>(list);
+    auto *text = qobject_cast<QTextEdit *>(memo);
+    ASSERT_TRUE(box && rows && text);
+    box->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    rows->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    rows->setCurrentRow(0);
+    surface->RegisterDesignObjects(surface, surface->SizeCtrl1);
+    EXPECT_EQ(surface->SizeCtrl1->RegisteredCount(), 6);
+    for (int i = 0; i < 2; ++i) {
+        mouse->click(mouse->at(combo, {130, 12}));
+        mouse->click(mouse->at(rows->viewport(), rows->visualItemRect(rows->item(2)).center()));
+        mouse->click(mouse->at(text->viewport(), {10, 10}));
+    }
+    QTest::keyClicks(text->viewport(), QStringLiteral("xyz"));
+    EXPECT_FALSE(box->view()->isVisible());
+    EXPECT_EQ(rows->currentRow(), 0);
+    EXPECT_FALSE(text->toPlainText().contains(QStringLiteral("xyz")));
+    EXPECT_EQ(surface->SelectedObjectNames(), QStringList{"Memo_1"});
 }
 
 TEST_F(RealObjects, MovingAndZOrderKeepTheSections)
