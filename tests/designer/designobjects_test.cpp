@@ -154,6 +154,12 @@ TEST_F(RealObjects, ScreenshotOfThreeSelectedDesignObjects)
     ASSERT_EQ(surface->SelectedObjectNames().size(), 3);
     const QString path = saveScreenshot(surface, QStringLiteral("surface_three_design_objects.png"));
     EXPECT_TRUE(QFile::exists(path));
+    // While the three are dragged their frames follow the mouse; the grips wait.
+    mouse->press(mouse->at(label, {10, 10}));
+    mouse->move(mouse->at(label, {60, 130}));
+    EXPECT_EQ(surface->SizeCtrl1->FocusRects().size(), 3);
+    saveScreenshot(surface, QStringLiteral("surface_dragging_three.png"));
+    mouse->release(mouse->at(label, {60, 130}));
 }
 
 } // namespace
