@@ -33,6 +33,19 @@ QAction *menuSeparator(QMenu *menu, const char *name)
     return action;
 }
 
+// Until the main window gives its services, the surface works on its own and reports nothing.
+class NoServices : public SurfaceServices {
+public:
+    void LogLine(const QString &) override {}
+    void SetProperty(const QString &, const QVariant &) override {}
+};
+
+SurfaceServices *servicesOrNone(SurfaceServices *services)
+{
+    static NoServices none;
+    return services ? services : &none;
+}
+
 } // namespace
 
 bool bandPicks(const QRect &object, BandRect band)
@@ -81,7 +94,7 @@ void TSelShape::paintEvent(QPaintEvent *)
 
 // --- TForm2 -----------------------------------------------------------------------------------
 
-TForm2::TForm2(SurfaceServices *services, QWidget *parent) : QWidget(parent), m_services(services)
+TForm2::TForm2(SurfaceServices *services, QWidget *parent) : QWidget(parent), m_services(servicesOrNone(services))
 {
     setObjectName(QStringLiteral("Form2"));
     setFocusPolicy(Qt::StrongFocus);

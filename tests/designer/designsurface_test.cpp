@@ -135,6 +135,20 @@ TEST_F(SurfaceTest, BandSelectsWhatItReaches)
     EXPECT_EQ(surface->SelectedObjectNames(), QStringList{"Edit_1"});
 }
 
+TEST(SurfaceAlone, WorksWithoutServices)
+{
+    TForm2 surface(nullptr);
+    surface.resize(200, 120);
+    auto *o = new FakeLabel(QStringLiteral("Label_1"), QRect(10, 10, 40, 20), &surface);
+    showWindow(&surface);
+    WindowMouse mouse(&surface);
+    mouse.drag(QPoint(5, 5), QPoint(60, 40));
+    EXPECT_EQ(surface.SelectedObjectNames(), QStringList{"Label_1"});
+    surface.MenuItem8Click();
+    surface.DelControl(o);
+    EXPECT_EQ(surface.ZOrderList, QStringList{"Label_1"});
+}
+
 TEST(BandPick, StrictTests)
 {
     const QRect object(100, 100, 40, 20); // centre (120, 110)
