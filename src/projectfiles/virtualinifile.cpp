@@ -5,9 +5,17 @@
 #include "text/exceptions.h"
 #include "text/numbers.h"
 
+#include <QFile>
 #include <QIODevice>
+#include <QSaveFile>
+
+#include <algorithm>
 
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace vrl {
 namespace {
@@ -16,9 +24,81 @@ const QString kEscapedCr = QStringLiteral("~#13");
 const QString kEscapedLf = QStringLiteral("~#10");
 const QString kEscapedCrLf = QStringLiteral("~#13~#10");
 
-inline QString makeText(const unsigned char *p, qsizetype n)
+// Large stores are parsed and written at memory speed: ASCII, the same in Windows-1251, is
+// moved 16 characters at a time; everything else goes through the code page's table.
+QString makeText(const unsigned char *p, qsizetype n)
 {
-    return fromCp1251(reinterpret_cast<const char *>(p), n);
+    QString out(n, Qt::Uninitialized);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        if (_mm_movemask_epi8(v) != 0) {
+            for (qsizetype k = i; k < i + 16; ++k)
+                dst[k] = cp1251ToChar(p[k]).unicode();
+            continue;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = p[i] < 0x80 ? char16_t(p[i]) : cp1251ToChar(p[i]).unicode();
+    return out;
+}
+
+void encodeText(const QChar *p, qsizetype n, char *dst)
+{
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)) != 0xFFFF) {
+            for (qsizetype k = i; k < i + 8; ++k)
+                dst[k] = char(charToCp1251(p[k]));
+            continue;
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(dst + i), _mm_packus_epi16(v, v));
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        dst[i] = u < 0x80 ? char(u) : char(charToCp1251(p[i]));
+    }
+}
+
+// The first CR or LF at or after p; end when there is none.
+const unsigned char *findLineBreak(const unsigned char *p, const unsigned char *end)
+{
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (hits)
+            return p + __builtin_ctz(unsigned(hits));
+    }
+#endif
+    while (p < end && *p != '\r' && *p != '\n')
+        ++p;
+    return p;
+}
+
+inline const unsigned char *findEquals(const unsigned char *b, const unsigned char *e)
+{
+    const void *eq = std::memchr(b, '=', size_t(e - b));
+    return eq ? static_cast<const unsigned char *>(eq) : e;
+}
+
+inline const QChar *findEquals(const QChar *b, const QChar *e)
+{
+    while (b < e && *b != u'=')
+        ++b;
+    return b;
 }
 
 inline QString makeText(const QChar *p, qsizetype n)
@@ -38,43 +118,68 @@ inline void trimRange(const Char *&b, const Char *&e)
         --e;
 }
 
-// One line of text into the store; `lines` is the section being filled (null before the
-// first section, whose lines are dropped).
-template <typename Char>
-void parseLine(const Char *b, const Char *e, TVirtualIniFile &store, TLocateHashedStringList *&lines)
-{
-    trimRange(b, e);
-    if (b == e || code(*b) == ';')
-        return;
-    if (code(*b) == '[' && code(e[-1]) == ']' && e - b >= 2) {
-        const Char *nb = b + 1, *ne = e - 1;
-        trimRange(nb, ne);
-        lines = &store.addSection(makeText(nb, ne - nb));
-        return;
-    }
-    if (!lines)
-        return;
-    const Char *eq = b;
-    while (eq < e && code(*eq) != '=')
-        ++eq;
-    if (eq == e) {
-        lines->add(makeText(b, e - b));
-        return;
-    }
-    const Char *nb = b, *ne = eq, *vb = eq + 1, *ve = e;
-    trimRange(nb, ne);
-    trimRange(vb, ve);
-    if (ne == eq && vb == eq + 1) {
-        lines->add(makeText(b, e - b)); // no blanks around "=": the line as it is
-        return;
-    }
-    QString line = makeText(nb, ne - nb);
-    line += u'=';
-    line += makeText(vb, ve - vb);
-    lines->add(line);
-}
-
 } // namespace
+
+// Turns text into sections and lines; lines end at CR, LF or CR LF.
+class TVirtualIniFile::Parser {
+public:
+    explicit Parser(TVirtualIniFile &store) : m_store(store) {}
+
+    // Parses the complete lines of [begin, end); the whole range when it is the end of the
+    // text. Returns how many bytes were used: an unfinished line waits for the next chunk.
+    qsizetype feed(const unsigned char *begin, const unsigned char *end, bool atEnd)
+    {
+        const unsigned char *p = begin;
+        while (p < end) {
+            const unsigned char *e = findLineBreak(p, end);
+            if (!atEnd && (e == end || (*e == '\r' && e + 1 == end)))
+                break; // the line, or whether LF follows its CR, is not known yet
+            line(p, e);
+            if (e < end && *e == '\r')
+                ++e;
+            if (e < end && *e == '\n')
+                ++e;
+            p = e;
+        }
+        return p - begin;
+    }
+
+    template <typename Char>
+    void line(const Char *b, const Char *e)
+    {
+        trimRange(b, e);
+        if (b == e || code(*b) == ';')
+            return;
+        if (code(*b) == '[' && code(e[-1]) == ']' && e - b >= 2) {
+            const Char *nb = b + 1, *ne = e - 1;
+            trimRange(nb, ne);
+            m_lines = &m_store.addSection(makeText(nb, ne - nb));
+            return;
+        }
+        if (!m_lines)
+            return; // lines before the first section are dropped
+        const Char *eq = findEquals(b, e);
+        if (eq == e) {
+            m_lines->add(makeText(b, e - b));
+            return;
+        }
+        const Char *nb = b, *ne = eq, *vb = eq + 1, *ve = e;
+        trimRange(nb, ne);
+        trimRange(vb, ve);
+        if (ne == eq && vb == eq + 1) {
+            m_lines->add(makeText(b, e - b)); // no blanks around "=": the line as it is
+            return;
+        }
+        QString text = makeText(nb, ne - nb);
+        text += u'=';
+        text += makeText(vb, ve - vb);
+        m_lines->add(text);
+    }
+
+private:
+    TVirtualIniFile &m_store;
+    TLocateHashedStringList *m_lines = nullptr;
+};
 
 TVirtualIniFile::TVirtualIniFile() = default;
 TVirtualIniFile::~TVirtualIniFile() = default;
@@ -217,11 +322,11 @@ void TVirtualIniFile::getLines(QStringList &out) const
 
 void TVirtualIniFile::parseLines(const QStringList &lines)
 {
+    clear();
     try {
-        clear();
-        TLocateHashedStringList *section = nullptr;
+        Parser parser(*this);
         for (const QString &line : lines)
-            parseLine(line.constData(), line.constData() + line.size(), *this, section);
+            parser.line(line.constData(), line.constData() + line.size());
     } catch (...) {
         clear();
     }
@@ -229,36 +334,145 @@ void TVirtualIniFile::parseLines(const QStringList &lines)
 
 void TVirtualIniFile::loadFromBytes(const QByteArray &bytes)
 {
+    clear();
     try {
-        clear();
         const auto *begin = reinterpret_cast<const unsigned char *>(bytes.constData());
         const void *zero = std::memchr(begin, 0, size_t(bytes.size()));
-        const unsigned char *end = zero ? static_cast<const unsigned char *>(zero) : begin + bytes.size();
-        TLocateHashedStringList *section = nullptr;
-        // Lines end at CR, LF or CR LF.
-        for (const unsigned char *p = begin; p < end;) {
-            const unsigned char *e = p;
-            while (e < end && *e != '\r' && *e != '\n')
-                ++e;
-            parseLine(p, e, *this, section);
-            if (e < end && *e == '\r')
-                ++e;
-            if (e < end && *e == '\n')
-                ++e;
-            p = e;
-        }
+        const auto *end = zero ? static_cast<const unsigned char *>(zero) : begin + bytes.size();
+        Parser(*this).feed(begin, end, true);
     } catch (...) {
         clear();
     }
 }
 
+bool TVirtualIniFile::parseDevice(QIODevice &device)
+{
+    clear();
+    try {
+        // Read in chunks that stay in the cache rather than the whole text at once.
+        Parser parser(*this);
+        QByteArray buffer(qsizetype(1) << 18, Qt::Uninitialized);
+        qsizetype held = 0;
+        for (bool atEnd = false; !atEnd;) {
+            if (held == buffer.size())
+                buffer.resize(buffer.size() * 2); // a line longer than the buffer
+            const qint64 got = device.read(buffer.data() + held, buffer.size() - held);
+            if (got < 0) {
+                clear();
+                return false;
+            }
+            qsizetype available = held + qsizetype(got);
+            atEnd = got == 0;
+            if (const void *zero = std::memchr(buffer.constData() + held, 0, size_t(got))) {
+                available = static_cast<const char *>(zero) - buffer.constData();
+                atEnd = true;
+            }
+            const auto *data = reinterpret_cast<const unsigned char *>(buffer.constData());
+            const qsizetype used = parser.feed(data, data + available, atEnd);
+            held = available - used;
+            std::memmove(buffer.data(), buffer.constData() + used, size_t(held));
+        }
+    } catch (...) {
+        clear();
+    }
+    return true;
+}
+
 void TVirtualIniFile::loadFromStream(QIODevice *stream)
 {
-    if (!stream) {
+    if (stream)
+        parseDevice(*stream);
+    else
         clear();
-        return;
+}
+
+void TVirtualIniFile::loadFromFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(openErrorMessage(fileName, file.errorString()));
+    // Parsed aside, so that a read error leaves this store as it was.
+    TVirtualIniFile fresh;
+    if (!fresh.parseDevice(file))
+        throw EReadError(openErrorMessage(fileName, file.errorString()));
+    m_sections = std::move(fresh.m_sections);
+    m_lines = std::move(fresh.m_lines);
+}
+
+namespace {
+
+// Windows-1251 bytes in pieces of a fixed size, handed to a sink as each piece fills.
+template <typename Sink>
+class Encoder {
+public:
+    explicit Encoder(Sink &sink) : m_sink(sink) {}
+    ~Encoder() = default;
+
+    void put(const QString &text)
+    {
+        const QChar *p = text.constData();
+        qsizetype left = text.size();
+        while (left > 0) {
+            if (m_used == kSize)
+                flush();
+            const qsizetype n = std::min(left, kSize - m_used);
+            encodeText(p, n, m_buffer + m_used);
+            m_used += n;
+            p += n;
+            left -= n;
+        }
     }
-    loadFromBytes(stream->readAll());
+
+    void put(char c)
+    {
+        if (m_used == kSize)
+            flush();
+        m_buffer[m_used++] = c;
+    }
+
+    void lineEnd()
+    {
+        put('\r');
+        put('\n');
+    }
+
+    void flush()
+    {
+        if (m_used > 0)
+            m_sink(m_buffer, m_used);
+        m_used = 0;
+    }
+
+private:
+    static constexpr qsizetype kSize = qsizetype(1) << 16;
+    Sink &m_sink;
+    char m_buffer[kSize];
+    qsizetype m_used = 0;
+};
+
+} // namespace
+
+template <typename Sink>
+void TVirtualIniFile::encode(Sink &&sink) const
+{
+    constexpr size_t kPrefetch = 8;
+    auto encoder = std::make_unique<Encoder<Sink>>(sink);
+    for (int s = 0; s < m_sections.count(); ++s) {
+        encoder->put('[');
+        encoder->put(m_sections.at(s));
+        encoder->put(']');
+        encoder->lineEnd();
+        const std::vector<QString> &lines = m_lines[size_t(s)]->items();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            // Lines live in separate heap blocks: ask for the next ones ahead of time.
+            if (i + kPrefetch < lines.size())
+                __builtin_prefetch(lines[i + kPrefetch].constData());
+            encoder->put(lines[i]);
+            encoder->lineEnd();
+        }
+        encoder->lineEnd();
+    }
+    encoder->flush();
 }
 
 QByteArray TVirtualIniFile::saveToBytes() const
@@ -269,36 +483,30 @@ QByteArray TVirtualIniFile::saveToBytes() const
         for (const QString &line : m_lines[size_t(s)]->items())
             total += line.size() + 2;
     }
-    QString text;
-    text.reserve(total);
-    for (int s = 0; s < m_sections.count(); ++s) {
-        text += u'[';
-        text += m_sections.at(s);
-        text += QLatin1String("]\r\n");
-        for (const QString &line : m_lines[size_t(s)]->items()) {
-            text += line;
-            text += QLatin1String("\r\n");
-        }
-        text += QLatin1String("\r\n");
-    }
-    return toCp1251(text);
+    QByteArray bytes;
+    bytes.reserve(total);
+    encode([&](const char *data, qsizetype n) { bytes.append(data, n); });
+    return bytes;
 }
 
 void TVirtualIniFile::saveToStream(QIODevice &stream) const
 {
-    const QByteArray bytes = saveToBytes();
-    if (stream.write(bytes) != bytes.size())
-        throw EWriteError(QStringLiteral("Stream write error"));
-}
-
-void TVirtualIniFile::loadFromFile(const QString &fileName)
-{
-    loadFromBytes(readFileBytes(fileName));
+    encode([&](const char *data, qsizetype n) {
+        if (stream.write(data, n) != n)
+            throw EWriteError(QStringLiteral("Stream write error"));
+    });
 }
 
 void TVirtualIniFile::saveToFile(const QString &fileName) const
 {
-    writeFileAtomically(fileName, saveToBytes());
+    // Written beside the target and renamed over it only when everything got written.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EFCreateError(createErrorMessage(fileName, file.errorString()));
+    bool written = true;
+    encode([&](const char *data, qsizetype n) { written = written && file.write(data, n) == n; });
+    if (!written || !file.commit())
+        throw EFCreateError(createErrorMessage(fileName, file.errorString()));
 }
 
 QStringList ReadIniList(const TVirtualIniFile &ini, const QString &section, const QString &prefix)

@@ -81,9 +81,13 @@ public:
     const TLocateHashedStringList &sectionLines(int index) const { return *m_lines.at(size_t(index)); }
 
 private:
+    class Parser;
     TLocateHashedStringList *findSection(const QString &section) const;
-    template <typename Char>
-    void parseText(const Char *begin, const Char *end);
+    // Reads the device to its end (or a zero byte) into the sections; false on a read error.
+    bool parseDevice(QIODevice &device);
+    // Hands the text, encoded, in pieces to the sink.
+    template <typename Sink>
+    void encode(Sink &&sink) const;
 
     TLocateHashedStringList m_sections;
     std::vector<std::unique_ptr<TLocateHashedStringList>> m_lines; // parallel to m_sections
