@@ -293,3 +293,41 @@ TEST(VirtualIniFile, RandomBytesNeverFail)
                 ini.readString(s, k, QString());
     }
 }
+
+TEST(VirtualIniFile, FilesAreReadInPiecesWithoutSplittingLines)
+{
+    // The file is read in pieces of 256 KiB: line ends, long lines and a zero byte at and
+    // across that boundary must give what the whole text gives.
+    const int piece = 1 << 18;
+    const QByteArray head = "[s]\r\na=";
+    auto filled = [&](int upTo, const QByteArray &tail) {
+        return head + QByteArray(upTo - head.size(), 'x') + tail;
+    };
+    const QByteArray texts[] = {
+        filled(piece - 1, "\r\nb=\"1\"\r\n"),        // CR last in the first piece, LF first in the next
+        filled(piece - 1, "\rb=\"1\"\r\n"),          // a lone CR last in the piece
+        filled(piece, "\nb=\"1\"\n"),
+        filled(piece * 2 + 12345, "\r\n[t]\r\nc=\"\xC0\"\r\n"), // a line longer than a piece
+        filled(piece + 5, QByteArray("\r\nz=1\r\n\0[u]\r\n", 12)),
+        filled(piece - 3, "\r\n"),
+    };
+    QTemporaryDir tmp;
+    for (const QByteArray &text : texts) {
+        const QString path = tmp.filePath("big.ini");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        TVirtualIniFile fromFile;
+        fromFile.loadFromFile(path);
+        const TVirtualIniFile whole = parsed(text);
+        EXPECT_EQ(fromFile.saveToBytes(), whole.saveToBytes());
+        EXPECT_EQ(fromFile.readSectionValues("s").size(), whole.readSectionValues("s").size());
+        EXPECT_GE(whole.readSectionValues("s").size(), 1);
+    }
+    // The expected splits themselves.
+    EXPECT_EQ(parsed(texts[0]).readString("s", "b", "?"), "1");
+    EXPECT_EQ(parsed(texts[1]).readString("s", "b", "?"), "1");
+    EXPECT_EQ(parsed(texts[3]).readString("t", "c", "?"), QString(QChar(0x0410)));
+    EXPECT_EQ(parsed(texts[4]).readSections(), QStringList({"s"}));
+}
