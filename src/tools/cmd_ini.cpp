@@ -5,29 +5,37 @@
 #include "text/cp1251.h"
 #include "tools/command.h"
 
+#include <optional>
+
 namespace {
 
-int runIni(const QStringList &args)
+// The store parsed from the first argument; nothing (and the usage shown) for a wrong count.
+std::optional<vrl::TVirtualIniFile> loadArgs(const QStringList &args, int count, const char *usage)
 {
-    if (args.size() != 1) {
-        vrl::tool::writeErr(QStringLiteral("usage: vrltool ini FILE\n"));
-        return 2;
+    if (args.size() != count) {
+        vrl::tool::writeErr(QStringLiteral("usage: vrltool %1\n").arg(QLatin1String(usage)));
+        return std::nullopt;
     }
     vrl::TVirtualIniFile ini;
     ini.loadFromFile(args[0]);
-    vrl::tool::writeOut(ini.saveToBytes());
+    return ini;
+}
+
+int runIni(const QStringList &args)
+{
+    const auto ini = loadArgs(args, 1, "ini FILE");
+    if (!ini)
+        return 2;
+    vrl::tool::writeOut(ini->saveToBytes());
     return 0;
 }
 
 int runIniGet(const QStringList &args)
 {
-    if (args.size() != 3) {
-        vrl::tool::writeErr(QStringLiteral("usage: vrltool ini-get FILE SECTION KEY\n"));
+    const auto ini = loadArgs(args, 3, "ini-get FILE SECTION KEY");
+    if (!ini)
         return 2;
-    }
-    vrl::TVirtualIniFile ini;
-    ini.loadFromFile(args[0]);
-    vrl::tool::writeOut(vrl::toCp1251(ini.readString(args[1], args[2], QString())));
+    vrl::tool::writeOut(vrl::toCp1251(ini->readString(args[1], args[2], QString())));
     return 0;
 }
 
