@@ -45,10 +45,14 @@ int TLocateHashedStringList::add(const QString &item)
 {
     m_items.push_back(item);
     const int added = count() - 1;
-    if (m_valueIndex.valid)
-        insertKey(m_valueIndex, false, added);
-    if (m_nameIndex.valid)
-        insertKey(m_nameIndex, true, added);
+    for (bool byName : {false, true}) {
+        Index &index = byName ? m_nameIndex : m_valueIndex;
+        if (!index.hashesValid)
+            continue;
+        index.hashes.push_back(keyHash(added, byName));
+        if (index.tableValid)
+            place(index, byName, added);
+    }
     return added;
 }
 
@@ -60,35 +64,51 @@ void TLocateHashedStringList::insert(int index, const QString &item)
     }
     checkIndex(index);
     m_items.insert(m_items.begin() + index, item);
-    changed();
+    for (bool byName : {false, true}) {
+        Index &idx = byName ? m_nameIndex : m_valueIndex;
+        if (idx.hashesValid)
+            idx.hashes.insert(idx.hashes.begin() + index, keyHash(index, byName));
+        idx.tableValid = false;
+    }
 }
 
 void TLocateHashedStringList::set(int index, const QString &item)
 {
     checkIndex(index);
-    QString &slot = m_items[size_t(index)];
-    const qsizetype oldEq = slot.indexOf(u'='), newEq = item.indexOf(u'=');
-    const bool sameName = (oldEq < 0 && newEq < 0)
-        || (oldEq >= 0 && newEq >= 0
-            && sameText(QString::fromRawData(slot.constData(), oldEq),
-                        QString::fromRawData(item.constData(), newEq)));
-    slot = item;
-    m_valueIndex.valid = false;
-    if (!sameName)
-        m_nameIndex.valid = false;
+    QString oldName, newName;
+    const bool hadName = keyOf(m_items[size_t(index)], true, oldName);
+    const bool hasName = keyOf(item, true, newName);
+    // A key line rewritten under the same name (the usual write) keeps the name table valid.
+    const bool sameName = hadName == hasName && (!hadName || sameText(oldName, newName));
+    m_items[size_t(index)] = item;
+    for (bool byName : {false, true}) {
+        Index &idx = byName ? m_nameIndex : m_valueIndex;
+        if (idx.hashesValid)
+            idx.hashes[size_t(index)] = keyHash(index, byName);
+        if (!(byName && sameName))
+            idx.tableValid = false;
+    }
 }
 
 void TLocateHashedStringList::removeAt(int index)
 {
     checkIndex(index);
     m_items.erase(m_items.begin() + index);
-    changed();
+    for (Index *idx : {&m_valueIndex, &m_nameIndex}) {
+        if (idx->hashesValid)
+            idx->hashes.erase(idx->hashes.begin() + index);
+        idx->tableValid = false;
+    }
 }
 
 void TLocateHashedStringList::clear()
 {
     m_items.clear();
-    changed();
+    for (Index *idx : {&m_valueIndex, &m_nameIndex}) {
+        idx->hashes.clear();
+        idx->hashesValid = false;
+        idx->tableValid = false;
+    }
 }
 
 int TLocateHashedStringList::indexOf(const QString &item) const
@@ -110,41 +130,55 @@ QStringList TLocateHashedStringList::toStringList() const
     return out;
 }
 
-void TLocateHashedStringList::changed()
-{
-    m_valueIndex.valid = false;
-    m_nameIndex.valid = false;
-}
-
 void TLocateHashedStringList::checkIndex(int index) const
 {
     if (index < 0 || index >= count())
         throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
 
-void TLocateHashedStringList::build(Index &index, bool byName) const
+int64_t TLocateHashedStringList::keyHash(int item, bool byName) const
+{
+    QString key;
+    return keyOf(m_items[size_t(item)], byName, key) ? int64_t(hashOf(key)) : -1;
+}
+
+void TLocateHashedStringList::ensure(Index &index, bool byName) const
+{
+    if (!index.hashesValid) {
+        index.hashes.resize(m_items.size());
+        for (int i = 0; i < count(); ++i)
+            index.hashes[size_t(i)] = keyHash(i, byName);
+        index.hashesValid = true;
+        index.tableValid = false;
+    }
+    if (!index.tableValid)
+        fill(index, byName);
+}
+
+void TLocateHashedStringList::fill(Index &index, bool byName) const
 {
     size_t capacity = 16;
     while (capacity < m_items.size() * 2 + 2)
         capacity *= 2;
     index.table.assign(capacity, Index::Slot{});
     index.used = 0;
-    index.valid = true;
+    index.tableValid = true;
     for (int i = 0; i < count(); ++i)
-        insertKey(index, byName, i);
+        place(index, byName, i);
 }
 
-void TLocateHashedStringList::insertKey(Index &index, bool byName, int item) const
+void TLocateHashedStringList::place(Index &index, bool byName, int item) const
 {
+    const int64_t itemHash = index.hashes[size_t(item)];
+    if (itemHash < 0)
+        return;
     if (size_t(index.used + 1) * 2 > index.table.size()) {
-        build(index, byName); // grows and re-inserts every item, this one included
+        fill(index, byName); // grows and places every item, this one included
         return;
     }
-    QString key;
-    if (!keyOf(m_items[size_t(item)], byName, key))
-        return;
-    const uint32_t h = hashOf(key);
+    const uint32_t h = uint32_t(itemHash);
     const size_t mask = index.table.size() - 1;
+    QString key;
     for (size_t s = h & mask;; s = (s + 1) & mask) {
         Index::Slot &slot = index.table[s];
         if (slot.item < 0) {
@@ -152,20 +186,24 @@ void TLocateHashedStringList::insertKey(Index &index, bool byName, int item) con
             ++index.used;
             return;
         }
+        if (slot.hash != h)
+            continue;
         QString other;
-        if (slot.hash == h && keyOf(m_items[size_t(slot.item)], byName, other) && sameText(key, other))
+        if (key.isNull())
+            keyOf(m_items[size_t(item)], byName, key);
+        keyOf(m_items[size_t(slot.item)], byName, other);
+        if (sameText(key, other))
             return; // an earlier item has this key already
     }
 }
 
-int TLocateHashedStringList::find(Index &idx, bool byName, const QString &key) const
+int TLocateHashedStringList::find(Index &index, bool byName, const QString &key) const
 {
-    if (!idx.valid)
-        build(idx, byName);
+    ensure(index, byName);
     const uint32_t h = hashOf(key);
-    const size_t mask = idx.table.size() - 1;
+    const size_t mask = index.table.size() - 1;
     for (size_t s = h & mask;; s = (s + 1) & mask) {
-        const Index::Slot &slot = idx.table[s];
+        const Index::Slot &slot = index.table[s];
         if (slot.item < 0)
             return -1;
         QString other;

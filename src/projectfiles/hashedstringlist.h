@@ -36,26 +36,29 @@ public:
 
     QStringList toStringList() const;
     const std::vector<QString> &items() const { return m_items; }
-    // Room for this many items without reallocating.
-    void reserve(int n) { m_items.reserve(size_t(n)); }
 
 private:
-    // Open-addressed table of (hash, index); the first of equal keys wins. Built on demand
-    // and kept up to date by appends, so writing key after key never rebuilds it.
+    // Per item the hash of its key (-1: no key), and an open-addressed table of (hash, item)
+    // in which the first of equal keys wins. Both are made on the first lookup; afterwards
+    // the hashes follow every change, appends also go into the table, and other changes
+    // only make the table be refilled from the hashes, which needs no hashing of text.
     struct Index {
         struct Slot {
             uint32_t hash = 0;
             int32_t item = -1;
         };
+        std::vector<int64_t> hashes;
         std::vector<Slot> table;
         int used = 0;
-        bool valid = false;
+        bool hashesValid = false;
+        bool tableValid = false;
     };
 
-    void changed();
     void checkIndex(int index) const;
-    void build(Index &index, bool byName) const;
-    void insertKey(Index &index, bool byName, int item) const;
+    int64_t keyHash(int item, bool byName) const;
+    void ensure(Index &index, bool byName) const;
+    void fill(Index &index, bool byName) const;
+    void place(Index &index, bool byName, int item) const;
     int find(Index &index, bool byName, const QString &key) const;
 
     std::vector<QString> m_items;
