@@ -192,6 +192,12 @@ TLocateHashedStringList *TVirtualIniFile::findSection(const QString &section) co
     return i < 0 ? nullptr : m_lines[size_t(i)].get();
 }
 
+const TLocateHashedStringList &TVirtualIniFile::sectionLines(int index) const
+{
+    m_sections.at(index); // the list's own index check
+    return *m_lines[size_t(index)];
+}
+
 QString TVirtualIniFile::readString(const QString &section, const QString &ident, const QString &def) const
 {
     const TLocateHashedStringList *lines = findSection(section);

@@ -78,7 +78,8 @@ public:
 
     // Sections in file order, and the line list of section i.
     const TLocateHashedStringList &sections() const { return m_sections; }
-    const TLocateHashedStringList &sectionLines(int index) const { return *m_lines.at(size_t(index)); }
+    // EListError outside 0 .. section count - 1.
+    const TLocateHashedStringList &sectionLines(int index) const;
 
 private:
     class Parser;
