@@ -222,7 +222,7 @@ constexpr std::array<CursorShapeOf, 22> kCursorShapes{{
     {cursor::crHSplit, Qt::SplitHCursor},
     {cursor::crVSplit, Qt::SplitVCursor},
     {cursor::crMultiDrag, Qt::DragCopyCursor},
-    {cursor::crSQLWait, Qt::BusyCursor},
+    {cursor::crSQLWait, Qt::WaitCursor},
     {cursor::crNo, Qt::ForbiddenCursor},
     {cursor::crAppStart, Qt::BusyCursor},
     {cursor::crHelp, Qt::WhatsThisCursor},
