@@ -285,7 +285,13 @@ TEST_F(FormIoTest, WhatTheWriterStoresPerKey)
 {
     auto a = newSurface();
     buildFullForm(*a, dir);
+    // The build's pre-pass sees the raw lines of the build copy only, before the preprocessor.
+    QStringList seen;
+    SetPrepareBuildCodeList([&seen](QStringList &lines) { seen += lines; });
     save(*a, io);
+    EXPECT_TRUE(seen.contains(QStringLiteral("MESSAGE(Привет)")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("tick")));
+    EXPECT_EQ(seen.count(QStringLiteral("mouse down")), 1);
     TVirtualIniFile &d = DesignFormStore().ini(QStringLiteral("MainForm"));
     TVirtualIniFile &bld = BuildFormStore().ini(QStringLiteral("MainForm"));
     auto at = [&](const char *section, const char *key) { return d.readString(section, key, QStringLiteral("<none>")); };
@@ -467,6 +473,19 @@ TEST_F(FormIoTest, TimerFormMatchesTheGoldenFile)
     const QByteArray written = fileBytes(dir + "MainForm.vnf");
     EXPECT_EQ(written, fileBytes(QStringLiteral(VRL_TEST_DATA_DIR "/golden/timer.vnf")));
     putFile(QStringLiteral(VRL_BUILD_DIR "/timer.written.vnf"), written);
+}
+
+TEST_F(FormIoTest, NoProjectFolderWritesNoProjectFiles)
+{
+    auto a = newSurface();
+    io.projectDir.clear();
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(tmp.path()));
+    SaveFormToStores(*a, io, QStringLiteral("DEF"), true, QStringLiteral("null"), true);
+    QDir::setCurrent(cwd);
+    EXPECT_FALSE(QFile::exists(tmp.path() + "/Project.vlnpr"));
+    EXPECT_FALSE(QFile::exists(tmp.path() + "/Temp"));
+    EXPECT_EQ(DesignFormStore().ini(QStringLiteral("MainForm")).readString("main", "obj_count", ""), "0");
 }
 
 TEST_F(FormIoTest, ConfigErrorReachesTheCallerAndKeepsTheOldFile)

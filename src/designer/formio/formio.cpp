@@ -301,7 +301,7 @@ void writeEventLists(SectionWriter &w, const WriteContext &c, QObject *o)
             continue;
         QStringList copy = *own;
         if (c.buildCopy) {
-            PrepareBuildCodeList(copy);
+            RunPrepareBuildCodeList(copy);
             script::PreprocessScript(copy);
         }
         w.list(QString(e.prefix), copy);
@@ -710,7 +710,7 @@ void SetPrepareBuildCodeList(CodeListHook hook)
     buildHook() = std::move(hook);
 }
 
-void PrepareBuildCodeList(QStringList &lines)
+void RunPrepareBuildCodeList(QStringList &lines)
 {
     if (buildHook())
         buildHook()(lines);
@@ -768,13 +768,16 @@ void SaveINI(TForm2 &form, FormIoAdapter &io, const QString &name, bool writeMai
 void SaveFormToStores(TForm2 &form, FormIoAdapter &io, const QString &name, bool writeMain, const QString &filter,
                       bool writeObjects)
 {
+    // Without a project folder the project files would land in the working folder.
     const QString projectDir = io.ProjectDir();
-    writeProjectFormList(joinPath(projectDir, kProjectFormListFile), io.FormNames());
+    const bool haveProject = !projectDir.isEmpty();
+    if (haveProject)
+        writeProjectFormList(joinPath(projectDir, kProjectFormListFile), io.FormNames());
     const QString storeName = resolveName(io, name);
     WriteContext c{io, form, resourceFolder(io), false};
 
     TVirtualIniFile &design = DesignFormStore().ini(storeName);
-    if (io.BuildSettingsExist()) {
+    if (haveProject && io.BuildSettingsExist()) {
         ProjectSettings settings = io.ProjectSettingsFromControls();
         settings.Editor.GridSize = form.SizeCtrl1->GridSize();
         settings.Compil.MenuStyle = form.MenuStyle;

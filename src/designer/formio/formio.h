@@ -18,11 +18,11 @@ namespace vrl {
 class TForm2;
 class TVirtualIniFile;
 
-// The build's pre-pass over an event list (constants and environment folders); the build sets
-// it, until then it leaves the lines as they are.
+// The build's pre-pass over an event list (PrepareBuildCodeList: constants and environment
+// folders). The build sets it; until then the build copy gets the lines as they are.
 using CodeListHook = std::function<void(QStringList &lines)>;
 void SetPrepareBuildCodeList(CodeListHook hook);
-void PrepareBuildCodeList(QStringList &lines);
+void RunPrepareBuildCodeList(QStringList &lines);
 
 // What the writer and reader ask of the main window, the inspector and the settings dialogs.
 class FormIoAdapter {
@@ -86,7 +86,10 @@ public:
     void ShowLoadingPanel() override { ++loadingPanelShown; }
 };
 
-// Values of the form window that the surface holds.
+// Values of the form window that the surface holds. The colour, the transparent-colour switch
+// and value and the opacity are the surface's properties "Color", "TransparentColor",
+// "TransparentColorValue" and "AlphaBlendValue" (dynamic properties until the surface
+// declares them); the caption is its window title.
 TColor surfaceColor(const TForm2 &surface);
 void setSurfaceColor(TForm2 &surface, TColor color);
 
@@ -95,7 +98,8 @@ void SaveINI(TForm2 &form, FormIoAdapter &io, const QString &name, bool writeMai
              bool writeObjects, const QString &filter);
 // The form on the surface into both stores. Name "DEF" is the current form; filter "null"
 // writes every object, any other text the objects whose name followed by "," occurs in it
-// (or whose name equals it). Rewrites Project.vlnpr and, on the design pass, Temp/Project.cfg.
+// (or whose name equals it). Rewrites Project.vlnpr and, on the design pass, Temp/Project.cfg
+// (neither while there is no project folder).
 void SaveFormToStores(TForm2 &form, FormIoAdapter &io, const QString &name, bool writeMain,
                       const QString &filter, bool writeObjects);
 // Both stores of a form saved as <projectDir><name>.vnf and .vnb.
