@@ -199,13 +199,13 @@ void buildFullForm(TForm2 &s, const QString &dir)
     set(lst2, "Items", QStringList{"b", "a"});
 
     QWidget *cmb = addObject(s, "TVLNCombo", "Combo1", {120, 170, 100, 24});
+    set(cmb, "Sorted", true); // before the items: sorting a list again drops the choice
     set(cmb, "Items", QStringList{"x", "y", "z"});
     set(cmb, "ItemIndex", 2);
     set(cmb, "DropDownCount", 5);
     set(cmb, "TextStyle", true);
     set(cmb, "AutoCloseUp", true);
     set(cmb, "ReadOnly", true);
-    set(cmb, "Sorted", true);
 
     QWidget *prg = addObject(s, "TVLNProgress", "Progress1", {120, 200, 100, 20});
     set(prg, "Min", 10);
@@ -279,6 +279,8 @@ TEST_F(FormIoTest, RoundTripOfEveryClassIsByteIdentical)
     EXPECT_EQ(fileBytes(dir + "MainForm.vnb"), vnb1);
     EXPECT_EQ(readProjectConfigFile(dir + "Temp/Project.cfg").Editor.GridSize, 6);
     EXPECT_EQ(readProjectFormList(dir + "Project.vlnpr"), QStringList{"MainForm"});
+    test::showWindow(b.get());
+    EXPECT_TRUE(QFile::exists(test::saveScreenshot(b.get(), QStringLiteral("formio_loaded.png"))));
 }
 
 TEST_F(FormIoTest, WhatTheWriterStoresPerKey)
@@ -311,6 +313,7 @@ TEST_F(FormIoTest, WhatTheWriterStoresPerKey)
     EXPECT_EQ(at("obj_6", "ShadowStyle"), "1");
     EXPECT_EQ(at("obj_7", "Mozaic"), "1");
     EXPECT_EQ(at("obj_13", "Min"), "10");
+    EXPECT_EQ(at("obj_12", "ItemIndex"), "2");
     EXPECT_EQ(at("obj_15", "TimerInterval"), "250");
     EXPECT_EQ(at("obj_15", "mmove"), "");
     EXPECT_EQ(at("obj_16", "ResFile"), "http://example.com/");
@@ -441,6 +444,26 @@ TEST_F(FormIoTest, HostileSectionsAreSkippedOrStopTheLoadCleanly)
     EXPECT_EQ(static_cast<QWidget *>(label)->parentWidget(), s.get());
     EXPECT_FALSE(s->FindComponent(QStringLiteral("Never")));
     EXPECT_EQ(s->SizeCtrl1->RegisteredCount(), 2);
+}
+
+TEST_F(FormIoTest, StackingListIsReplayedInOrder)
+{
+    TVirtualIniFile &d = DesignFormStore().ini(QStringLiteral("MainForm"));
+    d.loadFromBytes("[main]\r\nobj_count=\"3\"\r\n"
+                    "[zindex]\r\ni1=\"Image1\"\r\ni2=\"@Image1\"\r\ni3=\"ghost\"\r\ni4=\"timer1\"\r\n"
+                    "[obj_1]\r\nName=\"Image1\"\r\ntype=\"pic\"\r\n"
+                    "[obj_2]\r\nName=\"Shape1\"\r\ntype=\"shp\"\r\n"
+                    "[obj_3]\r\nName=\"Timer1\"\r\ntype=\"tim\"\r\n");
+    auto s = newSurface();
+    LoadForm(*s, io, QStringLiteral("DEF"), true, false, true);
+    QWidgetList stacked;
+    for (QObject *c : s->children())
+        if (c->isWidgetType() && asDesignObject(c))
+            stacked << static_cast<QWidget *>(c);
+    ASSERT_EQ(stacked.size(), 3);
+    EXPECT_EQ(stacked.first()->objectName(), QStringLiteral("Image1")); // at the back
+    EXPECT_EQ(stacked.last()->objectName(), QStringLiteral("Timer1"));  // the user's timer, not the surface's
+    EXPECT_EQ(s->ZOrderList.size(), 4);
 }
 
 TEST_F(FormIoTest, FontText)

@@ -654,15 +654,26 @@ void createObjectByType(TForm2 &surface, FormIoAdapter &io, const TVirtualIniFil
         setDesignObjectParent(o, &surface);
 }
 
+// The user object of that name; the surface's own components (its "Timer1" among them) never
+// take part in the stacking.
+QWidget *findUserObject(const TForm2 &surface, const QString &name)
+{
+    for (int i = 0; i < surface.ComponentCount(); ++i) {
+        QObject *c = surface.Components(i);
+        if (c && c->isWidgetType() && componentTag(c) != kOwnComponentTag && sameText(c->objectName(), name))
+            return static_cast<QWidget *>(c);
+    }
+    return nullptr;
+}
+
 void readZOrder(TForm2 &surface, const TVirtualIniFile &store)
 {
     surface.ZOrderList = ReadIniList(store, kZOrderSection, kZOrderPrefix);
     for (const QString &entry : surface.ZOrderList) {
         const bool toBack = entry.startsWith(kSendToBackMark);
-        QObject *c = surface.FindComponent(toBack ? entry.mid(1) : entry);
-        if (!c || !c->isWidgetType() || componentTag(c) == kOwnComponentTag)
+        QWidget *w = findUserObject(surface, toBack ? entry.mid(1) : entry);
+        if (!w)
             continue;
-        auto *w = static_cast<QWidget *>(c);
         if (toBack)
             w->lower();
         else
