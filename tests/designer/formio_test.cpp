@@ -476,6 +476,9 @@ TEST_F(FormIoTest, FontText)
     EXPECT_FALSE(f.font.italic());
     EXPECT_EQ(f.color, -16777208);
     EXPECT_EQ(FontToText(f.font, f.color), QStringLiteral("Times New Roman,14,-16777208,b,s"));
+    const FontWithColor pixels = TextToFont(QStringLiteral("Tahoma,-11,0,i"));
+    EXPECT_EQ(pixels.font.pixelSize(), 11);
+    EXPECT_EQ(FontToText(pixels.font, pixels.color), QStringLiteral("Tahoma,-11,0,i"));
     for (const char *bad : {"Arial", "Arial,x,0", "Arial,10,red", ""})
         EXPECT_THROW(TextToFont(QLatin1String(bad)), EConvertError) << bad;
 }
