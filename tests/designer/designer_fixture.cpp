@@ -1,0 +1,90 @@
+#include "designer_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace vrl::test {
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "designer_tests";
+        static char *argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+    }
+};
+
+[[maybe_unused]] const auto *const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+} // namespace
+
+void showWindow(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(window);
+    QApplication::processEvents();
+}
+
+QPoint WindowMouse::at(const QWidget *of, QPoint local) const
+{
+    return m_window->mapFromGlobal(of->mapToGlobal(local));
+}
+
+void WindowMouse::press(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods)
+{
+    m_last = pos;
+    QTest::mousePress(m_window->windowHandle(), button, mods, pos);
+    QApplication::processEvents();
+}
+
+void WindowMouse::move(QPoint pos)
+{
+    m_last = pos;
+    QTest::mouseMove(m_window->windowHandle(), pos);
+    QApplication::processEvents();
+}
+
+void WindowMouse::release(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods)
+{
+    m_last = pos;
+    QTest::mouseRelease(m_window->windowHandle(), button, mods, pos);
+    QApplication::processEvents();
+}
+
+void WindowMouse::click(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods)
+{
+    press(pos, button, mods);
+    release(pos, button, mods);
+}
+
+void WindowMouse::drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods)
+{
+    press(from, Qt::LeftButton, mods);
+    const QPoint d = to - from;
+    for (int step = 1; step <= 3; ++step)
+        move(from + d * step / 3);
+    release(to, Qt::LeftButton, mods);
+}
+
+QString saveScreenshot(QWidget *widget, const QString &fileName)
+{
+    const QString dir = QStringLiteral(VRL_BUILD_DIR "/screenshots");
+    QDir().mkpath(dir);
+    const QString path = dir + u'/' + fileName;
+    widget->grab().save(path);
+    return path;
+}
+
+} // namespace vrl::test

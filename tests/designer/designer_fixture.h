@@ -1,0 +1,33 @@
+#pragma once
+// Shared helpers of the designer tests: the application object and a mouse that works through
+// the window, so that Qt's own routing (mouse grabs, the widget under the pointer) takes part.
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+namespace vrl::test {
+
+// Shows a top-level widget offscreen and waits until it is exposed.
+void showWindow(QWidget *window);
+
+class WindowMouse {
+public:
+    explicit WindowMouse(QWidget *window) : m_window(window) {}
+    // Points are in the window's coordinates unless `of` names a widget inside it.
+    QPoint at(const QWidget *of, QPoint local) const;
+    void press(QPoint pos, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {});
+    void move(QPoint pos);
+    void release(QPoint pos, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {});
+    void click(QPoint pos, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {});
+    // Press at `from`, move in a few steps to `to`, release there.
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {});
+
+private:
+    QWidget *m_window;
+    QPoint m_last;
+};
+
+// Writes a picture of a widget under the build folder; returns the file's path.
+QString saveScreenshot(QWidget *widget, const QString &fileName);
+
+} // namespace vrl::test
