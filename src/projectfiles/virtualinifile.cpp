@@ -1,0 +1,531 @@
+#include "projectfiles/virtualinifile.h"
+
+#include "platform/files.h"
+#include "text/cp1251.h"
+#include "text/exceptions.h"
+#include "text/numbers.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QSaveFile>
+
+#include <algorithm>
+
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace vrl {
+namespace {
+
+const QString kEscapedCr = QStringLiteral("~#13");
+const QString kEscapedLf = QStringLiteral("~#10");
+const QString kEscapedCrLf = QStringLiteral("~#13~#10");
+
+// Large stores are parsed and written at memory speed: ASCII, the same in Windows-1251, is
+// moved 16 characters at a time; everything else goes through the code page's table.
+QString makeText(const unsigned char *p, qsizetype n)
+{
+    QString out(n, Qt::Uninitialized);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        if (_mm_movemask_epi8(v) != 0) {
+            for (qsizetype k = i; k < i + 16; ++k)
+                dst[k] = cp1251ToChar(p[k]).unicode();
+            continue;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = p[i] < 0x80 ? char16_t(p[i]) : cp1251ToChar(p[i]).unicode();
+    return out;
+}
+
+void encodeText(const QChar *p, qsizetype n, char *dst)
+{
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)) != 0xFFFF) {
+            for (qsizetype k = i; k < i + 8; ++k)
+                dst[k] = char(charToCp1251(p[k]));
+            continue;
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(dst + i), _mm_packus_epi16(v, v));
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        dst[i] = u < 0x80 ? char(u) : char(charToCp1251(p[i]));
+    }
+}
+
+// The first CR or LF at or after p; end when there is none.
+const unsigned char *findLineBreak(const unsigned char *p, const unsigned char *end)
+{
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (hits)
+            return p + __builtin_ctz(unsigned(hits));
+    }
+#endif
+    while (p < end && *p != '\r' && *p != '\n')
+        ++p;
+    return p;
+}
+
+inline const unsigned char *findEquals(const unsigned char *b, const unsigned char *e)
+{
+    const void *eq = std::memchr(b, '=', size_t(e - b));
+    return eq ? static_cast<const unsigned char *>(eq) : e;
+}
+
+inline const QChar *findEquals(const QChar *b, const QChar *e)
+{
+    while (b < e && *b != u'=')
+        ++b;
+    return b;
+}
+
+inline QString makeText(const QChar *p, qsizetype n)
+{
+    return QString(p, n);
+}
+
+inline unsigned code(unsigned char c) { return c; }
+inline unsigned code(QChar c) { return c.unicode(); }
+
+template <typename Char>
+inline void trimRange(const Char *&b, const Char *&e)
+{
+    while (b < e && code(*b) <= 32)
+        ++b;
+    while (e > b && code(e[-1]) <= 32)
+        --e;
+}
+
+} // namespace
+
+// Turns text into sections and lines; lines end at CR, LF or CR LF.
+class TVirtualIniFile::Parser {
+public:
+    explicit Parser(TVirtualIniFile &store) : m_store(store) {}
+
+    // Parses the complete lines of [begin, end); the whole range when it is the end of the
+    // text. Returns how many bytes were used: an unfinished line waits for the next chunk.
+    qsizetype feed(const unsigned char *begin, const unsigned char *end, bool atEnd)
+    {
+        const unsigned char *p = begin;
+        while (p < end) {
+            const unsigned char *e = findLineBreak(p, end);
+            if (!atEnd && (e == end || (*e == '\r' && e + 1 == end)))
+                break; // the line, or whether LF follows its CR, is not known yet
+            line(p, e);
+            if (e < end && *e == '\r')
+                ++e;
+            if (e < end && *e == '\n')
+                ++e;
+            p = e;
+        }
+        return p - begin;
+    }
+
+    template <typename Char>
+    void line(const Char *b, const Char *e)
+    {
+        trimRange(b, e);
+        if (b == e || code(*b) == ';')
+            return;
+        if (code(*b) == '[' && code(e[-1]) == ']' && e - b >= 2) {
+            const Char *nb = b + 1, *ne = e - 1;
+            trimRange(nb, ne);
+            m_lines = &m_store.addSection(makeText(nb, ne - nb));
+            return;
+        }
+        if (!m_lines)
+            return; // lines before the first section are dropped
+        const Char *eq = findEquals(b, e);
+        if (eq == e) {
+            m_lines->add(makeText(b, e - b));
+            return;
+        }
+        const Char *nb = b, *ne = eq, *vb = eq + 1, *ve = e;
+        trimRange(nb, ne);
+        trimRange(vb, ve);
+        if (ne == eq && vb == eq + 1) {
+            m_lines->add(makeText(b, e - b)); // no blanks around "=": the line as it is
+            return;
+        }
+        QString text = makeText(nb, ne - nb);
+        text += u'=';
+        text += makeText(vb, ve - vb);
+        m_lines->add(text);
+    }
+
+private:
+    TVirtualIniFile &m_store;
+    TLocateHashedStringList *m_lines = nullptr;
+};
+
+TVirtualIniFile::TVirtualIniFile() = default;
+TVirtualIniFile::~TVirtualIniFile() = default;
+TVirtualIniFile::TVirtualIniFile(TVirtualIniFile &&) noexcept = default;
+TVirtualIniFile &TVirtualIniFile::operator=(TVirtualIniFile &&) noexcept = default;
+
+TLocateHashedStringList *TVirtualIniFile::findSection(const QString &section) const
+{
+    const int i = m_sections.indexOf(section);
+    return i < 0 ? nullptr : m_lines[size_t(i)].get();
+}
+
+QString TVirtualIniFile::readString(const QString &section, const QString &ident, const QString &def) const
+{
+    const TLocateHashedStringList *lines = findSection(section);
+    if (!lines)
+        return def;
+    const int i = lines->indexOfName(ident);
+    if (i < 0)
+        return def;
+    const QString &line = lines->at(i);
+    // After "name=", without its first and last characters (the quotes the writer put there).
+    const qsizetype from = ident.size() + 2;
+    QString value = line.size() - from > 1 ? line.mid(from, line.size() - from - 1) : QString();
+    if (value.contains(u'~')) {
+        value.replace(kEscapedCrLf, QStringLiteral("\r"));
+        value.replace(kEscapedCr, QStringLiteral("\r"));
+    }
+    return value;
+}
+
+void TVirtualIniFile::writeString(const QString &section, const QString &ident, const QString &value)
+{
+    const QString &name = section.isEmpty() ? m_currentSection : section;
+    TLocateHashedStringList *lines = findSection(name);
+    if (!lines)
+        lines = &addSection(name);
+    QString line;
+    line.reserve(ident.size() + value.size() + 3);
+    line += ident;
+    line += QLatin1String("=\"");
+    line += value;
+    line += u'"';
+    if (line.contains(u'\r') || line.contains(u'\n')) {
+        line.replace(u'\r', kEscapedCr);
+        line.replace(u'\n', kEscapedLf);
+    }
+    const int i = lines->indexOfName(ident);
+    if (i >= 0)
+        lines->set(i, line);
+    else
+        lines->add(line);
+}
+
+int TVirtualIniFile::readInteger(const QString &section, const QString &ident, int def) const
+{
+    QString text = readString(section, ident, QString());
+    if (text.size() > 2 && text.at(0) == u'0' && (text.at(1) == u'x' || text.at(1) == u'X'))
+        text = u'$' + text.mid(2);
+    return strToIntDef(text, def);
+}
+
+void TVirtualIniFile::writeInteger(const QString &section, const QString &ident, int value)
+{
+    writeString(section, ident, QString::number(value));
+}
+
+bool TVirtualIniFile::readBool(const QString &section, const QString &ident, bool def) const
+{
+    return readInteger(section, ident, def ? 1 : 0) != 0;
+}
+
+void TVirtualIniFile::writeBool(const QString &section, const QString &ident, bool value)
+{
+    writeString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QStringList TVirtualIniFile::readSection(const QString &section) const
+{
+    QStringList names;
+    if (const TLocateHashedStringList *lines = findSection(section)) {
+        names.reserve(lines->count());
+        for (int i = 0; i < lines->count(); ++i)
+            names.append(lines->name(i));
+    }
+    return names;
+}
+
+QStringList TVirtualIniFile::readSections() const
+{
+    return m_sections.toStringList();
+}
+
+QStringList TVirtualIniFile::readSectionValues(const QString &section) const
+{
+    const TLocateHashedStringList *lines = findSection(section);
+    return lines ? lines->toStringList() : QStringList();
+}
+
+void TVirtualIniFile::eraseSection(const QString &section)
+{
+    const int i = m_sections.indexOf(section);
+    if (i < 0)
+        return;
+    m_sections.removeAt(i);
+    m_lines.erase(m_lines.begin() + i);
+}
+
+void TVirtualIniFile::deleteKey(const QString &section, const QString &ident)
+{
+    if (TLocateHashedStringList *lines = findSection(section)) {
+        const int i = lines->indexOfName(ident);
+        if (i >= 0)
+            lines->removeAt(i);
+    }
+}
+
+void TVirtualIniFile::clear()
+{
+    m_sections.clear();
+    m_lines.clear();
+}
+
+TLocateHashedStringList &TVirtualIniFile::addSection(const QString &name)
+{
+    m_lines.push_back(std::make_unique<TLocateHashedStringList>());
+    m_sections.add(name);
+    return *m_lines.back();
+}
+
+void TVirtualIniFile::getLines(QStringList &out) const
+{
+    for (int s = 0; s < m_sections.count(); ++s) {
+        out.append(u'[' + m_sections.at(s) + u']');
+        for (const QString &line : m_lines[size_t(s)]->items())
+            out.append(line);
+        out.append(QString());
+    }
+}
+
+void TVirtualIniFile::parseLines(const QStringList &lines)
+{
+    clear();
+    try {
+        Parser parser(*this);
+        for (const QString &line : lines)
+            parser.line(line.constData(), line.constData() + line.size());
+    } catch (...) {
+        clear();
+    }
+}
+
+void TVirtualIniFile::loadFromBytes(const QByteArray &bytes)
+{
+    clear();
+    try {
+        const auto *begin = reinterpret_cast<const unsigned char *>(bytes.constData());
+        const void *zero = std::memchr(begin, 0, size_t(bytes.size()));
+        const auto *end = zero ? static_cast<const unsigned char *>(zero) : begin + bytes.size();
+        Parser(*this).feed(begin, end, true);
+    } catch (...) {
+        clear();
+    }
+}
+
+bool TVirtualIniFile::parseDevice(QIODevice &device)
+{
+    clear();
+    try {
+        // Read in chunks that stay in the cache rather than the whole text at once.
+        Parser parser(*this);
+        QByteArray buffer(qsizetype(1) << 18, Qt::Uninitialized);
+        qsizetype held = 0;
+        for (bool atEnd = false; !atEnd;) {
+            if (held == buffer.size())
+                buffer.resize(buffer.size() * 2); // a line longer than the buffer
+            const qint64 got = device.read(buffer.data() + held, buffer.size() - held);
+            if (got < 0) {
+                clear();
+                return false;
+            }
+            qsizetype available = held + qsizetype(got);
+            atEnd = got == 0;
+            if (const void *zero = std::memchr(buffer.constData() + held, 0, size_t(got))) {
+                available = static_cast<const char *>(zero) - buffer.constData();
+                atEnd = true;
+            }
+            const auto *data = reinterpret_cast<const unsigned char *>(buffer.constData());
+            const qsizetype used = parser.feed(data, data + available, atEnd);
+            held = available - used;
+            std::memmove(buffer.data(), buffer.constData() + used, size_t(held));
+        }
+    } catch (...) {
+        clear();
+    }
+    return true;
+}
+
+void TVirtualIniFile::loadFromStream(QIODevice *stream)
+{
+    if (stream)
+        parseDevice(*stream);
+    else
+        clear();
+}
+
+void TVirtualIniFile::loadFromFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(openErrorMessage(fileName, file.errorString()));
+    // Parsed aside, so that a read error leaves this store as it was.
+    TVirtualIniFile fresh;
+    if (!fresh.parseDevice(file))
+        throw EReadError(openErrorMessage(fileName, file.errorString()));
+    m_sections = std::move(fresh.m_sections);
+    m_lines = std::move(fresh.m_lines);
+}
+
+namespace {
+
+// Windows-1251 bytes in pieces of a fixed size, handed to a sink as each piece fills.
+template <typename Sink>
+class Encoder {
+public:
+    explicit Encoder(Sink &sink) : m_sink(sink) {}
+    ~Encoder() = default;
+
+    void put(const QString &text)
+    {
+        const QChar *p = text.constData();
+        qsizetype left = text.size();
+        while (left > 0) {
+            if (m_used == kSize)
+                flush();
+            const qsizetype n = std::min(left, kSize - m_used);
+            encodeText(p, n, m_buffer + m_used);
+            m_used += n;
+            p += n;
+            left -= n;
+        }
+    }
+
+    void put(char c)
+    {
+        if (m_used == kSize)
+            flush();
+        m_buffer[m_used++] = c;
+    }
+
+    void lineEnd()
+    {
+        put('\r');
+        put('\n');
+    }
+
+    void flush()
+    {
+        if (m_used > 0)
+            m_sink(m_buffer, m_used);
+        m_used = 0;
+    }
+
+private:
+    static constexpr qsizetype kSize = qsizetype(1) << 16;
+    Sink &m_sink;
+    char m_buffer[kSize];
+    qsizetype m_used = 0;
+};
+
+} // namespace
+
+template <typename Sink>
+void TVirtualIniFile::encode(Sink &&sink) const
+{
+    constexpr size_t kPrefetch = 8;
+    auto encoder = std::make_unique<Encoder<Sink>>(sink);
+    for (int s = 0; s < m_sections.count(); ++s) {
+        encoder->put('[');
+        encoder->put(m_sections.at(s));
+        encoder->put(']');
+        encoder->lineEnd();
+        const std::vector<QString> &lines = m_lines[size_t(s)]->items();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            // Lines live in separate heap blocks: ask for the next ones ahead of time.
+            if (i + kPrefetch < lines.size())
+                __builtin_prefetch(lines[i + kPrefetch].constData());
+            encoder->put(lines[i]);
+            encoder->lineEnd();
+        }
+        encoder->lineEnd();
+    }
+    encoder->flush();
+}
+
+QByteArray TVirtualIniFile::saveToBytes() const
+{
+    qsizetype total = 0;
+    for (int s = 0; s < m_sections.count(); ++s) {
+        total += m_sections.at(s).size() + 6;
+        for (const QString &line : m_lines[size_t(s)]->items())
+            total += line.size() + 2;
+    }
+    QByteArray bytes;
+    bytes.reserve(total);
+    encode([&](const char *data, qsizetype n) { bytes.append(data, n); });
+    return bytes;
+}
+
+void TVirtualIniFile::saveToStream(QIODevice &stream) const
+{
+    encode([&](const char *data, qsizetype n) {
+        if (stream.write(data, n) != n)
+            throw EWriteError(QStringLiteral("Stream write error"));
+    });
+}
+
+void TVirtualIniFile::saveToFile(const QString &fileName) const
+{
+    // Written beside the target and renamed over it only when everything got written.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EFCreateError(createErrorMessage(fileName, file.errorString()));
+    bool written = true;
+    encode([&](const char *data, qsizetype n) { written = written && file.write(data, n) == n; });
+    if (!written || !file.commit())
+        throw EFCreateError(createErrorMessage(fileName, file.errorString()));
+}
+
+QStringList ReadIniList(const TVirtualIniFile &ini, const QString &section, const QString &prefix)
+{
+    const QString stop(QChar(1));
+    QStringList list;
+    for (int i = 1;; ++i) {
+        QString value = ini.readString(section, prefix + QString::number(i), stop);
+        if (value == stop)
+            break;
+        list.append(std::move(value));
+    }
+    return list;
+}
+
+void WriteIniList(TVirtualIniFile &ini, const QString &section, const QString &prefix, const QStringList &list)
+{
+    for (qsizetype i = 0; i < list.size(); ++i)
+        ini.writeString(section, prefix + QString::number(i + 1), list.at(i));
+}
+
+} // namespace vrl
