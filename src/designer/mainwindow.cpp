@@ -424,6 +424,11 @@ void TForm1::setSurface(TForm2 *surface)
         return;
     surface->setParent(Workspace);
     surface->setWindowFlags(Qt::Widget);
+    // The surface shows the form's own colour, not the workspace's.
+    QPalette pal = surface->palette();
+    pal.setColor(QPalette::Window, toQColor(formfile::FormSettings().color));
+    surface->setPalette(pal);
+    surface->resize(400, 300);
     placeSurface();
     surface->show();
     Panel5->raise();
@@ -434,8 +439,6 @@ void TForm1::placeSurface()
     if (!Form2)
         return;
     Form2->move(m_config.SFormX.value_or(8), m_config.SFormY.value_or(28));
-    if (Form2->width() < 50 || Form2->height() < 50)
-        Form2->resize(400, 300);
 }
 
 // --- services ---------------------------------------------------------------------------------
