@@ -39,7 +39,7 @@ TLogo::TLogo() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
     Label6 = label(this, "Label6", QRect(24, 156, 250, 16), Qt::AlignLeft);
     prog = new TQProgressBar(this);
     prog->setObjectName(QStringLiteral("prog"));
-    prog->setGeometry(16, 216, 388, 14);
+    // The look is set while the bar is small: every setting rebuilds its colour tables.
     prog->setOrientation(vcl::boHorizontal);
     prog->setBarKind(vcl::bkCylinder);
     prog->setBarLook(vcl::blMetal);
@@ -48,6 +48,7 @@ TLogo::TLogo() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
     prog->setSpaceSize(2);
     prog->setMaximum(100);
     prog->setPosition(0);
+    prog->setGeometry(16, 216, 388, 14);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

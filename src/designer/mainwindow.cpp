@@ -977,16 +977,22 @@ bool TForm1::FormShow(const QStringList &arguments)
 
     try {
         RegistryStore registry(RegistryStore::defaultFile());
+        // Values already in place are not written again (each write saves the whole file).
+        const auto writeString = [&registry](const QString &root, const QString &key, const QString &name,
+                                             const QString &value) {
+            if (registry.readString(root, key, name) != value)
+                registry.writeString(root, key, name, value);
+        };
         const QString hkcu = QStringLiteral("HKEY_CURRENT_USER"), hkcr = QStringLiteral("HKEY_CLASSES_ROOT");
-        registry.writeString(hkcu, QLatin1String(kProgramRegistryKey), QStringLiteral("CurrentPath"), ProgramDir);
-        registry.writeString(hkcr, QStringLiteral(".vln"), QString(), QStringLiteral("VLN File"));
-        registry.writeString(hkcr, QStringLiteral(".vlnpr"), QString(), QStringLiteral("VLN Project File"));
+        writeString(hkcu, QLatin1String(kProgramRegistryKey), QStringLiteral("CurrentPath"), ProgramDir);
+        writeString(hkcr, QStringLiteral(".vln"), QString(), QStringLiteral("VLN File"));
+        writeString(hkcr, QStringLiteral(".vlnpr"), QString(), QStringLiteral("VLN Project File"));
         const QString program = QApplication::applicationFilePath();
         const QString open = u'"' + QDir::toNativeSeparators(program) + QStringLiteral("\" \"%1\"");
         for (const auto &[type, icon] : {std::pair{"VLN File", "Doc.ico"}, std::pair{"VLN Project File", "DocPr.ico"}}) {
             const QString key = QLatin1String(type);
-            registry.writeString(hkcr, key + QStringLiteral("\\Shell\\Open\\Command"), QString(), open);
-            registry.writeString(hkcr, key + QStringLiteral("\\DefaultIcon"), QString(),
+            writeString(hkcr, key + QStringLiteral("\\Shell\\Open\\Command"), QString(), open);
+            writeString(hkcr, key + QStringLiteral("\\DefaultIcon"), QString(),
                                  u'"' + QDir::toNativeSeparators(ProgramDir) + QLatin1String(icon) + u'"');
         }
     } catch (...) {
