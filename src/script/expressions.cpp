@@ -392,6 +392,8 @@ QString defaultFunction(const QString &callText)
     QStringList args;
     for (int k = 1; k <= count; ++k)
         args.append(GetParam(argText, k, u',', true));
+    if (name.startsWith(QStringLiteral("#NEW")))
+        return CreateObjectByTypeName(name.mid(1) + u'(' + args.value(0) + u')');
     const int host = e.FindHostFunction(name);
     if (host >= 0) {
         CallRecordScope record(e, args);

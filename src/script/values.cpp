@@ -227,16 +227,18 @@ QString CreateObjectByTypeName(const QString &text)
 {
     ScriptEngine &e = engine();
     const QString type = text.mid(3);
-    if (type == QStringLiteral("TOBJECT"))
+    // "NEWTSTREAM()" names the same type as "NEWTSTREAM".
+    const QString bare = type.endsWith(QStringLiteral("()")) ? type.chopped(2) : type;
+    if (bare == QStringLiteral("TOBJECT"))
         return referenceText(ScriptObjectMark, e.objects().add(std::make_shared<PObj>(e)).get());
-    const auto known = e.objectTypes.find(type);
+    const auto known = e.objectTypes.find(bare);
     if (known != e.objectTypes.end())
         return referenceText(ScriptObjectMark, e.objects().add(known->second(e)).get());
-    if (type == QStringLiteral("TSTRINGS"))
+    if (bare == QStringLiteral("TSTRINGS"))
         return {};   // nothing a script could refer to
     QObject *owner = nullptr;
     QString className = type;
-    if (type == QStringLiteral("TFORM")) {
+    if (bare == QStringLiteral("TFORM")) {
         className = QStringLiteral("TForm");
     } else {
         const QString container = EvaluateToString(GetInBr(type));
