@@ -143,8 +143,6 @@ public:
     std::function<void(int &status, int startLine, int endLine, bool inLoop, bool resetDepth,
                        QString &result)>
         blockExecutor;
-    // The preprocessor, in place on a list of lines.
-    std::function<void(QStringList &lines)> preprocessor;
     // Extra script-object types for the object factory ("TSTREAM", ...).
     std::map<QString, std::function<std::shared_ptr<PObj>(ScriptEngine &)>> objectTypes;
 

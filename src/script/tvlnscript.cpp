@@ -1,6 +1,10 @@
 #include "script/tvlnscript.h"
 
+#include "platform/paths.h"
+#include "script/preprocessor.h"
 #include "text/exceptions.h"
+
+#include <QFileInfo>
 
 namespace vrl::script {
 
@@ -8,9 +12,7 @@ TVLNScript::TVLNScript(ScriptHost *host) : m_engine(std::make_unique<ScriptEngin
 {
     DefineRegistryRoots();
     makeCurrent();
-    // The routine of FindFiles belongs to the codecs and helpers; until they register it the
-    // name is known and does nothing.
-    RegisterFunction(QStringLiteral("FindFiles"), [](HostCall &) {}, {256, 1004});
+    RegisterFunction(QStringLiteral("FindFiles"), FindFiles, {256, 1004});
 }
 
 TVLNScript::~TVLNScript() = default;   // the engine goes with its component, and only it
@@ -47,8 +49,21 @@ void TVLNScript::DefineRegistryRoots()
 
 void TVLNScript::Compile()
 {
-    if (m_engine->preprocessor)
-        m_engine->preprocessor(Script);
+    PreprocessScript(Script);
+}
+
+void FindFiles(HostCall &call)
+{
+    const auto array = call.args.value(1).value<ArrayArg>().array;
+    if (!array)
+        return;
+    const QString mask = fromStoredPath(call.args.value(0).toString());
+    const QFileInfo info(mask);
+    QStringList names;
+    // Subfolders included, links not followed, names only.
+    for (const QString &path : listFilesRecursive(info.path(), {info.fileName()}))
+        names.append(QFileInfo(path).fileName());
+    array->setLines(names);
 }
 
 void TVLNScript::Run(int startLine, int endLine, QString &result)

@@ -42,4 +42,8 @@ private:
     std::unique_ptr<ScriptEngine> m_engine;
 };
 
+// The host function FindFiles (mask, array): the array receives the names of the files that
+// match the mask, subfolders included, keyed "0", "1", ...
+void FindFiles(HostCall &call);
+
 } // namespace vrl::script

@@ -1,12 +1,12 @@
 #pragma once
 // Value parsing and interpolation: the text of an operand, argument or expression to its value.
+#include "script/preprocessor.h"
 #include "script/varlist.h"
 
 #include <QString>
 
 namespace vrl::script {
 
-inline constexpr char16_t ConcatChar = 0x15;
 inline constexpr char16_t RawValueMark = 0x01;
 
 QString EvaluateToString(const QString &text);

@@ -4,6 +4,10 @@
 
 #include "script/tvlnscript.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace vrl::script;
 using vrl::script::testing::EngineFixture;
 
@@ -77,6 +81,32 @@ TEST(Component, RunNeedsScriptAndSwallowsErrors)
     EXPECT_EQ(result, "done");
     EXPECT_EQ(script.engine().CompiledLines, script.Script);
     EXPECT_EQ(script.engine().baseFolder, "/base");
+}
+
+TEST(Component, CompileRewritesTheScriptInPlace)
+{
+    RecordingScriptHost host;
+    TVLNScript script(&host);
+    script.Script = {"$a = 1; $b = 2"};
+    script.Compile();
+    EXPECT_EQ(script.Script, QStringList({"@S\t$A\t1", "@S\t$B\t2"}));
+}
+
+TEST(Component, FindFilesFillsTheArrayWithMatchingNames)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("sub");
+    for (const char *name : {"b.txt", "a.txt", "c.dat", "sub/d.txt"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    RecordingScriptHost host;
+    TVLNScript script(&host);
+    ScriptEngine &e = script.engine();
+    e.currentScope()->UpdateArray("$FILES", {"stale"});
+    CallRecordScope record(e, {"'" + dir.path() + "/*.txt'", "$FILES"});
+    e.CallHostProcedure(e.FindHostProcedure("FINDFILES"));
+    EXPECT_EQ(e.currentScope()->GetArray("$FILES")->values, QStringList({"a.txt", "b.txt", "d.txt"}));
 }
 
 TEST_F(Engine, SetConstReplacesWithoutRegardToCase)
