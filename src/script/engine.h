@@ -184,6 +184,22 @@ private:
     ScriptEngine *m_previous;
 };
 
+// Restores one piece of engine state (the current line, the command name, the switch values,
+// the base folder, ...) when the scope ends, however it ends.
+template <typename T>
+class StateRestore {
+public:
+    explicit StateRestore(T &state) : m_state(state), m_saved(state) {}
+    StateRestore(T &state, T value) : m_state(state), m_saved(std::exchange(state, std::move(value))) {}
+    ~StateRestore() { m_state = std::move(m_saved); }
+    StateRestore(const StateRestore &) = delete;
+    StateRestore &operator=(const StateRestore &) = delete;
+
+private:
+    T &m_state;
+    T m_saved;
+};
+
 // Gives a call its own record for as long as it runs.
 class CallRecordScope {
 public:

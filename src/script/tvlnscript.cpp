@@ -77,7 +77,7 @@ void TVLNScript::Run(int startLine, int endLine, QString &result)
     try {
         int status = 0;
         m_engine->blockExecutor(status, startLine, endLine, false, true, result);
-    } catch (const Exception &) {
+    } catch (const std::exception &) {
         // Nothing that leaves the executor reaches the host.
     }
 }

@@ -36,15 +36,13 @@ void TVarList::Clear()
         release(v);
     m_names.clear();
     m_values.clear();
+    m_index.clear();
     defineSystemVariables(*this);
 }
 
 int TVarList::GetIdVar(const QString &name) const
 {
-    for (size_t i = 0; i < m_names.size(); ++i)
-        if (sameText(m_names[i], name))
-            return int(i);
-    return -1;
+    return m_index.value(upperCase(name), -1);
 }
 
 char16_t TVarList::GetType(const QString &name) const
@@ -73,6 +71,7 @@ int TVarList::slotFor(const QString &name)
         return i;
     m_names.push_back(name);
     m_values.push_back({});
+    m_index.insert(upperCase(name), int(m_names.size()) - 1);
     return int(m_names.size()) - 1;
 }
 

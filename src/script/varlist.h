@@ -2,6 +2,7 @@
 // A variable scope of the script engine and the two-column string list of the code editor.
 #include "script/scriptobjects.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -114,6 +115,7 @@ private:
     ScriptEngine &m_engine;
     std::vector<QString> m_names;
     std::vector<VarValue> m_values;
+    QHash<QString, int> m_index;   // upper-cased name -> slot
 };
 
 // Lines 0, 2, 4, ... of its file are the items, lines 1, 3, 5, ... the second list.

@@ -203,6 +203,11 @@ TEST_F(Engine, GuardsRestoreStateWhenAnErrorLeaves)
         ScopeFrame frame(engine);
         CallRecordScope record(engine, {"a"});
         CallFrameScope callFrame(engine, "f", {"x"});
+        StateRestore<int> line(engine.currentLine, 5);
+        StateRestore<QString> command(engine.currentCommandName, "CMD");
+        StateRestore<QStringList> switches(engine.switchValues);
+        engine.switchValues.append("1");
+        EXPECT_EQ(engine.currentLine, 5);
         EXPECT_EQ(engine.currentScope(), frame.scope());
         EXPECT_EQ(engine.scopeDepth(), 1);
         EXPECT_EQ(engine.currentCall().arg(1), "a");
@@ -218,6 +223,9 @@ TEST_F(Engine, GuardsRestoreStateWhenAnErrorLeaves)
     EXPECT_EQ(engine.currentCall().count(), 0);
     EXPECT_TRUE(engine.frames.empty());
     EXPECT_TRUE(engine.frameNames.isEmpty());
+    EXPECT_EQ(engine.currentLine, 0);
+    EXPECT_EQ(engine.currentCommandName, "");
+    EXPECT_TRUE(engine.switchValues.isEmpty());
 }
 
 TEST_F(Engine, ScopesAreReusedAndClearedPerDepth)
