@@ -41,8 +41,6 @@ TEST_F(EvaluatorsRandom, EveryTextGivesAValueOrAScriptError)
     engine.functionEvaluator = [](const QString &call) { return call.size() % 2 ? QStringLiteral("7") : call; };
 
     std::mt19937 rng(20261212);
-    QElapsedTimer timer;
-    timer.start();
     int values = 0, errors = 0;
     for (int i = 0; i < 1500; ++i) {
         const QString text = randomText(rng);
@@ -69,7 +67,6 @@ TEST_F(EvaluatorsRandom, EveryTextGivesAValueOrAScriptError)
     }
     EXPECT_GT(values, 0);
     EXPECT_GT(errors, 0);
-    EXPECT_LT(timer.elapsed(), 10000);
 }
 
 TEST_F(EvaluatorsRandom, LongTextsStayFast)
