@@ -16,13 +16,6 @@ namespace vrl {
 
 namespace {
 
-template <typename T>
-T *ownComponent(T *object, const char *name)
-{
-    object->setObjectName(QLatin1String(name));
-    object->setProperty("Tag", kOwnComponentTag);
-    return object;
-}
 
 QAction *menuItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut = {})
 {
@@ -38,6 +31,19 @@ QAction *menuSeparator(QMenu *menu, const char *name)
     QAction *action = menu->addSeparator();
     action->setObjectName(QLatin1String(name));
     return action;
+}
+
+// Until the main window gives its services, the surface works on its own and reports nothing.
+class NoServices : public SurfaceServices {
+public:
+    void LogLine(const QString &) override {}
+    void SetProperty(const QString &, const QVariant &) override {}
+};
+
+SurfaceServices *servicesOrNone(SurfaceServices *services)
+{
+    static NoServices none;
+    return services ? services : &none;
 }
 
 } // namespace
@@ -88,7 +94,7 @@ void TSelShape::paintEvent(QPaintEvent *)
 
 // --- TForm2 -----------------------------------------------------------------------------------
 
-TForm2::TForm2(SurfaceServices *services, QWidget *parent) : QWidget(parent), m_services(services)
+TForm2::TForm2(SurfaceServices *services, QWidget *parent) : QWidget(parent), m_services(servicesOrNone(services))
 {
     setObjectName(QStringLiteral("Form2"));
     setFocusPolicy(Qt::StrongFocus);
@@ -96,6 +102,12 @@ TForm2::TForm2(SurfaceServices *services, QWidget *parent) : QWidget(parent), m_
     setAutoFillBackground(true);
 
     // Own components, in this order (Tag 13; the form file counts user objects after them).
+    const auto ownComponent = [this](auto *object, const char *name) {
+        object->setObjectName(QLatin1String(name));
+        object->setProperty("Tag", kOwnComponentTag);
+        m_components.append(object);
+        return object;
+    };
     LAB = ownComponent(new QLabel(this), "LAB");
     LAB->hide();
     Sel = ownComponent(new TSelShape(this), "___Sel");
@@ -173,6 +185,7 @@ TForm2::TForm2(SurfaceServices *services, QWidget *parent) : QWidget(parent), m_
     SurfaceOwnComponentCount = ComponentCount();
     move(x(), y() + 20);
     Timer1->start();
+    m_collecting = true;
 }
 
 TForm2::~TForm2()
@@ -185,11 +198,12 @@ TForm2::~TForm2()
 
 bool TForm2::event(QEvent *e)
 {
-    // Every object made with this form as its parent joins the component list at the end;
-    // the grips' own widgets do not.
+    // Every control made with this form as its parent joins the component list at the end;
+    // windows parented to it (dialogs, menus) and the grips' own widgets do not.
     if (e->type() == QEvent::ChildAdded) {
         QObject *child = static_cast<QChildEvent *>(e)->child();
-        if (!isDesignInternal(child) && ComponentIndex(child) < 0)
+        if (m_collecting && child->isWidgetType() && !static_cast<QWidget *>(child)->isWindow()
+            && !isDesignInternal(child) && ComponentIndex(child) < 0)
             m_components.append(child);
     } else if (e->type() == QEvent::ChildRemoved) {
         QObject *child = static_cast<QChildEvent *>(e)->child();

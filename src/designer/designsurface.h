@@ -121,6 +121,7 @@ private:
 
     SurfaceServices *m_services;
     QList<QPointer<QObject>> m_components;
+    bool m_collecting = false;
     bool m_bandActive = false;
     QPoint m_bandStart;
     bool m_clickArmed = false;

@@ -507,6 +507,8 @@ void TSizeCtrl::unhook(TRegisteredObj &reg)
 void TSizeCtrl::hookWidget(QWidget *widget)
 {
     HookState &h = m_hooks[widget];
+    if (h.widget.isNull())
+        h = HookState{}; // an entry left by a widget that lived at this address before
     if (h.count++ == 0) {
         h.widget = widget;
         h.focusPolicy = widget->focusPolicy();
@@ -581,7 +583,7 @@ void TSizeCtrl::applyCursor(QWidget *widget)
         widget->setCursor(cursorShape(crSizeAll));
         return;
     }
-    const HookState &h = m_hooks[widget];
+    const HookState h = m_hooks.value(widget);
     if (h.hadCursor)
         widget->setCursor(h.cursor);
     else
@@ -917,14 +919,20 @@ void TSizeCtrl::keyMove(int a, int b)
         if (controlAlign(t->control) != alNone)
             return;
     const int g = gridStep();
-    for (const auto &t : m_targets) {
-        QWidget *c = t->control;
-        if (!c)
-            continue;
+    changeTargets([&](QWidget *c) {
         const int x = c->x() + a, y = c->y() + b;
         c->move(x - x % g, y - y % g);
-        t->placeGrips();
-    }
+    });
+}
+
+template <typename Change>
+void TSizeCtrl::changeTargets(Change change)
+{
+    for (const auto &t : m_targets)
+        if (QWidget *c = t->control) {
+            change(c);
+            t->placeGrips();
+        }
 }
 
 void TSizeCtrl::keySize(int a, int b)
@@ -936,14 +944,10 @@ void TSizeCtrl::keySize(int a, int b)
     if (b != 0 && !gripEnabledOnFirst(6) && !gripEnabledOnFirst(2))
         return;
     const int g = gridStep();
-    for (const auto &t : m_targets) {
-        QWidget *c = t->control;
-        if (!c)
-            continue;
+    changeTargets([&](QWidget *c) {
         const int w = c->width() + a, h = c->height() + b;
         c->resize(std::max(0, w) - w % g, std::max(0, h) - h % g);
-        t->placeGrips();
-    }
+    });
 }
 
 // --- the filter -------------------------------------------------------------------------------
@@ -1005,10 +1009,12 @@ bool TSizeCtrl::eventFilter(QObject *watched, QEvent *event)
         auto it = m_hooks.find(watched);
         if (child->isWidgetType() && it != m_hooks.end() && !m_hooks.contains(child)) {
             // The child is still being built: take its input now, its focus and cursor after.
+            const int count = it->count; // the insertion below may move the entries
             HookState &h = m_hooks[child];
-            h.count = it->count;
+            h.count = count;
             h.widget = static_cast<QWidget *>(child);
             child->installEventFilter(this);
+            watch(static_cast<QWidget *>(child));
             QPointer<QWidget> guard = static_cast<QWidget *>(child);
             QTimer::singleShot(0, this, [this, guard] {
                 if (!guard || !m_hooks.contains(guard.data()))
@@ -1018,7 +1024,6 @@ bool TSizeCtrl::eventFilter(QObject *watched, QEvent *event)
                 s.hadCursor = guard->testAttribute(Qt::WA_SetCursor);
                 s.cursor = guard->cursor();
                 guard->setFocusPolicy(Qt::NoFocus);
-                watch(guard);
                 applyCursor(guard);
             });
         }

@@ -202,6 +202,9 @@ private:
     bool keyDown(int key, Qt::KeyboardModifiers modifiers, bool fromForm);
     void keyMove(int a, int b);
     void keySize(int a, int b);
+    // Applies a change to every selected control and puts its grips back around it.
+    template <typename Change>
+    void changeTargets(Change change);
     void showFocusRects(bool show);
 
     QPointer<QWidget> m_form;

@@ -114,7 +114,7 @@ QString colorToText(TColor color)
     return QString::number(color);
 }
 
-QString fontToText(const FontSpec &font)
+QString fontToText(const FontRecord &font)
 {
     QString text = font.face + u',' + QString::number(font.size) + u',' + QString::number(font.color);
     if (font.bold)
@@ -128,7 +128,7 @@ QString fontToText(const FontSpec &font)
     return text;
 }
 
-FontSpec textToFont(const QString &text)
+FontRecord textToFont(const QString &text)
 {
     // Each field is the text before the next comma (nothing when there is none), then that
     // field and its comma are cut off the front.
@@ -139,7 +139,7 @@ FontSpec textToFont(const QString &text)
         rest.remove(0, comma + 1);
         return value;
     };
-    FontSpec font;
+    FontRecord font;
     font.face = field();
     font.size = strToInt(field());
     const qsizetype comma = rest.indexOf(u',');
@@ -222,7 +222,7 @@ constexpr std::array<CursorShapeOf, 22> kCursorShapes{{
     {cursor::crHSplit, Qt::SplitHCursor},
     {cursor::crVSplit, Qt::SplitVCursor},
     {cursor::crMultiDrag, Qt::DragCopyCursor},
-    {cursor::crSQLWait, Qt::BusyCursor},
+    {cursor::crSQLWait, Qt::WaitCursor},
     {cursor::crNo, Qt::ForbiddenCursor},
     {cursor::crAppStart, Qt::BusyCursor},
     {cursor::crHelp, Qt::WhatsThisCursor},

@@ -238,7 +238,7 @@ QString colorToText(TColor color);
 
 // A font as stored: face, size in points, colour, styles. Conversion to a QFont belongs to
 // the objects.
-struct FontSpec {
+struct FontRecord {
     QString face = QStringLiteral("Verdana");
     int size = 10;
     TColor color = 0;
@@ -246,16 +246,16 @@ struct FontSpec {
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
-    bool operator==(const FontSpec &) const = default;
+    bool operator==(const FontRecord &) const = default;
 };
 // What a missing Font key stands for.
 inline constexpr QLatin1StringView kDefaultFont{"Verdana,10,0"};
 // "Arial,12,255,b,u": face, size, colour, then ",b" ",i" ",u" ",s" for the styles set.
-QString fontToText(const FontSpec &font);
+QString fontToText(const FontRecord &font);
 // The face is the text before the first comma, the size the number before the next one, the
 // colour the number after it (up to a further comma); each of ",b" ",i" ",u" ",s" found
 // after the size sets its style. EConvertError when the size or colour is no integer.
-FontSpec textToFont(const QString &text);
+FontRecord textToFont(const QString &text);
 
 // Anchors: the members present, in the order akLeft, akTop, akRight, akBottom, joined by
 // commas without brackets.

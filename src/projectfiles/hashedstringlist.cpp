@@ -43,17 +43,37 @@ QString TLocateHashedStringList::name(int index) const
 
 int TLocateHashedStringList::add(const QString &item)
 {
-    m_items.push_back(item);
-    const int added = count() - 1;
+    return add(QString(item));
+}
+
+int TLocateHashedStringList::add(QString &&item)
+{
+    m_items.push_back(std::move(item));
+    added(count() - 1);
+    return count() - 1;
+}
+
+void TLocateHashedStringList::addAll(std::vector<QString> &items)
+{
+    const int first = count();
+    m_items.insert(m_items.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    items.clear();
+    added(first);
+}
+
+// Brings the indexes that exist up to date with the items appended from `first` on.
+void TLocateHashedStringList::added(int first)
+{
     for (bool byName : {false, true}) {
         Index &index = byName ? m_nameIndex : m_valueIndex;
         if (!index.hashesValid)
             continue;
-        index.hashes.push_back(keyHash(added, byName));
-        if (index.tableValid)
-            place(index, byName, added);
+        for (int i = first; i < count(); ++i) {
+            index.hashes.push_back(keyHash(i, byName));
+            if (index.tableValid)
+                place(index, byName, i);
+        }
     }
-    return added;
 }
 
 void TLocateHashedStringList::insert(int index, const QString &item)

@@ -21,6 +21,9 @@ public:
     QString name(int index) const;
 
     int add(const QString &item);
+    int add(QString &&item);
+    // Appends every item (moved out of the vector, which is left empty).
+    void addAll(std::vector<QString> &items);
     void insert(int index, const QString &item);
     void set(int index, const QString &item);
     void removeAt(int index);
@@ -55,6 +58,7 @@ private:
     };
 
     void checkIndex(int index) const;
+    void added(int first);
     int64_t keyHash(int item, bool byName) const;
     void ensure(Index &index, bool byName) const;
     void fill(Index &index, bool byName) const;

@@ -125,6 +125,13 @@ class TVirtualIniFile::Parser {
 public:
     explicit Parser(TVirtualIniFile &store) : m_store(store) {}
 
+    // Hands the lines gathered for the last section to it.
+    void finish()
+    {
+        if (m_lines)
+            m_lines->addAll(m_pending);
+    }
+
     // Parses the complete lines of [begin, end); the whole range when it is the end of the
     // text. Returns how many bytes were used: an unfinished line waits for the next chunk.
     qsizetype feed(const unsigned char *begin, const unsigned char *end, bool atEnd)
@@ -153,6 +160,7 @@ public:
         if (code(*b) == '[' && code(e[-1]) == ']' && e - b >= 2) {
             const Char *nb = b + 1, *ne = e - 1;
             trimRange(nb, ne);
+            finish();
             m_lines = &m_store.addSection(makeText(nb, ne - nb));
             return;
         }
@@ -160,25 +168,27 @@ public:
             return; // lines before the first section are dropped
         const Char *eq = findEquals(b, e);
         if (eq == e) {
-            m_lines->add(makeText(b, e - b));
+            m_pending.push_back(makeText(b, e - b));
             return;
         }
         const Char *nb = b, *ne = eq, *vb = eq + 1, *ve = e;
         trimRange(nb, ne);
         trimRange(vb, ve);
         if (ne == eq && vb == eq + 1) {
-            m_lines->add(makeText(b, e - b)); // no blanks around "=": the line as it is
+            m_pending.push_back(makeText(b, e - b)); // no blanks around "=": the line as it is
             return;
         }
         QString text = makeText(nb, ne - nb);
         text += u'=';
         text += makeText(vb, ve - vb);
-        m_lines->add(text);
+        m_pending.push_back(std::move(text));
     }
 
 private:
     TVirtualIniFile &m_store;
     TLocateHashedStringList *m_lines = nullptr;
+    // The lines of the current section, added at once: its list then grows only once.
+    std::vector<QString> m_pending;
 };
 
 TVirtualIniFile::TVirtualIniFile() = default;
@@ -190,6 +200,12 @@ TLocateHashedStringList *TVirtualIniFile::findSection(const QString &section) co
 {
     const int i = m_sections.indexOf(section);
     return i < 0 ? nullptr : m_lines[size_t(i)].get();
+}
+
+const TLocateHashedStringList &TVirtualIniFile::sectionLines(int index) const
+{
+    m_sections.at(index); // the list's own index check
+    return *m_lines[size_t(index)];
 }
 
 QString TVirtualIniFile::readString(const QString &section, const QString &ident, const QString &def) const
@@ -327,6 +343,7 @@ void TVirtualIniFile::parseLines(const QStringList &lines)
         Parser parser(*this);
         for (const QString &line : lines)
             parser.line(line.constData(), line.constData() + line.size());
+        parser.finish();
     } catch (...) {
         clear();
     }
@@ -339,7 +356,9 @@ void TVirtualIniFile::loadFromBytes(const QByteArray &bytes)
         const auto *begin = reinterpret_cast<const unsigned char *>(bytes.constData());
         const void *zero = std::memchr(begin, 0, size_t(bytes.size()));
         const auto *end = zero ? static_cast<const unsigned char *>(zero) : begin + bytes.size();
-        Parser(*this).feed(begin, end, true);
+        Parser parser(*this);
+        parser.feed(begin, end, true);
+        parser.finish();
     } catch (...) {
         clear();
     }
@@ -372,6 +391,7 @@ bool TVirtualIniFile::parseDevice(QIODevice &device)
             held = available - used;
             std::memmove(buffer.data(), buffer.constData() + used, size_t(held));
         }
+        parser.finish();
     } catch (...) {
         clear();
     }

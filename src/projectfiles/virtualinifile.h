@@ -67,18 +67,21 @@ public:
     // only clears the store.
     void loadFromStream(QIODevice *stream);
     void loadFromBytes(const QByteArray &bytes);
-    // The whole text, each line ending in CR LF, as Windows-1251 bytes.
+    // The whole text, each line ending in CR LF, as Windows-1251 bytes; EWriteError when the
+    // stream takes less.
     void saveToStream(QIODevice &stream) const;
     QByteArray saveToBytes() const;
 
-    // EFOpenError when the file cannot be read; the store then keeps its content.
+    // EFOpenError when the file cannot be opened, EReadError when it cannot be read; the
+    // store then keeps its content.
     void loadFromFile(const QString &fileName);
     // Written atomically; EFCreateError when it cannot be.
     void saveToFile(const QString &fileName) const;
 
     // Sections in file order, and the line list of section i.
     const TLocateHashedStringList &sections() const { return m_sections; }
-    const TLocateHashedStringList &sectionLines(int index) const { return *m_lines.at(size_t(index)); }
+    // EListError outside 0 .. section count - 1.
+    const TLocateHashedStringList &sectionLines(int index) const;
 
 private:
     class Parser;

@@ -37,6 +37,15 @@ void showWindow(QWidget *window)
     QApplication::processEvents();
 }
 
+WindowMouse::~WindowMouse()
+{
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        if (m_held & b)
+            release(m_last, b);
+}
+
 QPoint WindowMouse::at(const QWidget *of, QPoint local) const
 {
     return m_window->mapFromGlobal(of->mapToGlobal(local));
@@ -45,6 +54,7 @@ QPoint WindowMouse::at(const QWidget *of, QPoint local) const
 void WindowMouse::press(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods)
 {
     m_last = pos;
+    m_held |= button;
     QTest::mousePress(m_window->windowHandle(), button, mods, pos);
     QApplication::processEvents();
 }
@@ -59,6 +69,7 @@ void WindowMouse::move(QPoint pos)
 void WindowMouse::release(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods)
 {
     m_last = pos;
+    m_held &= ~Qt::MouseButtons(button);
     QTest::mouseRelease(m_window->windowHandle(), button, mods, pos);
     QApplication::processEvents();
 }

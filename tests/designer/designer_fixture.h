@@ -13,6 +13,8 @@ void showWindow(QWidget *window);
 class WindowMouse {
 public:
     explicit WindowMouse(QWidget *window) : m_window(window) {}
+    // Releases what is still held and closes open popups, so the next test starts clean.
+    ~WindowMouse();
     // Points are in the window's coordinates unless `of` names a widget inside it.
     QPoint at(const QWidget *of, QPoint local) const;
     void press(QPoint pos, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {});
@@ -25,6 +27,7 @@ public:
 private:
     QWidget *m_window;
     QPoint m_last;
+    Qt::MouseButtons m_held;
 };
 
 // Writes a picture of a widget under the build folder; returns the file's path.

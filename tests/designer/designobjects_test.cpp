@@ -9,7 +9,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTextEdit>
+#include <QAbstractItemView>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -38,7 +42,11 @@ protected:
         surface->SizeCtrl1->SetActive(true);
         mouse = std::make_unique<WindowMouse>(surface);
     }
-    void TearDown() override { delete surface; }
+    void TearDown() override
+    {
+        mouse.reset();
+        delete surface;
+    }
 
     QWidget *make(const char *className, const char *name, QRect bounds)
     {
@@ -86,6 +94,33 @@ TEST_F(RealObjects, ObjectsDoNotReactWhileDesigning)
     EXPECT_EQ(surface->SelectedObjectNames(), QStringList{"Edit_1"});
 }
 
+TEST_F(RealObjects, CompositeObjectsAreTakenWhole)
+{
+    // A combo box opens no list, a list changes no row, a memo takes no text.
+    QWidget *combo = make("TVLNCombo", "Combo_1", QRect(32, 200, 140, 24));
+    QWidget *list = make("TVLNList", "List_1", QRect(200, 180, 120, 80));
+    QWidget *memo = make("TVLNMemo", "Memo_1", QRect(340, 180, 140, 80));
+    auto *box = qobject_cast<QComboBox *>(combo);
+    auto *rows = qobject_cast<QListWidget *>(list);
+    auto *text = qobject_cast<QTextEdit *>(memo);
+    ASSERT_TRUE(box && rows && text);
+    box->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    rows->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    rows->setCurrentRow(0);
+    surface->RegisterDesignObjects(surface, surface->SizeCtrl1);
+    EXPECT_EQ(surface->SizeCtrl1->RegisteredCount(), 6);
+    for (int i = 0; i < 2; ++i) {
+        mouse->click(mouse->at(combo, {130, 12}));
+        mouse->click(mouse->at(rows->viewport(), rows->visualItemRect(rows->item(2)).center()));
+        mouse->click(mouse->at(text->viewport(), {10, 10}));
+    }
+    QTest::keyClicks(text->viewport(), QStringLiteral("xyz"));
+    EXPECT_FALSE(box->view()->isVisible());
+    EXPECT_EQ(rows->currentRow(), 0);
+    EXPECT_FALSE(text->toPlainText().contains(QStringLiteral("xyz")));
+    EXPECT_EQ(surface->SelectedObjectNames(), QStringList{"Memo_1"});
+}
+
 TEST_F(RealObjects, MovingAndZOrderKeepTheSections)
 {
     surface->AddControl(label);
@@ -119,6 +154,12 @@ TEST_F(RealObjects, ScreenshotOfThreeSelectedDesignObjects)
     ASSERT_EQ(surface->SelectedObjectNames().size(), 3);
     const QString path = saveScreenshot(surface, QStringLiteral("surface_three_design_objects.png"));
     EXPECT_TRUE(QFile::exists(path));
+    // While the three are dragged their frames follow the mouse; the grips wait.
+    mouse->press(mouse->at(label, {10, 10}));
+    mouse->move(mouse->at(label, {60, 130}));
+    EXPECT_EQ(surface->SizeCtrl1->FocusRects().size(), 3);
+    saveScreenshot(surface, QStringLiteral("surface_dragging_three.png"));
+    mouse->release(mouse->at(label, {60, 130}));
 }
 
 } // namespace

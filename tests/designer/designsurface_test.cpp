@@ -38,6 +38,7 @@ protected:
     }
     void TearDown() override
     {
+        mouse.reset();
         delete surface;
         PastedObjects.clear();
     }
@@ -73,6 +74,10 @@ TEST_F(SurfaceTest, OwnComponentsComeFirstWithTag13)
     EXPECT_EQ(surface->ComponentCount(), own.size() + 3);
     surface->ObjectList();
     EXPECT_EQ(services.objectList, QStringList({"Label_1", "Edit_1", "Label_2"}));
+    // Windows parented to the surface (dialogs, menus) are not components.
+    auto *dialog = new QWidget(surface, Qt::Dialog);
+    EXPECT_EQ(surface->ComponentIndex(dialog), -1);
+    delete dialog;
     // A deleted object leaves the list at once.
     delete b;
     b = nullptr;
@@ -128,6 +133,20 @@ TEST_F(SurfaceTest, BandSelectsWhatItReaches)
     EXPECT_EQ(surface->SelBand(), (BandRect{190, 30, 70, 60}));
     mouse->release(QPoint(260, 90));
     EXPECT_EQ(surface->SelectedObjectNames(), QStringList{"Edit_1"});
+}
+
+TEST(SurfaceAlone, WorksWithoutServices)
+{
+    TForm2 surface(nullptr);
+    surface.resize(200, 120);
+    auto *o = new FakeLabel(QStringLiteral("Label_1"), QRect(10, 10, 40, 20), &surface);
+    showWindow(&surface);
+    WindowMouse mouse(&surface);
+    mouse.drag(QPoint(5, 5), QPoint(60, 40));
+    EXPECT_EQ(surface.SelectedObjectNames(), QStringList{"Label_1"});
+    surface.MenuItem8Click();
+    surface.DelControl(o);
+    EXPECT_EQ(surface.ZOrderList, QStringList{"Label_1"});
 }
 
 TEST(BandPick, StrictTests)

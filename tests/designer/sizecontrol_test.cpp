@@ -39,7 +39,11 @@ protected:
             grips->AddRegistration(w);
         mouse = std::make_unique<WindowMouse>(form);
     }
-    void TearDown() override { delete form; }
+    void TearDown() override
+    {
+        mouse.reset();
+        delete form;
+    }
 
     QPoint gripCentre(QWidget *target, int index)
     {
@@ -190,6 +194,25 @@ TEST_F(GripsTest, DraggingShowsFocusRectsAndClampsToTheParent)
     EXPECT_EQ(a->pos(), QPoint(389, 289));
     EXPECT_TRUE(grips->Grip(a, 0)->isVisible());
     EXPECT_TRUE(grips->FocusRects().isEmpty());
+}
+
+TEST_F(GripsTest, SizingHoldsThePointerInsideTheAllowedRectangle)
+{
+    // Grip 4 may reach the parent's right edge; grip 0 may not pass the control's own right edge.
+    const struct { int grip; QPoint to; QRect expected; } cases[] = {
+        {4, QPoint(1000, 130), QRect(100, 100, 300, 60)},
+        {0, QPoint(1000, 130), QRect(179, 100, 1, 60)},
+        {6, QPoint(140, 1000), QRect(100, 100, 80, 200)},
+        {1, QPoint(-50, -50), QRect(0, 0, 180, 160)},
+    };
+    for (const auto &tc : cases) {
+        SCOPED_TRACE(tc.grip);
+        a->setGeometry(100, 100, 80, 60);
+        grips->DeselectAll();
+        grips->SelectObject(a);
+        mouse->drag(gripCentre(a, tc.grip), tc.to);
+        EXPECT_EQ(a->geometry(), tc.expected);
+    }
 }
 
 TEST_F(GripsTest, EscapeCancelsTheDragAndStillEnds)
@@ -347,8 +370,28 @@ TEST_F(GripsTest, ChildrenAddedLaterAreTakenToo)
     EXPECT_EQ(clicked.count(), 0);
     EXPECT_EQ(grips->Targets(0), frame);
     EXPECT_EQ(inner->focusPolicy(), Qt::NoFocus);
+    // Esc on a selected inner control that is registered selects its registered parent.
+    grips->AddRegistration(inner);
+    grips->DeselectAll();
+    grips->SelectObject(inner);
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_EQ(grips->TargetCount(), 1);
+    EXPECT_EQ(grips->Targets(0), frame);
     grips->SetActive(false);
     EXPECT_EQ(inner->focusPolicy(), Qt::StrongFocus);
+}
+
+TEST_F(GripsTest, KeyDownHandlerMayConsumeKeys)
+{
+    grips->SelectObject(a);
+    grips->OnKeyDown = [](TSizeCtrl *, int &key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Left)
+            key = 0;
+    };
+    QTest::keyClick(form, Qt::Key_Left);
+    EXPECT_EQ(a->pos(), QPoint(100, 100));
+    QTest::keyClick(form, Qt::Key_Right);
+    EXPECT_EQ(a->pos(), QPoint(101, 100));
 }
 
 TEST_F(GripsTest, DestroyedControlsLeaveNoDanglingEntries)

@@ -11,10 +11,10 @@ TEST(FormFile, FontText)
 {
     struct Case {
         const char *text;
-        FontSpec font;
+        FontRecord font;
     };
     const Case cases[] = {
-        {"Verdana,10,0", FontSpec{}},
+        {"Verdana,10,0", FontRecord{}},
         {"Arial,12,255,b,u", {"Arial", 12, 255, true, false, true, false}},
         {"Times New Roman,14,-16777208,b,s", {"Times New Roman", 14, clWindowText, true, false, false, true}},
         {"Courier,8,$FF,i", {"Courier", 8, 255, false, true, false, false}},
@@ -27,7 +27,7 @@ TEST(FormFile, FontText)
     EXPECT_EQ(fontToText(cases[1].font), "Arial,12,255,b,u");
     EXPECT_EQ(fontToText(cases[2].font), "Times New Roman,14,-16777208,b,s");
     EXPECT_EQ(fontToText(cases[4].font), "A,9,1,b,i,u,s");
-    EXPECT_EQ(fontToText(FontSpec{}), kDefaultFont);
+    EXPECT_EQ(fontToText(FontRecord{}), kDefaultFont);
 
     for (const char *bad : {"Arial", "Arial,12", "Arial,big,0", "Arial,12,red,b", ""})
         EXPECT_THROW(textToFont(bad), EConvertError) << bad;

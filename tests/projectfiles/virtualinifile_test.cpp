@@ -331,3 +331,12 @@ TEST(VirtualIniFile, FilesAreReadInPiecesWithoutSplittingLines)
     EXPECT_EQ(parsed(texts[3]).readString("t", "c", "?"), QString(QChar(0x0410)));
     EXPECT_EQ(parsed(texts[4]).readSections(), QStringList({"s"}));
 }
+
+TEST(VirtualIniFile, SectionsAndTheirLinesByPosition)
+{
+    const TVirtualIniFile ini = parsed("[a]\r\nk=\"1\"\r\n[a]\r\nj=\"2\"\r\n");
+    ASSERT_EQ(ini.sections().count(), 2);
+    EXPECT_EQ(ini.sectionLines(1).toStringList(), QStringList({"j=\"2\""}));
+    EXPECT_THROW(ini.sectionLines(2), EListError);
+    EXPECT_FALSE(ini.caseSensitive());
+}

@@ -1,25 +1,12 @@
 #include "text/cp1251.h"
+#include "vrltool_fixture.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out, err;
-};
-
-ToolRun vrltool(const QStringList &args)
-{
-    QProcess p;
-    p.start(VRLTOOL_PATH, args);
-    p.waitForFinished(30000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
 
 QString dataFile(const char *name)
 {
@@ -36,7 +23,7 @@ QByteArray bytesOf(const QString &path)
 
 TEST(VrltoolIni, WritesTheStoreAsItSavesIt)
 {
-    const ToolRun r = vrltool({"ini", dataFile("messy.vnf")});
+    const VrltoolResult r = runVrltool({"ini", dataFile("messy.vnf")});
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_EQ(r.out, bytesOf(dataFile("messy.expected.vnf")));
 
@@ -47,7 +34,7 @@ TEST(VrltoolIni, WritesTheStoreAsItSavesIt)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(r.out);
     f.close();
-    EXPECT_EQ(vrltool({"ini", again}).out, r.out);
+    EXPECT_EQ(runVrltool({"ini", again}).out, r.out);
 }
 
 TEST(VrltoolIni, GetPrintsTheDecodedValue)
@@ -66,7 +53,7 @@ TEST(VrltoolIni, GetPrintsTheDecodedValue)
         {"nosection", "x", ""},
     };
     for (const Case &c : cases) {
-        const ToolRun r = vrltool({"ini-get", dataFile("messy.vnf"), c.section, c.key});
+        const VrltoolResult r = runVrltool({"ini-get", dataFile("messy.vnf"), c.section, c.key});
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.out, vrl::toCp1251(c.value)) << c.section << " " << c.key;
     }
@@ -76,17 +63,17 @@ TEST(VrltoolIni, GetPrintsTheDecodedValue)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(vrl::toCp1251(QString::fromUtf8("[Раздел]\r\nКлюч=\"значение\"\r\n")));
     f.close();
-    const ToolRun r = vrltool({"ini-get", f.fileName(), QString::fromUtf8("рАЗДЕЛ"), QString::fromUtf8("КЛЮЧ")});
+    const VrltoolResult r = runVrltool({"ini-get", f.fileName(), QString::fromUtf8("рАЗДЕЛ"), QString::fromUtf8("КЛЮЧ")});
     EXPECT_EQ(r.out, vrl::toCp1251(QString::fromUtf8("значение")));
 }
 
 TEST(VrltoolIni, Errors)
 {
-    const ToolRun missing = vrltool({"ini", dataFile("no-such-file.vnf")});
+    const VrltoolResult missing = runVrltool({"ini", dataFile("no-such-file.vnf")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.out.isEmpty());
     EXPECT_TRUE(missing.err.contains("Cannot open file")) << missing.err.constData();
-    EXPECT_EQ(vrltool({"ini-get", dataFile("no-such-file.vnf"), "a", "b"}).exitCode, 1);
-    EXPECT_EQ(vrltool({"ini"}).exitCode, 2);
-    EXPECT_EQ(vrltool({"ini-get", dataFile("messy.vnf"), "main"}).exitCode, 2);
+    EXPECT_EQ(runVrltool({"ini-get", dataFile("no-such-file.vnf"), "a", "b"}).exitCode, 1);
+    EXPECT_EQ(runVrltool({"ini"}).exitCode, 2);
+    EXPECT_EQ(runVrltool({"ini-get", dataFile("messy.vnf"), "main"}).exitCode, 2);
 }

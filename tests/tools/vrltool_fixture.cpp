@@ -1,0 +1,11 @@
+#include "vrltool_fixture.h"
+
+#include <QProcess>
+
+VrltoolResult runVrltool(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(VRLTOOL_PATH), args);
+    process.waitForFinished(60000);
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
