@@ -646,15 +646,10 @@ void TForm1::CreateAsObject(int x, int y)
         }
         break;
     }
-    BandRect band = Form2->SelBand();
-    if (band.width < 0) {
-        band.left += band.width;
-        band.width = -band.width;
-    }
-    if (band.height < 0) {
-        band.top += band.height;
-        band.height = -band.height;
-    }
+    // The band dragged up or left counts from its other corner.
+    const BandRect drag = Form2->SelBand();
+    const BandRect band{std::min(drag.left, drag.left + drag.width), std::min(drag.top, drag.top + drag.height),
+                        std::abs(drag.width), std::abs(drag.height)};
     const int g = std::max(1, Form2->SizeCtrl1->GridSize());
     x -= x % g;
     y -= y % g;

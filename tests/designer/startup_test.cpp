@@ -5,6 +5,7 @@
 #include "designer/logo.h"
 #include "designer/mainwindow.h"
 #include "designer/startup.h"
+#include "designer_fixture.h"
 #include "platform/inifile.h"
 #include "platform/registry.h"
 #include "startup_fixture.h"
@@ -247,6 +248,27 @@ TEST(ApplicationObject, ExceptionsReachTheHandlerAndAbortStaysSilent)
     EXPECT_FALSE(runGuarded([] { throw EListError(QStringLiteral("List index out of bounds (3)")); }));
     ApplicationExceptionHandler = nullptr;
     EXPECT_EQ(shown, (QStringList{QStringLiteral("'x' is not a valid integer value"), QStringLiteral("disk full")}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Splash, ShowsVersionsStatusAndProgress)
+{
+    TLogo logo;
+    showWindow(&logo);   // start-up shows the splash before it reports progress
+    logo.Label2->setText(QStringLiteral("Version 4.0.0.0"));
+    logo.Label5->setText(QStringLiteral("12.12.2026"));
+    logo.Label6->setText(QStringLiteral("Script version 3.7.1.22"));
+    logo.setStatus(QStringLiteral("Shell Forms..."));
+    logo.setProgress(60);
+    EXPECT_EQ(logo.prog->barKind(), vcl::bkCylinder);
+    EXPECT_EQ(logo.prog->blockSize(), 8);
+    EXPECT_EQ(logo.prog->spaceSize(), 2);
+    EXPECT_EQ(logo.prog->barLength(), (logo.prog->width() - 4) * 60 / 100);
+    EXPECT_EQ(logo.Label1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_TRUE(QFile::exists(saveScreenshot(&logo, QStringLiteral("splash.png"))));
 }
 
 } // namespace
