@@ -672,7 +672,8 @@ void TForm1::SetObjName(const QList<QPointer<QWidget>> &objects)
     for (const QPointer<QWidget> &o : objects) {
         if (!o)
             continue;
-        if (o->objectName().isEmpty()) {
+        // A pasted object keeps its name only when the form has no other object of that name.
+        if (!objectNameError(Form2, o, o->objectName()).isEmpty()) {
             const QString prefix = pasteNamePrefix(designObjectClassName(o));
             int n = 1;
             while (Form2->FindComponent(prefix + QString::number(n)))
@@ -994,7 +995,7 @@ bool TForm1::FormShow(const QStringList &arguments)
         // The registry is a convenience: a start never fails on it.
     }
 
-    SpeedButton10->setChecked(Panel4->isVisible() || m_config.fastbar);
+    SpeedButton10->setChecked(m_config.fastbar);
     QFile::remove(resolveCaseInsensitive(ProgramDir, QStringLiteral("Clean.exe")));
 
     // The project named on the command line; its extension is compared exactly.

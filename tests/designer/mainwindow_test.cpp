@@ -106,12 +106,19 @@ TEST_F(MainWindow, AutomaticNamesTakeTheSmallestFreeNumber)
     EXPECT_EQ(surface->CurrentObject()->objectName(), QStringLiteral("Memo_1"));
     QWidget *pasted = createDesignObject(QStringLiteral("TVLNBtn"), surface);
     QWidget *memo = createDesignObject(QStringLiteral("TVLNMemo"), surface);
-    pasted->show();
-    memo->show();
-    Form1->SetObjName({pasted, memo});
+    QWidget *clash = createDesignObject(QStringLiteral("TVLNLabel"), surface);
+    QWidget *kept = createDesignObject(QStringLiteral("TVLNLabel"), surface);
+    clash->setObjectName(QStringLiteral("memo_1"));   // taken by the memo (names ignore case)
+    kept->setObjectName(QStringLiteral("Caption_9"));
+    for (QWidget *w : {pasted, memo, clash, kept})
+        w->show();
+    Form1->SetObjName({pasted, memo, clash, kept});
     EXPECT_EQ(pasted->objectName(), QStringLiteral("Button_3"));
     EXPECT_EQ(memo->objectName(), QStringLiteral("Object_1"));
-    EXPECT_EQ(surface->SelectedObjectNames(), (QStringList{QStringLiteral("Button_3"), QStringLiteral("Object_1")}));
+    EXPECT_EQ(clash->objectName(), QStringLiteral("Label_1"));
+    EXPECT_EQ(kept->objectName(), QStringLiteral("Caption_9"));
+    EXPECT_EQ(surface->SelectedObjectNames(), (QStringList{QStringLiteral("Button_3"), QStringLiteral("Object_1"),
+                                                           QStringLiteral("Label_1"), QStringLiteral("Caption_9")}));
 }
 
 TEST_F(MainWindow, DragInEitherDirectionGivesTheSameObject)
@@ -291,6 +298,27 @@ TEST_F(MainWindow, ObjectShortcutsAreOffOverFieldsAndOnOverTheSurface)
     surface->setFocus();
     QTest::keyClick(surface, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(surface->SelectedObjectNames().size(), 2);
+}
+
+TEST_F(MainWindow, ObjectComboChoosesTheCurrentObject)
+{
+    place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    place(QStringLiteral("TVLNLabel"), QPoint(16, 80));
+    Form1->box->setFocus();
+    Form1->box->setCurrentIndex(1);
+    QTest::keyClick(Form1->box, Qt::Key_Up);   // the user picks Button_1
+    EXPECT_EQ(Form1->o_name->text(), QStringLiteral("Button_1"));
+    EXPECT_EQ(surface->SelectedObjectNames(), QStringList{QStringLiteral("Button_1")});
+    EXPECT_EQ(surface->CurrentObject()->objectName(), QStringLiteral("Button_1"));
+}
+
+TEST_F(MainWindow, KeyCatcherHoldsThePressedKey)
+{
+    QTest::keyPress(Form1->RichEdit1, Qt::Key_Shift);
+    EXPECT_EQ(Form1->HeldKey, int(Qt::Key_Shift));
+    QTest::keyRelease(Form1->RichEdit1, Qt::Key_Shift);
+    EXPECT_EQ(Form1->HeldKey, 0);
+    EXPECT_TRUE(Form1->RichEdit1->toPlainText().isEmpty());
 }
 
 TEST_F(MainWindow, LogLinesCarryTheTime)

@@ -148,6 +148,22 @@ TEST_F(Startup, OrderlyEndWritesSettingsAndRecentListAndDeletesMarker)
     EXPECT_TRUE(read(QStringLiteral("config.ini")).contains("\r\n"));
 }
 
+TEST_F(Startup, FirstStartOpensMaximisedAndKeepsSizeWhenEndingMaximised)
+{
+    addRuntimeModule();
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(Form1->isMaximized());
+    EXPECT_EQ(DesignGridSize, 8);
+    EXPECT_EQ(RuntimeModulePath, dir.path() + QStringLiteral("/Run.dll"));
+    EXPECT_EQ(read(QStringLiteral("config.ini")), QByteArray("[main]\r\ncfg=0\r\n"));
+    EXPECT_TRUE(closeWith(QMessageBox::No));
+    const IniFile ini(path(QStringLiteral("config.ini")));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("main"), QStringLiteral("state"), -1), 2);
+    EXPECT_TRUE(ini.valueExists(QStringLiteral("main"), QStringLiteral("x")));
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("main"), QStringLiteral("w")));
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("main"), QStringLiteral("h")));
+}
+
 TEST_F(Startup, CancelledExitChangesNothing)
 {
     addRuntimeModule();
