@@ -207,6 +207,12 @@ TEST_F(MainWindow, SelectAllTakesEveryUserObject)
     Form1->SelAllExecute();
     EXPECT_EQ(surface->SelectedObjectNames(),
               (QStringList{QStringLiteral("Button_1"), QStringLiteral("Shape_1"), QStringLiteral("Edit_1")}));
+    // A property set from the inspector reaches every selected object that has it.
+    Form1->SetProperty(QStringLiteral("Caption"), QStringLiteral("Same"));
+    Form1->SetProperty(QStringLiteral("Text"), QStringLiteral("typed"));
+    EXPECT_EQ(surface->FindComponent(QStringLiteral("Button_1"))->property("Caption").toString(), QStringLiteral("Same"));
+    EXPECT_EQ(surface->FindComponent(QStringLiteral("Edit_1"))->property("Text").toString(), QStringLiteral("typed"));
+    EXPECT_FALSE(surface->FindComponent(QStringLiteral("Shape_1"))->property("Text").isValid());
     Form1->Action1Execute();
     EXPECT_TRUE(surface->SelectedObjectNames().isEmpty());
 }

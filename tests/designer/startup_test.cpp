@@ -164,6 +164,22 @@ TEST_F(Startup, FirstStartOpensMaximisedAndKeepsSizeWhenEndingMaximised)
     EXPECT_FALSE(ini.valueExists(QStringLiteral("main"), QStringLiteral("h")));
 }
 
+TEST_F(Startup, ConfigIniIsFoundWhateverItsCase)
+{
+    addRuntimeModule();
+    writeLines(QStringLiteral("Config.ini"), {QStringLiteral("[MAIN]"), QStringLiteral("lng=English (EN)"),
+                                              QStringLiteral("charset=204"), QStringLiteral("NetSize=4"),
+                                              QStringLiteral("temples=0"), QStringLiteral("tips=0")});
+    ASSERT_TRUE(start());
+    EXPECT_EQ(LanguageName, QStringLiteral("English (EN)"));
+    EXPECT_EQ(UICharSet, 204);
+    EXPECT_EQ(DesignGridSize, 4);
+    EXPECT_FALSE(QDir(dir.path()).entryList(QDir::Files).contains(QStringLiteral("config.ini")));
+    EXPECT_TRUE(closeWith(QMessageBox::No));
+    EXPECT_FALSE(QDir(dir.path()).entryList(QDir::Files).contains(QStringLiteral("config.ini")));
+    EXPECT_EQ(IniFile(path(QStringLiteral("Config.ini"))).readInteger(QStringLiteral("main"), QStringLiteral("NetSize"), -1), 4);
+}
+
 TEST_F(Startup, CancelledExitChangesNothing)
 {
     addRuntimeModule();
