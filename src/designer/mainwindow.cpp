@@ -775,6 +775,7 @@ void TForm1::SwitchToForm(int index)
         return;
     const QString target = ListBox1->item(index)->text();
     const bool change = !sameText(target, m_shownForm);
+    QString failure;
     m_switching = true;
     if (change) {
         showOverlay(true);
@@ -784,7 +785,8 @@ void TForm1::SwitchToForm(int index)
             // The shown form is saved under its own name before anything else changes.
             saveShownForm();
         } catch (const Exception &e) {
-            LogLine(e.message());
+            // The stores keep the form; the switch goes on and the failure is shown after it.
+            failure = e.message();
         }
     }
     ListBox1->setCurrentRow(index);
@@ -794,6 +796,8 @@ void TForm1::SwitchToForm(int index)
         ListBox1Click();
     showOverlay(false);
     Edit1->setText(CurrentFormName());
+    if (!failure.isEmpty())
+        throw EFCreateError(failure);
 }
 
 void TForm1::ListBox1Click()
@@ -823,6 +827,8 @@ void TForm1::OpenProjectFolder(const QString &listFile)
 {
     const QString folder = withTrailingSlash(QFileInfo(listFile).absolutePath());
     LogLine(QStringLiteral("Open project ") + listFile);
+    QDir().mkpath(folder);
+    vrl::ProjectDir = folder;
     QStringList names;
     if (QFileInfo::exists(listFile)) {
         for (const QString &line : readTextLines(listFile)) {
@@ -831,29 +837,28 @@ void TForm1::OpenProjectFolder(const QString &listFile)
                 names << name;
         }
     }
+    if (names.isEmpty()) {
+        // An empty project starts with MainForm made from the default form files.
+        const QString temples = joinPath(ProgramDir, QStringLiteral("Temples"));
+        for (const QString &ext : {QString(formfile::kDesignExt), QString(formfile::kBuildExt)}) {
+            const QString target = joinPath(folder, kDefaultFormName + ext);
+            QFile::remove(target);
+            QFile::copy(resolveCaseInsensitive(temples, QStringLiteral("Def") + ext), target);
+        }
+        names << kDefaultFormName;
+    }
     DesignFormStore().clear();
     BuildFormStore().clear();
     m_forms->Clear();
     m_shownForm.clear();
-    if (names.isEmpty()) {
-        names << kDefaultFormName;
-        const QString temples = joinPath(ProgramDir, QStringLiteral("Temples"));
+    for (const QString &name : names) {
         try {
-            DesignFormStore().loadFile(kDefaultFormName, resolveCaseInsensitive(temples, QStringLiteral("Def.vnf")));
-            BuildFormStore().loadFile(kDefaultFormName, resolveCaseInsensitive(temples, QStringLiteral("Def.vnb")));
+            DesignFormStore().loadFile(name, resolveCaseInsensitive(folder, name + formfile::kDesignExt));
+            const QString build = resolveCaseInsensitive(folder, name + formfile::kBuildExt);
+            if (QFileInfo::exists(build))
+                BuildFormStore().loadFile(name, build);
         } catch (const Exception &e) {
             LogLine(e.message());
-        }
-    } else {
-        for (const QString &name : names) {
-            try {
-                DesignFormStore().loadFile(name, resolveCaseInsensitive(folder, name + formfile::kDesignExt));
-                const QString build = resolveCaseInsensitive(folder, name + formfile::kBuildExt);
-                if (QFileInfo::exists(build))
-                    BuildFormStore().loadFile(name, build);
-            } catch (const Exception &e) {
-                LogLine(e.message());
-            }
         }
     }
     SetFormNames(names);

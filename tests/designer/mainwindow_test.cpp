@@ -7,6 +7,7 @@
 #include "designer_fixture.h"
 #include "objects/objectregistry.h"
 #include "startup_fixture.h"
+#include "text/exceptions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -256,6 +257,19 @@ TEST_F(MainWindow, FormTabsAndListSwitchFormsAndKeepTheirObjects)
     // The grips know the objects of the form shown.
     surface->SizeCtrl1->SetActive(true);
     EXPECT_GE(surface->SizeCtrl1->RegisteredIndex(qobject_cast<QWidget *>(surface->FindComponent(QStringLiteral("Label_1")))), 0);
+}
+
+TEST_F(MainWindow, FormNameThatIsNoFileNameIsNeverWritten)
+{
+    Form1->SetFormNames({QStringLiteral("../Outside"), QStringLiteral("Other")});
+    Form1->SwitchToForm(0);
+    place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    // The switch still happens; the refused write is reported after it.
+    EXPECT_THROW(Form1->SwitchToForm(1), EFCreateError);
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("Other"));
+    EXPECT_FALSE(exists(QStringLiteral("Outside.vnf")));
+    Form1->SwitchToForm(0);
+    EXPECT_EQ(objectNames(), QStringList{QStringLiteral("Button_1")});
 }
 
 TEST_F(MainWindow, RightClickOnATabSwitchesAndOpensTheFormsMenu)

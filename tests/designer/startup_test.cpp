@@ -244,6 +244,19 @@ TEST_F(Startup, CommandLineProjectListOpensItsFolder)
     writeLines(QStringLiteral("work/Beta.vnf"), {QStringLiteral("[main]")});
     ASSERT_TRUE(start({path(QStringLiteral("work/My.vlnpr"))}));
     EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("work/")));
+}
+
+TEST_F(Startup, ProjectListWithoutFormsStartsFromTheDefaultForm)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    writeLines(QStringLiteral("work/Empty.vlnpr"), {QStringLiteral("Gone"), QStringLiteral("../Escape")});
+    writeLines(QStringLiteral("Escape.vnf"), {QStringLiteral("[main]")});
+    ASSERT_TRUE(start({path(QStringLiteral("work/Empty.vlnpr"))}));
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
+    EXPECT_EQ(read(QStringLiteral("work/MainForm.vnf")), read(QStringLiteral("Temples/Def.vnf")));
+    EXPECT_TRUE(exists(QStringLiteral("work/MainForm.vnb")));
 }
 
 TEST_F(Startup, ExtensionInCapitalsIsNoProject)
