@@ -350,6 +350,9 @@ TEST_F(MainWindow, LogLinesCarryTheTime)
 
 TEST_F(MainWindow, ScreenshotWithObjectsFromThePalette)
 {
+    // The skin button takes its default picture from the program's Temples folder.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VRL_TEST_DATA_DIR "/../../data/Temples/Default.pcx"),
+                            path(QStringLiteral("Temples/Default.pcx"))));
     place(QStringLiteral("TVLNButton"), QPoint(24, 24));
     drawn(QStringLiteral("TVLNLabel"), QPoint(24, 80), QPoint(200, 104))->setProperty("Caption", QStringLiteral("Добро пожаловать"));
     drawn(QStringLiteral("TVLNShape"), QPoint(220, 24), QPoint(340, 120));
@@ -361,7 +364,9 @@ TEST_F(MainWindow, ScreenshotWithObjectsFromThePalette)
     QApplication::processEvents();
     const QString file = saveScreenshot(Form1, QStringLiteral("mainwindow.png"));
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_TRUE(exists(QStringLiteral("Project/Res/Buttons/Default.pcx")) || !exists(QStringLiteral("Temples/Default.pcx")));
+    EXPECT_TRUE(exists(QStringLiteral("Project/Res/Buttons/Default.pcx")));
+    EXPECT_EQ(surface->FindComponent(QStringLiteral("SkinButton_1"))->property("ResFile").toString(),
+              ProjectDir + QStringLiteral("Res/Buttons/Default.pcx"));
 }
 
 } // namespace
