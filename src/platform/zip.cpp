@@ -154,18 +154,24 @@ bool ZipArchive::containsFile(const QString &name) const
     return false;
 }
 
-void ZipArchive::extractAll(const QString &folder, const PermissionsLookup &permissions)
+void ZipArchive::checkEntries(const QString &folder) const
 {
-    // Every entry is checked before anything is written.
-    QList<QString> targets;
     for (const ZipEntry &e : m_entries) {
         const auto rel = safeRelativeName(e.name);
         if (e.isSymLink || e.isSpecial || !rel || (rel->isEmpty() && !e.isFolder))
             throw EZipError(refusedMessage(m_path, e.name));
         if (!rel->isEmpty() && !pathStaysInside(QDir(folder).filePath(*rel), folder))
             throw EZipError(refusedMessage(m_path, e.name));
-        targets.append(*rel);
     }
+}
+
+void ZipArchive::extractAll(const QString &folder, const PermissionsLookup &permissions)
+{
+    // Every entry is checked before anything is written.
+    checkEntries(folder);
+    QList<QString> targets;
+    for (const ZipEntry &e : m_entries)
+        targets.append(*safeRelativeName(e.name));
 
     if (!QDir().mkpath(folder))
         throw EZipError(QStringLiteral("Невозможно создать папку \"%1\"").arg(folder));

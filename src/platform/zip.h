@@ -44,6 +44,9 @@ public:
     // entry's own bits, else the default).
     using PermissionsLookup = std::function<std::optional<QFileDevice::Permissions>(const QString &relativePath)>;
 
+    // EZipError naming the first entry that extractAll into `folder` would refuse.
+    void checkEntries(const QString &folder) const;
+
     // Extracts every entry with its path into `folder` (created when missing), overwriting.
     // EZipError naming the entry when one is refused (then nothing is written) or damaged
     // (then its partial file is deleted).
