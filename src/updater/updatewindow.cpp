@@ -516,16 +516,10 @@ bool UpdateWindow::downloadUpdates()
     m_progress->show();
     m_checkList->setEnabled(false);
 
-    int hidden = 0;
     for (int i = 0; i < m_pendingItems.size(); ++i) {
         UpdateItem &item = *m_pendingItems.at(i);
-        if (!item.ifUpdate.isEmpty()) {
-            ++hidden;
-            if (!isSectionPending(m_pendingItems, item.ifUpdate))
-                continue;
-        }
         // A hidden item goes by the tick of the last visible row before it.
-        const int row = i - hidden;
+        const int row = rowForPendingItem(m_pendingItems, i);
         if (row < 0 || row >= m_checkList->count() || m_checkList->item(row)->checkState() != Qt::Checked)
             continue;
 

@@ -105,6 +105,7 @@ private:
         head += "Connection: close\r\n\r\n";
         m_socket->write(head);
         m_remaining = headOnly ? 0 : (route.cutAfter >= 0 ? qMin(route.cutAfter, length) : length);
+        m_holdOpen = route.holdOpen && !headOnly;
         pump();
     }
 
@@ -127,7 +128,8 @@ private:
         }
         if (m_remaining == 0) {
             m_done = true;
-            m_socket->disconnectFromHost(); // after what is queued has gone out
+            if (!m_holdOpen)
+                m_socket->disconnectFromHost(); // after what is queued has gone out
         }
     }
 
@@ -140,6 +142,7 @@ private:
     qint64 m_remaining = 0;
     bool m_answering = false;
     bool m_done = false;
+    bool m_holdOpen = false;
 };
 
 class ServerThread : public QThread {

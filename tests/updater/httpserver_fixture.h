@@ -21,6 +21,7 @@ struct HttpRoute {
     QString bodyFile;                 // streamed from disk instead of `body`
     QList<QPair<QByteArray, QByteArray>> headers;
     qint64 cutAfter = -1;             // close the connection after this many body bytes
+    bool holdOpen = false;            // ...or, with cutAfter, stall there with the connection open
     bool announceLength = true;       // send Content-Length
 };
 
