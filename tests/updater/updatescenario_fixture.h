@@ -5,6 +5,7 @@
 #include "updater/settings.h"
 #include "updater/updatewindow.h"
 
+#include <QLockFile>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -50,6 +51,17 @@ QMap<QString, QByteArray> snapshot(const QString &folder);
 
 QByteArray contentOf(const QString &path);
 QString sha256Hex(const QByteArray &bytes);
+
+// Held while a test runs a process named like the designer, or a real update program that
+// would see one: tests of this binary may run side by side.
+class DesignerProcessLock {
+public:
+    DesignerProcessLock();
+    ~DesignerProcessLock();
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+};
 
 // Runs the event loop until `done` holds or `ms` have passed.
 bool waitUntil(const std::function<bool()> &done, int ms = 10000);

@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,7 @@ TEST(UpdateWindowEndToEnd, NothingNewerGivesNoRowsAndOffersTheDesigner)
 TEST(UpdateWindowEndToEnd, DesignerRunningStopsTheUpdate)
 {
     MainScenario s;
+    DesignerProcessLock lock;
     // A process whose program file is named like the designer's.
     QDir().mkpath(s.path("bin"));
     ASSERT_TRUE(QFile::copy("/bin/sleep", s.path("bin/Vorlane VRL")));
@@ -412,4 +414,20 @@ TEST(UpdateWindowEndToEnd, ProgressNeverPassesAHundredPercent)
         }
     }
     EXPECT_GT(percentages, 0);
+}
+
+TEST(UpdateWindowScreenshot, MainWindowWithAFilledCheckList)
+{
+    MainScenario s;
+    auto w = s.makeWindow();
+    w->show();
+    w->checkForUpdates();
+    w->checkList()->item(2)->setCheckState(Qt::Unchecked);
+    w->checkList()->setCurrentRow(1);
+    QCoreApplication::processEvents();
+    const QString dir = QString(VRL_BUILD_DIR) + "/screenshots";
+    QDir().mkpath(dir);
+    const QImage shot = w->grab().toImage();
+    ASSERT_TRUE(shot.save(dir + "/vrlUpdate_main.png"));
+    EXPECT_GT(shot.width(), 300);
 }
