@@ -32,6 +32,14 @@ QString unquote(const QString &value)
     return value;
 }
 
+void appendUnique(QStringList &names, const QString &name)
+{
+    for (const QString &n : std::as_const(names))
+        if (sameText(n, name))
+            return;
+    names << name;
+}
+
 } // namespace
 
 IniFile::IniFile(const QString &path) : m_path(path)
@@ -75,6 +83,7 @@ void IniFile::load() const
             s.header = raw;
             const qsizetype close = t.indexOf(u']');
             s.name = trim(close < 0 ? t.mid(1) : t.mid(1, close - 1));
+            s.nameFold = upperCase(s.name);
             m_sections.append(s);
             continue;
         }
@@ -84,6 +93,7 @@ void IniFile::load() const
         if (!t.startsWith(u';') && eq >= 0) {
             line.isKey = true;
             line.key = trim(t.left(eq));
+            line.keyFold = upperCase(line.key);
             line.value = trim(t.mid(eq + 1));
         }
         (m_sections.isEmpty() ? m_preamble : m_sections.last().lines).append(line);
@@ -110,13 +120,33 @@ void IniFile::save()
     m_stamp = FileStamp::of(m_path);
 }
 
+template <typename Change>
+void IniFile::change(Change &&fn)
+{
+    refresh();
+    checkWritable();
+    const auto preamble = m_preamble;
+    const auto sections = m_sections;
+    if (!fn())
+        return;
+    try {
+        save();
+    } catch (...) {
+        m_preamble = preamble;
+        m_sections = sections;
+        throw;
+    }
+}
+
 const IniFile::Line *IniFile::findKey(const QString &section, const QString &key) const
 {
+    const QString sectionFold = upperCase(section);
+    const QString keyFold = upperCase(key);
     for (const Section &s : std::as_const(m_sections)) {
-        if (!sameText(s.name, section))
+        if (s.nameFold != sectionFold)
             continue;
         for (const Line &l : s.lines)
-            if (l.isKey && sameText(l.key, key))
+            if (l.isKey && l.keyFold == keyFold)
                 return &l;
     }
     return nullptr;
@@ -144,44 +174,34 @@ bool IniFile::readBool(const QString &section, const QString &key, bool def) con
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    refresh();
-    checkWritable();
     const QString name = trim(oneLine(key));
     const QString text = oneLine(value);
-    const auto preamble = m_preamble;
-    const auto sections = m_sections;
-    Line line;
-    line.raw = name + u'=' + text;
-    line.isKey = true;
-    line.key = name;
-    line.value = trim(text);
-
-    bool done = false;
-    for (Section &s : m_sections) {
-        if (!sameText(s.name, section))
-            continue;
-        for (Line &l : s.lines) {
-            if (l.isKey && sameText(l.key, name)) {
-                line.raw = l.key + u'=' + text;   // keeps the spelling the file has
-                line.key = l.key;
-                l = line;
-                done = true;
-                break;
-            }
-        }
-        if (done)
-            break;
-    }
-    if (!done) {
+    change([&] {
+        Line line;
+        line.raw = name + u'=' + text;
+        line.isKey = true;
+        line.key = name;
+        line.keyFold = upperCase(name);
+        line.value = trim(text);
         Section *target = nullptr;
-        for (Section &s : m_sections)
-            if (sameText(s.name, section)) {
+        for (Section &s : m_sections) {
+            if (!sameText(s.name, section))
+                continue;
+            if (!target)
                 target = &s;
-                break;
-            }
+            for (Line &l : s.lines)
+                if (l.isKey && sameText(l.key, name)) {
+                    line.raw = l.key + u'=' + text;   // keeps the spelling the file has
+                    line.key = l.key;
+                    line.keyFold = l.keyFold;
+                    l = line;
+                    return true;
+                }
+        }
         if (!target) {
             Section s;
             s.name = trim(oneLine(section));
+            s.nameFold = upperCase(s.name);
             s.header = u'[' + s.name + u']';
             m_sections.append(s);
             target = &m_sections.last();
@@ -192,14 +212,8 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
             if (target->lines.at(i).isKey)
                 at = i + 1;
         target->lines.insert(at, line);
-    }
-    try {
-        save();
-    } catch (...) {
-        m_preamble = preamble;
-        m_sections = sections;
-        throw;
-    }
+        return true;
+    });
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -216,16 +230,8 @@ QStringList IniFile::readSections() const
 {
     refresh();
     QStringList names;
-    for (const Section &s : std::as_const(m_sections)) {
-        bool seen = false;
-        for (const QString &n : std::as_const(names))
-            if (sameText(n, s.name)) {
-                seen = true;
-                break;
-            }
-        if (!seen)
-            names << s.name;
-    }
+    for (const Section &s : std::as_const(m_sections))
+        appendUnique(names, s.name);
     return names;
 }
 
@@ -236,18 +242,9 @@ QStringList IniFile::readSection(const QString &section) const
     for (const Section &s : std::as_const(m_sections)) {
         if (!sameText(s.name, section))
             continue;
-        for (const Line &l : s.lines) {
-            if (!l.isKey)
-                continue;
-            bool seen = false;
-            for (const QString &k : std::as_const(keys))
-                if (sameText(k, l.key)) {
-                    seen = true;
-                    break;
-                }
-            if (!seen)
-                keys << l.key;
-        }
+        for (const Line &l : s.lines)
+            if (l.isKey)
+                appendUnique(keys, l.key);
     }
     return keys;
 }
@@ -269,37 +266,18 @@ bool IniFile::valueExists(const QString &section, const QString &key) const
 
 void IniFile::eraseSection(const QString &section)
 {
-    refresh();
-    checkWritable();
-    const auto sections = m_sections;
-    const qsizetype removed = m_sections.removeIf([&](const Section &s) { return sameText(s.name, section); });
-    if (removed == 0)
-        return;
-    try {
-        save();
-    } catch (...) {
-        m_sections = sections;
-        throw;
-    }
+    change([&] { return m_sections.removeIf([&](const Section &s) { return sameText(s.name, section); }) > 0; });
 }
 
 void IniFile::deleteKey(const QString &section, const QString &key)
 {
-    refresh();
-    checkWritable();
-    const auto sections = m_sections;
-    qsizetype removed = 0;
-    for (Section &s : m_sections)
-        if (sameText(s.name, section))
-            removed += s.lines.removeIf([&](const Line &l) { return l.isKey && sameText(l.key, key); });
-    if (removed == 0)
-        return;
-    try {
-        save();
-    } catch (...) {
-        m_sections = sections;
-        throw;
-    }
+    change([&] {
+        qsizetype removed = 0;
+        for (Section &s : m_sections)
+            if (sameText(s.name, section))
+                removed += s.lines.removeIf([&](const Line &l) { return l.isKey && sameText(l.key, key); });
+        return removed > 0;
+    });
 }
 
 void IniFile::updateFile()

@@ -37,10 +37,12 @@ private:
         QString raw;
         bool isKey = false;
         QString key;    // trimmed name in front of the first "="
+        QString keyFold;   // the key upper-cased by the code page, for lookups
         QString value;  // trimmed text after it, quotes still on
     };
     struct Section {
         QString name;
+        QString nameFold;
         QString header;  // the "[...]" line as read
         QList<Line> lines;
     };
@@ -49,6 +51,7 @@ private:
     void load() const;
     void save();
     void checkWritable() const;
+    template <typename Change> void change(Change &&fn);
     const Line *findKey(const QString &section, const QString &key) const;
 
     QString m_path;

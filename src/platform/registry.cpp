@@ -210,6 +210,10 @@ void RegistryStore::save()
             throw EFCreateError(createErrorMessage(m_file, QStringLiteral("The damaged file could not be kept aside.")));
     }
     writeFileAtomically(m_file, QJsonDocument(top).toJson(QJsonDocument::Indented));
+    // Like the user's part of the system registry: for the user alone.
+    const QFile::Permissions own = QFile::ReadOwner | QFile::WriteOwner;
+    if (QFile::permissions(m_file) != (own | QFile::ReadUser | QFile::WriteUser))
+        QFile::setPermissions(m_file, own);
     m_corrupt = false;
     m_stamp = FileStamp::of(m_file);
 }

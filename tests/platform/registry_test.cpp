@@ -36,6 +36,7 @@ TEST(RegistryStore, ValuesOfEveryKindSurviveAReload)
         reg.writeBinary(HKCU, AppKey, "Blob", QByteArray("\x00\x01\xff", 3));
         reg.writeString(HKCR, ".vln", "", "VLN File");   // the default value has an empty name
     }
+    EXPECT_EQ(QFile::permissions(file) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
     RegistryStore reg(file);
     EXPECT_EQ(str(reg.readString(HKCU, AppKey, "CurrentPath")), "/opt/Программа/");
     EXPECT_EQ(str(reg.readString(HKCU, AppKey, "expand")), "%HOME%/x");
