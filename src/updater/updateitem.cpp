@@ -2,7 +2,7 @@
 
 #include "platform/inifile.h"
 #include "platform/safepath.h"
-#include "platform/versioninfo.h"
+#include "projectfiles/fileinfo.h"
 #include "text/cp1251.h"
 #include "text/numbers.h"
 #include "text/strings.h"
@@ -92,7 +92,7 @@ QString installedVersion(const QString &target)
         return readVersionFile(versionFile);
     const QFileInfo info(target);
     if (info.exists() && info.isFile())
-        return productVersionText(target);
+        return TFileInfo(target).versionText();
     return QStringLiteral("0.0.0.0");
 }
 
