@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 using namespace vrl;
 using namespace vrl::test;
@@ -27,19 +26,6 @@ using namespace vrl::updater;
 namespace {
 
 const QString kUpdaterKey = "Software\\Kalvern Software\\Vorlane VRL\\Update";
-
-QByteArray zipBytes(const QList<ZipFixtureEntry> &entries)
-{
-    QTemporaryDir tmp;
-    writeTestZip(tmp.filePath("x.zip"), entries);
-    return contentOf(tmp.filePath("x.zip"));
-}
-
-unsigned modeOf(const QString &path)
-{
-    struct stat st{};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
-}
 
 QString selfList()
 {

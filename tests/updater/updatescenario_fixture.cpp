@@ -1,4 +1,5 @@
 #include "updatescenario_fixture.h"
+#include "zipwriter_fixture.h"
 
 #include "platform/files.h"
 #include "platform/registry.h"
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QThread>
+
+#include <sys/stat.h>
 
 namespace vrl::test {
 
@@ -96,6 +99,19 @@ QByteArray contentOf(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+unsigned modeOf(const QString &path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+}
+
+QByteArray zipBytes(const QList<ZipFixtureEntry> &entries)
+{
+    QTemporaryDir tmp;
+    writeTestZip(tmp.filePath("x.zip"), entries);
+    return contentOf(tmp.filePath("x.zip"));
 }
 
 QString sha256Hex(const QByteArray &bytes)

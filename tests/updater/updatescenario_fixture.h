@@ -4,6 +4,7 @@
 #include "httpserver_fixture.h"
 #include "updater/settings.h"
 #include "updater/updatewindow.h"
+#include "zipwriter_fixture.h"
 
 #include <QLockFile>
 #include <QMap>
@@ -50,6 +51,10 @@ public:
 QMap<QString, QByteArray> snapshot(const QString &folder);
 
 QByteArray contentOf(const QString &path);
+// The permission bits of a file (0 when it is missing).
+unsigned modeOf(const QString &path);
+// A ZIP archive's bytes, as a server would send them.
+QByteArray zipBytes(const QList<ZipFixtureEntry> &entries);
 QString sha256Hex(const QByteArray &bytes);
 
 // Held while a test runs a process named like the designer, or a real update program that

@@ -22,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 using namespace vrl;
 using namespace vrl::test;
@@ -31,19 +30,6 @@ using namespace vrl::updater;
 namespace {
 
 const char *kNotFound = "Vorlane VRL не найден на вашем компьютере!";
-
-QByteArray zipBytes(const QList<ZipFixtureEntry> &entries)
-{
-    QTemporaryDir tmp;
-    writeTestZip(tmp.filePath("x.zip"), entries);
-    return contentOf(tmp.filePath("x.zip"));
-}
-
-unsigned modeOf(const QString &path)
-{
-    struct stat st{};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
-}
 
 QStringList rowTexts(const UpdateWindow &w)
 {
