@@ -416,4 +416,9 @@ TEST(UpdateWindowScreenshot, MainWindowWithAFilledCheckList)
     const QImage shot = w->grab().toImage();
     ASSERT_TRUE(shot.save(dir + "/vrlUpdate_main.png"));
     EXPECT_GT(shot.width(), 300);
+
+    // After the update: the status panel with its button.
+    w->updateButton()->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->grab().toImage().save(dir + "/vrlUpdate_done.png"));
 }
