@@ -71,34 +71,30 @@ std::optional<FixedFileInfo> readVersionNote(const QByteArray &bytes)
     const bool is64 = bytes[4] == 2;
     const Reader r{v, bytes[5] == 2};
     try {
+        // One header table: where its count, size and offset live, and where in an entry the
+        // type, file offset, size and alignment of the described area are (ELF32, ELF64).
+        struct Table {
+            uint32_t offAt[2], entSizeAt[2], numAt[2], minEntSize[2], wantedType, typeAt;
+            uint32_t dataOffAt[2], dataSizeAt[2], alignAt[2];
+        };
         // Section headers first; stripped files without them still have program headers.
-        const uint64_t shoff = is64 ? r.u64(0x28) : r.u32(0x20);
-        const uint32_t shentsize = r.u16(is64 ? 0x3A : 0x2E);
-        const uint32_t shnum = r.u16(is64 ? 0x3C : 0x30);
-        if (shoff != 0 && shnum <= kMaxHeaders && shentsize >= (is64 ? 64u : 40u)) {
-            for (uint32_t i = 0; i < shnum; ++i) {
-                const uint64_t at = shoff + uint64_t(i) * shentsize;
-                if (r.u32(at + 4) != kShtNote)
+        const Table tables[] = {
+            {{0x20, 0x28}, {0x2E, 0x3A}, {0x30, 0x3C}, {40, 64}, kShtNote, 4, {16, 24}, {20, 32}, {32, 48}},
+            {{0x1C, 0x20}, {0x2A, 0x36}, {0x2C, 0x38}, {32, 56}, kPtNote, 0, {4, 8}, {16, 32}, {28, 48}},
+        };
+        const int k = is64 ? 1 : 0;
+        auto word = [&](uint64_t at) { return is64 ? r.u64(at) : r.u32(at); };
+        for (const Table &t : tables) {
+            const uint64_t off = word(t.offAt[k]);
+            const uint32_t entSize = r.u16(t.entSizeAt[k]);
+            const uint32_t num = r.u16(t.numAt[k]);
+            if (off == 0 || num > kMaxHeaders || entSize < t.minEntSize[k])
+                continue;
+            for (uint32_t i = 0; i < num; ++i) {
+                const uint64_t at = off + uint64_t(i) * entSize;
+                if (r.u32(at + t.typeAt) != t.wantedType)
                     continue;
-                const uint64_t off = is64 ? r.u64(at + 24) : r.u32(at + 16);
-                const uint64_t size = is64 ? r.u64(at + 32) : r.u32(at + 20);
-                const uint64_t align = is64 ? r.u64(at + 48) : r.u32(at + 32);
-                if (auto info = scanNotes(r, off, size, align))
-                    return info;
-            }
-        }
-        const uint64_t phoff = is64 ? r.u64(0x20) : r.u32(0x1C);
-        const uint32_t phentsize = r.u16(is64 ? 0x36 : 0x2A);
-        const uint32_t phnum = r.u16(is64 ? 0x38 : 0x2C);
-        if (phoff != 0 && phentsize >= (is64 ? 56u : 32u)) {
-            for (uint32_t i = 0; i < phnum; ++i) {
-                const uint64_t at = phoff + uint64_t(i) * phentsize;
-                if (r.u32(at) != kPtNote)
-                    continue;
-                const uint64_t off = is64 ? r.u64(at + 8) : r.u32(at + 4);
-                const uint64_t size = is64 ? r.u64(at + 32) : r.u32(at + 16);
-                const uint64_t align = is64 ? r.u64(at + 48) : r.u32(at + 28);
-                if (auto info = scanNotes(r, off, size, align))
+                if (auto info = scanNotes(r, word(at + t.dataOffAt[k]), word(at + t.dataSizeAt[k]), word(at + t.alignAt[k])))
                     return info;
             }
         }

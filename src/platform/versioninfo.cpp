@@ -13,7 +13,11 @@ std::optional<FixedFileInfo> readFixedFileInfo(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    // Mapped, not read: our own programs may be large and only a few pages are looked at.
+    const qint64 size = file.size();
+    uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
+    const QByteArray bytes = mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size))
+                                    : file.readAll();
     try {
         if (bytes.startsWith("\x7F" "ELF"))
             return elf::readVersionNote(bytes);

@@ -255,3 +255,29 @@ QByteArray fixtureIcoImage(const QByteArray &ico, int index)
 }
 
 } // namespace vrl::test
+
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace vrl::test {
+
+ToolResult runTool(const QString &program, const QStringList &args)
+{
+    ToolResult r;
+    if (QStandardPaths::findExecutable(program).isEmpty()) {
+        r.err = (program + " is not installed (scripts/setup installs it)").toUtf8();
+        return r;
+    }
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000)) {
+        r.err = "did not finish";
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+} // namespace vrl::test

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -46,5 +47,18 @@ QByteArray fixtureIco(const QList<int> &sizes, char fill = 'x');
 QByteArray fixtureGroupIcon(const QByteArray &ico, const QList<uint16_t> &ids);
 // The image data of the i-th entry of an .ico.
 QByteArray fixtureIcoImage(const QByteArray &ico, int index);
+
+} // namespace vrl::test
+
+namespace vrl::test {
+
+struct ToolResult {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs an installed program (no shell) and waits for it.
+ToolResult runTool(const QString &program, const QStringList &args);
 
 } // namespace vrl::test

@@ -2,6 +2,7 @@
 #include "platform/files.h"
 #include "platform/versioninfo.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -95,4 +96,14 @@ TEST(PeVersionInfo, ElfVersionNote)
     EXPECT_EQ(info->signature, 0xFEEF04BDu);
     EXPECT_EQ(productVersionText(self), QStringLiteral(VRL_VERSION_TEXT));
     EXPECT_EQ(productVersionText("/bin/true"), "");
+
+    // Without section headers (as after stripping them) the note segment still carries it.
+    QFile file(self);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    bytes.replace(0x28, 8, QByteArray(8, '\0'));
+    QTemporaryDir tmp;
+    EXPECT_EQ(productVersionText(writeTemp(tmp, "noSections", bytes)), QStringLiteral(VRL_VERSION_TEXT));
+    bytes.replace(0x20, 8, QByteArray(8, '\0'));
+    EXPECT_EQ(productVersionText(writeTemp(tmp, "noHeaders", bytes)), "");
 }

@@ -37,6 +37,26 @@ QList<uint32_t> groupIds(const QByteArray &group)
     return ids;
 }
 
+// The first 8 bytes of an .ico directory entry and of a group entry, which share them.
+IconImage imageHeader(const char *e)
+{
+    IconImage img;
+    img.width = uint8_t(e[0]);
+    img.height = uint8_t(e[1]);
+    img.colorCount = uint8_t(e[2]);
+    img.reserved = uint8_t(e[3]);
+    img.planes = getU16(e + 4);
+    img.bitCount = getU16(e + 6);
+    return img;
+}
+
+void appendImageHeader(QByteArray &out, const IconImage &img)
+{
+    out.append(char(img.width)).append(char(img.height)).append(char(img.colorCount)).append(char(img.reserved));
+    appendU16(out, img.planes);
+    appendU16(out, img.bitCount);
+}
+
 bool isMainIconGroup(const ResourceEntry &e)
 {
     return e.type.isNumber(RT_GROUP_ICON) && e.name.matches(mainIconName());
@@ -61,13 +81,7 @@ IconFile parseIco(const QByteArray &bytes)
     IconFile icon;
     for (int i = 0; i < count; ++i) {
         const char *e = bytes.constData() + 6 + i * kIcoDirEntry;
-        IconImage img;
-        img.width = uint8_t(e[0]);
-        img.height = uint8_t(e[1]);
-        img.colorCount = uint8_t(e[2]);
-        img.reserved = uint8_t(e[3]);
-        img.planes = getU16(e + 4);
-        img.bitCount = getU16(e + 6);
+        IconImage img = imageHeader(e);
         const uint32_t size = getU32(e + 8);
         const uint32_t offset = getU32(e + 12);
         if (size == 0 || offset < dirEnd || offset > uint64_t(bytes.size()) || size > uint64_t(bytes.size()) - offset)
@@ -104,9 +118,7 @@ QByteArray icoBytes(const IconFile &icon)
     appendU16(out, uint16_t(icon.images.size()));
     uint32_t offset = 6 + kIcoDirEntry * uint32_t(icon.images.size());
     for (const IconImage &img : icon.images) {
-        out.append(char(img.width)).append(char(img.height)).append(char(img.colorCount)).append(char(img.reserved));
-        appendU16(out, img.planes);
-        appendU16(out, img.bitCount);
+        appendImageHeader(out, img);
         appendU32(out, uint32_t(img.data.size()));
         appendU32(out, offset);
         offset += uint32_t(img.data.size());
@@ -124,9 +136,7 @@ QByteArray groupIconBytes(const IconFile &icon, const QList<uint16_t> &ids)
     appendU16(out, uint16_t(icon.images.size()));
     for (int i = 0; i < icon.images.size(); ++i) {
         const IconImage &img = icon.images[i];
-        out.append(char(img.width)).append(char(img.height)).append(char(img.colorCount)).append(char(img.reserved));
-        appendU16(out, img.planes);
-        appendU16(out, img.bitCount);
+        appendImageHeader(out, img);
         appendU32(out, uint32_t(img.data.size()));
         appendU16(out, ids.value(i));
     }
@@ -192,13 +202,7 @@ QByteArray firstIconGroupAsIco(const QList<ResourceEntry> &resources)
             }
             if (!found)
                 throwInvalid(QStringLiteral("icon %1 of group %2 is missing").arg(id).arg(group.name.toString()));
-            IconImage img;
-            img.width = uint8_t(e[0]);
-            img.height = uint8_t(e[1]);
-            img.colorCount = uint8_t(e[2]);
-            img.reserved = uint8_t(e[3]);
-            img.planes = getU16(e + 4);
-            img.bitCount = getU16(e + 6);
+            IconImage img = imageHeader(e);
             img.data = found->data;
             icon.images.append(img);
         }
@@ -224,6 +228,12 @@ QByteArray firstIconOfFile(const QString &path)
 {
     if (QFileInfo(path).fileName().endsWith(QLatin1String(".ico"))) {
         const QByteArray bytes = readFileBytes(path);
+        parseIcoFile(bytes, path);
+        return bytes;
+    }
+    // The system's extraction also takes icon files under other names (".ICO").
+    const QByteArray bytes = readFileBytes(path);
+    if (!PeImage::looksLikePe(bytes) && bytes.startsWith(QByteArray("\0\0\1\0", 4))) {
         parseIcoFile(bytes, path);
         return bytes;
     }

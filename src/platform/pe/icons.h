@@ -45,8 +45,8 @@ QByteArray firstIconGroupAsIco(const QList<ResourceEntry> &resources);
 void replaceExeIcon(const QString &programFile, const QString &iconFile);
 
 // The first icon of a file as .ico bytes: a file whose extension is exactly ".ico" is checked
-// and returned as it is; any other file is read as a Windows image and its first icon group
-// extracted.
+// and returned as it is; from any other file the first icon group of a Windows image is
+// extracted (an icon file under another extension is taken as it is, as the system does).
 QByteArray firstIconOfFile(const QString &path);
 
 // A 32-bit colour icon image of size x size pixels from ARGB values (0xAARRGGBB) per pixel.

@@ -14,6 +14,14 @@ constexpr uint32_t kSubdirFlag = 0x80000000u;
 // A real resource tree has a few thousand entries at most; the cap keeps crafted trees cheap.
 constexpr int kMaxResourceEntries = 65536;
 
+QString printableName(const QByteArray &name)
+{
+    QString out;
+    for (char c : name)
+        out.append(c >= 0x20 && c < 0x7F ? QChar(c) : QChar('?'));
+    return out;
+}
+
 bool isPowerOfTwo(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
 
 } // namespace
@@ -62,7 +70,7 @@ PeImage PeImage::parse(const QByteArray &bytes)
     img.m_sectionTableOffset = img.m_optOffset + img.m_optSize;
     v.require(img.m_sectionTableOffset, uint64_t(sectionCount) * 40, "section table");
     if (img.m_sizeOfHeaders > uint64_t(bytes.size()))
-        throwInvalid(QStringLiteral("headers larger than the file"));
+        throwInvalid(QStringLiteral("headers lie outside the file"));
     for (uint32_t i = 0; i < sectionCount; ++i) {
         const uint32_t at = img.m_sectionTableOffset + 40 * i;
         Section s;
@@ -75,7 +83,7 @@ PeImage PeImage::parse(const QByteArray &bytes)
         s.pointerToRawData = getU32(bytes.constData() + at + 20);
         s.characteristics = getU32(bytes.constData() + at + 36);
         if (s.sizeOfRawData != 0 && !v.has(s.pointerToRawData, s.sizeOfRawData))
-            throwInvalid(QStringLiteral("data of section %1 lies outside the file").arg(QString::fromLatin1(s.name)));
+            throwInvalid(QStringLiteral("data of section %1 lies outside the file").arg(printableName(s.name)));
         img.m_sections.append(s);
     }
     return img;

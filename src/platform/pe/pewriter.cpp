@@ -62,10 +62,17 @@ QByteArray replaceResources(const PeImage &image, const QList<ResourceEntry> &en
     for (int i = 0; i < sections.size(); ++i)
         if (last < 0 || sections[i].virtualAddress >= sections[last].virtualAddress)
             last = i;
+    // Grown in place only when the resource section is last both in memory and in the file, and
+    // its data lies after the headers and after every other section's data.
     const DataDirectory res = image.dataDirectory(DirResource);
-    const bool inPlace = last >= 0 && res.rva != 0 && res.rva == sections[last].virtualAddress
-                         && sections[last].sizeOfRawData != 0
-                         && uint64_t(sections[last].pointerToRawData) + sections[last].sizeOfRawData == sectionEnd;
+    const uint64_t tableEnd = image.sectionTableOffset() + uint64_t(kSectionHeaderSize) * uint64_t(sections.size());
+    bool inPlace = last >= 0 && res.rva != 0 && res.rva == sections[last].virtualAddress
+                   && sections[last].sizeOfRawData != 0
+                   && sections[last].pointerToRawData >= std::max<uint64_t>(image.sizeOfHeaders(), tableEnd)
+                   && uint64_t(sections[last].pointerToRawData) + sections[last].sizeOfRawData == sectionEnd;
+    for (int i = 0; inPlace && i < sections.size(); ++i)
+        if (i != last && sections[i].sizeOfRawData != 0 && sections[i].pointerToRawData >= sections[last].pointerToRawData)
+            inPlace = false;
 
     uint32_t sectionRva = 0;
     int64_t initializedDelta = 0;
@@ -81,13 +88,12 @@ QByteArray replaceResources(const PeImage &image, const QList<ResourceEntry> &en
                            uint32_t(data.size()), s.virtualAddress, raw, s.pointerToRawData, s.characteristics);
         initializedDelta = int64_t(raw) - int64_t(s.sizeOfRawData);
     } else {
-        const uint32_t tableEnd = image.sectionTableOffset() + kSectionHeaderSize * uint32_t(sections.size());
         uint64_t firstData = image.sizeOfHeaders();
         for (const Section &s : sections)
             if (s.sizeOfRawData != 0)
                 firstData = std::min<uint64_t>(firstData, s.pointerToRawData);
-        if (uint64_t(tableEnd) + kSectionHeaderSize > firstData
-            || out.mid(tableEnd, kSectionHeaderSize) != QByteArray(kSectionHeaderSize, '\0'))
+        if (tableEnd + kSectionHeaderSize > firstData
+            || out.mid(qsizetype(tableEnd), kSectionHeaderSize) != QByteArray(kSectionHeaderSize, '\0'))
             throwInvalid(QStringLiteral("no room in the headers for a new resource section"));
         if (sections.size() >= 0xFFFF)
             throwInvalid(QStringLiteral("too many sections"));
@@ -101,7 +107,7 @@ QByteArray replaceResources(const PeImage &image, const QList<ResourceEntry> &en
         out.truncate(qsizetype(std::min<uint64_t>(sectionEnd, uint64_t(out.size()))));
         out.append(QByteArray(qsizetype(rawPointer - uint64_t(out.size())), '\0'));
         out.append(padded(data, fileAlign));
-        writeSectionHeader(out, tableEnd, ".rsrc", uint32_t(data.size()), sectionRva, raw, rawPointer, kResourceSectionFlags);
+        writeSectionHeader(out, uint32_t(tableEnd), ".rsrc", uint32_t(data.size()), sectionRva, raw, rawPointer, kResourceSectionFlags);
         putU16(out, image.coffOffset() + 2, uint16_t(sections.size() + 1));
         initializedDelta = raw;
     }
