@@ -32,8 +32,17 @@ QByteArray selfUpdateScript(const QString &programPath, qint64 pid, int waitSeco
     QString s;
     s += QStringLiteral("#!/bin/sh\n");
     s += QStringLiteral("# Written by the update program: swaps in its new version and starts it.\n");
+    // A process that has ended but was not reaped yet (state Z) counts as ended.
+    s += QStringLiteral("running() {\n");
+    s += QStringLiteral("  if [ -r /proc/%1/stat ]; then\n").arg(pid);
+    s += QStringLiteral("    state=$(sed -n 's/^.*) \\(.\\).*$/\\1/p' /proc/%1/stat 2>/dev/null)\n").arg(pid);
+    s += QStringLiteral("    [ -n \"$state\" ] && [ \"$state\" != Z ]\n");
+    s += QStringLiteral("  else\n");
+    s += QStringLiteral("    kill -0 %1 2>/dev/null\n").arg(pid);
+    s += QStringLiteral("  fi\n");
+    s += QStringLiteral("}\n");
     s += QStringLiteral("i=0\n");
-    s += QStringLiteral("while kill -0 %1 2>/dev/null; do\n").arg(pid);
+    s += QStringLiteral("while running; do\n");
     s += QStringLiteral("  i=$((i + 1))\n");
     s += QStringLiteral("  if [ \"$i\" -ge %1 ]; then\n").arg(waitSeconds * 10);
     s += QStringLiteral("    rm -f %1\n").arg(fresh);

@@ -51,6 +51,7 @@ TEST(SelfUpdateScript, QuotesEveryPath)
     EXPECT_EQ(selfUpdateScriptPath("/opt/x/vrlUpdate.exe"), "/opt/x/vrlUpdate.sh");
     const QString script = QString::fromUtf8(selfUpdateScript("/o p/it's/vrlUpdate", 4242));
     EXPECT_TRUE(script.startsWith("#!/bin/sh\n"));
+    EXPECT_TRUE(script.contains("/proc/4242/stat"));
     EXPECT_TRUE(script.contains("kill -0 4242"));
     EXPECT_TRUE(script.contains("exec '/o p/it'\\''s/vrlUpdate' -check -update\n"));
     EXPECT_FALSE(script.contains("\"/o p"));
@@ -93,4 +94,27 @@ TEST(SelfUpdateScript, SwapsWaitsAndRestores)
             EXPECT_TRUE(contentOf(program + ".bak").contains("old"));
         }
     }
+}
+
+// An old process that has ended but is not reaped yet does not hold the update up.
+TEST(SelfUpdateScript, AnUnreapedOldProcessCountsAsEnded)
+{
+    QTemporaryDir tmp;
+    const QString program = tmp.filePath("vrlUpdate");
+    const QString marker = tmp.filePath("started.txt");
+    writeStandIn(program, marker, "old");
+    writeStandIn(program + ".upd", marker, "new");
+
+    // The child ends after 0.2 s, but its parent never waits for it for 5 s.
+    QProcess parent;
+    parent.start("sh", {"-c", "sleep 0.2 & echo $!; exec sleep 5"});
+    ASSERT_TRUE(parent.waitForReadyRead(5000));
+    const qint64 child = parent.readLine().trimmed().toLongLong();
+    ASSERT_GT(child, 0);
+    writeSelfUpdateScript(program, child);
+    ASSERT_TRUE(QProcess::startDetached(selfUpdateScriptPath(program), {}, tmp.path()));
+    EXPECT_TRUE(waitForFile(marker, 3000));
+    EXPECT_EQ(contentOf(marker).trimmed(), ("new " + program + " -check -update").toUtf8());
+    parent.kill();
+    parent.waitForFinished();
 }
