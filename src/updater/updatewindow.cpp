@@ -526,6 +526,10 @@ bool UpdateWindow::downloadUpdates()
         const QString fileName = downloadFileName(item.url);
         if (fileName.isEmpty() || !isTargetAllowed(item.filePath, m_programDir, m_settings.appDir))
             throw Exception(unavailable(item));
+        // Two items of one download name would both install the later one's file.
+        for (int j = 0; j < i; ++j)
+            if (m_pendingItems.at(j)->downloaded && downloadFileName(m_pendingItems.at(j)->url) == fileName)
+                throw Exception(unavailable(item));
         QDir().mkpath(downloadFolder());
         setStatus(QStringLiteral("Скачиваем %1 v%2").arg(item.name, item.ver));
         showBusyPanel();

@@ -3,6 +3,7 @@
 #include "updatescenario_fixture.h"
 #include "zipwriter_fixture.h"
 
+#include "platform/processlist.h"
 #include "platform/registry.h"
 #include "updater/selfupdate.h"
 
@@ -97,14 +98,43 @@ TEST(SelfUpdate, RealProgramEndsWithTheNewProgramRunning)
     s.server.setBody("/updates/vrlUpdate.zip", zipBytes({zipFile("vrlUpdate.upd", newProgram)}));
     const QByteArray oldProgram = contentOf(program);
 
+    // The program refuses to update while any process named like the designer runs, and
+    // other test suites on this machine may run the designer: such a run is tried again.
     DesignerProcessLock lock;
+    const auto designerSeen = [] { return isProcessRunning("Vorlane VRL") || isProcessRunning("Vorlane VRL.exe"); };
     QProcess old;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     old.setProcessEnvironment(env); // the registry file of this run comes along
-    old.start(program, {"-check", "-update"});
-    ASSERT_TRUE(old.waitForStarted());
-    ASSERT_TRUE(old.waitForFinished(60000)) << "the old program did not end";
+    bool ended = false;
+    for (int attempt = 0; attempt < 5 && !ended; ++attempt) {
+        QDeadlineTimer quiet(30000);
+        while (designerSeen() && !quiet.hasExpired())
+            QThread::msleep(100);
+        old.start(program, {"-check", "-update"});
+        ASSERT_TRUE(old.waitForStarted());
+        bool sawDesigner = false;
+        QDeadlineTimer deadline(60000);
+        while (!ended && !deadline.hasExpired()) {
+            ended = old.waitForFinished(100);
+            sawDesigner = sawDesigner || designerSeen();
+            if (!ended && sawDesigner && deadline.remainingTime() < 50000)
+                break;
+        }
+        if (ended)
+            break;
+        old.kill();
+        old.waitForFinished();
+        if (!sawDesigner) {
+            QStringList asked;
+            for (const HttpRequestRecord &r : s.server.requests())
+                asked << QString::fromUtf8(r.path);
+            FAIL() << "the old program did not end; requests: " << asked.join(' ').toStdString()
+                   << "; output: " << old.readAllStandardError().constData();
+        }
+        ASSERT_EQ(contentOf(program), oldProgram) << "touched although a designer was running";
+    }
+    ASSERT_TRUE(ended) << "a designer kept running on this machine";
     EXPECT_EQ(old.exitCode(), 0) << old.readAllStandardError().constData();
 
     QDeadlineTimer deadline(30000);

@@ -261,6 +261,12 @@ TEST(UpdateWindowEndToEnd, HostileServers)
              s.setList("[Pack]\nurl=pack.zip\nfile=$VLN$Temples\nver=2.0\nname=Pack\n");
              s.server.setBody("/updates/pack.zip", zipBytes({zipSymLink("link", "../../outside"), zipFile("ok.vnf", "x")}));
          }, "Архив \"pack.zip\" содержит недопустимый элемент \"link\""},
+        {"two items, one download name", [&](UpdateScenario &s) {
+             s.setList("[First]\nurl=a/core.bin\nfile=$VLN$first.bin\nver=2.0\nname=First\n"
+                       "[Core]\nurl=b/core.bin\nfile=$VLN$core.bin\nver=2.0\nname=Core\n");
+             s.server.setBody("/updates/a/core.bin", "first");
+             s.server.setBody("/updates/b/core.bin", core);
+         }, unavailable},
         {"self-update without the new program", [&](UpdateScenario &s) {
              s.setList("[Self]\nurl=vrlUpdate.zip\nfile=$UpdSys$vrlUpdate\nver=9.0\nname=UpdateSystem\n");
              s.server.setBody("/updates/vrlUpdate.zip", zipBytes({zipFile("readme.txt", "no program here")}));
@@ -286,7 +292,7 @@ TEST(UpdateWindowEndToEnd, HostileServers)
         // which holds the saved list and what was downloaded whole and checked.
         auto programAfter = snapshot(s.programDir);
         for (auto it = programAfter.begin(); it != programAfter.end();) {
-            if (it.key() == "update/list.lst" || it.key() == "update/download/" || it.key() == "update/download/pack.zip")
+            if (it.key() == "update/list.lst" || it.key().startsWith("update/download/"))
                 it = programAfter.erase(it);
             else
                 ++it;
