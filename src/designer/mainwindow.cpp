@@ -1,0 +1,1209 @@
+#include "designer/mainwindow.h"
+
+#include "designer/application.h"
+#include "designer/designerstate.h"
+#include "designer/designglobals.h"
+#include "designer/messages.h"
+#include "designer/objectnames.h"
+#include "designer/published.h"
+#include "objects/objectregistry.h"
+#include "platform/files.h"
+#include "platform/inifile.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "projectfiles/formfile.h"
+#include "projectfiles/inibox.h"
+#include "text/casefold.h"
+#include "text/cp1251.h"
+#include "text/exceptions.h"
+#include "text/strings.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTime>
+#include <QVBoxLayout>
+
+namespace vrl {
+
+namespace {
+
+// The palette: button name, class, caption.
+struct PaletteRow {
+    const char *button;
+    const char *className;
+    const char *caption;
+};
+constexpr PaletteRow kPalette[] = {
+    {"c_TVLNButton", "TVLNButton", "Кнопка"},     {"c_TVLNBtn", "TVLNBtn", "Быстрая кнопка"},
+    {"c_TVLNSkinBtn", "TVLNSkinBtn", "Скин-кнопка"}, {"c_TVLNLabel", "TVLNLabel", "Надпись"},
+    {"c_TVLNImage", "TVLNImage", "Картинка"},     {"c_TVLNShape", "TVLNShape", "Фигура"},
+    {"c_TVLNEdit", "TVLNEdit", "Поле ввода"},     {"c_TRichEdit", "TVLNMemo", "Мемо"},
+    {"c_TVLNList", "TVLNList", "Список"},         {"c_TVLNCombo", "TVLNCombo", "Выпадающий список"},
+    {"c_TVLNProgress", "TVLNProgress", "Прогресс"}, {"c_TVLNBrowser", "TVLNBrowser", "Браузер"},
+    {"c_TVLNVideo", "TVLNVideo", "Видео"},        {"c_TVLNTimer", "TVLNTimer", "Таймер"},
+};
+
+constexpr char kClassProperty[] = "vrlClass";
+const QString kDefaultFormName = QStringLiteral("MainForm");
+
+QToolButton *toolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint = {})
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(caption);
+    b->setToolTip(hint.isEmpty() ? caption : hint);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+QWidget *panel(QWidget *parent, const char *name)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QString relativeSoundPath(const QString &value)
+{
+    const QString resDir = withTrailingSlash(joinPath(vrl::ProjectDir, QStringLiteral("Res")));
+    QString path = fromStoredPath(value.trimmed());
+    if (QDir::isAbsolutePath(path)) {
+        if (!startsWithText(path, resDir))
+            return {};
+        path = path.mid(resDir.size());
+    }
+    return path;
+}
+
+QStringList readTextLines(const QString &fileName)
+{
+    return splitLines(fromCp1251(readFileBytes(fileName)));
+}
+
+void writeTextLines(const QString &fileName, const QStringList &lines)
+{
+    writeFileAtomically(fileName, toCp1251(joinLines(lines)));
+}
+
+} // namespace
+
+void LogLine(const QString &message)
+{
+    SessionLog << QTime::currentTime().toString(QStringLiteral("H:mm:ss")) + QStringLiteral(": ") + message;
+}
+
+// --- creation ---------------------------------------------------------------------------------
+
+TForm1::TForm1()
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Vorlane VRL"));
+    // FormCreate: dropped files are accepted (handled by the dropped-files window).
+    setAcceptDrops(true);
+    RecentProjects.clear();
+    PastedObjects.clear();
+    ProjectPlugins.clear();
+    m_parking = new QWidget(this);
+    m_parking->setObjectName(QStringLiteral("___parking"));
+    m_parking->hide();
+    m_forms = std::make_unique<FormBridge>(m_parking);
+
+    HotKey1 = QKeySequence(Qt::Key_Delete);
+    HotKey2 = QKeySequence(Qt::CTRL | Qt::Key_A);
+    HotKey3 = QKeySequence(Qt::CTRL | Qt::Key_C);
+    HotKey4 = QKeySequence(Qt::Key_F2);
+    HotKey5 = QKeySequence(Qt::CTRL | Qt::Key_V);
+    HotKey6 = QKeySequence(Qt::CTRL | Qt::Key_X);
+    const auto objectAction = [this](const char *name, const QString &caption, auto handler) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, [this, handler] {
+            if (Form2)
+                runGuarded([&] { handler(); });
+        });
+        addAction(a);
+        return a;
+    };
+    DelObj = objectAction("DelObj", QStringLiteral("Удалить"), [this] { a_DelObjClick(); });
+    SelAll = objectAction("SelAll", QStringLiteral("Выделить все"), [this] { SelAllExecute(); });
+    CopObj = objectAction("CopObj", QStringLiteral("Копировать"), [this] { Form2->MenuItem2Click(); });
+    SetCaption = objectAction("SetCaption", QStringLiteral("Текст"), [this] { Form2->MenuItem1Click(); });
+    PasteObj = objectAction("PasteObj", QStringLiteral("Вставить"), [this] { Form2->N6Click(); });
+    CutObj = objectAction("CutObj", QStringLiteral("Вырезать"), [this] { Form2->N7Click(); });
+    for (const ObjectShortcut &s : ObjectShortcuts())
+        s.action->setShortcut(s.hotKey);
+
+    auto *central = panel(this, "Panel1");
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    buildMenus();
+    buildToolBar();
+    buildPalette();
+    buildFormBar();
+    column->addWidget(Panel2);
+    column->addWidget(Panel6);
+    column->addWidget(Panel4);
+    auto *middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    Workspace = panel(central, "Workspace");
+    Workspace->setAutoFillBackground(true);
+    QPalette pal = Workspace->palette();
+    pal.setColor(QPalette::Window, toQColor(clAppWorkSpace));
+    Workspace->setPalette(pal);
+    Workspace->setMinimumSize(200, 150);
+    middle->addWidget(Workspace, 1);
+    buildRightColumn();
+    middle->addWidget(Panel3);
+    column->addLayout(middle, 1);
+    setCentralWidget(central);
+
+    Panel5 = new QLabel(QStringLiteral("Loading..."), Workspace);
+    Panel5->setObjectName(QStringLiteral("Panel5"));
+    Panel5->setAlignment(Qt::AlignCenter);
+    Panel5->setAutoFillBackground(true);
+    Panel5->setFrameShape(QFrame::Panel);
+    Panel5->setGeometry(40, 40, 180, 48);
+    Panel5->setMouseTracking(true);
+    Panel5->installEventFilter(this);
+    Panel5->hide();
+
+    StatusPanel0 = new QLabel(this);
+    StatusPanel0->setObjectName(QStringLiteral("StatusBar1_0"));
+    StatusPanel1 = new QLabel(this);
+    StatusPanel1->setObjectName(QStringLiteral("StatusBar1_1"));
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->addWidget(StatusPanel0, 1);
+    statusBar()->addPermanentWidget(StatusPanel1);
+
+    // A one-pixel rich edit that catches keys when nothing else takes them.
+    RichEdit1 = new QTextEdit(central);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setGeometry(0, 0, 1, 1);
+    RichEdit1->installEventFilter(this);
+
+    Label28 = new QLabel(QStringLiteral("Сохранить ваш проект перед выходом?"), this);
+    Label28->setObjectName(QStringLiteral("Label28"));
+    Label28->hide();
+
+    resize(m_config.w, m_config.h);
+    ApplicationExceptionHandler = [this](const QString &message) { ApplicationEvents1Exception(message); };
+}
+
+TForm1::~TForm1()
+{
+    ApplicationExceptionHandler = nullptr;
+    if (Form1 == this)
+        Form1 = nullptr;
+    // The surface's grips call back into this window: it goes first.
+    delete Form2;
+    Form2 = nullptr;
+}
+
+void TForm1::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("Файл"));
+    file->setObjectName(QStringLiteral("File1"));
+    QAction *exit = file->addAction(QStringLiteral("Выход"));
+    exit->setObjectName(QStringLiteral("Exit1"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("Правка"));
+    edit->setObjectName(QStringLiteral("Edit2"));
+    edit->addActions({CutObj, CopObj, PasteObj, DelObj});
+    edit->addSeparator();
+    edit->addActions({SelAll, SetCaption});
+    QAction *deselect = edit->addAction(QStringLiteral("Снять выделение"));
+    deselect->setObjectName(QStringLiteral("Action1"));
+    connect(deselect, &QAction::triggered, this, &TForm1::Action1Execute);
+
+    QMenu *view = menuBar()->addMenu(QStringLiteral("Вид"));
+    view->setObjectName(QStringLiteral("View1"));
+    QAction *fastbar = view->addAction(QStringLiteral("Панель форм"));
+    fastbar->setObjectName(QStringLiteral("FastBar1"));
+    connect(fastbar, &QAction::triggered, this, [this] { SpeedButton10->click(); });
+}
+
+void TForm1::buildToolBar()
+{
+    Panel2 = panel(this, "Panel2");
+    auto *row = new QHBoxLayout(Panel2);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(2);
+    for (QAction *a : {CutObj, CopObj, PasteObj, DelObj, SelAll}) {
+        auto *b = new QToolButton(Panel2);
+        b->setDefaultAction(a);
+        b->setAutoRaise(true);
+        row->addWidget(b);
+    }
+    SpeedButton10 = toolButton(Panel2, "SpeedButton10", QStringLiteral("Панель форм"));
+    SpeedButton10->setCheckable(true);
+    SpeedButton10->setChecked(true);
+    connect(SpeedButton10, &QToolButton::toggled, this, [this](bool on) {
+        Panel4->setVisible(on);
+        m_config.fastbar = on;
+    });
+    row->addWidget(SpeedButton10);
+    row->addStretch(1);
+}
+
+void TForm1::buildPalette()
+{
+    Panel6 = panel(this, "Panel6");
+    auto *row = new QHBoxLayout(Panel6);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(2);
+    c_Cursor = toolButton(Panel6, "c_Cursor", QStringLiteral("Указатель"));
+    c_Cursor->setCheckable(true);
+    c_Cursor->setChecked(true);
+    row->addWidget(c_Cursor);
+    connect(c_Cursor, &QToolButton::clicked, this, [this] { paletteClicked(c_Cursor); });
+    for (const PaletteRow &p : kPalette) {
+        auto *b = toolButton(Panel6, p.button, QString::fromUtf8(p.caption), QLatin1String(p.className));
+        b->setCheckable(true);
+        b->setProperty(kClassProperty, QLatin1String(p.className));
+        connect(b, &QToolButton::clicked, this, [this, b] { paletteClicked(b); });
+        m_classButtons << b;
+        row->addWidget(b);
+    }
+    row->addStretch(1);
+}
+
+void TForm1::paletteClicked(QToolButton *button)
+{
+    // One radio group in which every button may also be up; a class button clicked up again
+    // puts the pointer down.
+    if (button->isChecked()) {
+        for (QToolButton *b : m_classButtons)
+            if (b != button)
+                b->setChecked(false);
+        if (button != c_Cursor)
+            c_Cursor->setChecked(false);
+    } else if (button != c_Cursor) {
+        c_Cursor->setChecked(true);
+    }
+}
+
+QToolButton *TForm1::PaletteButton(const QString &className) const
+{
+    if (sameText(className, QStringLiteral("c_Cursor")))
+        return c_Cursor;
+    for (QToolButton *b : m_classButtons)
+        if (sameText(b->property(kClassProperty).toString(), className))
+            return b;
+    return nullptr;
+}
+
+void TForm1::buildFormBar()
+{
+    Panel4 = panel(this, "Panel4");
+    auto *row = new QHBoxLayout(Panel4);
+    row->setContentsMargins(4, 0, 4, 0);
+    ListForm = new QTabBar(Panel4);
+    ListForm->setObjectName(QStringLiteral("ListForm"));
+    ListForm->setExpanding(false);
+    ListForm->installEventFilter(this);
+    // FormCreate: the first page is MainForm.
+    ListForm->addTab(kDefaultFormName);
+    row->addWidget(ListForm);
+    row->addStretch(1);
+    connect(ListForm, &QTabBar::currentChanged, this, [this](int index) {
+        Panel3Stack->setCurrentWidget(p_Forms);
+        if (!m_switching && index >= 0)
+            runGuarded([&] { SwitchToForm(index); });
+    });
+    FormsPopur = new QMenu(this);
+    FormsPopur->setObjectName(QStringLiteral("FormsPopur"));
+    // The commands of these items belong to the project's forms and join with them.
+    for (const auto &[name, caption] : {std::pair{"DelForm1", "Удалить форму"}, std::pair{"NewForm1", "Новая форма"},
+                                        std::pair{"MoveLeft1", "Сдвинуть влево"}, std::pair{"MoveRight1", "Сдвинуть вправо"}}) {
+        QAction *a = FormsPopur->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QLatin1String(name));
+        a->setEnabled(false);
+    }
+}
+
+void TForm1::buildRightColumn()
+{
+    Panel3 = panel(this, "Panel3");
+    Panel3->setFixedWidth(240);
+    Panel3->installEventFilter(this);
+    auto *col = new QVBoxLayout(Panel3);
+    col->setContentsMargins(4, 4, 4, 4);
+    box = new QComboBox(Panel3);
+    box->setObjectName(QStringLiteral("box"));
+    col->addWidget(box);
+    connect(box, &QComboBox::activated, this, [this](int index) {
+        if (!Form2)
+            return;
+        Form2->SetEditTXT();
+        const QString name = box->itemText(index);
+        o_name->setText(name);
+        QObject *c = Form2->FindComponent(name);
+        if (c && c->isWidgetType() && componentTag(c) != kOwnComponentTag) {
+            Form2->ClearCTRL();
+            Form2->AddControl(static_cast<QWidget *>(c));
+            SetProp();
+        }
+    });
+
+    Panel7 = panel(Panel3, "Panel7");
+    Panel7->installEventFilter(this);
+    auto *strip = new QHBoxLayout(Panel7);
+    strip->setContentsMargins(0, 0, 0, 0);
+    o_name = new QLineEdit(Panel7);
+    o_name->setObjectName(QStringLiteral("o_name"));
+    o_name->installEventFilter(this);
+    strip->addWidget(o_name, 1);
+    a_DelObj = toolButton(Panel7, "a_DelObj", QStringLiteral("X"), QStringLiteral("Удалить"));
+    connect(a_DelObj, &QToolButton::clicked, this, [this] { runGuarded([this] { a_DelObjClick(); }); });
+    a_CopyObj = toolButton(Panel7, "a_CopyObj", QStringLiteral("C"), QStringLiteral("Копировать"));
+    connect(a_CopyObj, &QToolButton::clicked, this, [this] { runGuarded([this] { CopyObjects(); }); });
+    strip->addWidget(a_DelObj);
+    strip->addWidget(a_CopyObj);
+    col->addWidget(Panel7);
+
+    Panel3Stack = new QStackedWidget(Panel3);
+    Panel3Stack->setObjectName(QStringLiteral("Panel3Stack"));
+    sPageControl1 = new QTabWidget(Panel3Stack);
+    sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
+    sPageControl1->installEventFilter(this);
+    auto *properties = new QStackedWidget(sPageControl1);
+    properties->setObjectName(QStringLiteral("sTabSheet1"));
+    for (const QString &className : designObjectClassNames()) {
+        QWidget *p = panel(properties, ("p_" + className.toLatin1()).constData());
+        properties->addWidget(p);
+    }
+    sPageControl1->addTab(properties, QStringLiteral("Свойства"));
+    sPageControl1->addTab(panel(sPageControl1, "sTabSheet2"), QStringLiteral("События"));
+    Panel3Stack->addWidget(sPageControl1);
+
+    p_Form = panel(Panel3Stack, "p_Form");
+    p_Form->installEventFilter(this);
+    auto *formCol = new QVBoxLayout(p_Form);
+    formCol->addWidget(new QLabel(QStringLiteral("Свойства формы"), p_Form));
+    formCol->addStretch(1);
+    Panel3Stack->addWidget(p_Form);
+
+    p_Forms = panel(Panel3Stack, "p_Forms");
+    p_Forms->installEventFilter(this);
+    auto *formsCol = new QVBoxLayout(p_Forms);
+    formsCol->setContentsMargins(0, 0, 0, 0);
+    formsCol->addWidget(new QLabel(QStringLiteral("Формы проекта"), p_Forms));
+    ListBox1 = new QListWidget(p_Forms);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->viewport()->installEventFilter(this);
+    formsCol->addWidget(ListBox1, 1);
+    Edit1 = new QLineEdit(p_Forms);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->installEventFilter(this);
+    formsCol->addWidget(Edit1);
+    Panel3Stack->addWidget(p_Forms);
+    connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_switching && row >= 0)
+            runGuarded([&] { SwitchToForm(row); });
+    });
+    col->addWidget(Panel3Stack, 1);
+    Panel3Stack->setCurrentWidget(p_Forms);
+}
+
+void TForm1::setSurface(TForm2 *surface)
+{
+    Form2 = surface;
+    if (!surface)
+        return;
+    surface->setParent(Workspace);
+    surface->setWindowFlags(Qt::Widget);
+    // The surface shows the form's own colour, not the workspace's.
+    QPalette pal = surface->palette();
+    pal.setColor(QPalette::Window, toQColor(formfile::FormSettings().color));
+    surface->setPalette(pal);
+    surface->resize(400, 300);
+    placeSurface();
+    surface->show();
+    Panel5->raise();
+}
+
+void TForm1::placeSurface()
+{
+    if (!Form2)
+        return;
+    Form2->move(m_config.SFormX.value_or(8), m_config.SFormY.value_or(28));
+}
+
+// --- services ---------------------------------------------------------------------------------
+
+void TForm1::LogLine(const QString &message)
+{
+    vrl::LogLine(message);
+}
+
+QString TForm1::CurrentFormName()
+{
+    if (ListBox1->currentRow() < 0) {
+        const bool wasSwitching = std::exchange(m_switching, true);
+        if (ListBox1->count() == 0) {
+            ListBox1->addItem(kDefaultFormName);
+            if (ListForm->count() == 0)
+                ListForm->addTab(kDefaultFormName);
+        }
+        ListBox1->setCurrentRow(0);
+        ListForm->setCurrentIndex(0);
+        m_switching = wasSwitching;
+    }
+    return ListBox1->currentItem()->text();
+}
+
+QStringList TForm1::FormNames() const
+{
+    QStringList names;
+    for (int i = 0; i < ListBox1->count(); ++i)
+        names << ListBox1->item(i)->text();
+    return names;
+}
+
+void TForm1::SetFormNames(const QStringList &names)
+{
+    const bool wasSwitching = std::exchange(m_switching, true);
+    ListBox1->clear();
+    while (ListForm->count() > 0)
+        ListForm->removeTab(0);
+    for (const QString &name : names) {
+        ListBox1->addItem(name);
+        ListForm->addTab(name);
+    }
+    m_switching = wasSwitching;
+}
+
+void TForm1::SetProp()
+{
+    // The inspector joins here; the name field follows the current object meanwhile.
+    if (!Form2)
+        return;
+    if (QWidget *current = Form2->CurrentObject()) {
+        o_name->setText(current->objectName());
+        const int i = box->findText(current->objectName());
+        if (i >= 0)
+            box->setCurrentIndex(i);
+    }
+}
+
+void TForm1::SetProperty(const QString &name, const QVariant &value)
+{
+    if (!Form2)
+        return;
+    for (int i = 0; i < Form2->SizeCtrl1->TargetCount(); ++i)
+        if (QWidget *t = Form2->SizeCtrl1->Targets(i))
+            setPublishedProperty(t, name, value);
+}
+
+QStringList TForm1::SelectedObjectNames()
+{
+    return Form2 ? Form2->SelectedObjectNames() : QStringList();
+}
+
+bool TForm1::PointerButtonDown()
+{
+    return c_Cursor->isChecked();
+}
+
+void TForm1::ShowStatus(int panel, const QString &text)
+{
+    (panel == 0 ? StatusPanel0 : StatusPanel1)->setText(text);
+}
+
+void TForm1::FillObjectList(const QStringList &names)
+{
+    box->clear();
+    box->addItems(names);
+}
+
+void TForm1::FocusInspector()
+{
+    sPageControl1->setFocus();
+}
+
+void TForm1::SaveObjectsToStores(const QString &filter)
+{
+    m_forms->SaveINI(Form2, CurrentFormName(), false, true, filter);
+}
+
+void TForm1::CopyObjects()
+{
+    ClipboardCopy(SelectedObjectNames());
+}
+
+bool TForm1::EditText(QString &text)
+{
+    bool ok = false;
+    const QString result = QInputDialog::getMultiLineText(this, QStringLiteral("Текст"), QString(), text, &ok);
+    if (ok)
+        text = result;
+    return ok;
+}
+
+QList<ObjectShortcut> TForm1::ObjectShortcuts()
+{
+    return {{DelObj, HotKey1}, {SelAll, HotKey2}, {CopObj, HotKey3},
+            {SetCaption, HotKey4}, {PasteObj, HotKey5}, {CutObj, HotKey6}};
+}
+
+QString TForm1::ProjectDir()
+{
+    return vrl::ProjectDir;
+}
+
+bool TForm1::SoundNamedElsewhere(const QString &relativePath)
+{
+    // Objects of the forms not shown are kept by the form bridge.
+    for (QObject *o : m_parking->children())
+        for (const char *property : {"MusicMove", "MusicDown"})
+            if (hasPublishedProperty(o, property)
+                && sameText(relativeSoundPath(o->property(property).toString()), relativePath))
+                return true;
+    return false;
+}
+
+void TForm1::Frm_Panel_Show()
+{
+    Panel3Stack->setCurrentWidget(p_Form);
+}
+
+// --- objects ----------------------------------------------------------------------------------
+
+QString TForm1::NextFreeObjectName(const QString &prefix) const
+{
+    for (int n = 1;; ++n) {
+        const QString name = prefix + QString::number(n);
+        bool taken = false;
+        for (int i = 0; i < box->count() && !taken; ++i)
+            taken = sameText(box->itemText(i), name);
+        if (!taken)
+            return name;
+    }
+}
+
+QWidget *TForm1::CreateDesignObject(const QString &className, const QString &objectName)
+{
+    LogLine(QStringLiteral("Create new Object ") + objectName + QStringLiteral(" is ") + className);
+    Form2->SetEditTXT();
+    const QString error = objectNameError(Form2, nullptr, objectName);
+    if (!error.isEmpty())
+        throw EComponentError(error);
+    QWidget *object = createDesignObject(className, Form2);
+    if (!object)
+        throw Exception(QStringLiteral("Class %1 not found").arg(className));
+    object->setProperty("Name", objectName);
+    object->setObjectName(objectName);
+    object->show();
+    Form2->ObjectList();
+    Form2->ClearCTRL();
+    Form2->AddControl(object);
+    SelectedObjectIndex = Form2->ComponentIndex(object);
+    m_forms->SaveINI(Form2, CurrentFormName(), false, true, objectName);
+    box->setCurrentIndex(box->count() - 1);
+    o_name->setText(objectName);
+    LogLine(QStringLiteral("Created ") + objectName + QStringLiteral(" is ") + className);
+    SetProp();
+    Form2->ObjectList();
+    box->setCurrentIndex(box->findText(objectName));
+    return object;
+}
+
+void TForm1::CreateAsObject(int x, int y)
+{
+    if (!Form2)
+        return;
+    QWidget *made = nullptr;
+    for (QToolButton *b : m_classButtons) {
+        if (!b->isChecked())
+            continue;
+        const QString className = b->property(kClassProperty).toString();
+        const QString name = NextFreeObjectName(paletteNamePrefix(className));
+        made = CreateDesignObject(className, name);
+        if (className == QLatin1String("TVLNButton") || className == QLatin1String("TVLNBtn")
+            || className == QLatin1String("TVLNSkinBtn"))
+            setPublishedProperty(made, QStringLiteral("Caption"), name);
+        if (className == QLatin1String("TVLNSkinBtn")) {
+            const QString source = resolveCaseInsensitive(joinPath(ProgramDir, QStringLiteral("Temples")),
+                                                          QStringLiteral("Default.pcx"));
+            const QString target = joinPath(vrl::ProjectDir, QStringLiteral("Res/Buttons/Default.pcx"));
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            QFile::remove(target);
+            QFile::copy(source, target);
+            setPublishedProperty(made, QStringLiteral("ResFile"), target);
+            SetProp();
+        }
+        break;
+    }
+    // The band dragged up or left counts from its other corner.
+    const BandRect drag = Form2->SelBand();
+    const BandRect band{std::min(drag.left, drag.left + drag.width), std::min(drag.top, drag.top + drag.height),
+                        std::abs(drag.width), std::abs(drag.height)};
+    const int g = std::max(1, Form2->SizeCtrl1->GridSize());
+    x -= x % g;
+    y -= y % g;
+    if (!c_Cursor->isChecked() && made) {
+        const bool wide = band.width >= g, high = band.height >= g;
+        made->move(wide ? band.left : x, high ? band.top : y);
+        made->resize(wide ? band.width : made->width(), high ? band.height : made->height());
+        Form2->ClearCTRL();
+        Form2->AddControl(made);
+    }
+    c_Cursor->setChecked(true);
+    for (QToolButton *b : m_classButtons)
+        b->setChecked(false);
+}
+
+void TForm1::SetObjName(const QList<QPointer<QWidget>> &objects)
+{
+    LogLine(QStringLiteral("Set objects names..."));
+    Form2->ClearCTRL();
+    for (const QPointer<QWidget> &o : objects) {
+        if (!o)
+            continue;
+        // A pasted object keeps its name only when the form has no other object of that name.
+        if (!objectNameError(Form2, o, o->objectName()).isEmpty()) {
+            const QString prefix = pasteNamePrefix(designObjectClassName(o));
+            int n = 1;
+            while (Form2->FindComponent(prefix + QString::number(n)))
+                ++n;
+            renameObject(Form2, o, prefix + QString::number(n));
+        }
+        Form2->AddControl(o);
+    }
+}
+
+void TForm1::a_DelObjClick()
+{
+    if (!Form2)
+        return;
+    SelectedObjectIndex = 0;
+    const QStringList names = Form2->SelectedObjectNames();
+    for (qsizetype i = names.size() - 1; i >= 0; --i) {
+        QObject *c = Form2->FindComponent(names[i]);
+        if (!c || !c->isWidgetType() || componentTag(c) == kOwnComponentTag)
+            continue;
+        const int entry = box->findText(names[i]);
+        if (entry >= 0)
+            box->removeItem(entry);
+        auto *w = static_cast<QWidget *>(c);
+        Form2->DelControl(w);
+        deleteObjectResFiles(joinPath(vrl::ProjectDir, QStringLiteral("Res")), names[i]);
+        delete w;
+    }
+    if (box->count() == 0) {
+        Panel3Stack->setCurrentWidget(p_Forms);
+    } else {
+        SelectedObjectIndex = std::max(0, Form2->ComponentIndex(Form2->FindComponent(box->itemText(box->count() - 1))));
+        SetProp();
+    }
+    Form2->ObjectList();
+    m_forms->SaveINI(Form2, CurrentFormName(), false, true, QStringLiteral("null"));
+}
+
+void TForm1::SelAllExecute()
+{
+    Form2->ClearCTRL();
+    for (int i = 0; i < Form2->ComponentCount(); ++i) {
+        QObject *c = Form2->Components(i);
+        if (c && c->isWidgetType() && componentTag(c) == 0)
+            Form2->AddControl(static_cast<QWidget *>(c));
+    }
+}
+
+void TForm1::Action1Execute()
+{
+    if (Form2)
+        Form2->ClearCTRL();
+}
+
+void TForm1::RenameCurrentObject(const QString &name)
+{
+    QWidget *current = Form2 ? Form2->CurrentObject() : nullptr;
+    if (!current)
+        return;
+    const QString old = current->objectName();
+    renameObject(Form2, current, name);
+    const int entry = box->findText(old);
+    if (entry >= 0)
+        box->setItemText(entry, name);
+    o_name->setText(name);
+}
+
+// --- forms ------------------------------------------------------------------------------------
+
+void TForm1::showOverlay(bool on)
+{
+    if (on) {
+        Panel5->move((Workspace->width() - Panel5->width()) / 2, (Workspace->height() - Panel5->height()) / 2);
+        Panel5->raise();
+    }
+    Panel5->setVisible(on);
+}
+
+void TForm1::writeProjectList()
+{
+    if (vrl::ProjectDir.isEmpty())
+        return;
+    QDir().mkpath(vrl::ProjectDir);
+    writeTextLines(joinPath(vrl::ProjectDir, QStringLiteral("Project.vlnpr")), FormNames());
+}
+
+void TForm1::saveShownForm()
+{
+    if (m_shownForm.isEmpty() || !FormNames().contains(m_shownForm, Qt::CaseInsensitive))
+        return;
+    m_forms->SaveINI(Form2, m_shownForm, true, true, QStringLiteral("null"));
+    writeProjectList();
+    FormBridge::WriteFormFiles(m_shownForm);
+}
+
+void TForm1::SwitchToForm(int index)
+{
+    if (!Form2 || index < 0 || index >= ListBox1->count())
+        return;
+    const QString target = ListBox1->item(index)->text();
+    const bool change = !sameText(target, m_shownForm);
+    QString failure;
+    m_switching = true;
+    if (change) {
+        showOverlay(true);
+        Form2->ClearCTRL();
+        SelectedObjectIndex = 0;
+        try {
+            // The shown form is saved under its own name before anything else changes.
+            saveShownForm();
+        } catch (const Exception &e) {
+            // The stores keep the form; the switch goes on and the failure is shown after it.
+            failure = e.message();
+        }
+    }
+    ListBox1->setCurrentRow(index);
+    ListForm->setCurrentIndex(index);
+    m_switching = false;
+    if (change)
+        ListBox1Click();
+    showOverlay(false);
+    Edit1->setText(CurrentFormName());
+    if (!failure.isEmpty())
+        throw EFCreateError(failure);
+}
+
+void TForm1::ListBox1Click()
+{
+    if (!Form2)
+        return;
+    Form2->setEnabled(false);
+    Form2->ClearCTRL();
+    SelectedObjectIndex = 0;
+    const QString name = CurrentFormName();
+    m_forms->LoadForm(Form2, name);
+    m_shownForm = name;
+    Panel3Stack->setCurrentWidget(p_Forms);
+    {
+        const bool wasSwitching = std::exchange(m_switching, true);
+        ListForm->setCurrentIndex(ListBox1->currentRow());
+        m_switching = wasSwitching;
+    }
+    Form2->setEnabled(true);
+    showOverlay(false);
+    Form2->SizeCtrl1->DropRegistrations();
+    Form2->RegisterDesignObjects(Form2, Form2->SizeCtrl1);
+    Form2->ObjectList();
+}
+
+void TForm1::OpenProjectFolder(const QString &listFile)
+{
+    const QString folder = withTrailingSlash(QFileInfo(listFile).absolutePath());
+    LogLine(QStringLiteral("Open project ") + listFile);
+    QDir().mkpath(folder);
+    vrl::ProjectDir = folder;
+    QStringList names;
+    if (QFileInfo::exists(listFile)) {
+        for (const QString &line : readTextLines(listFile)) {
+            const QString name = trim(line);
+            if (isPlainName(name) && QFileInfo::exists(resolveCaseInsensitive(folder, name + formfile::kDesignExt)))
+                names << name;
+        }
+    }
+    if (names.isEmpty()) {
+        // An empty project starts with MainForm made from the default form files.
+        const QString temples = joinPath(ProgramDir, QStringLiteral("Temples"));
+        for (const QString &ext : {QString(formfile::kDesignExt), QString(formfile::kBuildExt)}) {
+            const QString target = joinPath(folder, kDefaultFormName + ext);
+            QFile::remove(target);
+            QFile::copy(resolveCaseInsensitive(temples, QStringLiteral("Def") + ext), target);
+        }
+        names << kDefaultFormName;
+    }
+    DesignFormStore().clear();
+    BuildFormStore().clear();
+    m_forms->Clear();
+    m_shownForm.clear();
+    for (const QString &name : names) {
+        try {
+            DesignFormStore().loadFile(name, resolveCaseInsensitive(folder, name + formfile::kDesignExt));
+            const QString build = resolveCaseInsensitive(folder, name + formfile::kBuildExt);
+            if (QFileInfo::exists(build))
+                BuildFormStore().loadFile(name, build);
+        } catch (const Exception &e) {
+            LogLine(e.message());
+        }
+    }
+    SetFormNames(names);
+    {
+        const bool wasSwitching = std::exchange(m_switching, true);
+        ListBox1->setCurrentRow(0);
+        m_switching = wasSwitching;
+    }
+    ListBox1Click();
+    Edit1->setText(CurrentFormName());
+}
+
+// --- events -----------------------------------------------------------------------------------
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Enter || type == QEvent::FocusIn) {
+        // Keys typed into fields must not act on objects.
+        if (Form2 && (watched == Panel3 || watched == p_Form || watched == p_Forms || watched == Panel7
+                      || watched == o_name || watched == Edit1 || watched == sPageControl1))
+            Form2->SetActionNull();
+    }
+    if (watched == Panel7 && type == QEvent::MouseButtonPress && Form2)
+        Form2->SetEditTXT();
+    if (watched == Panel5 && type == QEvent::MouseMove)
+        Panel5->hide();
+    if (watched == o_name && type == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            const QString text = o_name->text();
+            runGuarded([&] { RenameCurrentObject(text); });
+            return true;
+        }
+        if (key->key() == Qt::Key_Backspace)
+            return false;
+        // Letters A-Z and a-z, digits and "_"; other characters are dropped.
+        for (QChar c : key->text())
+            if (c.isPrint() && !isValidIdent(QStringLiteral("_") + c))
+                return true;
+    }
+    if (ListBox1 && watched == ListBox1->viewport()) {
+        if (type == QEvent::MouseButtonPress) {
+            showOverlay(true);
+            if (Form2)
+                Form2->ClearCTRL();
+            SelectedObjectIndex = 0;
+        } else if (type == QEvent::MouseButtonRelease) {
+            Edit1->setText(CurrentFormName());
+            showOverlay(false);
+        }
+    }
+    if (watched == ListForm && type == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton) {
+            const int tab = ListForm->tabAt(mouse->position().toPoint());
+            if (tab >= 0)
+                runGuarded([&] { SwitchToForm(tab); });
+            FormsPopur->popup(mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    if (watched == RichEdit1) {
+        if (type == QEvent::KeyPress) {
+            HeldKey = static_cast<QKeyEvent *>(event)->key();
+            return true;
+        }
+        if (type == QEvent::KeyRelease) {
+            HeldKey = 0;
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && Form2) {
+        if (isActiveWindow())
+            Form2->SetAction();
+        else
+            Form2->SetActionNull();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+// --- start and end ----------------------------------------------------------------------------
+
+bool TForm1::FormShow(const QStringList &arguments)
+{
+    const QString configFile = resolveCaseInsensitive(ProgramDir, QLatin1String(kConfigIni));
+    try {
+        IniFile(configFile).writeString(QStringLiteral("main"), QStringLiteral("cfg"), QStringLiteral("0"));
+    } catch (const Exception &) {
+        const QString dir = QDir::toNativeSeparators(ProgramDir);
+        messageBox(this, QString(),
+                   QStringLiteral("(EN)\r[Error]: Record of files in a folder\"") + dir
+                       + QStringLiteral("\" is inaccessible, therefore the program will be closed!\r\r(RU)\r"
+                                        "[Ошибка]: Запись файлов в папку \"")
+                       + dir + QStringLiteral("\" недоступна, поэтому программа будет закрыта!"),
+                   QMessageBox::Ok, QMessageBox::Critical);
+        return false;
+    }
+    LoadConfigIni(configFile);
+
+    const QString lastList = resolveCaseInsensitive(ProgramDir, QLatin1String(kLastList));
+    if (QFileInfo::exists(lastList)) {
+        try {
+            RecentProjects = readTextLines(lastList);
+        } catch (const Exception &e) {
+            LogLine(e.message());
+        }
+        for (qsizetype i = RecentProjects.size() - 1; i >= 0; --i)
+            if (!QFileInfo::exists(RecentProjects[i]))
+                RecentProjects.removeAt(i);
+    }
+
+    try {
+        RegistryStore registry(RegistryStore::defaultFile());
+        // Values already in place are not written again (each write saves the whole file).
+        const auto writeString = [&registry](const QString &root, const QString &key, const QString &name,
+                                             const QString &value) {
+            if (registry.readString(root, key, name) != value)
+                registry.writeString(root, key, name, value);
+        };
+        const QString hkcu = QStringLiteral("HKEY_CURRENT_USER"), hkcr = QStringLiteral("HKEY_CLASSES_ROOT");
+        writeString(hkcu, QLatin1String(kProgramRegistryKey), QStringLiteral("CurrentPath"), ProgramDir);
+        writeString(hkcr, QStringLiteral(".vln"), QString(), QStringLiteral("VLN File"));
+        writeString(hkcr, QStringLiteral(".vlnpr"), QString(), QStringLiteral("VLN Project File"));
+        const QString program = QApplication::applicationFilePath();
+        const QString open = u'"' + QDir::toNativeSeparators(program) + QStringLiteral("\" \"%1\"");
+        for (const auto &[type, icon] : {std::pair{"VLN File", "Doc.ico"}, std::pair{"VLN Project File", "DocPr.ico"}}) {
+            const QString key = QLatin1String(type);
+            writeString(hkcr, key + QStringLiteral("\\Shell\\Open\\Command"), QString(), open);
+            writeString(hkcr, key + QStringLiteral("\\DefaultIcon"), QString(),
+                                 u'"' + QDir::toNativeSeparators(ProgramDir) + QLatin1String(icon) + u'"');
+        }
+    } catch (...) {
+        // The registry is a convenience: a start never fails on it.
+    }
+
+    SpeedButton10->setChecked(m_config.fastbar);
+    QFile::remove(resolveCaseInsensitive(ProgramDir, QStringLiteral("Clean.exe")));
+
+    // The project named on the command line; its extension is compared exactly.
+    const QString argument = arguments.value(0);
+    const QString name = QFileInfo(argument).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString ext = dot >= 0 ? name.mid(dot) : QString();
+    const QString closeMarker = joinPath(ProgramDir, QLatin1String(kCloseMarker));
+    if (ext == QLatin1String(".vln")) {
+        Form2->ClearCTRL();
+        SelectedObjectIndex = 0;
+        if (openProject)
+            openProject(0, argument, joinPath(ProgramDir, QStringLiteral("Project/")));
+        else
+            LogLine(QStringLiteral("Packed projects cannot be opened yet: ") + argument);
+    } else if (ext == QLatin1String(".vlnpr")) {
+        Form2->ClearCTRL();
+        SelectedObjectIndex = 0;
+        const QString folder = withTrailingSlash(QFileInfo(argument).absolutePath());
+        if (openProject)
+            openProject(1, argument, folder);
+        else
+            OpenProjectFolder(argument);
+    } else if (m_config.temples && showTemplateGallery) {
+        showTemplateGallery();
+    } else if (m_config.tips && showDayTip) {
+        showDayTip();
+    } else if (QFileInfo::exists(closeMarker)) {
+        // The last run broke off: its working project comes back.
+        const QString list = joinPath(vrl::ProjectDir, QStringLiteral("Project.vlnpr"));
+        if (openProject)
+            openProject(1, list, withTrailingSlash(QFileInfo(list).absolutePath()));
+        else
+            OpenProjectFolder(list);
+    }
+
+    if (m_shownForm.isEmpty())
+        ListBox1Click();
+
+    try {
+        writeFileAtomically(closeMarker, QByteArray());
+    } catch (const Exception &e) {
+        LogLine(e.message());
+    }
+    Form2->update();
+    Form2->setFocus();
+    return true;
+}
+
+void TForm1::LoadConfigIni(const QString &fileName)
+{
+    const IniFile ini(fileName);
+    const QString m = QStringLiteral("main");
+    const auto optional = [&](const char *key) -> std::optional<int> {
+        if (!ini.valueExists(m, QLatin1String(key)))
+            return std::nullopt;
+        return ini.readInteger(m, QLatin1String(key), 0);
+    };
+    m_config.autorun = ini.readBool(m, QStringLiteral("autorun"), false);
+    m_config.err = ini.readBool(m, QStringLiteral("err"), false);
+    m_config.x = ini.readInteger(m, QStringLiteral("x"), 0);
+    m_config.y = ini.readInteger(m, QStringLiteral("y"), 0);
+    m_config.w = ini.readInteger(m, QStringLiteral("w"), 739);
+    m_config.h = ini.readInteger(m, QStringLiteral("h"), 574);
+    m_config.state = ini.readInteger(m, QStringLiteral("state"), 2);
+    m_config.fastbar = ini.readBool(m, QStringLiteral("fastbar"), true);
+    // A grid step below 1 is read as the default.
+    const int grid = ini.readInteger(m, QStringLiteral("NetSize"), 8);
+    DesignGridSize = grid < 1 ? 8 : grid;
+    if (Form2)
+        Form2->SizeCtrl1->setGridSize(DesignGridSize);
+    m_config.SFormX = optional("SFormX");
+    m_config.SFormY = optional("SFormY");
+    m_config.ee_w = optional("ee_w");
+    m_config.ee_h = optional("ee_h");
+    m_config.ee_x = optional("ee_x");
+    m_config.ee_y = optional("ee_y");
+    m_config.ee_cw0 = optional("ee_cw0");
+    m_config.ee_cw1 = optional("ee_cw1");
+    m_config.temples = ini.readBool(m, QStringLiteral("temples"), true);
+    m_config.tips = ini.readBool(m, QStringLiteral("tips"), true);
+    RuntimeModulePath = ini.readString(m, QStringLiteral("modul"), joinPath(ProgramDir, QStringLiteral("Run.dll")));
+    const QString a = QStringLiteral("actions");
+    ActionEditorOptions.ToAll = ini.readBool(a, QStringLiteral("ToAll"), true);
+    ActionEditorOptions.SaveOpt = ini.readBool(a, QStringLiteral("SaveOpt"), true);
+    ActionEditorOptions.Commas = ini.readBool(a, QStringLiteral("Commas"), true);
+    ActionEditorOptions.TypeComma = ini.readInteger(a, QStringLiteral("TypeComma"), 2);
+    ActionEditorOptions.EasyParser = ini.readBool(a, QStringLiteral("EasyParser"), false);
+
+    setGeometry(m_config.x, m_config.y, m_config.w, m_config.h);
+    if (m_config.state == 2)
+        setWindowState(Qt::WindowMaximized);
+    else if (m_config.state == 1)
+        setWindowState(Qt::WindowMinimized);
+    Panel4->setVisible(m_config.fastbar);
+    SpeedButton10->setChecked(m_config.fastbar);
+    placeSurface();
+}
+
+void TForm1::writeConfigIni()
+{
+    IniFile ini(resolveCaseInsensitive(ProgramDir, QLatin1String(kConfigIni)));
+    const QString m = QStringLiteral("main");
+    const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    const auto writeOptional = [&](const char *key, const std::optional<int> &value) {
+        if (value)
+            ini.writeInteger(m, QLatin1String(key), *value);
+    };
+    ini.writeInteger(m, QStringLiteral("x"), x());
+    ini.writeInteger(m, QStringLiteral("y"), y());
+    ini.writeInteger(m, QStringLiteral("state"), state);
+    ini.writeBool(m, QStringLiteral("fastbar"), m_config.fastbar);
+    ini.writeInteger(m, QStringLiteral("NetSize"), DesignGridSize);
+    if (Form2) {
+        ini.writeInteger(m, QStringLiteral("SFormX"), Form2->x());
+        ini.writeInteger(m, QStringLiteral("SFormY"), Form2->y());
+    }
+    ini.writeString(m, QStringLiteral("modul"), RuntimeModulePath);
+    ini.writeBool(m, QStringLiteral("temples"), m_config.temples);
+    ini.writeBool(m, QStringLiteral("tips"), m_config.tips);
+    writeOptional("ee_x", m_config.ee_x);
+    writeOptional("ee_y", m_config.ee_y);
+    writeOptional("ee_w", m_config.ee_w);
+    writeOptional("ee_h", m_config.ee_h);
+    writeOptional("ee_cw0", m_config.ee_cw0);
+    writeOptional("ee_cw1", m_config.ee_cw1);
+    ini.writeBool(m, QStringLiteral("err"), m_config.err);
+    ini.writeBool(m, QStringLiteral("autorun"), m_config.autorun);
+    ini.writeInteger(m, QStringLiteral("CharSet"), UICharSet);
+    // The object tree window does not exist yet, so it is recorded as closed.
+    ini.writeBool(QStringLiteral("ObjInspector"), QStringLiteral("Visible"), false);
+    const QString a = QStringLiteral("actions");
+    ini.writeBool(a, QStringLiteral("ToAll"), ActionEditorOptions.ToAll);
+    ini.writeBool(a, QStringLiteral("SaveOpt"), ActionEditorOptions.SaveOpt);
+    ini.writeBool(a, QStringLiteral("Commas"), ActionEditorOptions.Commas);
+    ini.writeInteger(a, QStringLiteral("TypeComma"), ActionEditorOptions.TypeComma);
+    ini.writeBool(a, QStringLiteral("EasyParser"), ActionEditorOptions.EasyParser);
+}
+
+bool TForm1::FormCloseQuery()
+{
+    const QMessageBox::StandardButton answer =
+        messageBox(this, QString(), Label28->text(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                   QMessageBox::Question);
+    if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+        return false;
+    if (answer == QMessageBox::Yes) {
+        SaveAsConfirmed = false;
+        if (saveAsCommand)
+            saveAsCommand();
+        if (!SaveAsConfirmed)
+            return false;
+    }
+    const bool normal = !isMaximized() && !isMinimized();
+    const QSize size = this->size();
+    try {
+        writeConfigIni();
+    } catch (...) {
+    }
+    try {
+        if (Form2) {
+            Form2->SizeCtrl1->DropRegistrations();
+            Form2->setEnabled(false);
+            delete Form2;
+            Form2 = nullptr;
+        }
+    } catch (...) {
+    }
+    try {
+        writeTextLines(joinPath(ProgramDir, QLatin1String(kLastList)), RecentProjects);
+    } catch (...) {
+    }
+    try {
+        if (normal) {
+            IniFile ini(resolveCaseInsensitive(ProgramDir, QLatin1String(kConfigIni)));
+            ini.writeInteger(QStringLiteral("main"), QStringLiteral("w"), size.width());
+            ini.writeInteger(QStringLiteral("main"), QStringLiteral("h"), size.height());
+        }
+    } catch (...) {
+    }
+    QFile::remove(joinPath(ProgramDir, QLatin1String(kCloseMarker)));
+    return true;
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (m_closeAllowed) {
+        event->accept();
+        return;
+    }
+    bool allowed = false;
+    runGuarded([&] { allowed = FormCloseQuery(); });
+    m_closeAllowed = allowed;
+    if (allowed)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm1::ApplicationEvents1Exception(const QString &message)
+{
+    // The error dialog with its four buttons joins here; a message box carries the text.
+    messageBox(this, QStringLiteral("Отчет об ошибке..."), message, QMessageBox::Ok, QMessageBox::Critical);
+}
+
+} // namespace vrl

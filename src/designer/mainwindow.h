@@ -1,0 +1,187 @@
+#pragma once
+// The main window TForm1: tool bar, object palette, form tabs, the right-hand column (object
+// combo, name field, inspector pages, form settings and form list), the design surface in its
+// workspace, the status bar and the session log. It serves the surface through
+// SurfaceServices and offers the services other windows call.
+#include "designer/designsurface.h"
+#include "designer/formbridge.h"
+#include "designer/surfaceservices.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vrl {
+
+class TForm1;
+
+// LogLine: the time ("H:mm:ss"), ": " and the message, appended to SessionLog.
+void LogLine(const QString &message);
+
+// Values of config.ini that the main window keeps between reading and the exit.
+struct MainConfig {
+    bool autorun = false;
+    bool err = false;
+    int x = 0, y = 0, w = 739, h = 574;
+    int state = 2;
+    bool fastbar = true;
+    std::optional<int> SFormX, SFormY;
+    std::optional<int> ee_x, ee_y, ee_w, ee_h, ee_cw0, ee_cw1;
+    bool temples = true;
+    bool tips = true;
+};
+
+// The window that shows the surface and owns the workspace around it.
+class TForm1 : public QMainWindow, public SurfaceServices {
+    Q_OBJECT
+public:
+    TForm1();
+    ~TForm1() override;
+
+    // The design surface is made after the main window (start-up order) and set here.
+    void setSurface(TForm2 *surface);
+    TForm2 *surface() const { return Form2; }
+    FormBridge &forms() { return *m_forms; }
+
+    // --- lifecycle ---------------------------------------------------------------------------
+    // FormShow: false when the program has to stop (config.ini cannot be written).
+    bool FormShow(const QStringList &arguments);
+    void LoadConfigIni(const QString &fileName);
+    // FormCloseQuery: true when the window may close (the settings are then written).
+    bool FormCloseQuery();
+    // TForm1.ApplicationEvents1Exception.
+    void ApplicationEvents1Exception(const QString &message);
+    const MainConfig &config() const { return m_config; }
+
+    // Windows of later parts that start-up may show; empty until they exist.
+    std::function<void()> showTemplateGallery;
+    std::function<void()> showDayTip;
+    // The save-as command (a packed project chosen in a dialog); sets SaveAsConfirmed.
+    std::function<void()> saveAsCommand;
+    // Opening a project: mode 0 unpacks `file` into `folder`, mode 1 opens the folder's list.
+    std::function<void(int mode, const QString &file, const QString &folder)> openProject;
+    // Folder mode of opening, done here until the project loader exists: the form list of
+    // Project.vlnpr (forms without a .vnf dropped; none gives MainForm from Temples\Def.*),
+    // each form's files into the stores, the first form on the surface.
+    void OpenProjectFolder(const QString &listFile);
+
+    // --- services of other windows -------------------------------------------------------------
+    QString CurrentFormName() override;
+    void SetProp() override;
+    void SetProperty(const QString &name, const QVariant &value) override;
+    QStringList SelectedObjectNames();
+    void CreateAsObject(int x, int y) override;
+    QWidget *CreateDesignObject(const QString &className, const QString &objectName);
+    QString NextFreeObjectName(const QString &prefix) const;
+    void SetObjName(const QList<QPointer<QWidget>> &objects) override;
+    void ListBox1Click();
+    void Frm_Panel_Show() override;
+    void a_DelObjClick();
+    void SelAllExecute();
+    void Action1Execute();
+    // Enter in o_name: renames the current object (EComponentError when refused).
+    void RenameCurrentObject(const QString &name);
+    // The forms of the project, in list order, and switching to one (saves the shown form first).
+    QStringList FormNames() const;
+    void SetFormNames(const QStringList &names);
+    void SwitchToForm(int index);
+    QString ShownFormName() const { return m_shownForm; }
+    // The palette button of a class ("c_Cursor" for the pointer).
+    QToolButton *PaletteButton(const QString &className) const;
+    // Which of the right-hand panels is in front: sPageControl1, p_Form or p_Forms.
+    QWidget *FrontPanel() const { return Panel3Stack->currentWidget(); }
+
+    // --- SurfaceServices ---------------------------------------------------------------------
+    void LogLine(const QString &message) override;
+    bool PointerButtonDown() override;
+    void ShowStatus(int panel, const QString &text) override;
+    void FillObjectList(const QStringList &names) override;
+    void FocusInspector() override;
+    void SaveObjectsToStores(const QString &filter) override;
+    void DeleteObjects() override { a_DelObjClick(); }
+    void CopyObjects() override;
+    bool EditText(QString &text) override;
+    QList<ObjectShortcut> ObjectShortcuts() override;
+    QString ProjectDir() override;
+    bool SoundNamedElsewhere(const QString &relativePath) override;
+
+    // --- components --------------------------------------------------------------------------
+    TForm2 *Form2 = nullptr;
+    QWidget *Panel2 = nullptr;        // tool bar
+    QWidget *Panel6 = nullptr;        // object palette
+    QWidget *Panel4 = nullptr;        // form tab bar
+    QTabBar *ListForm = nullptr;
+    QWidget *Panel3 = nullptr;        // right-hand column
+    QComboBox *box = nullptr;         // object combo
+    QWidget *Panel7 = nullptr;        // strip with the name field
+    QLineEdit *o_name = nullptr;
+    QToolButton *a_DelObj = nullptr, *a_CopyObj = nullptr;
+    QStackedWidget *Panel3Stack = nullptr;
+    QTabWidget *sPageControl1 = nullptr;
+    QWidget *p_Form = nullptr;
+    QWidget *p_Forms = nullptr;
+    QListWidget *ListBox1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLabel *Panel5 = nullptr;         // "Loading..." overlay
+    QWidget *Workspace = nullptr;     // the grey area the surface lies in
+    QLabel *StatusPanel0 = nullptr, *StatusPanel1 = nullptr;
+    QTextEdit *RichEdit1 = nullptr;   // one-pixel key catcher
+    QToolButton *SpeedButton10 = nullptr; // form tab bar on or off
+    QToolButton *c_Cursor = nullptr;
+    QMenu *FormsPopur = nullptr;
+    QLabel *Label28 = nullptr;        // text of the exit question
+    // The six object commands and the hot keys the user set for them.
+    QAction *DelObj = nullptr, *SelAll = nullptr, *CopObj = nullptr, *SetCaption = nullptr, *PasteObj = nullptr, *CutObj = nullptr;
+    QKeySequence HotKey1, HotKey2, HotKey3, HotKey4, HotKey5, HotKey6;
+    // The key held in the key catcher (0 = none).
+    int HeldKey = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildPalette();
+    void buildFormBar();
+    void buildRightColumn();
+    void paletteClicked(QToolButton *button);
+    void listMouseDown();
+    void tabMouseDown(Qt::MouseButton button, QPoint pos);
+    void tabMouseUp(Qt::MouseButton button);
+    void saveShownForm();
+    void writeProjectList();
+    void showOverlay(bool on);
+    void writeConfigIni();
+    void placeSurface();
+
+    std::unique_ptr<FormBridge> m_forms;
+    QWidget *m_parking = nullptr;
+    QList<QToolButton *> m_classButtons;
+    MainConfig m_config;
+    QString m_shownForm;
+    bool m_switching = false;
+    bool m_closeAllowed = false;
+};
+
+// The main window of this run.
+inline TForm1 *Form1 = nullptr;
+
+} // namespace vrl

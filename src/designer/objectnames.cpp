@@ -1,0 +1,107 @@
+#include "designer/objectnames.h"
+
+#include "designer/designsurface.h"
+#include "platform/paths.h"
+#include "text/casefold.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vrl {
+
+namespace {
+
+bool identStart(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+}
+
+struct PrefixRow {
+    const char *className;
+    const char *palette;
+    const char *paste;
+};
+
+// Palette and paste prefixes differ for the speed button and the memo.
+constexpr PrefixRow kPrefixes[] = {
+    {"TVLNButton", "Button_", "Button_"},       {"TVLNBtn", "SpButton_", "Button_"},
+    {"TVLNSkinBtn", "SkinButton_", "SkinButton_"}, {"TVLNLabel", "Label_", "Label_"},
+    {"TVLNImage", "Image_", "Image_"},          {"TVLNShape", "Shape_", "Shape_"},
+    {"TVLNEdit", "Edit_", "Edit_"},             {"TVLNMemo", "Memo_", "Object_"},
+    {"TVLNList", "List_", "List_"},             {"TVLNCombo", "Combo_", "Combo_"},
+    {"TVLNProgress", "Progress_", "Progress_"}, {"TVLNBrowser", "Browser_", "Browser_"},
+    {"TVLNVideo", "Video_", "Video_"},          {"TVLNTimer", "Timer_", "Timer_"},
+};
+
+const PrefixRow *prefixRow(const QString &className)
+{
+    for (const PrefixRow &row : kPrefixes)
+        if (sameText(className, QLatin1String(row.className)))
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+bool isValidIdent(const QString &name)
+{
+    if (name.isEmpty() || !identStart(name.front()))
+        return false;
+    for (QChar c : name)
+        if (!identStart(c) && !(c >= u'0' && c <= u'9'))
+            return false;
+    return true;
+}
+
+QString objectNameError(const TForm2 *surface, const QObject *object, const QString &name)
+{
+    if (!isValidIdent(name))
+        return QStringLiteral("\"%1\" is not a valid component name").arg(name);
+    if (surface) {
+        const QObject *other = surface->FindComponent(name);
+        if (other && other != object)
+            return QStringLiteral("A component named %1 already exists").arg(name);
+    }
+    return {};
+}
+
+void renameObject(const TForm2 *surface, QObject *object, const QString &name)
+{
+    if (!object)
+        return;
+    const QString error = objectNameError(surface, object, name);
+    if (!error.isEmpty())
+        throw EComponentError(error);
+    // Design objects keep a caption that follows the name.
+    if (!object->setProperty("Name", name) || object->objectName() != name)
+        object->setObjectName(name);
+}
+
+QString paletteNamePrefix(const QString &className)
+{
+    const PrefixRow *row = prefixRow(className);
+    return row ? QLatin1String(row->palette) : QStringLiteral("Object_");
+}
+
+QString pasteNamePrefix(const QString &className)
+{
+    const PrefixRow *row = prefixRow(className);
+    return row ? QLatin1String(row->paste) : QStringLiteral("Object_");
+}
+
+void deleteObjectResFiles(const QString &resFolder, const QString &objectName)
+{
+    if (!isValidIdent(objectName) || resFolder.isEmpty())
+        return;
+    const QString start = objectName + u'.';
+    for (const QString &entry : sortedEntries(resFolder, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!startsWithText(entry, start))
+            continue;
+        const QString path = joinPath(resFolder, entry);
+        if (!QFileInfo(path).isSymLink())
+            QFile::remove(path);
+    }
+}
+
+} // namespace vrl

@@ -1,0 +1,32 @@
+#pragma once
+// Names of the objects on the design surface: identifiers, unique on the form (without regard
+// to case), whichever way a name is given.
+#include "text/exceptions.h"
+
+#include <QString>
+
+class QObject;
+class QWidget;
+
+namespace vrl {
+
+class TForm2;
+
+VRL_DECLARE_EXCEPTION(EComponentError, Exception)
+
+// A letter or "_", then letters, digits and "_" (A-Z and a-z only).
+bool isValidIdent(const QString &name);
+// Why `name` cannot name `object` on the surface; "" when it can.
+QString objectNameError(const TForm2 *surface, const QObject *object, const QString &name);
+// Renames the object, or throws EComponentError and changes nothing.
+void renameObject(const TForm2 *surface, QObject *object, const QString &name);
+
+// Prefix of an object made from the palette, and of one pasted without a name.
+QString paletteNamePrefix(const QString &className);
+QString pasteNamePrefix(const QString &className);
+
+// Deletes the project's resource files of an object: the files of `resFolder` named
+// name + "." + anything. Nothing for a name that is not an identifier.
+void deleteObjectResFiles(const QString &resFolder, const QString &objectName);
+
+} // namespace vrl

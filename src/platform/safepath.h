@@ -1,0 +1,13 @@
+#pragma once
+// Where outside input may make us write: a path must stay inside its folder, also once the
+// links that already exist on disk are followed.
+#include <QString>
+
+namespace vrl {
+
+// True when `path` (absolute, either separator) lies strictly inside `folder`: ".." is
+// resolved, and the deepest element that exists is followed through its links; a dangling
+// link on the way is refused, since writing through it could land anywhere.
+bool pathStaysInside(const QString &path, const QString &folder);
+
+} // namespace vrl

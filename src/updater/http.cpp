@@ -1,0 +1,215 @@
+#include "updater/http.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QHostAddress>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace vrl::updater {
+
+namespace {
+
+// The system's proxy, except for loopback addresses, which are always reached directly.
+class ProxyFactory : public QNetworkProxyFactory {
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override
+    {
+        if (isLoopbackHost(query.peerHostName()))
+            return {QNetworkProxy(QNetworkProxy::NoProxy)};
+        return systemProxyForQuery(query);
+    }
+};
+
+bool isLoopbackUrl(const QUrl &url)
+{
+    return isLoopbackHost(url.host());
+}
+
+} // namespace
+
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+bool isAllowedUrl(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    return scheme == QLatin1String("http") && isLoopbackUrl(url);
+}
+
+HttpClient::HttpClient(QObject *parent) : QObject(parent)
+{
+    m_manager.setProxyFactory(new ProxyFactory);
+    m_manager.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+}
+
+void HttpClient::abort()
+{
+    m_abortRequested = true;
+    if (m_reply)
+        m_reply->abort();
+}
+
+HttpResult HttpClient::head(const QUrl &url, const QString &agent)
+{
+    return run(url, agent, Mode::Headers, nullptr, {});
+}
+
+HttpResult HttpClient::get(const QUrl &url, const QString &agent)
+{
+    return run(url, agent, Mode::Body, nullptr, {});
+}
+
+HttpResult HttpClient::download(const QUrl &url, const QString &agent, const QString &localPath, const Progress &progress)
+{
+    QFile file(localPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        HttpResult r;
+        r.error = QStringLiteral("Cannot create file \"%1\". %2").arg(localPath, file.errorString());
+        return r;
+    }
+    HttpResult r = run(url, agent, Mode::File, &file, progress);
+    file.close();
+    if (r.ok && file.error() != QFileDevice::NoError) {
+        r.ok = false;
+        r.error = file.errorString();
+    }
+    // An error page or a cut-off file is never left to be installed.
+    if (!r.ok)
+        QFile::remove(localPath);
+    return r;
+}
+
+HttpResult HttpClient::run(const QUrl &url, const QString &agent, Mode mode, QFile *sink, const Progress &progress)
+{
+    HttpResult result;
+    if (!isAllowedUrl(url)) {
+        result.error = QStringLiteral("Refused address %1: only https:// is allowed").arg(url.toDisplayString());
+        return result;
+    }
+    if (m_reply) {
+        result.error = QStringLiteral("Another request is running");
+        return result;
+    }
+
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, agent);
+    // Setting the encoding ourselves keeps Qt from decompressing behind our back.
+    request.setRawHeader("Accept-Encoding", "identity");
+    request.setRawHeader("Cache-Control", "no-cache");
+    request.setRawHeader("Pragma", "no-cache");
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(10);
+    request.setTransferTimeout(m_timeoutMs);
+
+    m_abortRequested = false;
+    QNetworkReply *reply = m_manager.get(request);
+    m_reply = reply;
+    QEventLoop loop;
+    QString refusal;
+
+    connect(reply, &QNetworkReply::redirected, reply, [&, reply](const QUrl &target) {
+        if (isAllowedUrl(target) && isLoopbackUrl(target) == isLoopbackUrl(url)) {
+            emit reply->redirectAllowed();
+        } else {
+            refusal = QStringLiteral("Refused redirect to %1").arg(target.toDisplayString());
+            reply->abort();
+        }
+    });
+    if (mode == Mode::Headers) {
+        connect(reply, &QNetworkReply::metaDataChanged, reply, [&, reply] {
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status >= 300 && status < 400 && reply->hasRawHeader("Location"))
+                return; // a redirect on its way
+            result.status = status;
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            result.contentLength = length.isValid() ? length.toLongLong() : -1;
+            loop.quit();
+        });
+    } else {
+        connect(reply, &QNetworkReply::readyRead, reply, [&, reply] {
+            if (mode == Mode::Body) {
+                const QByteArray chunk = reply->readAll();
+                result.received += chunk.size();
+                result.body += chunk;
+            } else {
+                char buffer[256 * 1024];
+                while (true) {
+                    const qint64 n = reply->read(buffer, sizeof buffer);
+                    if (n <= 0)
+                        break;
+                    if (sink->write(buffer, n) != n) {
+                        refusal = sink->errorString();
+                        reply->abort();
+                        return;
+                    }
+                    result.received += n;
+                }
+            }
+            if (progress) {
+                const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+                progress(result.received, length.isValid() ? length.toLongLong() : -1);
+            }
+        });
+    }
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+
+    if (mode == Mode::Headers && result.status != 0) {
+        reply->abort();
+        result.ok = result.status >= 200 && result.status < 300;
+        if (!result.ok)
+            result.error = QStringLiteral("HTTP status %1").arg(result.status);
+    } else {
+        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        result.contentLength = length.isValid() ? length.toLongLong() : -1;
+        if (mode != Mode::Headers && reply->bytesAvailable() > 0) {
+            const QByteArray rest = reply->readAll();
+            result.received += rest.size();
+            if (mode == Mode::Body)
+                result.body += rest;
+            else if (sink->write(rest) != rest.size())
+                refusal = sink->errorString();
+        }
+        if (m_abortRequested) {
+            result.aborted = true;
+            result.error = QStringLiteral("Aborted");
+        } else if (!refusal.isEmpty()) {
+            result.error = refusal;
+        } else if (reply->error() != QNetworkReply::NoError && result.status == 0) {
+            result.error = reply->errorString();
+        } else if (result.status < 200 || result.status >= 300) {
+            result.error = QStringLiteral("HTTP status %1").arg(result.status);
+        } else if (reply->error() != QNetworkReply::NoError) {
+            result.error = reply->errorString();
+        } else if (result.contentLength >= 0 && result.received != result.contentLength) {
+            result.error = QStringLiteral("Received %1 of %2 bytes").arg(result.received).arg(result.contentLength);
+        } else {
+            result.ok = true;
+        }
+    }
+    if (m_abortRequested && !result.aborted) {
+        result.ok = false;
+        result.aborted = true;
+        result.error = QStringLiteral("Aborted");
+    }
+    m_reply = nullptr;
+    reply->deleteLater();
+    return result;
+}
+
+} // namespace vrl::updater

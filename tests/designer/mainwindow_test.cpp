@@ -1,0 +1,372 @@
+// The main window with simulated input: palette, names, form tabs and list, shortcuts, log.
+#include "designer/application.h"
+#include "designer/designerstate.h"
+#include "designer/designglobals.h"
+#include "designer/mainwindow.h"
+#include "designer/objectnames.h"
+#include "designer_fixture.h"
+#include "objects/objectregistry.h"
+#include "startup_fixture.h"
+#include "text/exceptions.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace vrl;
+using namespace vrl::test;
+
+namespace {
+
+class MainWindow : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        addRuntimeModule();
+        writeQuietConfig();
+        ASSERT_TRUE(start());
+        surface = Form1->surface();
+        ASSERT_NE(surface, nullptr);
+        mouse = std::make_unique<WindowMouse>(Form1);
+        ApplicationExceptionHandler = [this](const QString &message) { errors << message; };
+    }
+
+    // Clicks a palette button, then the surface at a point of its own.
+    void clickPalette(const QString &className)
+    {
+        QToolButton *b = Form1->PaletteButton(className);
+        ASSERT_NE(b, nullptr) << className.toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QWidget *place(const QString &className, QPoint at)
+    {
+        clickPalette(className);
+        mouse->click(mouse->at(surface, at));
+        return surface->CurrentObject();
+    }
+    QWidget *drawn(const QString &className, QPoint from, QPoint to)
+    {
+        clickPalette(className);
+        mouse->drag(mouse->at(surface, from), mouse->at(surface, to));
+        return surface->CurrentObject();
+    }
+    QStringList objectNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < Form1->box->count(); ++i)
+            names << Form1->box->itemText(i);
+        return names;
+    }
+    void selectOnly(QWidget *object)
+    {
+        surface->ClearCTRL();
+        surface->AddControl(object);
+    }
+
+    TForm2 *surface = nullptr;
+    std::unique_ptr<WindowMouse> mouse;
+    QStringList errors;
+};
+
+TEST_F(MainWindow, PaletteClickPlacesObjectOnGridWithClassSize)
+{
+    const QSize classSize = [] {
+        std::unique_ptr<QWidget> probe(createDesignObject(QStringLiteral("TVLNButton"), nullptr));
+        return probe->size();
+    }();
+    QWidget *b = place(QStringLiteral("TVLNButton"), QPoint(37, 45));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->objectName(), QStringLiteral("Button_1"));
+    EXPECT_EQ(designObjectClassName(b), QStringLiteral("TVLNButton"));
+    EXPECT_EQ(b->property("Caption").toString(), QStringLiteral("Button_1"));
+    EXPECT_EQ(b->pos(), QPoint(32, 40));
+    EXPECT_EQ(b->size(), classSize);
+    EXPECT_TRUE(Form1->c_Cursor->isChecked());
+    EXPECT_FALSE(Form1->PaletteButton(QStringLiteral("TVLNButton"))->isChecked());
+    EXPECT_EQ(surface->SelectedObjectNames(), QStringList{QStringLiteral("Button_1")});
+    EXPECT_EQ(Form1->o_name->text(), QStringLiteral("Button_1"));
+    EXPECT_TRUE(SessionLog.last().endsWith(QStringLiteral(": Created Button_1 is TVLNButton")));
+}
+
+TEST_F(MainWindow, AutomaticNamesTakeTheSmallestFreeNumber)
+{
+    place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    place(QStringLiteral("TVLNButton"), QPoint(16, 80));
+    EXPECT_EQ(objectNames(), (QStringList{QStringLiteral("Button_1"), QStringLiteral("Button_2")}));
+    selectOnly(qobject_cast<QWidget *>(surface->FindComponent(QStringLiteral("Button_1"))));
+    QTest::mouseClick(Form1->a_DelObj, Qt::LeftButton);
+    EXPECT_EQ(objectNames(), QStringList{QStringLiteral("Button_2")});
+    EXPECT_EQ(place(QStringLiteral("TVLNButton"), QPoint(160, 16))->objectName(), QStringLiteral("Button_1"));
+    // The speed button has its own palette prefix; pasted without a name it is a Button_.
+    EXPECT_EQ(place(QStringLiteral("TVLNBtn"), QPoint(160, 80))->objectName(), QStringLiteral("SpButton_1"));
+    QTest::mouseClick(Form1->findChild<QToolButton *>(QStringLiteral("c_TRichEdit")), Qt::LeftButton);
+    mouse->click(mouse->at(surface, QPoint(160, 160)));
+    EXPECT_EQ(surface->CurrentObject()->objectName(), QStringLiteral("Memo_1"));
+    QWidget *pasted = createDesignObject(QStringLiteral("TVLNBtn"), surface);
+    QWidget *memo = createDesignObject(QStringLiteral("TVLNMemo"), surface);
+    QWidget *clash = createDesignObject(QStringLiteral("TVLNLabel"), surface);
+    QWidget *kept = createDesignObject(QStringLiteral("TVLNLabel"), surface);
+    clash->setObjectName(QStringLiteral("memo_1"));   // taken by the memo (names ignore case)
+    kept->setObjectName(QStringLiteral("Caption_9"));
+    for (QWidget *w : {pasted, memo, clash, kept})
+        w->show();
+    Form1->SetObjName({pasted, memo, clash, kept});
+    EXPECT_EQ(pasted->objectName(), QStringLiteral("Button_3"));
+    EXPECT_EQ(memo->objectName(), QStringLiteral("Object_1"));
+    EXPECT_EQ(clash->objectName(), QStringLiteral("Label_1"));
+    EXPECT_EQ(kept->objectName(), QStringLiteral("Caption_9"));
+    EXPECT_EQ(surface->SelectedObjectNames(), (QStringList{QStringLiteral("Button_3"), QStringLiteral("Object_1"),
+                                                           QStringLiteral("Label_1"), QStringLiteral("Caption_9")}));
+}
+
+TEST_F(MainWindow, DragInEitherDirectionGivesTheSameObject)
+{
+    QWidget *forward = drawn(QStringLiteral("TVLNLabel"), QPoint(100, 90), QPoint(203, 155));
+    ASSERT_NE(forward, nullptr);
+    const QRect first = forward->geometry();
+    EXPECT_EQ(first, QRect(96, 88, 96, 64));
+    QWidget *backward = drawn(QStringLiteral("TVLNLabel"), QPoint(300, 280), QPoint(197, 215));
+    ASSERT_NE(backward, nullptr);
+    EXPECT_EQ(backward->objectName(), QStringLiteral("Label_2"));
+    EXPECT_EQ(backward->geometry(), QRect(200, 216, 96, 64));
+}
+
+TEST_F(MainWindow, PointerButtonAndClassButtonsFormOneGroup)
+{
+    QToolButton *button = Form1->PaletteButton(QStringLiteral("TVLNButton"));
+    QToolButton *label = Form1->PaletteButton(QStringLiteral("TVLNLabel"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_FALSE(Form1->c_Cursor->isChecked());
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_TRUE(label->isChecked());
+    EXPECT_FALSE(button->isChecked());
+    // Clicked up again, the class button gives the pointer back.
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_FALSE(label->isChecked());
+    EXPECT_TRUE(Form1->c_Cursor->isChecked());
+}
+
+TEST_F(MainWindow, NameFieldRenamesAndRefusesBadNames)
+{
+    QWidget *a = place(QStringLiteral("TVLNLabel"), QPoint(16, 16));
+    place(QStringLiteral("TVLNLabel"), QPoint(16, 80));
+    selectOnly(a);
+    Form1->SetProp();
+    Form1->o_name->clear();
+    QTest::keyClicks(Form1->o_name, QStringLiteral("Title-1 x"));
+    EXPECT_EQ(Form1->o_name->text(), QStringLiteral("Title1x"));   // "-" and the blank are dropped
+    QTest::keyClick(Form1->o_name, Qt::Key_Return);
+    EXPECT_EQ(a->objectName(), QStringLiteral("Title1x"));
+    EXPECT_TRUE(objectNames().contains(QStringLiteral("Title1x")));
+    EXPECT_TRUE(errors.isEmpty());
+
+    struct Case {
+        const char *name;
+        const char *error;
+    };
+    const Case cases[] = {
+        {"label_2", "A component named label_2 already exists"},
+        {"2fast", "\"2fast\" is not a valid component name"},
+        {"", "\"\" is not a valid component name"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        Form1->o_name->setText(QLatin1String(c.name));
+        QTest::keyClick(Form1->o_name, Qt::Key_Return);
+        EXPECT_EQ(errors, QStringList{QLatin1String(c.error)});
+        EXPECT_EQ(a->objectName(), QStringLiteral("Title1x"));
+        EXPECT_EQ(objectNames(), (QStringList{QStringLiteral("Title1x"), QStringLiteral("Label_2")}));
+    }
+}
+
+TEST_F(MainWindow, DeleteRemovesResourceFilesOfTheNameOnly)
+{
+    QWidget *img = place(QStringLiteral("TVLNImage"), QPoint(16, 16));
+    const QString res = ProjectDir + QStringLiteral("Res/");
+    for (const char *file : {"Image_1.bmp", "image_1.PNG", "Image_10.bmp", "Image_1x.bmp", "Other.bmp"})
+        writeLines(QStringLiteral("Project/Res/") + QLatin1String(file), {QStringLiteral("x")});
+    selectOnly(img);
+    Form1->a_DelObjClick();
+    QStringList left = QDir(res).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("Image_10.bmp"), QStringLiteral("Image_1x.bmp"), QStringLiteral("Other.bmp")}));
+    // The last object gone, the form list comes to the front.
+    EXPECT_EQ(Form1->FrontPanel(), Form1->p_Forms);
+    EXPECT_EQ(surface->FindComponent(QStringLiteral("Image_1")), nullptr);
+}
+
+TEST_F(MainWindow, SelectAllTakesEveryUserObject)
+{
+    place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    place(QStringLiteral("TVLNShape"), QPoint(160, 16));
+    place(QStringLiteral("TVLNEdit"), QPoint(16, 120));
+    Form1->SelAllExecute();
+    EXPECT_EQ(surface->SelectedObjectNames(),
+              (QStringList{QStringLiteral("Button_1"), QStringLiteral("Shape_1"), QStringLiteral("Edit_1")}));
+    // A property set from the inspector reaches every selected object that has it.
+    Form1->SetProperty(QStringLiteral("Caption"), QStringLiteral("Same"));
+    Form1->SetProperty(QStringLiteral("Text"), QStringLiteral("typed"));
+    EXPECT_EQ(surface->FindComponent(QStringLiteral("Button_1"))->property("Caption").toString(), QStringLiteral("Same"));
+    EXPECT_EQ(surface->FindComponent(QStringLiteral("Edit_1"))->property("Text").toString(), QStringLiteral("typed"));
+    EXPECT_FALSE(surface->FindComponent(QStringLiteral("Shape_1"))->property("Text").isValid());
+    Form1->Action1Execute();
+    EXPECT_TRUE(surface->SelectedObjectNames().isEmpty());
+}
+
+TEST_F(MainWindow, FormTabsAndListSwitchFormsAndKeepTheirObjects)
+{
+    Form1->SetFormNames({QStringLiteral("MainForm"), QStringLiteral("About")});
+    Form1->SwitchToForm(0);
+    place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    ASSERT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
+
+    // A click on the second tab saves the shown form under its own name, then loads About.
+    QTest::mouseClick(Form1->ListForm, Qt::LeftButton, {}, Form1->ListForm->tabRect(1).center());
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("About"));
+    EXPECT_EQ(Form1->ListBox1->currentRow(), 1);
+    EXPECT_EQ(Form1->CurrentFormName(), QStringLiteral("About"));
+    EXPECT_TRUE(objectNames().isEmpty());
+    EXPECT_TRUE(exists(QStringLiteral("Project/MainForm.vnf")));
+    EXPECT_TRUE(exists(QStringLiteral("Project/MainForm.vnb")));
+    EXPECT_EQ(read(QStringLiteral("Project/Project.vlnpr")), QByteArray("MainForm\r\nAbout\r\n"));
+    EXPECT_EQ(Form1->FrontPanel(), Form1->p_Forms);
+    EXPECT_FALSE(Form1->Panel5->isVisible());
+    place(QStringLiteral("TVLNLabel"), QPoint(16, 16));
+
+    // A click on the list's first entry brings MainForm back with its button.
+    QListWidget *list = Form1->ListBox1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
+    EXPECT_EQ(Form1->ListForm->currentIndex(), 0);
+    EXPECT_EQ(objectNames(), QStringList{QStringLiteral("Button_1")});
+    EXPECT_EQ(Form1->Edit1->text(), QStringLiteral("MainForm"));
+    EXPECT_TRUE(exists(QStringLiteral("Project/About.vnf")));
+
+    // The keyboard switches the same way.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("About"));
+    EXPECT_EQ(objectNames(), QStringList{QStringLiteral("Label_1")});
+    EXPECT_EQ(Form1->ListForm->currentIndex(), 1);
+
+    // The grips know the objects of the form shown.
+    surface->SizeCtrl1->SetActive(true);
+    EXPECT_GE(surface->SizeCtrl1->RegisteredIndex(qobject_cast<QWidget *>(surface->FindComponent(QStringLiteral("Label_1")))), 0);
+}
+
+TEST_F(MainWindow, FormNameThatIsNoFileNameIsNeverWritten)
+{
+    Form1->SetFormNames({QStringLiteral("../Outside"), QStringLiteral("Other")});
+    Form1->SwitchToForm(0);
+    place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    // The switch still happens; the refused write is reported after it.
+    EXPECT_THROW(Form1->SwitchToForm(1), EFCreateError);
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("Other"));
+    EXPECT_FALSE(exists(QStringLiteral("Outside.vnf")));
+    Form1->SwitchToForm(0);
+    EXPECT_EQ(objectNames(), QStringList{QStringLiteral("Button_1")});
+}
+
+TEST_F(MainWindow, RightClickOnATabSwitchesAndOpensTheFormsMenu)
+{
+    Form1->SetFormNames({QStringLiteral("MainForm"), QStringLiteral("About")});
+    Form1->SwitchToForm(0);
+    QTest::mouseClick(Form1->ListForm, Qt::RightButton, {}, Form1->ListForm->tabRect(1).center());
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("About"));
+    EXPECT_TRUE(Form1->FormsPopur->isVisible());
+    Form1->FormsPopur->hide();
+}
+
+TEST_F(MainWindow, CurrentFormNameSelectsTheFirstEntry)
+{
+    Form1->SetFormNames({QStringLiteral("Start"), QStringLiteral("End")});
+    EXPECT_EQ(Form1->CurrentFormName(), QStringLiteral("Start"));
+    EXPECT_EQ(Form1->ListBox1->currentRow(), 0);
+    EXPECT_EQ(Form1->ListForm->currentIndex(), 0);
+    Form1->SetFormNames({});
+    EXPECT_EQ(Form1->CurrentFormName(), QStringLiteral("MainForm"));
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
+}
+
+TEST_F(MainWindow, ObjectShortcutsAreOffOverFieldsAndOnOverTheSurface)
+{
+    QWidget *b = place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    for (QWidget *field : {static_cast<QWidget *>(Form1->o_name), Form1->Panel7, Form1->p_Forms}) {
+        surface->SetAction();
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(field, &enter);
+        EXPECT_TRUE(Form1->DelObj->shortcut().isEmpty()) << field->objectName().toStdString();
+        EXPECT_TRUE(Form1->CopObj->shortcut().isEmpty());
+    }
+    // Moving over the surface brings the user's hot keys back; Delete then deletes.
+    mouse->move(mouse->at(surface, QPoint(300, 200)));
+    EXPECT_EQ(Form1->DelObj->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(Form1->SetCaption->shortcut(), QKeySequence(Qt::Key_F2));
+    selectOnly(b);
+    surface->setFocus();
+    QTest::keyClick(surface, Qt::Key_Delete);
+    EXPECT_EQ(surface->FindComponent(QStringLiteral("Button_1")), nullptr);
+    // Ctrl+A selects all.
+    place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    place(QStringLiteral("TVLNButton"), QPoint(16, 80));
+    mouse->move(mouse->at(surface, QPoint(300, 200)));
+    surface->setFocus();
+    QTest::keyClick(surface, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(surface->SelectedObjectNames().size(), 2);
+}
+
+TEST_F(MainWindow, ObjectComboChoosesTheCurrentObject)
+{
+    place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    place(QStringLiteral("TVLNLabel"), QPoint(16, 80));
+    Form1->box->setFocus();
+    Form1->box->setCurrentIndex(1);
+    QTest::keyClick(Form1->box, Qt::Key_Up);   // the user picks Button_1
+    EXPECT_EQ(Form1->o_name->text(), QStringLiteral("Button_1"));
+    EXPECT_EQ(surface->SelectedObjectNames(), QStringList{QStringLiteral("Button_1")});
+    EXPECT_EQ(surface->CurrentObject()->objectName(), QStringLiteral("Button_1"));
+}
+
+TEST_F(MainWindow, KeyCatcherHoldsThePressedKey)
+{
+    QTest::keyPress(Form1->RichEdit1, Qt::Key_Shift);
+    EXPECT_EQ(Form1->HeldKey, int(Qt::Key_Shift));
+    QTest::keyRelease(Form1->RichEdit1, Qt::Key_Shift);
+    EXPECT_EQ(Form1->HeldKey, 0);
+    EXPECT_TRUE(Form1->RichEdit1->toPlainText().isEmpty());
+}
+
+TEST_F(MainWindow, LogLinesCarryTheTime)
+{
+    LogLine(QStringLiteral("hello"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d\\d:\\d\\d: hello$")).match(SessionLog.last()).hasMatch())
+        << SessionLog.last().toStdString();
+}
+
+TEST_F(MainWindow, ScreenshotWithObjectsFromThePalette)
+{
+    // The skin button takes its default picture from the program's Temples folder.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VRL_TEST_DATA_DIR "/../../data/Temples/Default.pcx"),
+                            path(QStringLiteral("Temples/Default.pcx"))));
+    place(QStringLiteral("TVLNButton"), QPoint(24, 24));
+    drawn(QStringLiteral("TVLNLabel"), QPoint(24, 80), QPoint(200, 104))->setProperty("Caption", QStringLiteral("Добро пожаловать"));
+    drawn(QStringLiteral("TVLNShape"), QPoint(220, 24), QPoint(340, 120));
+    place(QStringLiteral("TVLNEdit"), QPoint(24, 136));
+    place(QStringLiteral("TVLNProgress"), QPoint(24, 184));
+    place(QStringLiteral("TVLNSkinBtn"), QPoint(220, 160));
+    Form1->SetFormNames({QStringLiteral("MainForm"), QStringLiteral("About")});
+    Form1->ListBox1->setCurrentRow(0);
+    QApplication::processEvents();
+    const QString file = saveScreenshot(Form1, QStringLiteral("mainwindow.png"));
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(exists(QStringLiteral("Project/Res/Buttons/Default.pcx")));
+    EXPECT_EQ(surface->FindComponent(QStringLiteral("SkinButton_1"))->property("ResFile").toString(),
+              ProjectDir + QStringLiteral("Res/Buttons/Default.pcx"));
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#include "startup_fixture.h"
+
+#include "designer/application.h"
+#include "designer/designerstate.h"
+#include "designer/mainwindow.h"
+#include "designer/messages.h"
+#include "designer/startup.h"
+#include "designer_fixture.h"
+#include "platform/pe/runtimemodule.h"
+#include "text/cp1251.h"
+#include "text/strings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vrl::test {
+
+void ProgramFolderTest::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    programFile = path(QStringLiteral("Vorlane VRL"));
+    registryFile = path(QStringLiteral("registry.json"));
+    qputenv("VRL_REGISTRY_FILE", registryFile.toUtf8());
+    messageBoxHook = [this](const QString &caption, const QString &text, QMessageBox::StandardButtons) {
+        (void)caption;
+        messages << text;
+        return answer;
+    };
+    SessionLog.clear();
+    RecentProjects.clear();
+}
+
+void ProgramFolderTest::TearDown()
+{
+    shutdownForms();
+    messageBoxHook = nullptr;
+    ApplicationExceptionHandler = nullptr;
+    qunsetenv("VRL_REGISTRY_FILE");
+}
+
+QString ProgramFolderTest::path(const QString &relative) const
+{
+    return dir.filePath(relative);
+}
+
+void ProgramFolderTest::addRuntimeModule(const QString &fileName, const QString &version)
+{
+    QFile f(path(fileName));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(pe::makeRuntimeModule(version));
+}
+
+void ProgramFolderTest::writeLines(const QString &relative, const QStringList &lines)
+{
+    QDir().mkpath(QFileInfo(path(relative)).absolutePath());
+    QFile f(path(relative));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(toCp1251(joinLines(lines)));
+}
+
+QByteArray ProgramFolderTest::read(const QString &relative) const
+{
+    QFile f(path(relative));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool ProgramFolderTest::exists(const QString &relative) const
+{
+    return QFileInfo::exists(path(relative));
+}
+
+void ProgramFolderTest::writeQuietConfig(const QStringList &extraMainKeys)
+{
+    writeLines(QStringLiteral("config.ini"),
+               QStringList{QStringLiteral("[main]"), QStringLiteral("temples=0"), QStringLiteral("tips=0"),
+                           QStringLiteral("state=0"), QStringLiteral("w=1000"), QStringLiteral("h=640")}
+                   + extraMainKeys);
+}
+
+bool ProgramFolderTest::start(const QStringList &arguments)
+{
+    const bool running = runStartup(programFile, arguments) == StartupResult::Running;
+    if (running) {
+        showWindow(Form1);
+        QApplication::processEvents();
+    }
+    return running;
+}
+
+bool ProgramFolderTest::closeWith(QMessageBox::StandardButton a)
+{
+    answer = a;
+    const bool closed = Form1->close();
+    QApplication::processEvents();
+    return closed;
+}
+
+} // namespace vrl::test

@@ -1,0 +1,38 @@
+#pragma once
+// A temporary program folder in which the designer's start-up runs, with the message boxes
+// answered and recorded.
+#include <QMessageBox>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vrl::test {
+
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString path(const QString &relative) const;
+    void addRuntimeModule(const QString &fileName = QStringLiteral("run.dll"),
+                          const QString &version = QStringLiteral("3.7.1.22"));
+    // Writes a file as Windows-1251 lines ending with CR LF.
+    void writeLines(const QString &relative, const QStringList &lines);
+    QByteArray read(const QString &relative) const;
+    bool exists(const QString &relative) const;
+    // The start options off, so that nothing modal comes between start-up and the tests.
+    void writeQuietConfig(const QStringList &extraMainKeys = {});
+    // Runs start-up; true when the designer is running.
+    bool start(const QStringList &arguments = {});
+    // Closes the main window answering the exit question; true when it closed.
+    bool closeWith(QMessageBox::StandardButton answer);
+
+    QTemporaryDir dir;
+    QString programFile;
+    QString registryFile;
+    QStringList messages;
+    QMessageBox::StandardButton answer = QMessageBox::No;
+};
+
+} // namespace vrl::test

@@ -1,0 +1,319 @@
+// The designer's start-up and orderly end in a temporary program folder.
+#include "designer/application.h"
+#include "designer/designerstate.h"
+#include "designer/designglobals.h"
+#include "designer/logo.h"
+#include "designer/mainwindow.h"
+#include "designer/startup.h"
+#include "designer_fixture.h"
+#include "platform/inifile.h"
+#include "platform/registry.h"
+#include "startup_fixture.h"
+#include "text/exceptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+using namespace vrl;
+using namespace vrl::test;
+
+namespace {
+
+using Startup = ProgramFolderTest;
+
+TEST_F(Startup, WithoutRuntimeModuleStopsWithTheMessage)
+{
+    writeQuietConfig();
+    EXPECT_FALSE(start());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("Module file \"") + QDir::toNativeSeparators(path(QStringLiteral("run.dll")))
+                               + QStringLiteral("\" not found!"));
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_EQ(Logo, nullptr);
+    EXPECT_FALSE(exists(QStringLiteral("Close.sys")));
+}
+
+TEST_F(Startup, RuntimeModuleIsFoundWhateverItsCase)
+{
+    for (const char *name : {"run.dll", "Run.dll", "RUN.DLL"}) {
+        SCOPED_TRACE(name);
+        QFile::remove(path(QStringLiteral("run.dll")));
+        QFile::remove(path(QStringLiteral("Run.dll")));
+        QFile::remove(path(QStringLiteral("RUN.DLL")));
+        addRuntimeModule(QLatin1String(name), QStringLiteral("5.6.7.8"));
+        EXPECT_TRUE(CheckRuntimeModule(dir.path() + u'/'));
+        EXPECT_EQ(ScriptVersion, QStringLiteral("5.6.7.8"));
+    }
+}
+
+TEST_F(Startup, CleanStartWritesMarkerRegistryAndDefaultForms)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(ProgramDir, dir.path() + u'/');
+    EXPECT_EQ(ScriptVersion, QStringLiteral("3.7.1.22"));
+    EXPECT_EQ(ProjectDir, dir.path() + QStringLiteral("/Project/"));
+    EXPECT_EQ(Logo, nullptr);
+    ASSERT_NE(Form1, nullptr);
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_TRUE(Form1->windowTitle().startsWith(QStringLiteral("Vorlane VRL ")));
+
+    EXPECT_TRUE(exists(QStringLiteral("Close.sys")));
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("Close.sys"))).size(), 0);
+    EXPECT_TRUE(exists(QStringLiteral("Project/Res")));
+    EXPECT_TRUE(exists(QStringLiteral("Project/Package")));
+    EXPECT_TRUE(exists(QStringLiteral("Temples/Def.vnf")));
+    EXPECT_TRUE(exists(QStringLiteral("Temples/Def.vnb")));
+    EXPECT_TRUE(read(QStringLiteral("Temples/Def.vnf")).startsWith("[main]\r\n"));
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
+
+    RegistryStore registry(registryFile);
+    EXPECT_EQ(registry.readString(QStringLiteral("HKEY_CURRENT_USER"), QLatin1String(kProgramRegistryKey),
+                                  QStringLiteral("CurrentPath")),
+              ProgramDir);
+    EXPECT_EQ(registry.readString(QStringLiteral("HKEY_CLASSES_ROOT"), QStringLiteral(".vln"), QString()),
+              QStringLiteral("VLN File"));
+    EXPECT_EQ(registry.readString(QStringLiteral("HKEY_CLASSES_ROOT"), QStringLiteral(".vlnpr"), QString()),
+              QStringLiteral("VLN Project File"));
+    const auto command = registry.readString(QStringLiteral("HKEY_CLASSES_ROOT"),
+                                             QStringLiteral("VLN File\\Shell\\Open\\Command"), QString());
+    ASSERT_TRUE(command.has_value());
+    EXPECT_TRUE(command->endsWith(QStringLiteral("\" \"%1\"")));
+    EXPECT_EQ(registry.readString(QStringLiteral("HKEY_CLASSES_ROOT"), QStringLiteral("VLN Project File\\DefaultIcon"),
+                                  QString()),
+              u'"' + ProgramDir + QStringLiteral("DocPr.ico\""));
+
+    // Until the first orderly end config.ini holds only the write test.
+    const IniFile ini(path(QStringLiteral("config.ini")));
+    EXPECT_EQ(ini.readString(QStringLiteral("main"), QStringLiteral("cfg"), QString()), QStringLiteral("0"));
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("main"), QStringLiteral("NetSize")));
+}
+
+TEST_F(Startup, SplashRunsThroughTheFormsInOrder)
+{
+    const QList<StartupStep> &steps = startupSteps();
+    ASSERT_FALSE(steps.isEmpty());
+    EXPECT_STREQ(steps.front().name, "TForm1");
+    QStringList forms, statuses;
+    int last = 0;
+    for (const StartupStep &s : steps) {
+        if (s.name)
+            forms << QLatin1String(s.name);
+        if (s.status)
+            statuses << QLatin1String(s.status);
+        if (s.progress >= 0) {
+            EXPECT_GE(s.progress, last);
+            last = s.progress;
+        }
+    }
+    EXPECT_EQ(last, 100);
+    EXPECT_EQ(forms.last(), QStringLiteral("TForm20"));
+    EXPECT_LT(forms.indexOf(QStringLiteral("TForm5")), forms.indexOf(QStringLiteral("TForm2")));
+    EXPECT_EQ(statuses, (QStringList{QStringLiteral("Main form..."), QStringLiteral("Code Editor..."),
+                                     QStringLiteral("Easy Editor forms..."), QStringLiteral("Shell Forms..."),
+                                     QStringLiteral("Other forms..."), QStringLiteral("Language load...")}));
+}
+
+TEST_F(Startup, OrderlyEndWritesSettingsAndRecentListAndDeletesMarker)
+{
+    addRuntimeModule();
+    writeQuietConfig({QStringLiteral("NetSize=0"), QStringLiteral("ee_w=333")});
+    writeLines(QStringLiteral("recent/a.vln"), {QStringLiteral("x")});
+    writeLines(QStringLiteral("Last.lst"), {path(QStringLiteral("recent/a.vln")), path(QStringLiteral("recent/gone.vln"))});
+    ASSERT_TRUE(start());
+    // A grid step below 1 is the default; a recent entry whose file is gone is dropped.
+    EXPECT_EQ(DesignGridSize, 8);
+    EXPECT_EQ(RecentProjects, QStringList{path(QStringLiteral("recent/a.vln"))});
+    ASSERT_TRUE(exists(QStringLiteral("Close.sys")));
+
+    EXPECT_TRUE(closeWith(QMessageBox::No));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Сохранить ваш проект перед выходом?")});
+    EXPECT_FALSE(exists(QStringLiteral("Close.sys")));
+    EXPECT_EQ(read(QStringLiteral("Last.lst")), (path(QStringLiteral("recent/a.vln")) + QStringLiteral("\r\n")).toUtf8());
+    const IniFile ini(path(QStringLiteral("config.ini")));
+    for (const char *key : {"x", "y", "state", "fastbar", "NetSize", "SFormX", "SFormY", "modul", "temples", "tips",
+                            "err", "autorun", "CharSet", "w", "h", "ee_w"})
+        EXPECT_TRUE(ini.valueExists(QStringLiteral("main"), QLatin1String(key))) << key;
+    EXPECT_EQ(ini.readInteger(QStringLiteral("main"), QStringLiteral("NetSize"), -1), 8);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("main"), QStringLiteral("ee_w"), -1), 333);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("main"), QStringLiteral("state"), -1), 0);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("main"), QStringLiteral("temples"), -1), 0);
+    EXPECT_TRUE(ini.valueExists(QStringLiteral("actions"), QStringLiteral("TypeComma")));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("ObjInspector"), QStringLiteral("Visible"), -1), 0);
+    EXPECT_TRUE(read(QStringLiteral("config.ini")).contains("\r\n"));
+}
+
+TEST_F(Startup, FirstStartOpensMaximisedAndKeepsSizeWhenEndingMaximised)
+{
+    addRuntimeModule();
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(Form1->isMaximized());
+    EXPECT_EQ(DesignGridSize, 8);
+    EXPECT_EQ(RuntimeModulePath, dir.path() + QStringLiteral("/Run.dll"));
+    EXPECT_EQ(read(QStringLiteral("config.ini")), QByteArray("[main]\r\ncfg=0\r\n"));
+    EXPECT_TRUE(closeWith(QMessageBox::No));
+    const IniFile ini(path(QStringLiteral("config.ini")));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("main"), QStringLiteral("state"), -1), 2);
+    EXPECT_TRUE(ini.valueExists(QStringLiteral("main"), QStringLiteral("x")));
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("main"), QStringLiteral("w")));
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("main"), QStringLiteral("h")));
+}
+
+TEST_F(Startup, ConfigIniIsFoundWhateverItsCase)
+{
+    addRuntimeModule();
+    writeLines(QStringLiteral("Config.ini"), {QStringLiteral("[MAIN]"), QStringLiteral("lng=English (EN)"),
+                                              QStringLiteral("charset=204"), QStringLiteral("NetSize=4"),
+                                              QStringLiteral("temples=0"), QStringLiteral("tips=0")});
+    ASSERT_TRUE(start());
+    EXPECT_EQ(LanguageName, QStringLiteral("English (EN)"));
+    EXPECT_EQ(UICharSet, 204);
+    EXPECT_EQ(DesignGridSize, 4);
+    EXPECT_FALSE(QDir(dir.path()).entryList(QDir::Files).contains(QStringLiteral("config.ini")));
+    EXPECT_TRUE(closeWith(QMessageBox::No));
+    EXPECT_FALSE(QDir(dir.path()).entryList(QDir::Files).contains(QStringLiteral("config.ini")));
+    EXPECT_EQ(IniFile(path(QStringLiteral("Config.ini"))).readInteger(QStringLiteral("main"), QStringLiteral("NetSize"), -1), 4);
+}
+
+TEST_F(Startup, CancelledExitChangesNothing)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    ASSERT_TRUE(start());
+    const QByteArray config = read(QStringLiteral("config.ini"));
+    // Cancel, and Yes whose save-as dialog is not confirmed, keep the program open.
+    for (QMessageBox::StandardButton a : {QMessageBox::Cancel, QMessageBox::Yes}) {
+        EXPECT_FALSE(closeWith(a));
+        EXPECT_TRUE(Form1->isVisible());
+        EXPECT_TRUE(exists(QStringLiteral("Close.sys")));
+        EXPECT_FALSE(exists(QStringLiteral("Last.lst")));
+        EXPECT_EQ(read(QStringLiteral("config.ini")), config);
+    }
+    // Yes with the save-as dialog confirmed ends in order.
+    Form1->saveAsCommand = [] { SaveAsConfirmed = true; };
+    EXPECT_TRUE(closeWith(QMessageBox::Yes));
+    EXPECT_FALSE(exists(QStringLiteral("Close.sys")));
+}
+
+TEST_F(Startup, StartAfterUnfinishedRunReopensTheWorkingProject)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    writeLines(QStringLiteral("Close.sys"), {});
+    writeLines(QStringLiteral("Project/Project.vlnpr"), {QStringLiteral("MainForm"), QStringLiteral("About"), QStringLiteral("Lost")});
+    writeLines(QStringLiteral("Project/MainForm.vnf"), {QStringLiteral("[main]"), QStringLiteral("w=\"500\""), QStringLiteral("h=\"320\"")});
+    writeLines(QStringLiteral("Project/About.vnf"), {QStringLiteral("[main]"), QStringLiteral("w=\"260\""), QStringLiteral("h=\"180\"")});
+    writeLines(QStringLiteral("Project/Res/pic.bmp"), {QStringLiteral("x")});
+    ASSERT_TRUE(start());
+    // The form without a .vnf file is dropped; the first form is on the surface.
+    EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("MainForm"), QStringLiteral("About")}));
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
+    EXPECT_EQ(Form1->surface()->size(), QSize(500, 320));
+    EXPECT_TRUE(exists(QStringLiteral("Project/Res/pic.bmp")));
+    EXPECT_TRUE(exists(QStringLiteral("Close.sys")));
+}
+
+TEST_F(Startup, StartAfterOrderlyEndEmptiesTheWorkingProject)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    writeLines(QStringLiteral("Project/Project.vlnpr"), {QStringLiteral("MainForm"), QStringLiteral("About")});
+    writeLines(QStringLiteral("Project/About.vnf"), {QStringLiteral("[main]")});
+    writeLines(QStringLiteral("Project/About.vnb"), {QStringLiteral("[main]")});
+    writeLines(QStringLiteral("Project/Res/pic.bmp"), {QStringLiteral("x")});
+    writeLines(QStringLiteral("Project/Temp/Project.cfg"), {QStringLiteral("[Editor]")});
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(exists(QStringLiteral("Project/About.vnf")));
+    EXPECT_FALSE(exists(QStringLiteral("Project/About.vnb")));
+    EXPECT_FALSE(exists(QStringLiteral("Project/Res/pic.bmp")));
+    EXPECT_FALSE(exists(QStringLiteral("Project/Temp")));
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
+}
+
+TEST_F(Startup, CommandLineProjectListOpensItsFolder)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    writeLines(QStringLiteral("work/My.vlnpr"), {QStringLiteral("Alpha"), QStringLiteral("Beta")});
+    writeLines(QStringLiteral("work/Alpha.vnf"), {QStringLiteral("[main]")});
+    writeLines(QStringLiteral("work/Beta.vnf"), {QStringLiteral("[main]")});
+    ASSERT_TRUE(start({path(QStringLiteral("work/My.vlnpr"))}));
+    EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("work/")));
+}
+
+TEST_F(Startup, ProjectListWithoutFormsStartsFromTheDefaultForm)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    writeLines(QStringLiteral("work/Empty.vlnpr"), {QStringLiteral("Gone"), QStringLiteral("../Escape")});
+    writeLines(QStringLiteral("Escape.vnf"), {QStringLiteral("[main]")});
+    ASSERT_TRUE(start({path(QStringLiteral("work/Empty.vlnpr"))}));
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
+    EXPECT_EQ(read(QStringLiteral("work/MainForm.vnf")), read(QStringLiteral("Temples/Def.vnf")));
+    EXPECT_TRUE(exists(QStringLiteral("work/MainForm.vnb")));
+}
+
+TEST_F(Startup, ExtensionInCapitalsIsNoProject)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    writeLines(QStringLiteral("work/My.VLNPR"), {QStringLiteral("Alpha")});
+    writeLines(QStringLiteral("work/Alpha.vnf"), {QStringLiteral("[main]")});
+    ASSERT_TRUE(start({path(QStringLiteral("work/My.VLNPR"))}));
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
+}
+
+TEST_F(Startup, UnwritableConfigStopsWithTheBilingualMessage)
+{
+    addRuntimeModule();
+    QDir().mkpath(path(QStringLiteral("config.ini")));   // a folder cannot be written as a file
+    EXPECT_FALSE(start());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("(EN)\r[Error]: Record of files in a folder\"")));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("\r\r(RU)\r[Ошибка]: Запись файлов в папку \"")));
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_FALSE(exists(QStringLiteral("Close.sys")));
+}
+
+TEST(ApplicationObject, ExceptionsReachTheHandlerAndAbortStaysSilent)
+{
+    QStringList shown;
+    ApplicationExceptionHandler = [&](const QString &message) { shown << message; };
+    EXPECT_FALSE(runGuarded([] { throw EConvertError(QStringLiteral("'x' is not a valid integer value")); }));
+    EXPECT_FALSE(runGuarded([] { throw EAbort(); }));
+    EXPECT_FALSE(runGuarded([] { throw std::runtime_error("disk full"); }));
+    EXPECT_TRUE(runGuarded([] {}));
+    ApplicationExceptionHandler = [](const QString &) { throw std::runtime_error("handler broke"); };
+    EXPECT_FALSE(runGuarded([] { throw EListError(QStringLiteral("List index out of bounds (3)")); }));
+    ApplicationExceptionHandler = nullptr;
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("'x' is not a valid integer value"), QStringLiteral("disk full")}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Splash, ShowsVersionsStatusAndProgress)
+{
+    TLogo logo;
+    showWindow(&logo);   // start-up shows the splash before it reports progress
+    logo.Label2->setText(QStringLiteral("Version 4.0.0.0"));
+    logo.Label5->setText(QStringLiteral("12.12.2026"));
+    logo.Label6->setText(QStringLiteral("Script version 3.7.1.22"));
+    logo.setStatus(QStringLiteral("Shell Forms..."));
+    logo.setProgress(60);
+    EXPECT_EQ(logo.prog->barKind(), vcl::bkCylinder);
+    EXPECT_EQ(logo.prog->blockSize(), 8);
+    EXPECT_EQ(logo.prog->spaceSize(), 2);
+    EXPECT_EQ(logo.prog->barLength(), (logo.prog->width() - 4) * 60 / 100);
+    EXPECT_EQ(logo.Label1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_TRUE(QFile::exists(saveScreenshot(&logo, QStringLiteral("splash.png"))));
+}
+
+} // namespace

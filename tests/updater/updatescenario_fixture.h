@@ -1,0 +1,74 @@
+#pragma once
+// A temporary designer folder with the update program's folder inside it, a loopback update
+// server, and the registry pointing at the folder: the ground of the end-to-end tests.
+#include "httpserver_fixture.h"
+#include "updater/settings.h"
+#include "updater/updatewindow.h"
+#include "zipwriter_fixture.h"
+
+#include <QLockFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+// Readable texts in test failures.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace vrl::test {
+
+class UpdateScenario {
+public:
+    UpdateScenario();
+
+    QTemporaryDir root;
+    QString programDir;   // ends with "/"
+    QString appDir;       // programDir + "update/"
+    QString outsideDir;   // beside the designer's folder: must never change
+    HttpTestServer server;
+
+    QStringList messages;
+    QList<QStringList> started;   // program, then its arguments
+    int quits = 0;
+
+    QString path(const QString &relative) const { return root.filePath(relative); }
+    void writeFile(const QString &path, const QByteArray &bytes) const;
+    // The update list, sent as Windows-1251 with CR LF lines.
+    void setList(const QString &text);
+
+    updater::UpdaterSettings settings(const QStringList &arguments = {"vrlUpdate"}) const;
+    // A window with the desktop replaced: no waits, messages and started programs recorded,
+    // no designer running.
+    std::unique_ptr<updater::UpdateWindow> makeWindow(const QStringList &arguments = {"vrlUpdate"});
+};
+
+// Files (with their bytes), folders and links below a folder, by relative path.
+QMap<QString, QByteArray> snapshot(const QString &folder);
+
+QByteArray contentOf(const QString &path);
+// The permission bits of a file (0 when it is missing).
+unsigned modeOf(const QString &path);
+// A ZIP archive's bytes, as a server would send them.
+QByteArray zipBytes(const QList<ZipFixtureEntry> &entries);
+QString sha256Hex(const QByteArray &bytes);
+
+// Held while a test runs a process named like the designer, or a real update program that
+// would see one: tests of this binary may run side by side.
+class DesignerProcessLock {
+public:
+    DesignerProcessLock();
+    ~DesignerProcessLock();
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+// Runs the event loop until `done` holds or `ms` have passed.
+bool waitUntil(const std::function<bool()> &done, int ms = 10000);
+
+} // namespace vrl::test
