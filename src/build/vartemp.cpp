@@ -31,7 +31,8 @@ TVar_Temp::TVar_Temp(QWidget *parent)
     Edit1 = new QLineEdit(QStringLiteral("Data"), this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     BitBtn4 = button("BitBtn4", QStringLiteral("Открыть"));
-    grid->addWidget(Edit1, 0, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Папка данных:"), this), 0, 0);
+    grid->addWidget(Edit1, 0, 1);
     grid->addWidget(BitBtn4, 0, 2);
 
     ListBox1 = new QListWidget(this);
@@ -44,11 +45,13 @@ TVar_Temp::TVar_Temp(QWidget *parent)
 
     Edit2 = new QLineEdit(QStringLiteral("MyDir"), this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    grid->addWidget(Edit2, 2, 0, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Имя:"), this), 2, 0);
+    grid->addWidget(Edit2, 2, 1, 1, 2);
     sDirectoryEdit1 = new QLineEdit(QStringLiteral("/"), this);
     sDirectoryEdit1->setObjectName(QStringLiteral("sDirectoryEdit1"));
     Button3 = button("Button3", QStringLiteral("..."));
-    grid->addWidget(sDirectoryEdit1, 3, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Папка:"), this), 3, 0);
+    grid->addWidget(sDirectoryEdit1, 3, 1);
     grid->addWidget(Button3, 3, 2);
 
     BitBtn1 = button("BitBtn1", QStringLiteral("Добавить"));
@@ -135,6 +138,15 @@ void TVar_Temp::report(EnvEditResult result)
     }
 }
 
+void TVar_Temp::checkDataFolderName()
+{
+    const QString typed = Edit1->text();
+    if (checkedDataFolderName(typed) == typed)
+        return;
+    Edit1->setText(checkedDataFolderName(typed));
+    tell({QStringLiteral("\"%1\" is no folder name; \"Data\" is used.").arg(typed)});
+}
+
 void TVar_Temp::ListBox1Click()
 {
     const int i = ListBox1->currentRow();
@@ -154,6 +166,7 @@ void TVar_Temp::Button3Click()
 
 void TVar_Temp::BitBtn1Click()
 {
+    checkDataFolderName();
     const EnvEditResult result = addEnvironmentFolder(dir(), *folders, Edit1->text(), Edit2->text(),
                                                       sDirectoryEdit1->text());
     if (result == EnvEditResult::Done)
@@ -163,6 +176,7 @@ void TVar_Temp::BitBtn1Click()
 
 void TVar_Temp::BitBtn5Click()
 {
+    checkDataFolderName();
     const EnvEditResult result = changeEnvironmentFolder(dir(), *folders, ListBox1->currentRow(), Edit1->text(),
                                                          Edit2->text(), sDirectoryEdit1->text());
     if (result == EnvEditResult::Done)
@@ -193,11 +207,13 @@ void TVar_Temp::BitBtn4Click()
 
 void TVar_Temp::BitBtn3Click()
 {
+    checkDataFolderName();
     copyAllEnvironmentFolders(dir(), *folders, Edit1->text());
 }
 
 void TVar_Temp::Button1Click()
 {
+    checkDataFolderName();
     writeVarPath(dir(), *folders, Edit1->text());
     close();
 }

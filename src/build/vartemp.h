@@ -49,6 +49,8 @@ private:
     void reload();
     void report(EnvEditResult result);
     void tell(const QStringList &messages);
+    // A data folder name that is no plain folder name becomes "Data", with a message.
+    void checkDataFolderName();
 };
 
 } // namespace vrl
