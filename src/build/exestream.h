@@ -25,10 +25,12 @@ public:
     void AddString(const QString &name, const QByteArray &text);
     void AddString(const QString &name, const QString &text);
     // The file's bytes as the record data; EFOpenError when it cannot be read (the records
-    // added before stay).
+    // added before stay). The file is read again when the records are written.
     void AddFile(const QString &name, const QString &fileName);
     void AddStrings(const QString &name, const QStringList &lines);
-    // Writes the program file and every record to fileName atomically (EFCreateError). With
+    // Writes the program file and every record to fileName (EFCreateError): the records are
+    // appended when fileName is the program file and unchanged (cut back on failure), else a
+    // new file replaces it once complete. With
     // nothing held, the file given at creation is read again first; an empty image writes
     // nothing.
     void SaveToFile(const QString &fileName);
@@ -38,11 +40,20 @@ public:
     QByteArray bytes() const;
 
 private:
-    void append(QByteArray piece);
+    // Bytes held in memory, or an added file's content, read when the records are written, so
+    // large resources are copied file to file and never held whole.
+    struct Piece {
+        QByteArray bytes;
+        QString file;
+    };
+    void append(QByteArray bytes);
+    void appendFile(const QString &fileName, qint64 size);
+    void writePieces(int fd, int first, const QString &fileName) const;
+    // Saving over the program file that still holds what was read appends the records to it.
+    bool appendInPlace(const QString &fileName) const;
 
     QString m_fileName;
-    // Pieces in order; kept apart so large files are never copied into one buffer.
-    QList<QByteArray> m_pieces;
+    QList<Piece> m_pieces;
     qint64 m_size = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "build_fixture.h"
 #include "text/exceptions.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,31 @@ TEST(ExeStream, FileErrorsReachTheCallerAndLeaveTheTargetAlone)
     EXPECT_EQ(stream.bytes(), QByteArray("MZ") + record("a", "1"));
     EXPECT_EQ(read(exe), QByteArray("MZ"));
     EXPECT_THROW(stream.SaveToFile(tmp.filePath("no/such/folder/x.exe")), EFCreateError);
+}
+
+TEST(ExeStream, SavingOverTheProgramAppendsAndIsCutBackOnFailure)
+{
+    QTemporaryDir tmp;
+    const QString exe = tmp.filePath("Menu.exe"), res = tmp.filePath("res.bin");
+    BuildFixture::put(exe, "MZprogram");
+    BuildFixture::put(res, "resource");
+    {
+        TExeStream stream(exe);
+        stream.AddString("a", QByteArray("1"));
+        stream.AddFile("r", res);
+        QFile::remove(res);   // gone before the records are written
+        EXPECT_THROW(stream.SaveToFile(exe), EFOpenError);
+        EXPECT_EQ(read(exe), "MZprogram");
+    }
+    {
+        // The program changed on disk after it was read: the records follow what was read.
+        TExeStream stream(exe);
+        stream.AddString("a", QByteArray("1"));
+        BuildFixture::put(exe, "MZother!");
+        stream.SaveToFile(exe);
+        EXPECT_EQ(read(exe), QByteArray("MZprogram") + record("a", "1"));
+    }
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"Menu.exe"});   // no temporary left
 }
 
 } // namespace
