@@ -26,25 +26,6 @@ std::optional<BuildConstants> &constantsOfRun()
     return constants;
 }
 
-// Every occurrence of find (any case) replaced, scanning on after each replacement.
-QString replaceAllText(const QString &text, const QString &find, const QString &repl)
-{
-    if (find.isEmpty())
-        return text;
-    QString out;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = indexOfText(find, text, from);
-        if (at < 0)
-            break;
-        out += QStringView(text).mid(from, at - from);
-        out += repl;
-        from = at + find.size();
-    }
-    out += QStringView(text).mid(from);
-    return out;
-}
-
 } // namespace
 
 QString BuildContext::projectResDir() const
@@ -102,7 +83,7 @@ QString ReplaceEnvironmentFolders(const QString &line, const EnvironmentFolders 
     for (qsizetype i = 0; i < count; ++i) {
         const QString path = QStringLiteral("[]$Prog_Dir$\\") + folders.dataFolderName + QStringLiteral("\\\\")
             + lastPathElement(folders.paths.at(i)) + u'\\';
-        result = replaceAllText(result, folders.names.at(i), path);
+        result = ReplaceAllText(result, folders.names.at(i), path);
         result = ReplaceOutsideQuotes(result, QStringLiteral("\\\\"), QStringLiteral("\\"));
     }
     return result;

@@ -23,6 +23,12 @@ void BuildFixture::put(const QString &path, const QByteArray &bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QByteArray record(const QByteArray &name, const QByteArray &data)
 {
     QByteArray upper = name;

@@ -28,6 +28,8 @@ struct BuildFixture {
     void installPacker() const;
 };
 
+// The file's bytes; empty when it cannot be read.
+QByteArray readBytes(const QString &path);
 // "SO!#" NAME 0xB6 data "EO!#" NAME, NAME with a..z raised (built here, apart from the code
 // under test).
 QByteArray record(const QByteArray &name, const QByteArray &data);

@@ -14,14 +14,6 @@
 namespace vrl::test {
 namespace {
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
 QByteArray compiled(const QByteArray &source)
 {
     QStringList lines = splitLines(QString::fromLatin1(source));
@@ -38,12 +30,12 @@ ProcessResult build(const BuildFixture &f)
 QByteArray expectedPayload(const BuildFixture &f)
 {
     QByteArray p;
-    p += record("Project.vlnpr", fileBytes(f.project("Project.vlnpr")));
-    p += record("Project.cfg", fileBytes(f.project("Temp/Project.cfg")));
-    p += record("MainForm.vnb", fileBytes(f.project("MainForm.vnb")));
-    p += record("About.vnb", fileBytes(f.project("About.vnb")));
-    p += record("$DLLa.dll", fileBytes(f.program("plugins/Pkg/a.dll")));
-    p += record("$Pltool.vlnscc", compiled(fileBytes(f.program("plugins/Pkg/tool.vlnsc"))));
+    p += record("Project.vlnpr", readBytes(f.project("Project.vlnpr")));
+    p += record("Project.cfg", readBytes(f.project("Temp/Project.cfg")));
+    p += record("MainForm.vnb", readBytes(f.project("MainForm.vnb")));
+    p += record("About.vnb", readBytes(f.project("About.vnb")));
+    p += record("$DLLa.dll", readBytes(f.program("plugins/Pkg/a.dll")));
+    p += record("$Pltool.vlnscc", compiled(readBytes(f.program("plugins/Pkg/tool.vlnsc"))));
     p += record("$Plugins", "a.dll\r\ntool.vlnscc\r\n");
     p += record("_Skin.asz", "skin-bytes");
     const QStringList res = {"always.txt", "cfgpic.bmp", "sub\\deep.png", "used.png"};
@@ -51,9 +43,9 @@ QByteArray expectedPayload(const BuildFixture &f)
     for (const QString &r : res)
         p += record("$R\\" + r.toLatin1(), "res:" + QString(r).replace(u'\\', u'/').toLatin1());
     p += record("$PackList", "def.vlnsc\r\nown.vlnsc\r\nRAW.VLNSC\r\nsub\\data.bin\r\n");
-    p += record("$P\\def.vlnsc", compiled(fileBytes(f.program("Temples/DefScripts/def.vlnsc"))));
-    p += record("$P\\own.vlnsc", compiled(fileBytes(f.project("Package/own.vlnsc"))));
-    p += record("$P\\RAW.VLNSC", fileBytes(f.project("Package/RAW.VLNSC")));
+    p += record("$P\\def.vlnsc", compiled(readBytes(f.program("Temples/DefScripts/def.vlnsc"))));
+    p += record("$P\\own.vlnsc", compiled(readBytes(f.project("Package/own.vlnsc"))));
+    p += record("$P\\RAW.VLNSC", readBytes(f.project("Package/RAW.VLNSC")));
     p += record("$P\\sub\\data.bin", QByteArray("\0\x01\x02" "data", 7));
     return p;
 }
@@ -84,7 +76,7 @@ TEST(BuildTool, BuildsMenuExeWithIconPackerAndPayload)
     EXPECT_EQ(list.out.count("--type=3 "), 2) << list.out.constData();
     const QString extracted = f.tmp.filePath(QStringLiteral("main.ico"));
     ASSERT_EQ(runProgram(QStringLiteral("wrestool"), {"-x", "--type=14", "--name=MAINICON", "-o", extracted, menu}).exitCode, 0);
-    const pe::IconFile got = pe::parseIco(fileBytes(extracted));
+    const pe::IconFile got = pe::parseIco(readBytes(extracted));
     const pe::IconFile want = pe::parseIco(f.icon);
     ASSERT_EQ(got.images.size(), 2);
     for (int i = 0; i < 2; ++i) {
@@ -98,14 +90,14 @@ TEST(BuildTool, BuildsMenuExeWithIconPackerAndPayload)
     EXPECT_EQ(version.out, moduleVersion.out);
 
     // The payload closes the file; the packer's mark lies just before the first record.
-    const QByteArray bytes = fileBytes(menu);
+    const QByteArray bytes = readBytes(menu);
     const QByteArray payload = expectedPayload(f);
     ASSERT_TRUE(bytes.endsWith(payload));
     EXPECT_TRUE(bytes.left(bytes.size() - payload.size()).endsWith("UPXMARK"));
-    EXPECT_EQ(fileBytes(f.program("Temples/packer-args.txt")),
+    EXPECT_EQ(readBytes(f.program("Temples/packer-args.txt")),
               "upx\n-9\n" + f.project("Menu.exe").toUtf8() + "\n--compress-icons=0\n");
     // The compiled package script is kept beside its source.
-    EXPECT_EQ(fileBytes(f.program("plugins/Pkg/tool.vlnscc")), compiled(fileBytes(f.program("plugins/Pkg/tool.vlnsc"))));
+    EXPECT_EQ(readBytes(f.program("plugins/Pkg/tool.vlnscc")), compiled(readBytes(f.program("plugins/Pkg/tool.vlnsc"))));
     EXPECT_TRUE(QFileInfo::exists(f.project("Package/def.vlnsc")));
 }
 

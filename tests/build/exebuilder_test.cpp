@@ -17,13 +17,6 @@
 namespace vrl::test {
 namespace {
 
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 // A builder set up from the fixture as the designer sets it from its globals.
 ExeBuilder builderFor(const BuildFixture &f, QStringList *log = nullptr)
 {
@@ -93,8 +86,8 @@ TEST(ExeBuilder, CompiledPackageScriptsAreReusedAndTheModuleFallsBackToRunDll)
     b.Compil("Demo");
     EXPECT_EQ(b.context.runtimeModulePath, f.program("Run.dll"));
     EXPECT_EQ(log.first(), "Start compilation of \"Demo\" file");
-    EXPECT_EQ(read(f.program("plugins/Pkg/tool.vlnscc")), "kept as it is\r\n");
-    EXPECT_TRUE(read(f.project("Menu.exe")).contains(record("$Pltool.vlnscc", "kept as it is\r\n")));
+    EXPECT_EQ(readBytes(f.program("plugins/Pkg/tool.vlnscc")), "kept as it is\r\n");
+    EXPECT_TRUE(readBytes(f.project("Menu.exe")).contains(record("$Pltool.vlnscc", "kept as it is\r\n")));
     EXPECT_FALSE(BuildRunning);
 }
 
@@ -105,7 +98,7 @@ TEST(ExeBuilder, PackageModulesOnlyWhenAttachedAsResources)
     PackagesAsResources = false;
     b.Compil(QString());
     PackagesAsResources = true;
-    const QByteArray menu = read(f.project("Menu.exe"));
+    const QByteArray menu = readBytes(f.project("Menu.exe"));
     EXPECT_FALSE(menu.contains("$DLLA.DLL"));
     EXPECT_TRUE(menu.contains(record("$Plugins", "tool.vlnscc\r\n")));
 }

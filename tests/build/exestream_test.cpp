@@ -11,13 +11,6 @@
 namespace vrl::test {
 namespace {
 
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 TEST(ExeStream, RecordBytes)
 {
     struct Case {
@@ -50,7 +43,7 @@ TEST(ExeStream, AppendsRecordsAfterTheProgram)
     stream.AddFile("$R\\data.bin", data);
     stream.AddStrings("$ResList", {"a.png", QString::fromUtf8("п\\b.png")});
     stream.SaveToFile(exe);
-    EXPECT_EQ(read(exe), QByteArray("MZprogram") + record("Project.cfg", "x")
+    EXPECT_EQ(readBytes(exe), QByteArray("MZprogram") + record("Project.cfg", "x")
                              + record("$R\\data.bin", QByteArray("\0\xB6raw", 5))
                              + record("$ResList", "a.png\r\n\xEF\\b.png\r\n"));
 }
@@ -62,7 +55,7 @@ TEST(ExeStream, SaveWithoutRecordsWritesTheProgramUnchanged)
     const QByteArray program("MZ\0\x01\xFFprogram", 11);
     BuildFixture::put(exe, program);
     TExeStream(exe).SaveToFile(tmp.filePath("copy.exe"));
-    EXPECT_EQ(read(tmp.filePath("copy.exe")), program);
+    EXPECT_EQ(readBytes(tmp.filePath("copy.exe")), program);
 
     // An empty program file writes nothing at all.
     BuildFixture::put(tmp.filePath("empty.exe"), {});
@@ -82,7 +75,7 @@ TEST(ExeStream, FileErrorsReachTheCallerAndLeaveTheTargetAlone)
     EXPECT_THROW(stream.AddFile("b", tmp.filePath("missing")), EFOpenError);
     // The record added before the failure stays; the file on disk is untouched until saved.
     EXPECT_EQ(stream.bytes(), QByteArray("MZ") + record("a", "1"));
-    EXPECT_EQ(read(exe), QByteArray("MZ"));
+    EXPECT_EQ(readBytes(exe), QByteArray("MZ"));
     EXPECT_THROW(stream.SaveToFile(tmp.filePath("no/such/folder/x.exe")), EFCreateError);
 }
 
@@ -98,7 +91,7 @@ TEST(ExeStream, SavingOverTheProgramAppendsAndIsCutBackOnFailure)
         stream.AddFile("r", res);
         QFile::remove(res);   // gone before the records are written
         EXPECT_THROW(stream.SaveToFile(exe), EFOpenError);
-        EXPECT_EQ(read(exe), "MZprogram");
+        EXPECT_EQ(readBytes(exe), "MZprogram");
     }
     {
         // The program changed on disk after it was read: the records follow what was read.
@@ -106,7 +99,7 @@ TEST(ExeStream, SavingOverTheProgramAppendsAndIsCutBackOnFailure)
         stream.AddString("a", QByteArray("1"));
         BuildFixture::put(exe, "MZother!");
         stream.SaveToFile(exe);
-        EXPECT_EQ(read(exe), QByteArray("MZprogram") + record("a", "1"));
+        EXPECT_EQ(readBytes(exe), QByteArray("MZprogram") + record("a", "1"));
     }
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"Menu.exe"});   // no temporary left
 }
