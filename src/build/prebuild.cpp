@@ -2,6 +2,7 @@
 
 #include "build/buildglobals.h"
 #include "common/sytax.h"
+#include "designer/formio/formio.h"
 #include "platform/paths.h"
 #include "projectfiles/virtualinifile.h"
 #include "text/casefold.h"
@@ -95,6 +96,12 @@ void PrepareBuildCodeList(QStringList &lines)
     const EnvironmentFolders &folders = ProjectEnvironmentFolders();
     for (QString &line : lines)
         line = ReplaceEnvironmentFolders(ReplaceConstants(line, constants), folders);
+}
+
+void InstallBuildPrePass(const QString &programDir)
+{
+    SetBuildProgramDir(programDir);
+    SetPrepareBuildCodeList(PrepareBuildCodeList);
 }
 
 } // namespace vrl

@@ -30,5 +30,8 @@ QString ReplaceConstants(const QString &line, const BuildConstants &constants);
 QString ReplaceEnvironmentFolders(const QString &line, const EnvironmentFolders &folders);
 // Both, on every line.
 void PrepareBuildCodeList(QStringList &lines);
+// Sets the program folder and hands PrepareBuildCodeList to the form-file writer, which runs it
+// on every event list of the build copy before the script compiler. Called once at start-up.
+void InstallBuildPrePass(const QString &programDir);
 
 } // namespace vrl

@@ -3,7 +3,7 @@
 // project's Temp/Project.cfg; the program folder defaults to the one the build assembled.
 #include "build/exebuilder.h"
 #include "build/prebuild.h"
-#include "build/projectcfgreader.h"
+#include "build/projectbuild.h"
 #include "platform/paths.h"
 #include "tools/command.h"
 
@@ -41,19 +41,8 @@ int build(const QStringList &args)
     projectDir = vrl::withTrailingSlash(QDir(projectDir).absolutePath());
     programDir = vrl::withTrailingSlash(QDir(programDir).absolutePath());
 
-    const vrl::ProjectBuildSettings settings = vrl::readBuildSettings(projectDir);
-    vrl::ExeBuilder builder;
-    builder.settings = settings.compil;
-    builder.projectIcon = vrl::readProjectIcon(projectDir);
-    builder.context.programDir = programDir;
-    builder.context.projectDir = projectDir;
-    builder.context.runtimeModulePath = vrl::resolveCaseInsensitive(programDir, QStringLiteral("Run.dll"));
-    builder.context.projectPlugins = settings.plugins;
-    builder.context.projectSkinName = settings.skinName;
-    builder.context.alwaysToAddList = settings.alwaysToAdd;
-    builder.context.formNames = vrl::readFormList(projectDir);
+    vrl::ExeBuilder builder = vrl::builderForProjectFolder(projectDir, programDir);
     builder.context.logLine = [](const QString &line) { vrl::tool::writeOut((line + u'\n').toUtf8()); };
-    vrl::MagicQuotes = settings.magicQuotes;
     vrl::SetBuildProgramDir(programDir);
     vrl::BuildAttempts = 0;   // as compile-and-run does
     try {

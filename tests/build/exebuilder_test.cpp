@@ -1,6 +1,6 @@
 #include "build/exebuilder.h"
 
-#include "build/projectcfgreader.h"
+#include "build/projectbuild.h"
 #include "build/runandwait.h"
 #include "build_fixture.h"
 #include "platform/pe/icons.h"
@@ -17,20 +17,12 @@
 namespace vrl::test {
 namespace {
 
-// A builder set up from the fixture as the designer sets it from its globals.
+// A builder set up from the fixture as the designer sets it from its globals, with a runtime
+// module path that is gone.
 ExeBuilder builderFor(const BuildFixture &f, QStringList *log = nullptr)
 {
-    const ProjectBuildSettings s = readBuildSettings(f.projectDir);
-    ExeBuilder b;
-    b.settings = s.compil;
-    b.projectIcon = f.icon;
-    b.context.programDir = f.programDir;
-    b.context.projectDir = f.projectDir;
+    ExeBuilder b = builderForProjectFolder(f.projectDir, f.programDir);
     b.context.runtimeModulePath = f.program("missing/run.dll");
-    b.context.projectPlugins = s.plugins;
-    b.context.projectSkinName = s.skinName;
-    b.context.alwaysToAddList = s.alwaysToAdd;
-    b.context.formNames = readFormList(f.projectDir);
     if (log)
         b.context.logLine = [log](const QString &line) { log->append(line); };
     return b;

@@ -1,6 +1,7 @@
 #include "build/prebuild.h"
 
 #include "build_fixture.h"
+#include "designer/formio/formio.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +37,10 @@ TEST(PreBuild, EnvironmentFolderNamesBecomePathsBelowTheProgram)
 TEST(PreBuild, PrepareBuildCodeListReadsTheShippedConstants)
 {
     BuildFixture f;   // its program folder carries data/Temples/Consts.lst
-    SetBuildProgramDir(f.programDir);
+    InstallBuildPrePass(f.programDir);
     ResetBuildConstants();
     QStringList lines = {"Run(<Prog_Dir>\\setup.exe)", "Image(%Pics%x.png)"};
-    PrepareBuildCodeList(lines);
+    RunPrepareBuildCodeList(lines);   // as the form-file writer calls it
     EXPECT_EQ(lines, QStringList({"Run($PROG_DIR$\\setup.exe)", "Image([]$Prog_Dir$\\Data\\Pics\\x.png)"}));
     // Read once per run: a changed file is not seen again.
     BuildFixture::put(f.program("Temples/Consts.lst"), "[Consts]\r\n1=\"a\"\r\n[Vals]\r\n1=\"b\"\r\n");
