@@ -77,6 +77,7 @@ TVar_Temp::TVar_Temp(QWidget *parent)
     connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    FormCreate();
 }
 
 QString TVar_Temp::dir() const

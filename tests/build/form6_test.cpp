@@ -1,5 +1,6 @@
 // The compile settings window, the progress window and the environment-folders dialog.
 #include "build/form6.h"
+#include "build/runandwait.h"
 #include "build/vartemp.h"
 
 #include "build_fixture.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,15 @@ TEST(Form6, ResourceProgressShowsTheRecord)
     EXPECT_EQ(pack.Label2->text(), "$R\\pictures\\logo.png");
     screenshot(pack, QStringLiteral("respack"));
     pack.close();
+}
+
+TEST(Form6, PackerWaitKeepsEventsGoing)
+{
+    app();
+    bool fired = false;
+    QTimer::singleShot(50, [&] { fired = true; });
+    EXPECT_TRUE(RunAndWait(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.4")}));
+    EXPECT_TRUE(fired);
 }
 
 TEST(VarTemp, DialogAddsReloadsAndDeletes)
