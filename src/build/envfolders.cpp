@@ -110,6 +110,8 @@ bool readVarPath(const QString &projectDir, EnvironmentFolders &folders, QString
 
 void writeVarPath(const QString &projectDir, EnvironmentFolders &folders, const QString &dataFolderName)
 {
+    if (projectDir.isEmpty())
+        return;
     const QString file = varPathFile(projectDir);
     const QString data = checkedDataFolderName(dataFolderName);
     if (folders.count() == 0) {
@@ -136,6 +138,8 @@ void copyEnvironmentFolder(const QString &sourcePath, const QString &copyFolder)
 EnvEditResult addEnvironmentFolder(const QString &projectDir, EnvironmentFolders &folders,
                                    const QString &dataFolderEdit, const QString &word, const QString &sourceFolder)
 {
+    if (projectDir.isEmpty())
+        return EnvEditResult::NoProject;
     if (!QFileInfo(sourceFolder).isDir())
         return EnvEditResult::NoSourceFolder;
     const QString name = u'%' + word + u'%';
@@ -154,6 +158,8 @@ EnvEditResult addEnvironmentFolder(const QString &projectDir, EnvironmentFolders
 EnvEditResult changeEnvironmentFolder(const QString &projectDir, EnvironmentFolders &folders, int index,
                                       const QString &dataFolderEdit, const QString &word, const QString &sourceFolder)
 {
+    if (projectDir.isEmpty())
+        return EnvEditResult::NoProject;
     if (index < 0 || index >= folders.count())
         return EnvEditResult::NoSelection;
     const QString name = u'%' + word + u'%';
@@ -173,6 +179,8 @@ EnvEditResult changeEnvironmentFolder(const QString &projectDir, EnvironmentFold
 
 EnvEditResult deleteEnvironmentFolder(const QString &projectDir, EnvironmentFolders &folders, int index)
 {
+    if (projectDir.isEmpty())
+        return EnvEditResult::NoProject;
     if (index < 0 || index >= folders.count())
         return EnvEditResult::NoSelection;
     const QString copy = envCopyFolder(projectDir, folders.dataFolderName, folders.paths.at(index));
@@ -185,6 +193,8 @@ EnvEditResult deleteEnvironmentFolder(const QString &projectDir, EnvironmentFold
 
 void copyAllEnvironmentFolders(const QString &projectDir, EnvironmentFolders &folders, const QString &dataFolderEdit)
 {
+    if (projectDir.isEmpty())
+        return;
     folders.dataFolderName = checkedDataFolderName(dataFolderEdit);
     const QString data = joinPath(projectDir, folders.dataFolderName);
     if (QFileInfo(data).isDir())

@@ -35,15 +35,15 @@ QString envCopyFolder(const QString &projectDir, const QString &dataFolderName, 
 // False when there is no file (the lists stay as they are).
 bool readVarPath(const QString &projectDir, EnvironmentFolders &folders, QStringList *messages = nullptr);
 // Writes the file with the data folder name given (and takes it as the data folder name);
-// with no entries the file is deleted instead.
+// with no entries the file is deleted instead. Nothing without a project folder.
 void writeVarPath(const QString &projectDir, EnvironmentFolders &folders, const QString &dataFolderName);
 
 // The copy folder made afresh with the source folder's content.
 void copyEnvironmentFolder(const QString &sourcePath, const QString &copyFolder);
 
-enum class EnvEditResult { Done, NoSourceFolder, Duplicate, BadName, NoSelection };
+enum class EnvEditResult { Done, NoSourceFolder, Duplicate, BadName, NoSelection, NoProject };
 
-// The dialog's commands. dataFolderEdit is the data folder name as the user typed it; a name
+// The dialog's commands; without a project folder they do nothing. dataFolderEdit is the data folder name as the user typed it; a name
 // that is no plain name is replaced by "Data".
 EnvEditResult addEnvironmentFolder(const QString &projectDir, EnvironmentFolders &folders,
                                    const QString &dataFolderEdit, const QString &word, const QString &sourceFolder);

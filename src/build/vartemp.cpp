@@ -131,6 +131,9 @@ void TVar_Temp::report(EnvEditResult result)
     case EnvEditResult::Duplicate:
         QApplication::beep();
         break;
+    case EnvEditResult::NoProject:
+        tell({QStringLiteral("No project folder is open.")});
+        break;
     case EnvEditResult::BadName:
         tell({QStringLiteral("The name and the folder's last element must each be one folder name.")});
         break;
@@ -195,7 +198,7 @@ void TVar_Temp::BitBtn2Click()
 void TVar_Temp::BitBtn6Click()
 {
     const int i = ListBox1->currentRow();
-    if (i < 0 || i >= folders->count())
+    if (i < 0 || i >= folders->count() || dir().isEmpty())
         return;
     QDesktopServices::openUrl(
         QUrl::fromLocalFile(envCopyFolder(dir(), folders->dataFolderName, folders->paths.at(i))));
@@ -203,6 +206,8 @@ void TVar_Temp::BitBtn6Click()
 
 void TVar_Temp::BitBtn4Click()
 {
+    if (dir().isEmpty())
+        return;
     QDesktopServices::openUrl(QUrl::fromLocalFile(joinPath(dir(), checkedDataFolderName(Edit1->text()))));
 }
 

@@ -115,6 +115,21 @@ TEST(EnvFolders, ReadingKeepsTheListsWithoutAFileAndSkipsBadEntries)
     EXPECT_EQ(messages.size(), 3);
 }
 
+TEST(EnvFolders, NothingHappensWithoutAProjectFolder)
+{
+    EnvFixture f;
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(f.tmp.path());
+    EXPECT_EQ(addEnvironmentFolder(QString(), f.folders, "Data", "Pics", f.pics), EnvEditResult::NoProject);
+    f.folders.names = {"%Pics%"};
+    f.folders.paths = {f.pics + "/"};
+    copyAllEnvironmentFolders(QString(), f.folders, "Data");
+    writeVarPath(QString(), f.folders, "Data");
+    EXPECT_EQ(deleteEnvironmentFolder(QString(), f.folders, 0), EnvEditResult::NoProject);
+    EXPECT_EQ(QDir(f.tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"src"});
+    QDir::setCurrent(cwd);
+}
+
 TEST(EnvFolders, LastPathElement)
 {
     EXPECT_EQ(lastPathElement("C:\\Pics\\"), "Pics");
