@@ -45,6 +45,7 @@ private:
     struct Piece {
         QByteArray bytes;
         QString file;
+        qint64 fileSize = 0;   // the file's size when added: never more is copied
     };
     void append(QByteArray bytes);
     void appendFile(const QString &fileName, qint64 size);

@@ -101,6 +101,14 @@ TEST(ExeStream, SavingOverTheProgramAppendsAndIsCutBackOnFailure)
         stream.SaveToFile(exe);
         EXPECT_EQ(readBytes(exe), QByteArray("MZprogram") + record("a", "1"));
     }
+    {
+        // The program file as a record of itself: its content when it was added.
+        BuildFixture::put(exe, "MZprogram");
+        TExeStream stream(exe);
+        stream.AddFile("self", exe);
+        stream.SaveToFile(exe);
+        EXPECT_EQ(readBytes(exe), QByteArray("MZprogram") + record("self", "MZprogram"));
+    }
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"Menu.exe"});   // no temporary left
 }
 
