@@ -96,6 +96,11 @@ TEST(BuildTool, BuildsMenuExeWithIconPackerAndPayload)
     EXPECT_TRUE(bytes.left(bytes.size() - payload.size()).endsWith("UPXMARK"));
     EXPECT_EQ(readBytes(f.program("Temples/packer-args.txt")),
               "upx\n-9\n" + f.project("Menu.exe").toUtf8() + "\n--compress-icons=0\n");
+    // The build copy of MainForm carries its scripts after the pre-pass: the program-folder
+    // constant and the environment folder's copy below the built program.
+    EXPECT_TRUE(payload.contains("$PROG_DIR$\\SETUP.EXE")) << readBytes(f.project("MainForm.vnb")).constData();
+    EXPECT_TRUE(payload.contains("$Prog_Dir$\\Data\\\\Pics\\")) << readBytes(f.project("MainForm.vnb")).constData();
+    EXPECT_TRUE(QFileInfo::exists(f.project("Data/Pics/a.png")));
     // The compiled package script is kept beside its source.
     EXPECT_EQ(readBytes(f.program("plugins/Pkg/tool.vlnscc")), compiled(readBytes(f.program("plugins/Pkg/tool.vlnsc"))));
     EXPECT_TRUE(QFileInfo::exists(f.project("Package/def.vlnsc")));
