@@ -124,6 +124,11 @@ QString ReplaceOutsideQuotes(const QString &Text, const QString &Find, const QSt
     return result;
 }
 
+QString ReplaceAllText(const QString &Text, const QString &Find, const QString &Repl)
+{
+    return replaceText(Text, Find, Repl);
+}
+
 int IndexOfString(const QString &Text, const QStringList &Values)
 {
     for (qsizetype i = 0; i < Values.size(); ++i)

@@ -31,6 +31,8 @@ int PosBeforeLast(const QString &Delim, const QString &Text);
 // The number in Text truncated toward zero ("." or the user's decimal separator);
 // EConvertError when it is no number, EInvalidOp when it does not fit.
 int64_t FloatTextToInt(const QString &Text);
+// Every Find (any case) replaced by Repl, quoted parts included.
+QString ReplaceAllText(const QString &Text, const QString &Find, const QString &Repl);
 // Every Find (any case) replaced by Repl outside quoted parts ('...' or "..."); the inside of
 // a quote that is never closed is replaced too.
 QString ReplaceOutsideQuotes(const QString &Text, const QString &Find, const QString &Repl);

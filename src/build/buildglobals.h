@@ -1,0 +1,38 @@
+#pragma once
+// State of the build that the designer's windows share for the whole run.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace vrl {
+
+// Attempts of the icon step since the last compile-and-run (which sets it to 0).
+inline int BuildAttempts = 0;
+// True while the payload records are attached.
+inline bool BuildRunning = false;
+// Quote wrapping of parameters in action dialogs.
+inline bool MagicQuotes = true;
+// Package modules (*.dll) go into built programs.
+inline bool PackagesAsResources = true;
+
+// What a build reads of the designer's state; the main window fills it from its globals.
+struct BuildContext {
+    QString programDir;            // ProgramDir, ending with "/"
+    QString projectDir;            // ProjectDir, ending with "/"
+    QString runtimeModulePath;     // RuntimeModulePath
+    QStringList projectPlugins;    // ProjectPlugins
+    QString projectSkinName;       // ProjectSkinName
+    QStringList alwaysToAddList;   // AlwaysToAddList (entries whose file is gone are dropped)
+    QStringList formNames;         // the main window's form list
+    std::function<void(const QString &)> logLine;   // LogLine
+
+    QString projectResDir() const;   // ProjectDir + "Res/"
+    void log(const QString &message) const
+    {
+        if (logLine)
+            logLine(message);
+    }
+};
+
+} // namespace vrl

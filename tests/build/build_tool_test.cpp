@@ -1,0 +1,132 @@
+// vrltool build on a fixture project, checked with tools of its own: file, wrestool, and a
+// payload put together here from the record format.
+#include "build_fixture.h"
+
+#include "platform/pe/icons.h"
+#include "script/preprocessor.h"
+#include "text/strings.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace vrl::test {
+namespace {
+
+QByteArray compiled(const QByteArray &source)
+{
+    QStringList lines = splitLines(QString::fromLatin1(source));
+    script::PreprocessScript(lines);
+    return crlfLines(lines);
+}
+
+ProcessResult build(const BuildFixture &f)
+{
+    return runProgram(QStringLiteral(VRLTOOL_PATH),
+                      {QStringLiteral("build"), f.projectDir, QStringLiteral("--program-dir"), f.programDir});
+}
+
+QByteArray expectedPayload(const BuildFixture &f)
+{
+    QByteArray p;
+    p += record("Project.vlnpr", readBytes(f.project("Project.vlnpr")));
+    p += record("Project.cfg", readBytes(f.project("Temp/Project.cfg")));
+    p += record("MainForm.vnb", readBytes(f.project("MainForm.vnb")));
+    p += record("About.vnb", readBytes(f.project("About.vnb")));
+    p += record("$DLLa.dll", readBytes(f.program("plugins/Pkg/a.dll")));
+    p += record("$Pltool.vlnscc", compiled(readBytes(f.program("plugins/Pkg/tool.vlnsc"))));
+    p += record("$Plugins", "a.dll\r\ntool.vlnscc\r\n");
+    p += record("_Skin.asz", "skin-bytes");
+    const QStringList res = {"always.txt", "cfgpic.bmp", "sub\\deep.png", "used.png"};
+    p += record("$ResList", crlfLines(res));
+    for (const QString &r : res)
+        p += record("$R\\" + r.toLatin1(), "res:" + QString(r).replace(u'\\', u'/').toLatin1());
+    p += record("$PackList", "def.vlnsc\r\nown.vlnsc\r\nRAW.VLNSC\r\nsub\\data.bin\r\n");
+    p += record("$P\\def.vlnsc", compiled(readBytes(f.program("Temples/DefScripts/def.vlnsc"))));
+    p += record("$P\\own.vlnsc", compiled(readBytes(f.project("Package/own.vlnsc"))));
+    p += record("$P\\RAW.VLNSC", readBytes(f.project("Package/RAW.VLNSC")));
+    p += record("$P\\sub\\data.bin", QByteArray("\0\x01\x02" "data", 7));
+    return p;
+}
+
+TEST(BuildTool, BuildsMenuExeWithIconPackerAndPayload)
+{
+    BuildFixture f;
+    f.installPacker();
+    f.writeConfig(true, 3);
+    const ProcessResult r = build(f);
+    ASSERT_EQ(r.exitCode, 0) << r.out.constData() << r.err.constData();
+    EXPECT_EQ(QString::fromUtf8(r.out).split(u'\n'),
+              QStringList({"Start compilation of \"\" file", "Change ico of \"\" file", "Packed from upx \"\" file",
+                           "Attaching source files...", "Package \"../escape\" skipped: no such package folder",
+                           "Attaching res files...", "Cleaning resource files...", "Attaching skin file...",
+                           "Attaching res\\*.* file...", "Attaching package\\*.* file...", ""}));
+    EXPECT_FALSE(r.out.contains("secret"));
+
+    const QString menu = f.project("Menu.exe");
+    const ProcessResult file = runProgram(QStringLiteral("file"), {QStringLiteral("-b"), menu});
+    ASSERT_EQ(file.exitCode, 0) << file.err.constData();
+    EXPECT_TRUE(file.out.startsWith("PE32 executable")) << file.out.constData();
+
+    const ProcessResult list = runProgram(QStringLiteral("wrestool"), {QStringLiteral("-l"), menu});
+    ASSERT_EQ(list.exitCode, 0) << list.err.constData();
+    EXPECT_EQ(list.out.count("--type=14 "), 1) << list.out.constData();
+    EXPECT_EQ(list.out.count("--type=14 --name='MAINICON' "), 1) << list.out.constData();
+    EXPECT_EQ(list.out.count("--type=3 "), 2) << list.out.constData();
+    const QString extracted = f.tmp.filePath(QStringLiteral("main.ico"));
+    ASSERT_EQ(runProgram(QStringLiteral("wrestool"), {"-x", "--type=14", "--name=MAINICON", "-o", extracted, menu}).exitCode, 0);
+    const pe::IconFile got = pe::parseIco(readBytes(extracted));
+    const pe::IconFile want = pe::parseIco(f.icon);
+    ASSERT_EQ(got.images.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(got.images[i].width, want.images[i].width);
+        EXPECT_EQ(got.images[i].data, want.images[i].data);
+    }
+    const ProcessResult version = runProgram(QStringLiteral("wrestool"), {"-x", "--raw", "--type=16", menu});
+    const ProcessResult moduleVersion = runProgram(QStringLiteral("wrestool"), {"-x", "--raw", "--type=16", f.program("Run.dll")});
+    ASSERT_EQ(version.exitCode, 0);
+    EXPECT_FALSE(version.out.isEmpty());
+    EXPECT_EQ(version.out, moduleVersion.out);
+
+    // The payload closes the file; the packer's mark lies just before the first record.
+    const QByteArray bytes = readBytes(menu);
+    const QByteArray payload = expectedPayload(f);
+    ASSERT_TRUE(bytes.endsWith(payload));
+    EXPECT_TRUE(bytes.left(bytes.size() - payload.size()).endsWith("UPXMARK"));
+    EXPECT_EQ(readBytes(f.program("Temples/packer-args.txt")),
+              "upx\n-9\n" + f.project("Menu.exe").toUtf8() + "\n--compress-icons=0\n");
+    // The build copy of MainForm carries its scripts after the pre-pass: the program-folder
+    // constant and the environment folder's copy below the built program.
+    EXPECT_TRUE(payload.contains("$PROG_DIR$\\SETUP.EXE")) << readBytes(f.project("MainForm.vnb")).constData();
+    EXPECT_TRUE(payload.contains("$Prog_Dir$\\Data\\\\Pics\\")) << readBytes(f.project("MainForm.vnb")).constData();
+    EXPECT_TRUE(QFileInfo::exists(f.project("Data/Pics/a.png")));
+    // The compiled package script is kept beside its source.
+    EXPECT_EQ(readBytes(f.program("plugins/Pkg/tool.vlnscc")), compiled(readBytes(f.program("plugins/Pkg/tool.vlnsc"))));
+    EXPECT_TRUE(QFileInfo::exists(f.project("Package/def.vlnsc")));
+}
+
+TEST(BuildTool, RuntimeModuleThatIsNoProgramFailsAfterTwentyAttempts)
+{
+    BuildFixture f;
+    BuildFixture::put(f.program("Run.dll"), "this is no program");
+    const ProcessResult r = build(f);
+    EXPECT_EQ(r.exitCode, 1);
+    QStringList want;
+    for (int i = 1; i <= 20; ++i) {
+        want << "Start compilation of \"\" file" << "Change ico of \"\" file";
+        if (i < 20)
+            want << "Compil filied... repeat..";
+    }
+    want << "Compilation is filied!" << "";
+    EXPECT_EQ(QString::fromUtf8(r.out).split(u'\n'), want);
+}
+
+TEST(BuildTool, UsageAndMissingProject)
+{
+    EXPECT_EQ(runProgram(QStringLiteral(VRLTOOL_PATH), {QStringLiteral("build")}).exitCode, 2);
+    EXPECT_EQ(runProgram(QStringLiteral(VRLTOOL_PATH), {QStringLiteral("build"), QStringLiteral("/nonexistent/x")}).exitCode, 1);
+}
+
+} // namespace
+} // namespace vrl::test
