@@ -1,0 +1,740 @@
+#include "script/preprocessor.h"
+
+#include "script/fields.h"
+#include "text/casefold.h"
+#include "text/strings.h"
+
+#include <QRegularExpression>
+
+#include <functional>
+#include <vector>
+
+namespace vrl::script {
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+const QChar TAB = u'\t';
+
+// The credit line that a "Show VRL Copyright" comment turns into, a statement of its own.
+const QString CreditStatement =
+    QStringLiteral(";Message(\"Created with Vorlane VRL. (c) Kalvern Software\");");
+// $VRL can never be set false: the assignment becomes this instead.
+const QString VrlAlwaysTrue = QStringLiteral("$VRL=True; Message(\"$VRL always TRUE! ;)\");");
+
+bool isLineBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+bool isDigitOrUpper(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z');
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Quote and raw-text state of the compiler's scans. A quote character opens a quoted stretch
+// unless a backslash stands before it and is closed by the same character (again not after a
+// backslash). "[]" outside quotes makes the rest of the line raw: quotes there open nothing.
+class Scanner {
+public:
+    enum Kind { Code, Quoted, Raw };
+
+    // Classifies text[i] and moves the state past it.
+    Kind step(const QString &text, qsizetype i)
+    {
+        const QChar c = text.at(i);
+        if (m_raw) {
+            if (isLineBreak(c)) {
+                m_raw = false;
+                return Code;
+            }
+            return Raw;
+        }
+        const bool escaped = i > 0 && text.at(i - 1) == u'\\';
+        if (!m_quote.isNull()) {
+            if (c == m_quote && !escaped)
+                m_quote = QChar();
+            return Quoted;
+        }
+        if (isQuoteChar(c) && !escaped) {
+            m_quote = c;
+            return Quoted;
+        }
+        if (c == u'[' && i + 1 < text.size() && text.at(i + 1) == u']') {
+            m_raw = true;
+            return Raw;
+        }
+        return Code;
+    }
+
+    bool quoted() const { return !m_quote.isNull(); }
+    bool raw() const { return m_raw; }
+    // Per-line passes: a raw tail never reaches the next line; an open quote does.
+    void newLine() { m_raw = false; }
+
+private:
+    QChar m_quote;
+    bool m_raw = false;
+};
+
+// Every match of re replaced by what the callback gives, inserted literally.
+QString replaceMatches(const QString &text, const QRegularExpression &re,
+                       const std::function<QString(const QRegularExpressionMatch &)> &with)
+{
+    QString out;
+    qsizetype last = 0;
+    QRegularExpressionMatchIterator it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(last, m.capturedStart() - last);
+        out += with(m);
+        last = m.capturedEnd();
+    }
+    if (last == 0)
+        return text;
+    out += QStringView(text).mid(last);
+    return out;
+}
+
+// Pass 1: the credit comment, the $VRL guard and block comments (each ends at its first closer).
+QString replaceBlockComments(const QString &text)
+{
+    const auto dotAll = QRegularExpression::DotMatchesEverythingOption;
+    static const QRegularExpression parenComment(QStringLiteral(R"(\(\*.*?\*\))"), dotAll);
+    static const QRegularExpression vrlFalse(QStringLiteral(R"(\$VRL=\!True)"));
+    static const QRegularExpression slashComment(QStringLiteral(R"(/\*.*?\*/)"), dotAll);
+    static const QString copyright = QStringLiteral("Show VRL Copyright");
+
+    QString out = replaceMatches(text, parenComment, [](const QRegularExpressionMatch &m) {
+        return m.captured().contains(copyright) ? CreditStatement : m.captured();
+    });
+    out = replaceMatches(out, vrlFalse, [](const QRegularExpressionMatch &) { return VrlAlwaysTrue; });
+    out = replaceMatches(out, slashComment, [](const QRegularExpressionMatch &) { return QString(); });
+    out = replaceMatches(out, parenComment, [](const QRegularExpressionMatch &) { return QString(); });
+    return out;
+}
+
+// "//" outside quotes and raw text up to the end of its line; the line break stays. Done before
+// blanks go and statements are split, so nothing inside a comment counts.
+QString removeLineComments(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    Scanner scan;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const Scanner::Kind kind = scan.step(text, i);
+        if (kind == Scanner::Code && c == u'/' && i + 1 < text.size() && text.at(i + 1) == u'/') {
+            qsizetype j = i;
+            while (j < text.size() && !isLineBreak(text.at(j)))
+                ++j;
+            i = j - 1;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+// Pass 2: every blank outside quotes and raw text goes.
+QString removeBlanks(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    Scanner scan;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (scan.step(text, i) == Scanner::Code && c == u' ')
+            continue;
+        out += c;
+    }
+    return out;
+}
+
+// One statement of a ";"-split line: a leading quote goes, with a closing one at its end.
+void addStatement(QStringList &out, QString piece, bool keepLeadingQuote, bool hasRawTail)
+{
+    if (!keepLeadingQuote && !piece.isEmpty() && isQuoteChar(piece.front())) {
+        piece.remove(0, 1);
+        if (!hasRawTail && !piece.isEmpty() && isQuoteChar(piece.back()))
+            piece.chop(1);
+    }
+    if (!hasRawTail && piece.endsWith(u';'))
+        piece.chop(1);
+    if (!trim(piece).isEmpty())
+        out << piece;
+}
+
+// Pass 3: comment lines dropped, the rest split at ";" outside quotes, brackets and raw text.
+// A line that goes on with an argument list or an expression of the line before is no
+// statement of its own, so a quote at its start stays.
+QStringList splitStatements(const QStringList &lines)
+{
+    static const QString continuers = QStringLiteral(",%&*+-./^|");
+    QStringList out;
+    Scanner scan;
+    int openBrackets = 0;     // across lines
+    bool continues = false;  // the line before left an argument list or expression open
+    for (const QString &line : lines) {
+        scan.newLine();
+        bool pieceQuoted = scan.quoted() || continues;
+        if (!scan.quoted() && line.startsWith(QLatin1String("//")))
+            continue;
+        int depth = 0;
+        qsizetype start = 0;
+        bool raw = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const Scanner::Kind kind = scan.step(line, i);
+            if (kind == Scanner::Raw) {
+                raw = true;  // the raw tail runs to the end of the line
+                openBrackets = 0;
+                break;
+            }
+            if (kind != Scanner::Code)
+                continue;
+            const QChar c = line.at(i);
+            if (c == u'(' || c == u'[') {
+                ++depth;
+                ++openBrackets;
+            } else if (c == u')' || c == u']') {
+                depth = qMax(0, depth - 1);
+                openBrackets = qMax(0, openBrackets - 1);
+            } else if (c == u';' && depth == 0) {
+                addStatement(out, line.mid(start, i - start), pieceQuoted, false);
+                start = i + 1;
+                pieceQuoted = false;
+            }
+        }
+        addStatement(out, line.mid(start), pieceQuoted, raw);
+        const QString last = trimRight(line);
+        continues = !scan.quoted() && !raw
+                    && (openBrackets > 0 || (!last.isEmpty() && continuers.contains(last.back())));
+    }
+    return out;
+}
+
+// Pass 4: quoted line breaks go; after "=" or a control keyword an expression that ends a line
+// with an operator character continues on the next line.
+QString joinContinuations(const QString &text)
+{
+    static const QLatin1String keywords[] = {QLatin1String("IF"), QLatin1String("WHILE"),
+                                             QLatin1String("REPEAT"), QLatin1String("SWITCH"),
+                                             QLatin1String("FOR")};
+    static const QString joiners = QStringLiteral("%&*+-./^|");
+    QString out;
+    out.reserve(text.size());
+    Scanner scan;
+    bool flag = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const Scanner::Kind kind = scan.step(text, i);
+        if (isLineBreak(c)) {
+            if (kind == Scanner::Quoted)
+                continue;
+            qsizetype end = i;
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                scan.step(text, ++end);
+            if (flag && !out.isEmpty() && joiners.contains(out.back())) {
+                i = end;
+                continue;
+            }
+            out += QStringView(text).mid(i, end - i + 1);
+            flag = false;
+            i = end;
+            continue;
+        }
+        out += c;
+        if (kind == Scanner::Quoted || flag)
+            continue;
+        if (c == u'=') {
+            flag = true;
+        } else if (isAsciiLetter(c)) {
+            const QStringView rest = QStringView(text).mid(i);
+            for (const QLatin1String &keyword : keywords) {
+                if (rest.startsWith(keyword, Qt::CaseInsensitive))
+                    flag = true;
+            }
+        }
+    }
+    return out;
+}
+
+// Pass 5: every brace outside quotes on a line of its own.
+QString separateBraces(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    Scanner scan;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (scan.step(text, i) != Scanner::Quoted && (c == u'{' || c == u'}')) {
+            out += CRLF;
+            out += c;
+            out += CRLF;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QStringList trimmedNonEmpty(const QStringList &lines)
+{
+    QStringList out;
+    out.reserve(lines.size());
+    for (const QString &line : lines) {
+        QString t = trim(line);
+        if (!t.isEmpty())
+            out << t;
+    }
+    return out;
+}
+
+// Pass 7: a-z outside quotes upper-cased up to a raw tail; a call name loses blanks before "(".
+void upperCaseCode(QStringList &lines)
+{
+    Scanner scan;
+    for (QString &line : lines) {
+        scan.newLine();
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const Scanner::Kind kind = scan.step(line, i);
+            if (kind == Scanner::Raw)
+                break;
+            const QChar c = line.at(i);
+            if (kind == Scanner::Code && c >= u'a' && c <= u'z')
+                line[i] = QChar(c.unicode() - 32);
+        }
+        const qsizetype paren = line.indexOf(u'(');
+        if (paren >= 0 && PosOutsideQuotes(line, QStringLiteral("=")) == 0)
+            line = trim(line.left(paren)) + line.mid(paren);
+    }
+}
+
+// First position of c outside quotes in one line, or -1.
+qsizetype indexOutsideQuotes(const QString &line, QChar c)
+{
+    Scanner scan;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (scan.step(line, i) != Scanner::Quoted && line.at(i) == c)
+            return i;
+    }
+    return -1;
+}
+
+bool startsWithAny(const QString &line, std::initializer_list<QLatin1String> prefixes)
+{
+    for (const QLatin1String &prefix : prefixes) {
+        if (line.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+// Pass 8: ELSE, CASE labels and control heads get the statement after them on a line of its own.
+QStringList splitHeads(const QStringList &lines)
+{
+    QStringList out;
+    out.reserve(lines.size());
+    for (const QString &line : lines) {
+        QString rest = line;
+        for (;;) {
+            if (!rest.contains(QLatin1String("ELSEIF")) && rest.startsWith(QLatin1String("ELSE"))
+                && rest.size() > 4) {
+                out << QStringLiteral("ELSE");
+                rest = trimLeft(rest.mid(4));
+            } else if (rest.startsWith(QLatin1String("CASE"))) {
+                const qsizetype colon = indexOutsideQuotes(rest, u':');
+                if (colon < 0 || colon + 1 >= rest.size())
+                    break;
+                out << rest.left(colon + 1);
+                rest = rest.mid(colon + 1);
+            } else if (startsWithAny(rest, {QLatin1String("FORDOWN("), QLatin1String("FOR("),
+                                            QLatin1String("IF("), QLatin1String("WHILE("),
+                                            QLatin1String("REPEAT("), QLatin1String("FUNCTION("),
+                                            QLatin1String("ELSEIF("), QLatin1String("SWITCH(")})) {
+                const QString head = ControlHead(rest);
+                if (head.isNull() || head.size() >= rest.size())
+                    break;
+                out << head;
+                rest = trimLeft(rest.mid(head.size()));
+            } else {
+                break;
+            }
+            if (rest.isEmpty())
+                break;
+        }
+        if (!rest.isEmpty())
+            out << rest;
+    }
+    return out;
+}
+
+// Pass 9: ELSEIF(x) is ELSE followed by IF(x).
+QStringList splitElseIf(const QStringList &lines)
+{
+    QStringList out;
+    out.reserve(lines.size());
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("ELSEIF("))) {
+            out << QStringLiteral("ELSE") << QStringLiteral("IF(") + GetInBr(line) + u')';
+        } else {
+            out << line;
+        }
+    }
+    return out;
+}
+
+// Pass 10: the condition macros and the block-end words.
+void expandMacros(QStringList &lines)
+{
+    for (QString &line : lines) {
+        auto f = [&line](int n) { return GetBracketParam(line, n, u',', true); };
+        auto fields = [&f](int count) {
+            QStringList values;
+            for (int n = 1; n <= count; ++n)
+                values << f(n);
+            return values.join(u',');
+        };
+        if (line.startsWith(QLatin1String("CON(")))
+            line = QStringLiteral("IF(") + f(1) + f(2) + f(3) + u')';
+        if (line.startsWith(QLatin1String("IFFILEEXISTS(")))
+            line = QStringLiteral("IF(#FILEEXISTS(") + f(1) + QStringLiteral("))");
+        if (line.startsWith(QLatin1String("IFDIREXISTS(")))
+            line = QStringLiteral("IF(#DIREXISTS(") + f(1) + QStringLiteral("))");
+        if (line.startsWith(QLatin1String("ONKEYUP(")))
+            line = QStringLiteral("IF($KEY_UP$==") + f(1) + u')';
+        if (line.startsWith(QLatin1String("IFSELECT(")))
+            line = QStringLiteral("IF(") + f(1) + QStringLiteral(".ItemIndex==") + f(2) + u')';
+        if (line.startsWith(QLatin1String("IFTEXT(")))
+            line = QStringLiteral("IF(") + f(1) + QStringLiteral(".TEXT==") + f(2) + u')';
+        if (line.startsWith(QLatin1String("IFOPENDIALOG(")))
+            line = QStringLiteral("IF(OPENDIALOG(") + fields(5) + QStringLiteral("))");
+        if (line.startsWith(QLatin1String("IFSAVEDIALOG(")))
+            line = QStringLiteral("IF(SAVEDIALOG(") + fields(5) + QStringLiteral("))");
+        if (line.startsWith(QLatin1String("IFCOLORDIALOG(")))
+            line = QStringLiteral("IF(COLORDIALOG(") + fields(2) + QStringLiteral("))");
+        if (line == QLatin1String("END") || line == QLatin1String("ENDIF")
+            || line == QLatin1String("ENDFOR") || line == QLatin1String("ENDWHILE"))
+            line = QStringLiteral("}");
+    }
+}
+
+// Pass 11, text part: a CASE label loses its colon and gets the bar before which its partner
+// number goes once no pass moves lines any more.
+void markCaseLines(QStringList &lines)
+{
+    for (QString &line : lines) {
+        if (!line.startsWith(QLatin1String("CASE")))
+            continue;
+        QString label = line.mid(4);
+        if (!label.isEmpty())
+            label.chop(1);
+        line = QStringLiteral("CASE|") + label;
+    }
+}
+
+// Pass 13: INC/DEC and assignments to "%" and "@" lines.
+void translateAssignments(QStringList &lines)
+{
+    static const QString opChars = QStringLiteral("+-*/^.%");
+    for (QString &line : lines) {
+        if (line.startsWith(QLatin1String("INC(")) || line.startsWith(QLatin1String("DEC("))) {
+            const QString op = line.front() == u'I' ? QStringLiteral("%+") : QStringLiteral("%-");
+            const QString inner = GetInBr(line);
+            const QString amount = GetParamCount(inner, u',') == 1
+                                       ? QStringLiteral("1")
+                                       : GetParam(inner, 2, u',', false);
+            line = op + TAB + GetParam(inner, 1, u',', false) + TAB + amount;
+            continue;
+        }
+        if (!line.startsWith(u'$'))
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        const qsizetype open = line.indexOf(u'[');
+        const qsizetype close = line.indexOf(u']');
+        if (eq >= 0 && open >= 0 && close >= 0 && open < close && close < eq) {
+            const qsizetype lastClose = line.lastIndexOf(u']', eq);
+            line = QStringLiteral("@A") + TAB + line.left(open) + TAB
+                   + line.mid(open + 1, lastClose - open - 1) + TAB + trim(line.mid(eq + 1));
+            continue;
+        }
+        if (eq < 2)
+            continue;
+        const QChar before = line.at(eq - 1);
+        if (before == u':')
+            continue;
+        const QString value = trim(line.mid(eq + 1));
+        if (opChars.contains(before)) {
+            const QString name = trim(line.left(line.indexOf(before)));
+            line = u'%' + QString(before) + TAB + name + TAB + value;
+        } else {
+            line = QStringLiteral("@S") + TAB + trim(line.left(eq)) + TAB + value;
+        }
+    }
+}
+
+// Pass 14: a call becomes its name followed by one TAB field per argument. RETURN, "#" and
+// "@" lines stay, and so do the "%" lines of pass 13, whose value may end with a call.
+void translateCalls(QStringList &lines)
+{
+    for (QString &line : lines) {
+        if (line.startsWith(QLatin1String("RETURN")) || line.startsWith(u'#')
+            || line.startsWith(u'@') || line.startsWith(u'%'))
+            continue;
+        const qsizetype paren = line.indexOf(u'(');
+        if (paren < 0 || !line.endsWith(u')') || PosOutsideQuotes(line, QStringLiteral("=")) != 0)
+            continue;
+        const QString inner = GetInBr(line);
+        const int count = GetParamCount(inner, u',');
+        const QStringList fields = SplitParams(inner, u',');
+        QString out = line.left(paren);
+        for (int k = 0; k < count; ++k) {
+            out += TAB;
+            if (k < fields.size())
+                out += fields.at(k);
+        }
+        line = out;
+    }
+}
+
+// Pass 15: "//" comments left by joining, and "." as the concatenation code where it is no
+// member access or decimal point.
+QString removeCommentsAndConcatDots(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    Scanner scan;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const Scanner::Kind kind = scan.step(text, i);
+        if (kind == Scanner::Code && c == u'/' && i + 1 < text.size() && text.at(i + 1) == u'/') {
+            const bool wholeLine = out.isEmpty() || isLineBreak(out.back());
+            qsizetype j = i;
+            while (j < text.size() && !isLineBreak(text.at(j)))
+                ++j;
+            if (wholeLine) {
+                if (j < text.size() && text.at(j) == u'\r')
+                    ++j;
+                if (j < text.size() && text.at(j) == u'\n')
+                    ++j;
+            }
+            i = j - 1;
+            continue;
+        }
+        if (kind != Scanner::Quoted && c == u'.') {
+            const QChar prev = i > 0 ? text.at(i - 1) : QChar();
+            const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+            if (isDigitOrUpper(prev) && isDigitOrUpper(next)) {
+                out += c;
+            } else {
+                out += ConcatChar;
+                if (next == u'.')
+                    scan.step(text, ++i);
+            }
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+// Pass 16: argument lists spread over several lines become one line. Raw text is never joined.
+QString joinBracketLines(const QString &text)
+{
+    QString joined;
+    joined.reserve(text.size());
+    {
+        Scanner scan;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            const Scanner::Kind kind = scan.step(text, i);
+            joined += c;
+            if (c == u',' && kind != Scanner::Raw && i + 2 < text.size()
+                && text.at(i + 1) == u'\r' && text.at(i + 2) == u'\n') {
+                scan.step(text, ++i);
+                scan.step(text, ++i);
+            }
+        }
+    }
+    QString out;
+    out.reserve(joined.size());
+    Scanner scan;
+    int depth = 0;
+    for (qsizetype i = 0; i < joined.size(); ++i) {
+        const QChar c = joined.at(i);
+        const bool endsRaw = scan.raw();
+        const Scanner::Kind kind = scan.step(joined, i);
+        if (isLineBreak(c)) {
+            if (depth > 0 && !endsRaw)
+                continue;
+            if (endsRaw)
+                depth = 0;  // raw text runs to the end of its line and closes nothing
+            out += c;
+            if (endsRaw && c == u'\r' && i + 1 < joined.size() && joined.at(i + 1) == u'\n') {
+                out += joined.at(++i);
+                scan.step(joined, i);
+            }
+            continue;
+        }
+        out += c;
+        if (kind != Scanner::Code)
+            continue;
+        if (c == u'(')
+            ++depth;
+        else if (c == u')' && depth > 0)
+            --depth;
+    }
+    return out;
+}
+
+// Pass 17: control keywords at the start of a line become their opcodes.
+void replaceKeywordsWithOpcodes(QStringList &lines)
+{
+    struct Rule {
+        QString prefix;
+        QString opcode;
+    };
+    static const Rule rules[] = {
+        {QStringLiteral("FOR\t"), QStringLiteral("\x17\t")},
+        {QStringLiteral("FORDOWN\t"), QStringLiteral("\x18\t")},
+        {QStringLiteral("WHILE\t"), QStringLiteral("\x19\t")},
+        {QStringLiteral("UNTIL"), QStringLiteral("\x1A")},
+        {QStringLiteral("IF\t"), QStringLiteral(" \t")},
+        {QStringLiteral("ELSE"), QStringLiteral("!")},
+        {QStringLiteral("SWITCH\t"), QStringLiteral("\t\t")},
+        {QStringLiteral("RETURN"), QStringLiteral("\x1B")},
+        {QStringLiteral("CASE"), QStringLiteral("\x0F")},
+        {QStringLiteral("CONTINUE"), QStringLiteral("\x1F")},
+        {QStringLiteral("EXIT"), QStringLiteral("\x1D")},
+        {QStringLiteral("BREAK"), QStringLiteral("\x1E")},
+        {QStringLiteral("GOTO"), QStringLiteral("\x14")},
+        {QStringLiteral("FUNCTION"), QStringLiteral("\x1C")},
+        {QStringLiteral("PROCEDURE"), QStringLiteral("\x1C")},
+        {QStringLiteral("COMMAND"), QStringLiteral("\x1C")},
+        {QStringLiteral("PROC"), QStringLiteral("\x1C")},
+        {QStringLiteral("FUNC"), QStringLiteral("\x1C")},
+    };
+    for (QString &line : lines) {
+        for (const Rule &rule : rules) {
+            if (line.startsWith(rule.prefix))
+                line = rule.opcode + line.mid(rule.prefix.size());
+        }
+    }
+}
+
+// Pass 18: two literals joined by the concatenation code are stored as one literal.
+void mergeAdjacentLiterals(QStringList &lines)
+{
+    static const QString singles = QStringLiteral("'\x15'");
+    static const QString doubles = QStringLiteral("\"\x15\"");
+    for (QString &line : lines) {
+        if (!line.contains(ConcatChar))
+            continue;
+        line.remove(singles);
+        line.remove(doubles);
+    }
+}
+
+// Partner numbers, written once no pass moves lines any more: a brace line gets the index of
+// its partner, a CASE line the index of the next CASE line of the same block (-1 for none).
+void numberBlocks(QStringList &lines)
+{
+    const qsizetype count = lines.size();
+    std::vector<qsizetype> partner(size_t(count), -1);
+    std::vector<qsizetype> opens;
+    std::vector<qsizetype> pendingCase{-1};  // per depth: the CASE line waiting for its next
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString &line = lines.at(i);
+        if (line.startsWith(u'{')) {
+            opens.push_back(i);
+            pendingCase.push_back(-1);
+        } else if (line.startsWith(u'}')) {
+            if (!opens.empty()) {
+                partner[size_t(i)] = opens.back();
+                partner[size_t(opens.back())] = i;
+                opens.pop_back();
+            }
+            if (pendingCase.size() > 1)
+                pendingCase.pop_back();
+            else
+                pendingCase.back() = -1;
+        } else if (line.startsWith(QChar(0x0F))) {
+            if (pendingCase.back() >= 0)
+                partner[size_t(pendingCase.back())] = i;
+            pendingCase.back() = i;
+        }
+    }
+    for (qsizetype i = 0; i < count; ++i) {
+        QString &line = lines[i];
+        const QString number = QString::number(partner[size_t(i)]);
+        if (line == QLatin1String("{") || line == QLatin1String("}"))
+            line += number;
+        else if (line.startsWith(QChar(0x0F)))
+            line.insert(1, number);
+    }
+}
+
+} // namespace
+
+QString ControlHead(const QString &line)
+{
+    const qsizetype open = line.indexOf(u'(');
+    if (open < 0)
+        return QString();
+    Scanner scan;
+    int depth = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const Scanner::Kind kind = scan.step(line, i);
+        if (i < open || kind == Scanner::Quoted)
+            continue;
+        const QChar c = line.at(i);
+        if (c == u'(') {
+            ++depth;
+        } else if (c == u')' && --depth == 0) {
+            return line.left(i + 1);
+        }
+    }
+    return QString();
+}
+
+void PreprocessScript(QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    // Text passes work on the lines joined with CR LF after each one.
+    QString text = joinLines(lines);
+    text = replaceBlockComments(text);
+    text = removeLineComments(text);
+    text = removeBlanks(text);
+
+    QStringList work = splitStatements(splitLines(text));
+    text = joinContinuations(joinLines(work));
+    if (text.isEmpty()) {
+        lines.clear();
+        return;
+    }
+    // Argument lists spread over several lines are joined before the statement passes too, so
+    // such a call or control head is compiled as one statement.
+    text = joinBracketLines(joinLines(trimmedNonEmpty(splitLines(separateBraces(text)))));
+    work = trimmedNonEmpty(splitLines(text));
+    upperCaseCode(work);
+    work = splitElseIf(splitHeads(work));
+    expandMacros(work);
+    markCaseLines(work);
+    work = trimmedNonEmpty(work);
+    translateAssignments(work);
+    translateCalls(work);
+    text = joinBracketLines(removeCommentsAndConcatDots(joinLines(work)));
+    work = splitLines(text);
+    replaceKeywordsWithOpcodes(work);
+    mergeAdjacentLiterals(work);
+    numberBlocks(work);
+    lines = work;
+}
+
+} // namespace vrl::script

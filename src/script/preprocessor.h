@@ -1,0 +1,21 @@
+#pragma once
+// The script compiler: source lines in, compiled lines out (the stored format the runtime
+// module reads). One statement a line, braces numbered with their partners, control
+// statements as one-character opcodes with TAB-separated fields, calls as name + TAB fields,
+// assignments as "%" and "@" lines.
+#include <QString>
+#include <QStringList>
+
+namespace vrl::script {
+
+// The concatenation operator "." as stored inside expressions.
+inline constexpr QChar ConcatChar = QChar(0x15);
+
+// Rewrites lines in place into compiled lines.
+void PreprocessScript(QStringList &lines);
+
+// The keyword before the first "(" and the text up to the ")" that balances it (brackets in
+// quotes not counted); a null text when the brackets never balance.
+QString ControlHead(const QString &line);
+
+} // namespace vrl::script

@@ -1,0 +1,99 @@
+// Compiler behaviour beyond the golden files: helpers, degenerate input and long scripts.
+#include "script/preprocessor.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+using namespace vrl::script;
+
+namespace {
+QStringList compiled(QStringList lines)
+{
+    PreprocessScript(lines);
+    return lines;
+}
+} // namespace
+
+TEST(Preprocessor, ControlHeadStopsAtTheBalancingBracket)
+{
+    struct Case {
+        const char *line;
+        const char *head;  // nullptr: no head
+    } cases[] = {
+        {"IF($A==1)$B=2", "IF($A==1)"},
+        {"IF(F(1,(2)))X", "IF(F(1,(2)))"},
+        {"IF($S==\")\")X", "IF($S==\")\")"},  // a bracket in quotes does not count
+        {"WHILE(($A<2)", nullptr},             // never balances
+        {"REPEAT", nullptr},
+        {"FOR($I=1,3)", "FOR($I=1,3)"},
+    };
+    for (const Case &c : cases) {
+        const QString head = ControlHead(QString::fromUtf8(c.line));
+        if (c.head)
+            EXPECT_EQ(head, QString::fromUtf8(c.head)) << c.line;
+        else
+            EXPECT_TRUE(head.isNull()) << c.line;
+    }
+}
+
+TEST(Preprocessor, EmptyAndBlankScripts)
+{
+    EXPECT_TRUE(compiled({}).isEmpty());
+    EXPECT_TRUE(compiled({"", "   ", "\t"}).isEmpty());
+    EXPECT_TRUE(compiled({"; ;", "//x"}).isEmpty());
+}
+
+TEST(Preprocessor, CreditOnlyFromOneComment)
+{
+    // The phrase between two comments is no credit comment; both comments simply go.
+    EXPECT_EQ(compiled({"(* a *) Show VRL Copyright (* b *)"}), QStringList({"SHOWVRLCOPYRIGHT"}));
+    const QStringList credit = compiled({"$A=1 (* Show VRL Copyright *) $B=2"});
+    ASSERT_EQ(credit.size(), 3);
+    EXPECT_TRUE(credit.at(1).startsWith(QStringLiteral("MESSAGE\t\""))) << credit.at(1).toStdString();
+    EXPECT_TRUE(credit.at(1).contains(QStringLiteral("Kalvern Software")));
+}
+
+TEST(Preprocessor, ListItemsHoldingLineBreaksAreLines)
+{
+    EXPECT_EQ(compiled({"$A=1\r\n$B=2", "$C=3\n"}),
+              QStringList({"@S\t$A\t1", "@S\t$B\t2", "@S\t$C\t3"}));
+}
+
+// Long scripts: no pass may recurse per character or grow faster than the text.
+TEST(Preprocessor, LongCommentsAndLiteralsCompile)
+{
+    QStringList script{"$A=1", "/*"};
+    for (int i = 0; i < 20000; ++i)
+        script << QStringLiteral("comment line %1 with \"quotes\" and (brackets").arg(i);
+    script << "*/" << "$S=\"";
+    for (int i = 0; i < 20000; ++i)
+        script << QStringLiteral("text %1").arg(i);
+    script << "\"" << "$B=2";
+
+    QElapsedTimer timer;
+    timer.start();
+    const QStringList lines = compiled(script);
+    EXPECT_LT(timer.elapsed(), 5000);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.at(0), QStringLiteral("@S\t$A\t1"));
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("@S\t$S\t\"text 0text 1")));
+    EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral("text 19999\"")));
+    EXPECT_EQ(lines.at(2), QStringLiteral("@S\t$B\t2"));
+}
+
+TEST(Preprocessor, DeepNestingNumbersEveryBrace)
+{
+    QStringList script;
+    const int depth = 5000;
+    for (int i = 0; i < depth; ++i)
+        script << "IF($A){";
+    for (int i = 0; i < depth; ++i)
+        script << "}";
+    const QStringList lines = compiled(script);
+    ASSERT_EQ(lines.size(), 3 * depth);
+    // IF lines and open lines alternate, then the close lines in reverse order.
+    EXPECT_EQ(lines.at(1), QStringLiteral("{%1").arg(3 * depth - 1));
+    EXPECT_EQ(lines.at(3 * depth - 1), QStringLiteral("}1"));
+    EXPECT_EQ(lines.at(2 * depth - 1), QStringLiteral("{%1").arg(2 * depth));
+}
