@@ -93,7 +93,7 @@ void ConsoleRunHost::loadForm(const QString &name, int64_t mode)
 void ConsoleRunHost::setTimer(const QString &functionText, int64_t interval, bool oneShot, std::function<void()>)
 {
     action(oneShot ? QStringLiteral("SETTIMEOUT") : QStringLiteral("SETTIMER"),
-           {quoted(functionText), QString::number(interval)});
+           {functionText, QString::number(interval)});
 }
 
 void runScriptText(const QString &text, const QString &baseFolder, ScriptHost &host)

@@ -508,6 +508,10 @@ QString RunLineList(const QStringList &lines)
     ScriptEngine &e = engine();
     CallDepthGuard depth;
     CompiledLinesSwap swap(e, lines);
+    // The body is a fresh evaluation: the nesting bounds of the evaluators start again there,
+    // and the call depth bounds the whole.
+    StateRestore<int> evaluation(e.evaluationDepth, 0);
+    StateRestore<int> boolean(e.booleanDepth, 0);
     QString result;
     int status = 0;
     ExecuteBlock(status, -1, -1, false, false, result);
