@@ -180,7 +180,6 @@ void BindParameters(const QStringList &names, const ParamKinds &kinds, TVarList 
 QString CallUserFunction(const UnitProcEx &entry)
 {
     ScriptEngine &e = engine();
-    CallDepthGuard depth;
     TVarList *caller = e.currentScope();
     struct RestoreScope {
         ScriptEngine &e;

@@ -40,7 +40,7 @@ QString RunLineList(const QStringList &lines);
 void installExecutor(ScriptEngine &engine);
 
 // Nested runs of user functions and includes before "Stack overflow" is raised.
-inline constexpr int MaxCallDepth = 400;
+inline constexpr int MaxCallDepth = 1000;
 
 // Counts one nested run of a function or include; raises EStackOverflow past the bound.
 class CallDepthGuard {
