@@ -19,7 +19,7 @@ public:
     void hideForm(const QString &, int64_t) override {}
     void showForm(const QString &, int64_t) override {}
     void loadForm(const QString &, int64_t) override {}
-    void setTimer(const QString &, int64_t, bool, std::function<void()>) override {}
+    void setTimer(const QString &, int64_t, bool, std::function<bool()>) override {}
 };
 
 } // namespace

@@ -46,9 +46,10 @@ public:
     // LOAD_FORM: the form takes the active form's place (mode 1: left and top, 2: also the
     // size) and every other form is hidden.
     virtual void loadForm(const QString &name, int64_t mode) = 0;
-    // A timer that calls tick every interval milliseconds (once when oneShot).
+    // A timer that calls tick every interval milliseconds (once when oneShot); tick gives false
+    // once the script's timer object is gone, and the timer then stops.
     virtual void setTimer(const QString &functionText, int64_t interval, bool oneShot,
-                          std::function<void()> tick) = 0;
+                          std::function<bool()> tick) = 0;
 };
 
 // The command host of the engine's host, or a stand-in that does nothing.

@@ -247,7 +247,7 @@ void createScriptTimer(const Command &c, bool oneShot)
     commandHost(e).setTimer(function, interval, oneShot, [weak, oneShot] {
         const auto self = weak.lock();
         if (!self || self->isFreed())
-            return;
+            return false;
         ScriptEngine &engine = self->engine();
         CurrentEngineScope current(engine);
         const QString text = self->GetPropVal(QStringLiteral("FuncName"));
@@ -261,6 +261,7 @@ void createScriptTimer(const Command &c, bool oneShot)
         }
         if (oneShot)
             engine.objects().remove(self.get());
+        return !oneShot;
     });
 }
 

@@ -90,7 +90,7 @@ void ConsoleRunHost::loadForm(const QString &name, int64_t mode)
     action(QStringLiteral("LOADFORM"), {quoted(name), QString::number(mode)});
 }
 
-void ConsoleRunHost::setTimer(const QString &functionText, int64_t interval, bool oneShot, std::function<void()>)
+void ConsoleRunHost::setTimer(const QString &functionText, int64_t interval, bool oneShot, std::function<bool()>)
 {
     action(oneShot ? QStringLiteral("SETTIMEOUT") : QStringLiteral("SETTIMER"),
            {functionText, QString::number(interval)});

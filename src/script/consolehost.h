@@ -29,7 +29,7 @@ public:
     void hideForm(const QString &name, int64_t mode) override;
     void showForm(const QString &name, int64_t mode) override;
     void loadForm(const QString &name, int64_t mode) override;
-    void setTimer(const QString &functionText, int64_t interval, bool oneShot, std::function<void()> tick) override;
+    void setTimer(const QString &functionText, int64_t interval, bool oneShot, std::function<bool()> tick) override;
 
     // Host procedures and functions a script calls print themselves the same way.
     void action(const QString &name, const QStringList &arguments);

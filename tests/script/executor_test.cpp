@@ -16,7 +16,7 @@ namespace {
 class CommandRecordingHost : public RecordingScriptHost, public ScriptCommandHost {
 public:
     QStringList actions;
-    std::vector<std::function<void()>> ticks;
+    std::vector<std::function<bool()>> ticks;
 
     void messageDialog(const QString &text, MessageKind kind) override
     {
@@ -50,7 +50,7 @@ public:
     {
         actions.append(QStringLiteral("loadform %1 %2").arg(name).arg(mode));
     }
-    void setTimer(const QString &text, int64_t interval, bool oneShot, std::function<void()> tick) override
+    void setTimer(const QString &text, int64_t interval, bool oneShot, std::function<bool()> tick) override
     {
         actions.append(QStringLiteral("timer %1 %2 %3").arg(text).arg(interval).arg(oneShot));
         ticks.push_back(std::move(tick));
@@ -244,10 +244,10 @@ TEST_F(ExecutorTest, TimersRunTheirFunctionTextAndAOneShotTimerEnds)
     ASSERT_EQ(host.ticks.size(), 2u);
     EXPECT_EQ(host.actions.mid(0, 2),
               (QStringList{QStringLiteral("timer TICK() 10 1"), QStringLiteral("timer TICK() 20 0")}));
-    host.ticks[0]();
-    host.ticks[0]();   // freed after its first tick
-    host.ticks[1]();
-    host.ticks[1]();
+    EXPECT_FALSE(host.ticks[0]());
+    EXPECT_FALSE(host.ticks[0]());   // freed after its first tick: nothing runs
+    EXPECT_TRUE(host.ticks[1]());
+    EXPECT_TRUE(host.ticks[1]());
     EXPECT_EQ(var(QStringLiteral("$TICKS")), QStringLiteral("3"));
     EXPECT_EQ(engine.currentScope()->GetType(QStringLiteral("$SELF")), TagScriptObject);
 }
