@@ -184,6 +184,18 @@ private:
     ScriptEngine *m_previous;
 };
 
+// Gives a call its own record for as long as it runs.
+class CallRecordScope {
+public:
+    CallRecordScope(ScriptEngine &engine, QStringList args);
+    ~CallRecordScope();
+    CallRecordScope(const CallRecordScope &) = delete;
+    CallRecordScope &operator=(const CallRecordScope &) = delete;
+
+private:
+    ScriptEngine &m_engine;
+};
+
 // Restores one piece of engine state (the current line, the command name, the switch values,
 // the base folder, ...) when the scope ends, however it ends.
 template <typename T>
@@ -200,44 +212,16 @@ private:
     T m_saved;
 };
 
-// Gives a call its own record for as long as it runs.
-class CallRecordScope {
-public:
-    CallRecordScope(ScriptEngine &engine, QStringList args);
-    ~CallRecordScope();
-    CallRecordScope(const CallRecordScope &) = delete;
-    CallRecordScope &operator=(const CallRecordScope &) = delete;
-
-private:
-    ScriptEngine &m_engine;
-};
-
 // Sets the compiled lines aside and restores them.
-class CompiledLinesSwap {
+class CompiledLinesSwap : public StateRestore<QStringList> {
 public:
-    CompiledLinesSwap(ScriptEngine &engine, QStringList lines)
-        : m_engine(engine), m_saved(std::exchange(engine.CompiledLines, std::move(lines))) {}
-    ~CompiledLinesSwap() { m_engine.CompiledLines = std::move(m_saved); }
-    CompiledLinesSwap(const CompiledLinesSwap &) = delete;
-    CompiledLinesSwap &operator=(const CompiledLinesSwap &) = delete;
-
-private:
-    ScriptEngine &m_engine;
-    QStringList m_saved;
+    CompiledLinesSwap(ScriptEngine &engine, QStringList lines) : StateRestore(engine.CompiledLines, std::move(lines)) {}
 };
 
 // Sets the source lines aside and restores them.
-class SourceLinesSwap {
+class SourceLinesSwap : public StateRestore<QStringList> {
 public:
-    SourceLinesSwap(ScriptEngine &engine, QStringList lines)
-        : m_engine(engine), m_saved(std::exchange(engine.SourceLines, std::move(lines))) {}
-    ~SourceLinesSwap() { m_engine.SourceLines = std::move(m_saved); }
-    SourceLinesSwap(const SourceLinesSwap &) = delete;
-    SourceLinesSwap &operator=(const SourceLinesSwap &) = delete;
-
-private:
-    ScriptEngine &m_engine;
-    QStringList m_saved;
+    SourceLinesSwap(ScriptEngine &engine, QStringList lines) : StateRestore(engine.SourceLines, std::move(lines)) {}
 };
 
 // Enters a new scope (made current) and leaves it again.

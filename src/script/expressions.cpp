@@ -2,6 +2,7 @@
 
 #include "script/engine.h"
 #include "script/fields.h"
+#include "script/quotescan.h"
 #include "script/values.h"
 #include "text/casefold.h"
 #include "text/cp1251.h"
@@ -32,24 +33,14 @@ void replaceOutsideQuotes(QString &text, const QString &from, const QString &to)
 {
     QString out;
     out.reserve(text.size());
-    QChar quote;
+    QuoteScan scan;
     for (qsizetype i = 0; i < text.size();) {
-        const QChar c = text.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            out += c;
-            ++i;
-        } else if (isQuoteChar(c)) {
-            quote = c;
-            out += c;
-            ++i;
-        } else if (QStringView(text).mid(i).startsWith(from)) {
+        if (scan.outside(text.at(i)) && QStringView(text).mid(i).startsWith(from)) {
             out += to;
             i += from.size();
+            // The rest of the match stands outside quotes too (from holds no quote).
         } else {
-            out += c;
-            ++i;
+            out += text.at(i++);
         }
     }
     text = out;
@@ -68,22 +59,8 @@ bool isTruncatable(double v)
 // Does `operand` so far end a mantissa with its exponent letter ("1.5E")?
 bool endsWithExponentLetter(const QString &operand)
 {
-    if (operand.size() < 2 || (operand.back() != u'E' && operand.back() != u'e'))
-        return false;
-    qsizetype i = 0;
-    if (operand.at(0) == u'+' || operand.at(0) == u'-')
-        ++i;
-    bool digits = false, point = false;
-    for (; i < operand.size() - 1; ++i) {
-        const QChar c = operand.at(i);
-        if (isDigit(c))
-            digits = true;
-        else if (c == u'.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digits;
+    return operand.size() >= 2 && (operand.back() == u'E' || operand.back() == u'e')
+        && IsDecimalNumber(operand.chopped(1));
 }
 
 struct Token {
@@ -120,7 +97,7 @@ QList<Token> tokenize(const QString &text)
 {
     QList<Token> tokens;
     Token current;
-    QChar quote;
+    QuoteScan scan;
     int square = 0;
     const auto flush = [&] {
         tokens.append(current);
@@ -128,16 +105,12 @@ QList<Token> tokenize(const QString &text)
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (isQuoteChar(c)) {
-            quote = c;
-        } else if (c == u'[') {
+        const bool outside = scan.outside(c);
+        if (outside && c == u'[') {
             ++square;
-        } else if (c == u']') {
+        } else if (outside && c == u']') {
             square = qMax(0, square - 1);
-        } else if (square == 0 && QStringView(u"+-*/%^").contains(c)) {
+        } else if (outside && square == 0 && QStringView(u"+-*/%^").contains(c)) {
             const bool sign = (c == u'+' || c == u'-')
                 && (current.text.isEmpty() || endsWithExponentLetter(current.text));
             if (!sign) {
@@ -248,16 +221,10 @@ int compareTexts(const QString &a, const QString &b)
 
 int comparison(const QString &text)
 {
-    QChar quote;
+    QuoteScan scan(false);
     qsizetype pos = -1;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (QStringView(u"><=!").contains(c)) {
+        if (scan.outside(text.at(i)) && QStringView(u"><=!").contains(text.at(i))) {
             pos = i;
             break;
         }
@@ -310,18 +277,10 @@ int comparison(const QString &text)
 // Position of the first ")" outside quotes from `from` on; -1 when none.
 qsizetype closingParen(const QString &text, qsizetype from)
 {
-    QChar quote;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u')' && i >= from) {
+    QuoteScan scan(false);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (scan.outside(text.at(i)) && text.at(i) == u')' && i >= from)
             return i;
-        }
-    }
     return -1;
 }
 
@@ -329,19 +288,11 @@ qsizetype closingParen(const QString &text, qsizetype from)
 // before it outside quotes.
 qsizetype openingParen(const QString &text, qsizetype close)
 {
-    QChar quote;
+    QuoteScan scan(false);
     qsizetype open = -1;
-    for (qsizetype i = 0; i < close; ++i) {
-        const QChar c = text.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'(') {
+    for (qsizetype i = 0; i < close; ++i)
+        if (scan.outside(text.at(i)) && text.at(i) == u'(')
             open = i;
-        }
-    }
     return open;
 }
 
@@ -517,19 +468,7 @@ double EvaluateArithmetic(const QString &expression)
     SubstituteCalls(t);
     for (;;) {
         // The last "(" and the first ")" after it: an innermost group.
-        qsizetype open = -1;
-        QChar quote;
-        for (qsizetype i = 0; i < t.size(); ++i) {
-            const QChar c = t.at(i);
-            if (!quote.isNull()) {
-                if (c == quote)
-                    quote = QChar();
-            } else if (isQuoteChar(c)) {
-                quote = c;
-            } else if (c == u'(') {
-                open = i;
-            }
-        }
+        const qsizetype open = openingParen(t, t.size());
         if (open < 0)
             break;
         const qsizetype close = closingParen(t, open);

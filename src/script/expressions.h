@@ -34,7 +34,7 @@ double EvaluateNumber(const QString &text);
 QString EvaluateNumberText(const QString &text);
 
 // Bound of call substitutions in one text.
-inline constexpr int MaxCallSubstitutions = 10000;
+inline constexpr int MaxCallSubstitutions = 1000;
 // Bound of nested boolean evaluations (a condition that keeps coming back to itself).
 inline constexpr int MaxBooleanDepth = 64;
 

@@ -82,6 +82,20 @@ private:
     bool m_raw = false;
 };
 
+// Whether a "//" comment starts at text[i] (of the given kind).
+bool startsLineComment(const QString &text, qsizetype i, Scanner::Kind kind)
+{
+    return kind == Scanner::Code && text.at(i) == u'/' && i + 1 < text.size() && text.at(i + 1) == u'/';
+}
+
+// Index of the line break that ends the line holding position i, or text.size().
+qsizetype lineEnd(const QString &text, qsizetype i)
+{
+    while (i < text.size() && !isLineBreak(text.at(i)))
+        ++i;
+    return i;
+}
+
 // Every match of re replaced by what the callback gives, inserted literally.
 QString replaceMatches(const QString &text, const QRegularExpression &re,
                        const std::function<QString(const QRegularExpressionMatch &)> &with)
@@ -119,41 +133,39 @@ QString replaceBlockComments(const QString &text)
     return out;
 }
 
-// "//" outside quotes and raw text up to the end of its line; the line break stays. Done before
-// blanks go and statements are split, so nothing inside a comment counts.
-QString removeLineComments(const QString &text)
+// One scan over text: visit appends what stands for text[i] (stepping the scanner over it)
+// and gives the index of the last character it consumed.
+template <typename Visit>
+QString rewriteText(const QString &text, Visit visit)
 {
     QString out;
     out.reserve(text.size());
     Scanner scan;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const Scanner::Kind kind = scan.step(text, i);
-        if (kind == Scanner::Code && c == u'/' && i + 1 < text.size() && text.at(i + 1) == u'/') {
-            qsizetype j = i;
-            while (j < text.size() && !isLineBreak(text.at(j)))
-                ++j;
-            i = j - 1;
-            continue;
-        }
-        out += c;
-    }
+    for (qsizetype i = 0; i < text.size(); ++i)
+        i = visit(scan, i, out);
     return out;
+}
+
+// "//" outside quotes and raw text up to the end of its line; the line break stays. Done before
+// blanks go and statements are split, so nothing inside a comment counts.
+QString removeLineComments(const QString &text)
+{
+    return rewriteText(text, [&text](Scanner &scan, qsizetype i, QString &out) {
+        if (startsLineComment(text, i, scan.step(text, i)))
+            return lineEnd(text, i) - 1;
+        out += text.at(i);
+        return i;
+    });
 }
 
 // Pass 2: every blank outside quotes and raw text goes.
 QString removeBlanks(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
-    Scanner scan;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (scan.step(text, i) == Scanner::Code && c == u' ')
-            continue;
-        out += c;
-    }
-    return out;
+    return rewriteText(text, [&text](Scanner &scan, qsizetype i, QString &out) {
+        if (scan.step(text, i) != Scanner::Code || text.at(i) != u' ')
+            out += text.at(i);
+        return i;
+    });
 }
 
 // One statement of a ";"-split line: a leading quote goes, with a closing one at its end.
@@ -182,7 +194,7 @@ QStringList splitStatements(const QStringList &lines)
     bool continues = false;  // the line before left an argument list or expression open
     for (const QString &line : lines) {
         scan.newLine();
-        bool pieceQuoted = scan.quoted() || continues;
+        bool keepQuote = scan.quoted() || continues;
         if (!scan.quoted() && line.startsWith(QLatin1String("//")))
             continue;
         int depth = 0;
@@ -205,12 +217,12 @@ QStringList splitStatements(const QStringList &lines)
                 depth = qMax(0, depth - 1);
                 openBrackets = qMax(0, openBrackets - 1);
             } else if (c == u';' && depth == 0) {
-                addStatement(out, line.mid(start, i - start), pieceQuoted, false);
+                addStatement(out, line.mid(start, i - start), keepQuote, false);
                 start = i + 1;
-                pieceQuoted = false;
+                keepQuote = false;
             }
         }
-        addStatement(out, line.mid(start), pieceQuoted, raw);
+        addStatement(out, line.mid(start), keepQuote, raw);
         const QString last = trimRight(line);
         continues = !scan.quoted() && !raw
                     && (openBrackets > 0 || (!last.isEmpty() && continuers.contains(last.back())));
@@ -267,20 +279,14 @@ QString joinContinuations(const QString &text)
 // Pass 5: every brace outside quotes on a line of its own.
 QString separateBraces(const QString &text)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    Scanner scan;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    return rewriteText(text, [&text](Scanner &scan, qsizetype i, QString &out) {
         const QChar c = text.at(i);
-        if (scan.step(text, i) != Scanner::Quoted && (c == u'{' || c == u'}')) {
-            out += CRLF;
+        if (scan.step(text, i) != Scanner::Quoted && (c == u'{' || c == u'}'))
+            out += CRLF + c + CRLF;
+        else
             out += c;
-            out += CRLF;
-        } else {
-            out += c;
-        }
-    }
-    return out;
+        return i;
+    });
 }
 
 QStringList trimmedNonEmpty(const QStringList &lines)
@@ -506,41 +512,35 @@ void translateCalls(QStringList &lines)
 // member access or decimal point.
 QString removeCommentsAndConcatDots(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
-    Scanner scan;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    return rewriteText(text, [&text](Scanner &scan, qsizetype i, QString &out) {
         const QChar c = text.at(i);
         const Scanner::Kind kind = scan.step(text, i);
-        if (kind == Scanner::Code && c == u'/' && i + 1 < text.size() && text.at(i + 1) == u'/') {
+        if (startsLineComment(text, i, kind)) {
+            // A comment that is its whole line takes its line break with it.
             const bool wholeLine = out.isEmpty() || isLineBreak(out.back());
-            qsizetype j = i;
-            while (j < text.size() && !isLineBreak(text.at(j)))
+            qsizetype j = lineEnd(text, i);
+            if (wholeLine && j < text.size() && text.at(j) == u'\r')
                 ++j;
-            if (wholeLine) {
-                if (j < text.size() && text.at(j) == u'\r')
-                    ++j;
-                if (j < text.size() && text.at(j) == u'\n')
-                    ++j;
-            }
-            i = j - 1;
-            continue;
+            if (wholeLine && j < text.size() && text.at(j) == u'\n')
+                ++j;
+            return j - 1;
         }
-        if (kind != Scanner::Quoted && c == u'.') {
-            const QChar prev = i > 0 ? text.at(i - 1) : QChar();
-            const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
-            if (isDigitOrUpper(prev) && isDigitOrUpper(next)) {
-                out += c;
-            } else {
-                out += ConcatChar;
-                if (next == u'.')
-                    scan.step(text, ++i);
-            }
-            continue;
+        if (kind == Scanner::Quoted || c != u'.') {
+            out += c;
+            return i;
         }
-        out += c;
-    }
-    return out;
+        const QChar prev = i > 0 ? text.at(i - 1) : QChar();
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (isDigitOrUpper(prev) && isDigitOrUpper(next)) {
+            out += c;
+            return i;
+        }
+        out += ConcatChar;
+        if (next != u'.')
+            return i;
+        scan.step(text, i + 1);  // ".." is one concatenation
+        return i + 1;
+    });
 }
 
 // Pass 16: argument lists spread over several lines become one line. Raw text is never joined.

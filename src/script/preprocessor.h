@@ -11,7 +11,8 @@ namespace vrl::script {
 // The concatenation operator "." as stored inside expressions.
 inline constexpr QChar ConcatChar = QChar(0x15);
 
-// Rewrites lines in place into compiled lines.
+// Rewrites lines in place into compiled lines. Partner numbers of braces and CASE lines are
+// indices into the final list (a CASE line names the next CASE of its own block, or -1).
 void PreprocessScript(QStringList &lines);
 
 // The keyword before the first "(" and the text up to the ")" that balances it (brackets in

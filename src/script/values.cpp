@@ -3,6 +3,7 @@
 #include "script/engine.h"
 #include "script/expressions.h"
 #include "script/fields.h"
+#include "script/quotescan.h"
 #include "text/casefold.h"
 #include "text/exceptions.h"
 #include "text/numbers.h"
@@ -87,20 +88,13 @@ QString EvaluateConcatenation(const QString &text)
 {
     QString result;
     int round = 0, square = 0;
-    QChar quote;
+    QuoteScan scan;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i < text.size()) {
             const QChar c = text.at(i);
-            if (!quote.isNull()) {
-                if (c == quote)
-                    quote = QChar();
+            if (!scan.outside(c))
                 continue;
-            }
-            if (isQuoteChar(c)) {
-                quote = c;
-                continue;
-            }
             if (c == u'(')
                 ++round;
             else if (c == u')')

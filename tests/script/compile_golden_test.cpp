@@ -109,3 +109,39 @@ TEST(CompileGolden, PartnerNumbersPointAtTheirPartners)
         }
     }
 }
+
+// Mangled scripts (fixed seed): the compiler never fails on them, and its jumps stay consistent.
+TEST(CompileGolden, MangledScriptsKeepPartnersConsistent)
+{
+    const QString noise = QStringLiteral("{}()[]\"'`;/*.,\\ \t\r\n:=$#%+-|&!~aZ9");
+    quint32 seed = 12345;
+    auto next = [&seed](quint32 bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    const QStringList names = goldenNames();
+    for (int round = 0; round < 3000; ++round) {
+        const QString name = names.at(int(next(quint32(names.size()))));
+        QString text = fromCp1251(readFileBytes(goldenDir + u'/' + name + QStringLiteral(".vrl")));
+        for (int edits = int(next(6)) + 1; edits > 0 && !text.isEmpty(); --edits) {
+            const qsizetype at = qsizetype(next(quint32(text.size())));
+            if (next(2))
+                text.insert(at, noise.at(int(next(quint32(noise.size())))));
+            else
+                text.remove(at, 1 + qsizetype(next(3)));
+        }
+        QStringList lines = splitLines(text);
+        script::PreprocessScript(lines);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString &line = lines.at(i);
+            if (line != QLatin1String("{") && line.size() > 1 && (line.front() == u'{' || line.front() == u'}')) {
+                bool ok = false;
+                const int partner = line.mid(1).toInt(&ok);
+                if (!ok || partner < 0)
+                    continue;
+                ASSERT_LT(partner, lines.size()) << name.toStdString() << " round " << round;
+                EXPECT_EQ(lines.at(partner).mid(1).toInt(), i) << name.toStdString() << " round " << round;
+            }
+        }
+    }
+}

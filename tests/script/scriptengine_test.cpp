@@ -57,6 +57,17 @@ TEST(Component, EachComponentOwnsItsEngine)
     EXPECT_EQ(currentEngine(), nullptr);
 }
 
+TEST(Component, FreeRoutinesNeedAnEngine)
+{
+    ASSERT_EQ(currentEngine(), nullptr);
+    try {
+        engine();
+        ADD_FAILURE();
+    } catch (const vrl::Exception &e) {
+        EXPECT_EQ(e.message(), "No script engine is running");
+    }
+}
+
 TEST(Component, RunNeedsScriptAndSwallowsErrors)
 {
     RecordingScriptHost host;
