@@ -95,8 +95,12 @@ QString truthText(QString text)
 
 void DefineUserFunction(int lineIndex)
 {
+    DefineUserFunction(engine().CompiledLines, lineIndex);
+}
+
+void DefineUserFunction(const QStringList &lines, int lineIndex)
+{
     ScriptEngine &e = engine();
-    const QStringList lines = e.CompiledLines;
     const QString line = lines.value(lineIndex);
     const int count = GetParamCount(line, Tab) - 1;
     const qsizetype tab = line.indexOf(Tab);

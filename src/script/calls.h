@@ -14,8 +14,10 @@ namespace vrl::script {
 // Parameter kind of a 64-bit integer argument (evaluated by the integer rule).
 inline constexpr uint16_t KindInt64 = 20;
 
-// Defines the user function of the FUNCTION line at that index of the compiled lines.
+// Defines the user function of the FUNCTION line at that index of the compiled lines (or of the
+// given lines: those of the block being run, which a nested run cannot replace).
 void DefineUserFunction(int lineIndex);
+void DefineUserFunction(const QStringList &lines, int lineIndex);
 
 // Runs a user function with the arguments of the call record in force; the value of its RETURN,
 // empty without one.

@@ -202,7 +202,7 @@ bool BlockRunner::run(int &i)
     if (isHead(l, OpWhile))
         return runWhile(i);
     if (c == OpFunction) {
-        DefineUserFunction(i);
+        DefineUserFunction(m_lines, i);
         i = statementLast(i + 1);
         return false;
     }

@@ -222,8 +222,9 @@ TEST_F(ExecutorTest, ANestedRunInsideAHostCallKeepsTheOuterLines)
         QString result;
         ExecuteBlock(status, -1, -1, false, true, result);
     }, {});
-    run(QStringLiteral("FUNCTION F($A){\nWAIT()\nRETURN $A\n}\nFOR($I=1,2){\nMESSAGE(F($I))\n}"));
-    EXPECT_EQ(host.messages.join(u'|'), QStringLiteral("inner|1|inner|2"));
+    run(QStringLiteral("FUNCTION F($A){\nWAIT()\nRETURN $A\n}\nFOR($I=1,2){\nMESSAGE(F($I))\n}\n"
+                       "FUNCTION H(){\nRETURN \"outer function\"\n}\nMESSAGE(H())"));
+    EXPECT_EQ(host.messages.join(u'|'), QStringLiteral("inner|1|inner|2|outer function"));
 }
 
 TEST_F(ExecutorTest, StatementCommandsReachTheCommandHost)
