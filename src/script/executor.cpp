@@ -59,6 +59,29 @@ std::optional<int> partnerOf(const QString &line)
 void runRange(ScriptEngine &e, const QStringList &lines, int start, int end, bool inLoop, int &status,
               QString &result);
 
+// RETURN($X) returns the value of $X: one pair of brackets around the whole value goes.
+QString withoutEnclosingBrackets(const QString &text)
+{
+    if (!text.startsWith(u'(') || !text.endsWith(u')'))
+        return text;
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (isQuoteChar(c)) {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')' && --depth == 0) {
+            return i == text.size() - 1 ? text.mid(1, text.size() - 2) : text;
+        }
+    }
+    return text;
+}
+
 // The lines a control statement governs, and the line after which execution goes on.
 struct Governed {
     int bodyStart;
@@ -221,7 +244,7 @@ bool BlockRunner::run(int &i)
         return false;
     }
     if (c == OpReturn) {
-        m_result = EvaluateToString(l.mid(1));
+        m_result = EvaluateToString(withoutEnclosingBrackets(l.mid(1)));
         m_status = StatusReturn;
         return true;
     }
