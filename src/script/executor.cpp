@@ -6,6 +6,7 @@
 #include "script/engine.h"
 #include "script/expressions.h"
 #include "script/fields.h"
+#include "script/quotescan.h"
 #include "script/values.h"
 #include "text/casefold.h"
 #include "text/numbers.h"
@@ -65,15 +66,12 @@ QString withoutEnclosingBrackets(const QString &text)
     if (!text.startsWith(u'(') || !text.endsWith(u')'))
         return text;
     int depth = 0;
-    QChar quote;
+    QuoteScan scan;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (isQuoteChar(c)) {
-            quote = c;
-        } else if (c == u'(') {
+        if (!scan.outside(c))
+            continue;
+        if (c == u'(') {
             ++depth;
         } else if (c == u')' && --depth == 0) {
             return i == text.size() - 1 ? text.mid(1, text.size() - 2) : text;
