@@ -132,8 +132,12 @@ private:
         if (i + 1 >= m_end)
             return {i + 1, i + 1, i};
         const int last = statementLast(i + 1);
-        if (!line(i + 1).isEmpty() && line(i + 1).at(0) == u'{')
+        if (!line(i + 1).isEmpty() && line(i + 1).at(0) == u'{') {
+            const auto p = partnerOf(line(i + 1));
+            if (!p || *p != last)
+                return {i + 2, m_end, m_end - 1};   // a block never closed runs to the end
             return {i + 2, last, last};
+        }
         return {i + 1, last + 1, last};
     }
 
