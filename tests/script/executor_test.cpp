@@ -7,7 +7,9 @@
 #include "scriptengine_fixture.h"
 #include "text/strings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaType>
 #include <QTemporaryDir>
 
@@ -321,6 +323,20 @@ TEST_F(ExecutorTest, ByReferenceAndArrayParametersCreateTheCallersVariable)
     EXPECT_EQ(engine.currentScope()->GetType(QStringLiteral("$LIST")), TagArray);
     EXPECT_EQ(var(QStringLiteral("$VALUE")), QStringLiteral("v"));
     EXPECT_EQ(var(QStringLiteral("$OTHER")), NilReference);   // by value: nothing comes back
+}
+
+TEST_F(ExecutorTest, RunMovesToTheProgramsFolderAndOpensIt)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString file = temp.filePath(QStringLiteral("tool.sh"));
+    QFile(file).open(QIODevice::WriteOnly);
+    const QString before = QDir::currentPath();
+    run(QStringLiteral("RUN(\"%1\")").arg(file));
+    const QString after = QDir::currentPath();
+    QDir::setCurrent(before);
+    EXPECT_EQ(QFileInfo(after).canonicalFilePath(), QFileInfo(temp.path()).canonicalFilePath());
+    EXPECT_EQ(host.actions, QStringList{QStringLiteral("shell %1||5").arg(file)});
 }
 
 } // namespace
