@@ -1,0 +1,85 @@
+#include "script/tvlnscript.h"
+
+#include "platform/paths.h"
+#include "script/preprocessor.h"
+#include "text/exceptions.h"
+
+#include <QFileInfo>
+
+namespace vrl::script {
+
+TVLNScript::TVLNScript(ScriptHost *host) : m_engine(std::make_unique<ScriptEngine>(host))
+{
+    DefineRegistryRoots();
+    makeCurrent();
+    RegisterFunction(QStringLiteral("FindFiles"), FindFiles, {256, 1004});
+}
+
+TVLNScript::~TVLNScript() = default;   // the engine goes with its component, and only it
+
+void TVLNScript::makeCurrent()
+{
+    setCurrentEngine(m_engine.get());
+}
+
+void TVLNScript::RegisterFunction(const QString &name, HostRoutine callback, const ParamKinds &kinds)
+{
+    m_engine->RegisterHostFunction(name, std::move(callback), kinds);
+}
+
+void TVLNScript::RegisterValueFunction(const QString &name, HostRoutine callback, const ParamKinds &kinds)
+{
+    m_engine->RegisterHostValueFunction(name, std::move(callback), kinds);
+}
+
+void TVLNScript::SetConst(const QString &name, const QVariant &value)
+{
+    m_engine->SetConst(name, VariantToString(value));
+}
+
+void TVLNScript::DefineRegistryRoots()
+{
+    static const char *const roots[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
+                                        "HKEY_USERS", "HKEY_PERFORMANCE_DATA", "HKEY_CURRENT_CONFIG",
+                                        "HKEY_DYN_DATA"};
+    quint32 handle = 2147483648u;
+    for (const char *root : roots)
+        SetConst(QString::fromLatin1(root), QVariant::fromValue<quint32>(handle++));
+}
+
+void TVLNScript::Compile()
+{
+    PreprocessScript(Script);
+}
+
+void FindFiles(HostCall &call)
+{
+    const auto array = call.args.value(1).value<ArrayArg>().array;
+    if (!array)
+        return;
+    const QString mask = fromStoredPath(call.args.value(0).toString());
+    const QFileInfo info(mask);
+    QStringList names;
+    // Subfolders included, links not followed, names only.
+    for (const QString &path : listFilesRecursive(info.path(), {info.fileName()}))
+        names.append(QFileInfo(path).fileName());
+    array->setLines(names);
+}
+
+void TVLNScript::Run(int startLine, int endLine, QString &result)
+{
+    if (Script.isEmpty() || !m_engine->blockExecutor)
+        return;
+    CurrentEngineScope current(*m_engine);
+    m_engine->baseFolder = BaseFolder;
+    m_engine->SourceLines = Script;
+    m_engine->LoadCompiledLines();
+    try {
+        int status = 0;
+        m_engine->blockExecutor(status, startLine, endLine, false, true, result);
+    } catch (const std::exception &) {
+        // Nothing that leaves the executor reaches the host.
+    }
+}
+
+} // namespace vrl::script

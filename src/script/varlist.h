@@ -1,0 +1,131 @@
+#pragma once
+// A variable scope of the script engine and the two-column string list of the code editor.
+#include "script/scriptobjects.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vrl::script {
+
+class ScriptEngine;
+
+// Variable tags.
+inline constexpr char16_t TagText = u'@';
+inline constexpr char16_t TagArray = u'%';
+inline constexpr char16_t TagObject = u'~';
+inline constexpr char16_t TagScriptObject = 0x16;
+inline constexpr char16_t TagGroup = 0x17;
+inline constexpr char16_t TagFunc = u'*';
+inline constexpr char16_t TagFuncArray = u'!';
+inline constexpr char16_t TagFreed = 0;
+inline constexpr char16_t TagMissing = u' ';
+
+// A text cell; names that share it (aliases, GLOBAL, STATIC, CLONE, by-reference parameters)
+// hold the same cell.
+struct TextCell {
+    QString text;
+};
+
+using TextFunc = std::function<QString()>;
+using ArrayFunc = std::function<std::shared_ptr<TArrayList>()>;
+
+// What a slot holds. Copying it shares the cell or object.
+struct VarValue {
+    char16_t tag = TagFreed;
+    std::shared_ptr<TextCell> cell;
+    std::shared_ptr<ScriptObject> object;   // array, script object, group or control (nil allowed)
+    TextFunc func;
+    ArrayFunc funcArray;
+    bool isNil() const;
+};
+
+// GetAnonimVariable's record.
+struct PVariable {
+    VarValue value;
+    QString text;
+    int kind = 4;   // 0 text, 1 array, 2 object, 3 script object, 4 anything else
+};
+
+class TVarList {
+public:
+    explicit TVarList(ScriptEngine &engine);
+    ~TVarList();
+    TVarList(const TVarList &) = delete;
+    TVarList &operator=(const TVarList &) = delete;
+
+    void Clear();
+
+    int GetIdVar(const QString &name) const;
+    bool VarExists(const QString &name) const;
+    char16_t GetType(const QString &name) const;
+    VarValue GetPtr(const QString &name) const;   // tag TagFreed when missing
+
+    QString GetVarText(const QString &name);
+    void SetVar(const QString &name, const QString &text);
+    void AddVar(const QString &name, const QString &text);
+    void IncVar(const QString &name, double number);
+    void DecVar(const QString &name, double number);
+    void MulVar(const QString &name, double number);
+    void DivVar(const QString &name, double number);
+    void PowerVar(const QString &name, double number);
+
+    void SetArray(const QString &name, std::shared_ptr<TArrayList> array);
+    void SetPtrVar(const QString &name, const VarValue &value);
+    void SetObject(const QString &name, std::shared_ptr<ScriptObject> object);
+    void SetVariable(const QString &name, std::shared_ptr<TextCell> cell);
+    void SetFunc(const QString &name, TextFunc routine);
+    void SetFuncArray(const QString &name, ArrayFunc routine);
+    void SetCloneVar(const QString &source, const QString &target);
+
+    std::shared_ptr<TArrayList> GetArray(const QString &name);
+    QObject *GetObject(const QString &name);
+    std::shared_ptr<ScriptObject> GetObjectRef(const QString &name);   // the "~" entry (nil allowed)
+    std::shared_ptr<PObj> GetScriptObject(const QString &name) const;
+    std::shared_ptr<TextCell> GetVariable(const QString &name) const;
+    void GetAnonimVariable(const QString &name, PVariable &variable);
+
+    QString GetObjectProp(const QString &path);
+    void SetObjectProp(const QString &path, const QString &text);
+    QString GetObjectMethodResult(const QString &objectAndMethod);
+    void GetGroupMethodResult(const QString &name, const QString &method);
+
+    void UpdateArray(const QString &name, const QStringList &strings);
+    void FreeVar(const QString &name);
+    void DelVar(const QString &) {}
+
+    int count() const { return int(m_names.size()); }
+    QString nameAt(int index) const { return m_names.at(size_t(index)); }
+    ScriptEngine &engine() const { return m_engine; }
+
+private:
+    struct Slot;
+    int slotFor(const QString &name);   // creates the slot when missing
+    void store(int index, VarValue value);
+    void release(VarValue &value);
+    double numberOf(const QString &name);
+    void setNumber(const QString &name, double value);
+    // The live object a slot refers to (nullptr for nil, freed or missing).
+    std::shared_ptr<ScriptObject> liveObject(int index) const;
+
+    ScriptEngine &m_engine;
+    std::vector<QString> m_names;
+    std::vector<VarValue> m_values;
+    QHash<QString, int> m_index;   // upper-cased name -> slot
+};
+
+// Lines 0, 2, 4, ... of its file are the items, lines 1, 3, 5, ... the second list.
+class TBiStringList {
+public:
+    QStringList items;
+    QStringList items2;
+    void SetItems2(const QStringList &list) { items2 = list; }
+    void LoadFromFile(const QString &fileName);
+    void SaveToFile(const QString &fileName) const;
+};
+
+} // namespace vrl::script
