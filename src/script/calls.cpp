@@ -1,0 +1,277 @@
+#include "script/calls.h"
+
+#include "script/executor.h"
+#include "script/expressions.h"
+#include "script/fields.h"
+#include "script/values.h"
+#include "text/casefold.h"
+#include "text/exceptions.h"
+#include "text/numbers.h"
+
+namespace vrl::script {
+
+namespace {
+
+constexpr char16_t Tab = u'\t';
+constexpr char16_t OpCase = 0x0F;
+
+// A brace or CASE line with its partner number made relative to a body that starts at base.
+QString relativeLine(const QString &line, int base)
+{
+    if (line.isEmpty())
+        return line;
+    const QChar c = line.at(0);
+    qsizetype numberEnd = line.size();
+    if (c == OpCase) {
+        numberEnd = line.indexOf(u'|');
+        if (numberEnd < 0)
+            return line;
+    } else if (c != u'{' && c != u'}') {
+        return line;
+    }
+    const auto n = tryStrToInt(line.mid(1, numberEnd - 1));
+    if (!n || *n == -1)
+        return line;
+    return c + QString::number(*n - base) + line.mid(numberEnd);
+}
+
+void parameterOf(const QString &field, uint16_t &kind, QString &name)
+{
+    struct Prefix {
+        const char16_t *text;
+        uint16_t kind;
+    };
+    static const Prefix prefixes[] = {{u"&", 1006}, {u"ARRAY", 1004}, {u"BOOL", 11}, {u"VAR", 1006}, {u"OBJ", 1003}};
+    kind = 256;
+    name = field;
+    if (field.isEmpty()) {
+        kind = 0;
+        return;
+    }
+    if (field.startsWith(u'$'))
+        return;
+    for (const Prefix &p : prefixes) {
+        const QString prefix = QString::fromUtf16(p.text);
+        if (field.startsWith(prefix)) {
+            kind = p.kind;
+            name = field.mid(prefix.size());
+            return;
+        }
+    }
+}
+
+QString withoutAmpersand(const QString &text)
+{
+    return text.startsWith(u'&') ? text.mid(1) : text;
+}
+
+// The object an OBJ parameter or a host object argument names: a control path, then a variable.
+QObject *objectArgument(ScriptEngine &e, TVarList &scope, const QString &text)
+{
+    QString property;
+    if (QObject *o = e.host().findObjectByPath(text + QStringLiteral(".x"), property))
+        return o;
+    return scope.GetObject(text);
+}
+
+QString unknownFunctionName(const QString &name)
+{
+    QString n = lowerCase(name);
+    if (n.size() > 1)
+        n[1] = upperChar(n.at(1));
+    return n;
+}
+
+QString truthText(QString text)
+{
+    if (text == QStringLiteral("False"))
+        return QStringLiteral("FALSE");
+    if (text == QStringLiteral("True"))
+        return QStringLiteral("TRUE");
+    return text;
+}
+
+} // namespace
+
+void DefineUserFunction(int lineIndex)
+{
+    DefineUserFunction(engine().CompiledLines, lineIndex);
+}
+
+void DefineUserFunction(const QStringList &lines, int lineIndex)
+{
+    ScriptEngine &e = engine();
+    const QString line = lines.value(lineIndex);
+    const int count = GetParamCount(line, Tab) - 1;
+    const qsizetype tab = line.indexOf(Tab);
+    UnitProcEx entry;
+    entry.name = tab < 0 ? line.mid(1) : line.mid(1, tab - 1);
+    const QString params = tab < 0 ? QString() : line.mid(tab + 1);
+    for (int k = 1; k <= count; ++k) {
+        uint16_t kind = 0;
+        QString name;
+        parameterOf(GetParam(params, k, Tab, true), kind, name);
+        entry.kinds.push_back(kind);
+        entry.paramNames.append(name);
+    }
+    // The body must be a numbered block; anything else is the class library's integer error.
+    const QString open = lines.value(lineIndex + 1);
+    const int close = strToInt(open.startsWith(u'{') ? open.mid(1) : open);
+    const int base = lineIndex + 2;
+    for (int k = base; k < close && k < lines.size(); ++k)
+        entry.body.append(relativeLine(lines.at(k), base));
+
+    const int old = e.FindUserFunction(entry.name);
+    if (old >= 0)
+        e.UserFunctionTable[size_t(old)] = UnitProcEx{};   // disabled; entries are never removed
+    e.UserFunctionTable.push_back(std::move(entry));
+}
+
+void BindParameters(const QStringList &names, const ParamKinds &kinds, TVarList &callerScope, TVarList &scope)
+{
+    ScriptEngine &e = engine();
+    // Evaluating an argument may run calls with records of their own: this one is copied.
+    const CallRecord call = e.currentCall();
+    if (call.count() > names.size())
+        throw Exception(QStringLiteral("Amount parameter to functions must be is ") + QString::number(names.size()));
+    for (int k = 0; k < call.count(); ++k) {
+        const QString &name = names.at(k);
+        const QString &arg = call.args.at(k);
+        switch (kinds[size_t(k)]) {
+        case 0:
+            break;
+        case 11:
+            scope.SetVar(name, EvaluateBoolean(arg) ? QStringLiteral("True") : QStringLiteral("False"));
+            break;
+        case 1003: {
+            QObject *object = objectArgument(e, callerScope, arg);
+            if (!object)
+                throw Exception(arg + QStringLiteral(" is Not Object!"));
+            scope.SetObject(name, e.objects().control(object));
+            break;
+        }
+        case 1004: {
+            const QString source = withoutAmpersand(arg);
+            auto array = callerScope.GetArray(source);
+            if (!array) {
+                // A variable the caller lacks is created there, so the function fills it.
+                array = e.objects().add(std::make_shared<TArrayList>());
+                if (source.startsWith(u'$'))
+                    callerScope.SetArray(source, array);
+            }
+            scope.SetArray(name, array);
+            break;
+        }
+        case 1006: {
+            const QString source = withoutAmpersand(arg);
+            if (!callerScope.VarExists(source)) {
+                if (!source.startsWith(u'$')) {
+                    scope.SetVar(name, EvaluateToString(arg));   // a value, not a variable
+                    break;
+                }
+                callerScope.SetVar(source, QString());
+            }
+            scope.SetPtrVar(name, callerScope.GetPtr(source));
+            break;
+        }
+        default:
+            scope.SetVar(name, EvaluateToString(arg));
+            break;
+        }
+    }
+}
+
+QString CallUserFunction(const UnitProcEx &entry)
+{
+    ScriptEngine &e = engine();
+    TVarList *caller = e.currentScope();
+    struct RestoreScope {
+        ScriptEngine &e;
+        TVarList *caller;
+        int depth;
+        ~RestoreScope()
+        {
+            e.setScopeDepth(depth);
+            e.setCurrentScope(caller);
+        }
+    } restore{e, caller, e.scopeDepth()};
+    TVarList *scope = e.PushScope();
+    BindParameters(entry.paramNames, entry.kinds, *caller, *scope);
+    e.setCurrentScope(scope);
+    return RunLineList(entry.body);
+}
+
+QList<QVariant> PrepareTypedArguments(const ParamKinds &kinds)
+{
+    ScriptEngine &e = engine();
+    const CallRecord call = e.currentCall();
+    TVarList *scope = e.currentScope();
+    const int n = std::min<int>(call.count(), int(kinds.size()));
+    for (int k = 0; k < n; ++k) {
+        const QString &text = call.args.at(k);
+        const uint16_t kind = kinds[size_t(k)];
+        if ((kind == 1004 || kind == 1006) && text.startsWith(u'$') && !scope->VarExists(text)) {
+            if (kind == 1004)
+                scope->SetArray(text, e.objects().add(std::make_shared<TArrayList>()));
+            else
+                scope->SetVar(text, QString());
+        }
+    }
+    QList<QVariant> args = e.PrepareHostArguments(kinds);
+    for (int k = 0; k < n; ++k)
+        if (kinds[size_t(k)] == KindInt64)
+            args[k] = QVariant::fromValue<qint64>(EvaluateInteger(call.args.at(k)));
+    return args;
+}
+
+QString CallHostRoutine(const HostRoutine &routine, const ParamKinds &kinds)
+{
+    ScriptEngine &e = engine();
+    if (kinds.size() >= 10 || !routine)
+        return {};
+    HostCall call{e, PrepareTypedArguments(kinds), {}, nullptr};
+    routine(call);
+    return truthText(VariantToString(call.result));
+}
+
+QStringList callArguments(const QString &callText, QString &name)
+{
+    const qsizetype open = callText.indexOf(u'(');
+    name = open < 0 ? callText : callText.left(open);
+    if (open < 0)
+        return {};
+    const QString argText = callText.mid(open + 1).chopped(callText.size() > open + 1 ? 1 : 0);
+    const int count = GetParamCount(argText, u',');
+    if (count > MaxCallArguments)
+        throw Exception(QStringLiteral("Too many arguments in the call of ") + name + QStringLiteral(": at most ")
+                        + QString::number(MaxCallArguments));
+    QStringList args;
+    for (int k = 1; k <= count; ++k)
+        args.append(GetParam(argText, k, u',', true));
+    return args;
+}
+
+QString EvaluateFallbackFunction(const QString &callText)
+{
+    ScriptEngine &e = engine();
+    QString name;
+    const QStringList args = callArguments(callText, name);
+    if (name.startsWith(QStringLiteral("#NEW")))
+        return CreateObjectByTypeName(name.mid(1) + u'(' + args.value(0) + u')');
+    CallRecordScope record(e, args);
+    if (name.contains(u'.'))
+        return e.currentScope()->GetObjectMethodResult(name);
+    const int host = e.FindHostFunction(name);
+    if (host >= 0) {
+        const UnitProc entry = e.HostFunctionTable[size_t(host)];
+        return CallHostRoutine(entry.callback, entry.kinds);
+    }
+    const int user = e.FindUserFunction(name.startsWith(u'#') ? name.mid(1) : name);
+    if (user >= 0) {
+        const UnitProcEx entry = e.UserFunctionTable[size_t(user)];
+        return CallUserFunction(entry);
+    }
+    throw Exception(QStringLiteral("Unknow function ") + unknownFunctionName(name));
+}
+
+} // namespace vrl::script

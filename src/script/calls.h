@@ -1,0 +1,47 @@
+#pragma once
+// Calls of routines the executor does not carry out itself: user functions defined by FUNCTION
+// blocks, host procedures and host functions with typed arguments, and the fall-back chain of
+// a function call that is no built-in.
+#include "script/engine.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace vrl::script {
+
+// Parameter kind of a 64-bit integer argument (evaluated by the integer rule).
+inline constexpr uint16_t KindInt64 = 20;
+
+// Defines the user function of the FUNCTION line at that index of the compiled lines (or of the
+// given lines: those of the block being run, which a nested run cannot replace).
+void DefineUserFunction(int lineIndex);
+void DefineUserFunction(const QStringList &lines, int lineIndex);
+
+// Runs a user function with the arguments of the call record in force; the value of its RETURN,
+// empty without one.
+QString CallUserFunction(const UnitProcEx &entry);
+
+// Binds the arguments of the call record in force to the parameters in the new scope. The
+// arguments are evaluated in the caller's scope.
+void BindParameters(const QStringList &names, const ParamKinds &kinds, TVarList &callerScope, TVarList &scope);
+
+// The arguments of the call record in force as the values a host routine receives: texts,
+// numbers and booleans, and typed handles (ArrayArg, VariableArg, QObject *, TObjWithProp *)
+// for the reference kinds. A by-reference or array argument that names no variable of the
+// caller creates it there.
+QList<QVariant> PrepareTypedArguments(const ParamKinds &kinds);
+
+// Calls a host routine with the typed arguments of the call record in force; the text of its
+// result ("True" and "False" as TRUE and FALSE).
+QString CallHostRoutine(const HostRoutine &routine, const ParamKinds &kinds);
+
+// A function call that is no built-in: a new object, an object method, a host function, a user
+// function, or the error "Unknow function ".
+QString EvaluateFallbackFunction(const QString &callText);
+
+// The arguments of a call text ("NAME(a, b)"): its name and argument texts as written.
+QStringList callArguments(const QString &callText, QString &name);
+
+} // namespace vrl::script
