@@ -27,6 +27,16 @@ struct BuiltinCall {
 using Builtin = std::function<QString(const BuiltinCall &)>;
 using BuiltinTable = QHash<QString, Builtin>;
 
+// Adds one built-in under each of its names.
+struct BuiltinAdder {
+    BuiltinTable &table;
+    void operator()(std::initializer_list<const char *> names, const Builtin &f) const
+    {
+        for (const char *n : names)
+            table.insert(QString::fromLatin1(n), f);
+    }
+};
+
 void addTextBuiltins(BuiltinTable &table);
 void addNumberBuiltins(BuiltinTable &table);
 void addObjectBuiltins(BuiltinTable &table);

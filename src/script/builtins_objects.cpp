@@ -160,10 +160,7 @@ QString split(const BuiltinCall &c, bool matchCase)
 
 void addObjectBuiltins(BuiltinTable &t)
 {
-    const auto alias = [&t](std::initializer_list<const char *> names, const Builtin &f) {
-        for (const char *n : names)
-            t.insert(QString::fromLatin1(n), f);
-    };
+    const BuiltinAdder alias{t};
 
     // Objects, groups and timers.
     alias({"#OBJECT"}, [](const BuiltinCall &c) {

@@ -175,10 +175,7 @@ double logarithm(double x)
 
 void addTextBuiltins(BuiltinTable &t)
 {
-    const auto alias = [&t](std::initializer_list<const char *> names, const Builtin &f) {
-        for (const char *n : names)
-            t.insert(QString::fromLatin1(n), f);
-    };
+    const BuiltinAdder alias{t};
     alias({"#STRING"}, [](const BuiltinCall &c) { return EvaluateToString(c.text(1)); });
     alias({"#CHAR", "#CHR"}, [](const BuiltinCall &c) { return QString(cp1251ToChar(uint8_t(c.integer(1) & 0xFF))); });
     alias({"#ORD"}, [](const BuiltinCall &c) {
@@ -303,10 +300,7 @@ void addTextBuiltins(BuiltinTable &t)
 
 void addNumberBuiltins(BuiltinTable &t)
 {
-    const auto alias = [&t](std::initializer_list<const char *> names, const Builtin &f) {
-        for (const char *n : names)
-            t.insert(QString::fromLatin1(n), f);
-    };
+    const BuiltinAdder alias{t};
     alias({"#RGB"}, [](const BuiltinCall &c) {
         return QString::number((c.integer(1) & 0xFF) + (c.integer(2) & 0xFF) * 256 + (c.integer(3) & 0xFF) * 65536);
     });

@@ -259,25 +259,31 @@ QByteArray readBinary8(TRegistryObject &r, const QString &name)
     return *bytes;
 }
 
+// Copies one value with its kind.
+void copyValue(RegistryStore &store, const QString &root, const QString &fromKey, const QString &fromName,
+               const QString &toKey, const QString &toName)
+{
+    switch (store.valueType(root, fromKey, fromName).value_or(RegistryValueType::Unknown)) {
+    case RegistryValueType::Integer:
+        store.writeInteger(root, toKey, toName, store.readInteger(root, fromKey, fromName).value_or(0));
+        break;
+    case RegistryValueType::ExpandString:
+        store.writeExpandString(root, toKey, toName, store.readString(root, fromKey, fromName).value_or(QString()));
+        break;
+    case RegistryValueType::Binary:
+        store.writeBinary(root, toKey, toName, store.readBinary(root, fromKey, fromName).value_or(QByteArray()));
+        break;
+    default:
+        store.writeString(root, toKey, toName, store.readString(root, fromKey, fromName).value_or(QString()));
+        break;
+    }
+}
+
 void copyKey(RegistryStore &store, const QString &root, const QString &from, const QString &to)
 {
     store.createKey(root, to);
-    for (const QString &name : store.valueNames(root, from)) {
-        switch (store.valueType(root, from, name).value_or(RegistryValueType::Unknown)) {
-        case RegistryValueType::Integer:
-            store.writeInteger(root, to, name, store.readInteger(root, from, name).value_or(0));
-            break;
-        case RegistryValueType::ExpandString:
-            store.writeExpandString(root, to, name, store.readString(root, from, name).value_or(QString()));
-            break;
-        case RegistryValueType::Binary:
-            store.writeBinary(root, to, name, store.readBinary(root, from, name).value_or(QByteArray()));
-            break;
-        default:
-            store.writeString(root, to, name, store.readString(root, from, name).value_or(QString()));
-            break;
-        }
-    }
+    for (const QString &name : store.valueNames(root, from))
+        copyValue(store, root, from, name, to, name);
     for (const QString &sub : store.subKeyNames(root, from))
         copyKey(store, root, from + u'\\' + sub, to + u'\\' + sub);
 }
@@ -405,20 +411,7 @@ void addRegistryMethods(TRegistryObject &s)
         const QString root = r.rootName();
         if (!store.valueExists(root, r.currentPath, from) || store.valueExists(root, r.currentPath, to))
             return;
-        switch (store.valueType(root, r.currentPath, from).value_or(RegistryValueType::Unknown)) {
-        case RegistryValueType::Integer:
-            store.writeInteger(root, r.currentPath, to, store.readInteger(root, r.currentPath, from).value_or(0));
-            break;
-        case RegistryValueType::Binary:
-            store.writeBinary(root, r.currentPath, to, store.readBinary(root, r.currentPath, from).value_or(QByteArray()));
-            break;
-        case RegistryValueType::ExpandString:
-            store.writeExpandString(root, r.currentPath, to, store.readString(root, r.currentPath, from).value_or(QString()));
-            break;
-        default:
-            store.writeString(root, r.currentPath, to, store.readString(root, r.currentPath, from).value_or(QString()));
-            break;
-        }
+        copyValue(store, root, r.currentPath, from, r.currentPath, to);
         store.deleteValue(root, r.currentPath, from);
     }, {256, 256});
     s.SetMethod(QStringLiteral("RestoreKey"), [](HostCall &c) { c.result = false; }, {256, 256});
