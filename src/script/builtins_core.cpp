@@ -89,8 +89,7 @@ QString EvaluateLibraryFunction(const QString &callText)
         return (*builtin)(BuiltinCall{e, name, args});
     }
     // The existence tests come after every other name, a new object included.
-    if (!name.startsWith(QStringLiteral("#NEW"))
-        && (name == QStringLiteral("#OBJ_EXISTS") || name == QStringLiteral("#FUNCTION_EXISTS"))) {
+    if (name == QStringLiteral("#OBJ_EXISTS") || name == QStringLiteral("#FUNCTION_EXISTS")) {
         CallRecordScope record(e, args);
         const BuiltinCall call{e, name, args};
         return name == QStringLiteral("#OBJ_EXISTS") ? objectExists(call) : functionExists(call);

@@ -6,6 +6,7 @@
 #include "text/cp1251.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 using namespace vrl::script;
@@ -291,6 +292,23 @@ TEST_F(ScriptClasses, RegistryOnTheStore)
     scope().SetObjectProp("$R.ROOTKEY", "5");
     EXPECT_EQ(call("$R.OPENKEY", {"'Soft'", "TRUE"}), QString("FALSE"));
     EXPECT_EQ(call("$R.SETACCESS", {"131097"}), QString("131097"));
+
+    // Dates, times and currency are 8-byte binary values, as the class library stores them.
+    const double noonOfSecondJanuary2020 = 43832.5;
+    const int64_t currency = 12345;   // 1.2345
+    store.writeBinary("HKEY_CURRENT_USER", "Dates", "When",
+                      QByteArray(reinterpret_cast<const char *>(&noonOfSecondJanuary2020), 8));
+    store.writeBinary("HKEY_CURRENT_USER", "Dates", "Money", QByteArray(reinterpret_cast<const char *>(&currency), 8));
+    store.writeBinary("HKEY_CURRENT_USER", "Dates", "Short", QByteArray("\1\2", 2));
+    call("$R.SETROOTKEY", {"2147483649"});
+    call("$R.OPENKEYREADONLY", {"'Dates'"});
+    const QLocale locale = QLocale::system();
+    EXPECT_EQ(call("$R.READDATE", {"'When'"}), locale.toString(QDate(2020, 1, 2), QLocale::ShortFormat));
+    EXPECT_EQ(call("$R.READTIME", {"'When'"}), locale.toString(QTime(12, 0), QLocale::LongFormat));
+    EXPECT_EQ(call("$R.READDATETIME", {"'When'"}), locale.toString(QDate(2020, 1, 2), QLocale::ShortFormat) + u' '
+                                                      + locale.toString(QTime(12, 0), QLocale::LongFormat));
+    EXPECT_EQ(call("$R.READCURRENCY", {"'Money'"}), QString("1.2345"));
+    EXPECT_EQ(errorOf([&] { call("$R.READFLOAT", {"'Short'"}); }), QString("Invalid data type for 'Short'"));
 }
 
 TEST_F(ScriptClasses, FileReportsFailuresAsFalse)
