@@ -28,6 +28,7 @@ public:
     QList<QObject *> components;
     QStringList timers;
     QList<QObject *> activeFormComponents() override { return components; }
+    QStringList commandLineArguments() override { return {"/opt/app/Menu", "-x", "two words"}; }
     QObject *findObjectByPath(const QString &path, QString &property) override
     {
         for (QObject *o : components)
@@ -174,6 +175,9 @@ TEST_F(Builtins, StringsAndCharacters)
         {"#GET_PARAM('a,\"b,c\",d', 2, ',', 'true')", "\"b,c\""},
         {"#GET_PARAM('a,\"b,c\",d', 2, ',', 0)", "b,c"},
         {"#GET_PARAM_COUNT('a;b;c', ';')", "3"},
+        {"#PARAM_STR(0)", "/opt/app/Menu"},
+        {"#PARAM_STR(2)", "two words"},
+        {"#PARAM_STR(3)", ""},
         {"#BOOL('1<2')", "True"},
         {"#BOOL('FALSE')", "False"},
     });

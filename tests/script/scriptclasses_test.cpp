@@ -71,7 +71,7 @@ TEST_F(ScriptClasses, StreamWritesAndReadsBack)
         {"$S.SEEK", {"0", "0"}, "0"},
         {"$S.READINT", {"$X"}, "4"},
         {"$S.READINT", {"$Y"}, "0"},         // at the end: nothing read
-        {"$S.WRITEDOUBLE", {"2.5"}, "8"},
+        {"$S.WRITEFLOAT", {"2.5"}, "8"},
         {"$S.WRITESINGLE", {"-0.5"}, "4"},
         {"$S.WRITESTR", {"'abc'"}, "3"},
         {"$S.WRITE", {"'hello'", "2"}, "2"},
@@ -159,6 +159,31 @@ TEST_F(ScriptClasses, StreamCarriesComponents)
     EXPECT_TRUE(ref.startsWith(u'~'));
     call("$S.SEEK", {"0", "0"});
     EXPECT_EQ(errorOf([&] { call("$S.READCOMPONENT", {"$T"}); }), QString("Invalid stream format"));
+
+    // Without a header; a header written by hand and fixed up afterwards.
+    make("$P", "TSTREAM");
+    source.setObjectName("Memo1");
+    call("$P.WRITECOMPONENT", {"$C"});
+    call("$P.SEEK", {"0", "0"});
+    call("$P.READCOMPONENTVAR", {"$T"});
+    EXPECT_EQ(target.objectName(), QString("Memo1"));
+    source.setObjectName("Edit1");
+    call("$P.SEEK", {"0", "0"});
+    call("$P.WRITECOMPONENTRES", {"'r'", "$C"});
+    call("$P.SEEK", {"0", "0"});
+    call("$P.READRESHEADER");
+    call("$P.READCOMPONENT", {"$T"});
+    EXPECT_EQ(target.objectName(), QString("Edit1"));
+    call("$P.SEEK", {"0", "0"});
+    EXPECT_EQ(call("$P.WRITESTR", {"'abcdef'"}), QString("6"));
+    call("$P.FIXUPRESOURCEHEADER", {"4"});   // the size field: the 4 bytes in front of position 4
+    const auto *p = static_cast<TStreamObject *>(scope().GetScriptObject("$P").get());
+    EXPECT_EQ(*reinterpret_cast<const int32_t *>(p->data.constData()), 2);
+    EXPECT_EQ(p->position, 6);
+    call("$P.SEEK", {"0", "0"});
+    EXPECT_EQ(errorOf([&] { call("$P.READRESHEADER"); }), QString("Invalid stream format"));
+    // A component argument that names nothing is refused for writing.
+    EXPECT_EQ(errorOf([&] { call("$P.WRITECOMPONENT", {"$NONE"}); }), QString("Component is not assigned"));
 }
 
 TEST_F(ScriptClasses, IniFileKeepsChangesUntilUpdate)
@@ -236,7 +261,7 @@ TEST_F(ScriptClasses, RegistryOnTheStore)
     } cases[] = {
         {"$R.OPENKEY", {"'Software\\Test'", "FALSE"}, "FALSE"},
         {"$R.OPENKEY", {"'Software\\Test'", "TRUE"}, "TRUE"},
-        {"$R.WRITESTRING", {"'Name'", q("'Ёж'")}, ""},
+        {"$R.WRITE", {"'Name'", q("'Ёж'")}, ""},
         {"$R.WRITEINTEGER", {"'Count'", "42"}, ""},
         {"$R.WRITEBOOL", {"'Flag'", "1<2"}, ""},
         {"$R.WRITEFLOAT", {"'Ratio'", "0.75"}, ""},
