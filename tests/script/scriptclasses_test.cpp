@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <cstring>
+
 using namespace vrl::script;
 
 namespace {
@@ -148,7 +150,8 @@ TEST_F(ScriptClasses, StreamCarriesComponents)
     call("$S.WRITECOMPONENTRES", {"'mybutton'", "$C"});
     const auto *s = static_cast<TStreamObject *>(scope().GetScriptObject("$S").get());
     ASSERT_TRUE(s->data.startsWith(QByteArray("\xFF\x0A\x00MYBUTTON\x00\x30\x10", 14)));
-    const int32_t size = *reinterpret_cast<const int32_t *>(s->data.constData() + 14);
+    int32_t size = 0;
+    std::memcpy(&size, s->data.constData() + 14, 4);
     EXPECT_EQ(size, s->data.size() - 18);
 
     QObject target;
@@ -178,7 +181,9 @@ TEST_F(ScriptClasses, StreamCarriesComponents)
     EXPECT_EQ(call("$P.WRITESTR", {"'abcdef'"}), QString("6"));
     call("$P.FIXUPRESOURCEHEADER", {"4"});   // the size field: the 4 bytes in front of position 4
     const auto *p = static_cast<TStreamObject *>(scope().GetScriptObject("$P").get());
-    EXPECT_EQ(*reinterpret_cast<const int32_t *>(p->data.constData()), 2);
+    int32_t fixed = 0;
+    std::memcpy(&fixed, p->data.constData(), 4);
+    EXPECT_EQ(fixed, 2);
     EXPECT_EQ(p->position, 6);
     call("$P.SEEK", {"0", "0"});
     EXPECT_EQ(errorOf([&] { call("$P.READRESHEADER"); }), QString("Invalid stream format"));
