@@ -7,6 +7,7 @@
 #include "script/engine.h"
 #include "script/expressions.h"
 #include "script/fields.h"
+#include "script/quotescan.h"
 #include "script/values.h"
 #include "text/casefold.h"
 #include "text/numbers.h"
@@ -66,15 +67,12 @@ QString withoutEnclosingBrackets(const QString &text)
     if (!text.startsWith(u'(') || !text.endsWith(u')'))
         return text;
     int depth = 0;
-    QChar quote;
+    QuoteScan scan;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (isQuoteChar(c)) {
-            quote = c;
-        } else if (c == u'(') {
+        if (!scan.outside(c))
+            continue;
+        if (c == u'(') {
             ++depth;
         } else if (c == u')' && --depth == 0) {
             return i == text.size() - 1 ? text.mid(1, text.size() - 2) : text;
@@ -135,8 +133,12 @@ private:
         if (i + 1 >= m_end)
             return {i + 1, i + 1, i};
         const int last = statementLast(i + 1);
-        if (!line(i + 1).isEmpty() && line(i + 1).at(0) == u'{')
+        if (!line(i + 1).isEmpty() && line(i + 1).at(0) == u'{') {
+            const auto p = partnerOf(line(i + 1));
+            if (!p || *p != last)
+                return {i + 2, m_end, m_end - 1};   // a block never closed runs to the end
             return {i + 2, last, last};
+        }
         return {i + 1, last + 1, last};
     }
 

@@ -7,7 +7,11 @@
 #include "scriptengine_fixture.h"
 #include "text/strings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMetaType>
+#include <QTemporaryDir>
 
 namespace vrl::script::testing {
 namespace {
@@ -290,6 +294,49 @@ TEST_F(ExecutorTest, UserFunctionBodiesAreRenumbered)
     run(QStringLiteral("$X=F(2)\n$Y=F(3)"));
     EXPECT_EQ(var(QStringLiteral("$X")), QStringLiteral("two"));
     EXPECT_EQ(var(QStringLiteral("$Y")), QStringLiteral("5"));
+}
+
+TEST_F(ExecutorTest, IncludePrefixFormsRecordCallFramesWithoutRunning)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString file = temp.filePath(QStringLiteral("frame.inc"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("message(\"frame\")\r\n");
+    }
+    engine.showError = true;
+    run(QStringLiteral("INCLUDE_ONCE\"%1\"\nINCLUDE_ONCE\"%1\"\nINCLUDE\"%1\"\nINCLUDE_ONCE\"%2\"").arg(file, temp.filePath(QStringLiteral("none.inc"))));
+    EXPECT_TRUE(host.messages.isEmpty());   // recorded, not run
+    EXPECT_EQ(engine.frameNames, (QStringList{file, file}));
+    ASSERT_EQ(engine.frames.size(), 2u);
+    EXPECT_EQ(engine.frames[0], QStringList{QStringLiteral("MESSAGE\t\"frame\"")});
+    ASSERT_EQ(host.errors.size(), 1);
+    EXPECT_TRUE(host.errors.first().contains(QStringLiteral("none.inc` can't include")));
+}
+
+TEST_F(ExecutorTest, ByReferenceAndArrayParametersCreateTheCallersVariable)
+{
+    run(QStringLiteral("FUNCTION SETUP(ARRAY$L, &$V, $PLAIN){\n$L[]=\"a\"\n$V=\"v\"\n$PLAIN=\"p\"\n}\n"
+                       "SETUP($LIST, $VALUE, $OTHER)"));
+    EXPECT_EQ(engine.currentScope()->GetType(QStringLiteral("$LIST")), TagArray);
+    EXPECT_EQ(var(QStringLiteral("$VALUE")), QStringLiteral("v"));
+    EXPECT_EQ(var(QStringLiteral("$OTHER")), NilReference);   // by value: nothing comes back
+}
+
+TEST_F(ExecutorTest, RunMovesToTheProgramsFolderAndOpensIt)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString file = temp.filePath(QStringLiteral("tool.sh"));
+    QFile(file).open(QIODevice::WriteOnly);
+    const QString before = QDir::currentPath();
+    run(QStringLiteral("RUN(\"%1\")").arg(file));
+    const QString after = QDir::currentPath();
+    QDir::setCurrent(before);
+    EXPECT_EQ(QFileInfo(after).canonicalFilePath(), QFileInfo(temp.path()).canonicalFilePath());
+    EXPECT_EQ(host.actions, QStringList{QStringLiteral("shell %1||5").arg(file)});
 }
 
 } // namespace

@@ -114,6 +114,27 @@ TEST_F(QtHostTest, FormsAreFoundByNameHiddenShownAndLoaded)
     EXPECT_FALSE(main->isVisible());   // every other form is hidden
 }
 
+TEST_F(QtHostTest, CloseEndsTheActiveFormThenTheMainFormAndHideMinimizes)
+{
+    host.repaintActiveForm();   // no active form: nothing happens
+    host.closeForms();
+    QWidget *main = form(QStringLiteral("MainForm"));
+    QWidget *other = form(QStringLiteral("Other"));
+    QWidget *active = form(QStringLiteral("Active"));
+    main->show();
+    other->show();
+    active->show();
+    QApplication::setActiveWindow(active);
+    host.minimizeApplication();
+    EXPECT_TRUE(main->isMinimized());
+    EXPECT_TRUE(active->isMinimized());
+    host.setMainForm(main);
+    host.closeForms();
+    EXPECT_FALSE(active->isVisible());
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(other->isVisible());
+}
+
 TEST_F(QtHostTest, AModalFormWaitsWhileScriptTimersRun)
 {
     QWidget *dialog = form(QStringLiteral("Dialog"));
