@@ -1,5 +1,6 @@
 #include "script/executor.h"
 
+#include "script/builtins.h"
 #include "script/calls.h"
 #include "script/commandhost.h"
 #include "script/commands.h"
@@ -547,6 +548,8 @@ void installExecutor(ScriptEngine &engine)
 {
     engine.blockExecutor = ExecuteBlock;
     engine.functionEvaluator = EvaluateFallbackFunction;
+    // The built-in functions go in front of the fall-back chain.
+    installLibrary(engine);
 }
 
 } // namespace vrl::script
