@@ -1,0 +1,103 @@
+#include "projectfiles/packedproject.h"
+
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "projectfiles/projectconfig.h"
+#include "text/casefold.h"
+#include "text/cp1251.h"
+#include "text/exceptions.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vrl {
+
+namespace {
+
+void say(const std::function<void(const QString &)> &f, const QString &text)
+{
+    if (f)
+        f(text);
+}
+
+void checkName(const QString &name)
+{
+    if (!isCp1251Encodable(name))
+        throw EConvertError(QStringLiteral("Cannot pack \"%1\": the name has characters that Windows-1251 cannot hold.")
+                                .arg(name));
+}
+
+QStringList filesWithExt(const QString &folder, const QString &ext)
+{
+    QStringList out;
+    for (const QString &name : sortedEntries(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks))
+        if (endsWithText(name, ext))
+            out << name;
+    return out;
+}
+
+} // namespace
+
+TStreamDirector packProjectFolder(const QString &projectDir, const PackObserver &obs)
+{
+    TStreamDirector dir;
+    const QString root = withoutTrailingSlash(projectDir);
+    auto add = [&](const QString &entry, const QString &file) {
+        checkName(entry);
+        say(obs.entryAdded, entry);
+        dir.AddFile(entry, file);
+    };
+    say(obs.logLine, QStringLiteral("Begin of Writing VLN File"));
+    add(kProjectFormListFile, resolveCaseInsensitive(root, kProjectFormListFile));
+    for (const QString &name : filesWithExt(root, QStringLiteral(".vnb")))
+        add(name, joinPath(root, name));
+    say(obs.logLine, QStringLiteral("------------------"));
+    say(obs.logLine, QStringLiteral("VLN File write *.vnf files"));
+    for (const QString &name : filesWithExt(root, QStringLiteral(".vnf")))
+        add(name, joinPath(root, name));
+    say(obs.logLine, QStringLiteral("VLN File write all resources files"));
+    const QString res = resolveCaseInsensitive(root, kProjectResFolder);
+    for (const QString &file : listFilesRecursive(res))
+        add(QStringLiteral("$R\\") + toStoredPath(QDir(res).relativeFilePath(file)), file);
+    say(obs.logLine, QStringLiteral("VLN File write temp\\*.* files"));
+    const QString temp = resolveCaseInsensitive(root, kProjectTempFolder);
+    if (QFileInfo(temp).isDir())
+        for (const QString &name : sortedEntries(temp, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks))
+            if (name.contains(u'.'))
+                add(QStringLiteral("$T\\") + name, joinPath(temp, name));
+    say(obs.logLine, QStringLiteral("End of VLN Writing file"));
+    say(obs.logLine, QStringLiteral("-----------------------"));
+    return dir;
+}
+
+QString packedEntryPath(const QString &entryName)
+{
+    if (!isSafeEntryName(entryName))
+        return {};
+    QString mapped = entryName;
+    mapped.replace(QLatin1String("$R\\"), QLatin1String("Res\\"));
+    mapped.replace(QLatin1String("$T\\"), QLatin1String("Temp\\"));
+    mapped.replace(QLatin1String("$P\\"), QLatin1String("Package\\"));
+    if (!isSafeEntryName(mapped))
+        return {};
+    return fromStoredPath(mapped);
+}
+
+void unpackProject(const TStreamDirector &container, const QString &folder)
+{
+    QStringList paths;
+    for (const TStreamItem &item : container.Items()) {
+        const QString path = packedEntryPath(item.Name);
+        if (path.isEmpty())
+            throw EFCreateError(QStringLiteral("The packed project holds an unsafe entry name: \"%1\"").arg(item.Name));
+        paths << path;
+    }
+    for (size_t i = 0; i < container.Items().size(); ++i) {
+        const QString target = joinPath(folder, paths[qsizetype(i)]);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            throw EFCreateError(createErrorMessage(target, QStringLiteral("The folder cannot be created.")));
+        writeFileAtomically(target, container.Items()[i].Stream.value_or(QByteArray()));
+    }
+}
+
+} // namespace vrl

@@ -1,0 +1,31 @@
+#pragma once
+// The packed project (.vln): a whole project folder in one stream container. Entries, in
+// this order: "Project.vlnpr"; every *.vnb of the folder; every *.vnf; every file below Res
+// as "$R\" + its relative path; every file of Temp whose name has an extension as "$T\" + name.
+#include "projectfiles/streamdirector.h"
+
+#include <QString>
+#include <functional>
+
+namespace vrl {
+
+struct PackObserver {
+    std::function<void(const QString &)> logLine;     // the designer's log
+    std::function<void(const QString &)> entryAdded;  // the name of each entry while it is added
+};
+
+// Gathers the project folder into a container. EFOpenError when a file cannot be read;
+// EConvertError when a name cannot be held in Windows-1251 (nothing is packed under a
+// mangled name).
+TStreamDirector packProjectFolder(const QString &projectDir, const PackObserver &observer = {});
+
+// The path under the project folder that an entry name stands for ("$R\" -> "Res\",
+// "$T\" -> "Temp\", "$P\" -> "Package\", anywhere in the name, case-sensitive), with "/"
+// separators; empty when the name (before or after mapping) is no safe relative name.
+QString packedEntryPath(const QString &entryName);
+
+// Writes every entry of the container into the folder (created when missing). An entry whose
+// name is not safe is refused: EFCreateError naming it, before anything is written.
+void unpackProject(const TStreamDirector &container, const QString &folder);
+
+} // namespace vrl

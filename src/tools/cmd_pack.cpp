@@ -1,0 +1,37 @@
+// vrltool pack DIR OUT: the project folder DIR packed into OUT as the designer's save-as
+// writes it. vrltool unpack FILE DIR: a packed project written into DIR; an entry whose name
+// would leave DIR is refused and nothing is written.
+#include "platform/files.h"
+#include "projectfiles/packedproject.h"
+#include "tools/command.h"
+
+namespace {
+
+int runPack(const QStringList &args)
+{
+    if (args.size() != 2) {
+        vrl::tool::writeErr(QStringLiteral("usage: vrltool pack DIR OUT\n"));
+        return 2;
+    }
+    const auto bytes = vrl::packProjectFolder(args[0]).SaveToStream();
+    vrl::writeFileAtomically(args[1], bytes.value_or(QByteArray()));
+    return 0;
+}
+
+int runUnpack(const QStringList &args)
+{
+    if (args.size() != 2) {
+        vrl::tool::writeErr(QStringLiteral("usage: vrltool unpack FILE DIR\n"));
+        return 2;
+    }
+    vrl::TStreamDirector container;
+    container.LoadFromStream(vrl::readFileBytes(args[0]));
+    vrl::unpackProject(container, args[1]);
+    return 0;
+}
+
+} // namespace
+
+VRL_TOOL_COMMAND("pack", "DIR OUT  (the project folder packed as a .vln file)", vrl::tool::AppKind::Core, runPack)
+VRL_TOOL_COMMAND("unpack", "FILE DIR  (a packed project written into a folder; unsafe names refused)",
+                 vrl::tool::AppKind::Core, runUnpack)

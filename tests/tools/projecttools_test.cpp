@@ -1,0 +1,93 @@
+#include "vrltool_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A project of two forms written by hand, the way an older designer left it.
+void makeProject(const QString &root)
+{
+    put(root + "/Project.vlnpr", "MainForm\r\nAbout\r\n");
+    put(root + "/MainForm.vnf",
+        "[main]\r\ncaption=\"Main\"\r\nw=\"320\"\r\nh=\"200\"\r\nws=\"10\"\r\nleft=\"5\"\r\ntop=\"6\"\r\nobj_count=\"3\"\r\n"
+        "[obj_1]\r\nName=\"Button1\"\r\nLeft=\"8\"\r\nTop=\"8\"\r\nWidth=\"75\"\r\nHeight=\"25\"\r\ntype=\"btn\"\r\n"
+        "Caption=\"OK\"\r\nFont=\"Arial,10,0,b\"\r\nr1=\"MESSAGE(hi)\"\r\n"
+        "[obj_2]\r\nName=\"Label1\"\r\nLeft=\"8\"\r\nTop=\"40\"\r\nWidth=\"60\"\r\nHeight=\"16\"\r\ntype=\"lab\"\r\nCaption=\"Name:\"\r\n"
+        "[obj_3]\r\nName=\"Timer1\"\r\ntype=\"tim\"\r\nTimerInterval=\"300\"\r\n");
+    put(root + "/About.vnf", "[main]\r\ncaption=\"About\"\r\nws=\"10\"\r\n");
+    put(root + "/Res/a.txt", "resource");
+    put(root + "/Temp/Project.cfg", "[Editor]\r\nGridSize=\"5\"\r\n");
+}
+
+} // namespace
+
+TEST(VrltoolProject, ResaveGivesStableFormFiles)
+{
+    QTemporaryDir tmp;
+    makeProject(tmp.path());
+    VrltoolResult r = runVrltool({"resave", tmp.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.out, QByteArray("MainForm: 3 objects\nAbout: 0 objects\n"));
+    const QByteArray vnf = bytesOf(tmp.path() + "/MainForm.vnf");
+    const QByteArray vnb = bytesOf(tmp.path() + "/MainForm.vnb");
+    EXPECT_TRUE(vnf.contains("Type=\"btn\""));
+    EXPECT_TRUE(vnf.contains("GridSize") == false);
+    EXPECT_TRUE(bytesOf(tmp.path() + "/Temp/Project.cfg").contains("GridSize=\"5\""));
+    r = runVrltool({"resave", tmp.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(bytesOf(tmp.path() + "/MainForm.vnf"), vnf);
+    EXPECT_EQ(bytesOf(tmp.path() + "/MainForm.vnb"), vnb);
+}
+
+TEST(VrltoolProject, PackUnpackPackIsByteIdentical)
+{
+    QTemporaryDir tmp;
+    makeProject(tmp.path() + "/p");
+    ASSERT_EQ(runVrltool({"resave", tmp.path() + "/p"}).exitCode, 0);
+    VrltoolResult r = runVrltool({"pack", tmp.path() + "/p", tmp.path() + "/one.vln"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    r = runVrltool({"unpack", tmp.path() + "/one.vln", tmp.path() + "/q"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(bytesOf(tmp.path() + "/q/Res/a.txt"), QByteArray("resource"));
+    ASSERT_EQ(runVrltool({"pack", tmp.path() + "/q", tmp.path() + "/two.vln"}).exitCode, 0);
+    EXPECT_EQ(bytesOf(tmp.path() + "/one.vln"), bytesOf(tmp.path() + "/two.vln"));
+}
+
+TEST(VrltoolProject, UnpackRefusesUnsafeNamesAndBrokenFiles)
+{
+    QTemporaryDir tmp;
+    // One entry "..\x" of one byte.
+    QByteArray evil;
+    evil.append(char(1)).append(3, char(0));
+    QByteArray name("..\\x");
+    evil.append(char(name.size())).append(name).append(QByteArray(255 - name.size(), ' '));
+    evil.append(char(1)).append(3, char(0)).append('!');
+    put(tmp.path() + "/evil.vln", evil);
+    VrltoolResult r = runVrltool({"unpack", tmp.path() + "/evil.vln", tmp.path() + "/out/in"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("unsafe entry name")) << r.err.constData();
+    EXPECT_FALSE(QFile::exists(tmp.path() + "/out/x"));
+
+    put(tmp.path() + "/short.vln", evil.left(100));
+    r = runVrltool({"unpack", tmp.path() + "/short.vln", tmp.path() + "/out2"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Stream read error")) << r.err.constData();
+}
