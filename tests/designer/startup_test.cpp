@@ -213,7 +213,8 @@ TEST_F(Startup, StartAfterUnfinishedRunReopensTheWorkingProject)
     // The form without a .vnf file is dropped; the first form is on the surface.
     EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("MainForm"), QStringLiteral("About")}));
     EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
-    EXPECT_EQ(Form1->surface()->size(), QSize(500, 320));
+    // Section main holds the form's inner size; the surface adds its two-pixel frame.
+    EXPECT_EQ(Form1->surface()->size(), QSize(502, 322));
     EXPECT_TRUE(exists(QStringLiteral("Project/Res/pic.bmp")));
     EXPECT_TRUE(exists(QStringLiteral("Close.sys")));
 }
