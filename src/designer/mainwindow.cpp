@@ -767,13 +767,20 @@ void TForm1::writeProjectList()
     writeProjectFormList(joinPath(vrl::ProjectDir, kProjectFormListFile), FormNames());
 }
 
-void TForm1::saveShownForm()
+QString TForm1::saveShownForm()
 {
     if (m_shownForm.isEmpty() || !FormNames().contains(m_shownForm, Qt::CaseInsensitive))
-        return;
-    // The writer also rewrites Project.vlnpr (and Project.cfg once the settings exist).
+        return {};
+    // The writer also rewrites Project.vlnpr (and Project.cfg once the settings exist); when
+    // that fails the stores may not hold the form yet, and the error reaches the caller.
     m_forms->SaveINI(Form2, m_shownForm, true, true, QStringLiteral("null"));
-    FormBridge::WriteFormFiles(m_shownForm);
+    try {
+        FormBridge::WriteFormFiles(m_shownForm);
+    } catch (const Exception &e) {
+        // The stores hold the form: a switch may go on, the failure is shown after it.
+        return e.message();
+    }
+    return {};
 }
 
 void TForm1::SwitchToForm(int index)
@@ -790,10 +797,18 @@ void TForm1::SwitchToForm(int index)
         SelectedObjectIndex = 0;
         try {
             // The shown form is saved under its own name before anything else changes.
-            saveShownForm();
-        } catch (const Exception &e) {
-            // The stores keep the form; the switch goes on and the failure is shown after it.
-            failure = e.message();
+            failure = saveShownForm();
+        } catch (...) {
+            // Loading the next form would free objects the stores do not hold: the shown
+            // form stays, and its entry is selected again.
+            const int shown = FormNames().indexOf(m_shownForm, 0);
+            if (shown >= 0) {
+                ListBox1->setCurrentRow(shown);
+                ListForm->setCurrentIndex(shown);
+            }
+            m_switching = false;
+            showOverlay(false);
+            throw;
         }
     }
     ListBox1->setCurrentRow(index);
@@ -866,12 +881,18 @@ void TForm1::OpenProjectFolder(const QString &listFile)
     DesignFormStore().clear();
     BuildFormStore().clear();
     m_shownForm.clear();
-    for (const QString &name : names) {
+    for (qsizetype i = names.size() - 1; i >= 0; --i) {
         try {
-            FormBridge::ReadFormFiles(name, folder);
+            FormBridge::ReadFormFiles(names[i], folder);
         } catch (const Exception &e) {
+            // A form that cannot be read is not listed, so that no save replaces its files.
             LogLine(e.message());
+            names.removeAt(i);
         }
+    }
+    if (names.isEmpty()) {
+        names << kDefaultFormName;
+        DesignFormStore().ini(kDefaultFormName);
     }
     SetFormNames(names);
     {

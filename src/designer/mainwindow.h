@@ -172,7 +172,9 @@ private:
     void listMouseDown();
     void tabMouseDown(Qt::MouseButton button, QPoint pos);
     void tabMouseUp(Qt::MouseButton button);
-    void saveShownForm();
+    // Saves the shown form into the stores (errors reach the caller) and writes its files
+    // (returns the error text, empty when written).
+    QString saveShownForm();
     void writeProjectList();
     void showOverlay(bool on);
     void writeConfigIni();

@@ -302,6 +302,28 @@ TEST_F(MainWindow, FormNameThatIsNoFileNameIsNeverWritten)
     EXPECT_EQ(objectNames(), QStringList{QStringLiteral("Button_1")});
 }
 
+TEST_F(MainWindow, FormThatCannotBeSavedStaysOnTheSurface)
+{
+    Form1->SetFormNames({QStringLiteral("MainForm"), QStringLiteral("About")});
+    Form1->SwitchToForm(0);
+    place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    // The form list cannot be written, so the save stops before the stores take the form.
+    QFile::remove(path(QStringLiteral("Project/Project.vlnpr")));
+    QDir().mkpath(path(QStringLiteral("Project/Project.vlnpr")));
+    QTest::mouseClick(Form1->ListForm, Qt::LeftButton, {}, Form1->ListForm->tabRect(1).center());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
+    EXPECT_EQ(Form1->ListBox1->currentRow(), 0);
+    EXPECT_EQ(Form1->ListForm->currentIndex(), 0);
+    EXPECT_EQ(objectNames(), QStringList{QStringLiteral("Button_1")});
+    EXPECT_FALSE(Form1->Panel5->isVisible());
+    // Once the folder takes files again the switch goes through and nothing was lost.
+    QDir(path(QStringLiteral("Project/Project.vlnpr"))).removeRecursively();
+    Form1->SwitchToForm(1);
+    Form1->SwitchToForm(0);
+    EXPECT_EQ(objectNames(), QStringList{QStringLiteral("Button_1")});
+}
+
 TEST_F(MainWindow, RightClickOnATabSwitchesAndOpensTheFormsMenu)
 {
     Form1->SetFormNames({QStringLiteral("MainForm"), QStringLiteral("About")});

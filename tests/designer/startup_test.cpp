@@ -205,13 +205,20 @@ TEST_F(Startup, StartAfterUnfinishedRunReopensTheWorkingProject)
     addRuntimeModule();
     writeQuietConfig();
     writeLines(QStringLiteral("Close.sys"), {});
-    writeLines(QStringLiteral("Project/Project.vlnpr"), {QStringLiteral("MainForm"), QStringLiteral("About"), QStringLiteral("Lost")});
+    writeLines(QStringLiteral("Project/Project.vlnpr"), {QStringLiteral("MainForm"), QStringLiteral("About"), QStringLiteral("Lost"),
+                                                         QStringLiteral("Broken")});
     writeLines(QStringLiteral("Project/MainForm.vnf"), {QStringLiteral("[main]"), QStringLiteral("w=\"500\""), QStringLiteral("h=\"320\"")});
     writeLines(QStringLiteral("Project/About.vnf"), {QStringLiteral("[main]"), QStringLiteral("w=\"260\""), QStringLiteral("h=\"180\"")});
+    writeLines(QStringLiteral("Project/Lost.vnb"), {QStringLiteral("[main]")});
+    QDir().mkpath(path(QStringLiteral("Project/Broken.vnf")));   // there, but no file to read
     writeLines(QStringLiteral("Project/Res/pic.bmp"), {QStringLiteral("x")});
     ASSERT_TRUE(start());
-    // The form without a .vnf file is dropped; the first form is on the surface.
+    // The form without a .vnf file is dropped with its .vnb; one that cannot be read is not
+    // listed and keeps what it has; the first form is on the surface.
     EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("MainForm"), QStringLiteral("About")}));
+    EXPECT_EQ(read(QStringLiteral("Project/Project.vlnpr")), QByteArray("MainForm\r\nAbout\r\n"));
+    EXPECT_FALSE(exists(QStringLiteral("Project/Lost.vnb")));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Project/Broken.vnf"))).isDir());
     EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
     // Section main holds the form's inner size; the surface adds its two-pixel frame.
     EXPECT_EQ(Form1->surface()->size(), QSize(502, 322));
