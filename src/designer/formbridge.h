@@ -39,8 +39,12 @@ public:
     // and, once the build settings exist, Temp/Project.cfg.
     void SaveINI(TForm2 *surface, const QString &formName, bool writeMain, bool writeObjects, const QString &filter);
     // TForm2.LoadForm: frees the user objects on the surface and creates the form's objects
-    // from its design copy, with the form's settings.
+    // from its design copy, with the form's settings. A load that breaks off (a malformed
+    // value) leaves the objects made so far and reaches the caller; until the form is loaded
+    // whole, saves of it change nothing, so the rest of its objects stay in its store and files.
     void LoadForm(TForm2 *surface, const QString &formName);
+    // The form whose last load broke off ("" when none).
+    QString BrokenForm() const { return m_brokenForm; }
     // Writes the form's two stores as ProjectDir + name + ".vnf" / ".vnb". Names that are not
     // plain file names are refused (EFCreateError).
     static void WriteFormFiles(const QString &formName);
@@ -50,7 +54,10 @@ public:
     MainFormIo &io() { return m_io; }
 
 private:
+    QString resolve(const QString &formName);
+
     MainFormIo m_io;
+    QString m_brokenForm;
 };
 
 } // namespace vrl

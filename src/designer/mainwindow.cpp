@@ -34,6 +34,8 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace vrl {
 
 namespace {
@@ -814,10 +816,21 @@ void TForm1::SwitchToForm(int index)
     ListBox1->setCurrentRow(index);
     ListForm->setCurrentIndex(index);
     m_switching = false;
-    if (change)
-        ListBox1Click();
+    std::exception_ptr loadFailure;
+    if (change) {
+        try {
+            ListBox1Click();
+        } catch (...) {
+            loadFailure = std::current_exception();
+        }
+    }
     showOverlay(false);
     Edit1->setText(CurrentFormName());
+    if (loadFailure) {
+        if (!failure.isEmpty())
+            LogLine(failure);
+        std::rethrow_exception(loadFailure);
+    }
     if (!failure.isEmpty())
         throw EFCreateError(failure);
 }
@@ -830,7 +843,14 @@ void TForm1::ListBox1Click()
     Form2->ClearCTRL();
     SelectedObjectIndex = 0;
     const QString name = CurrentFormName();
-    m_forms->LoadForm(Form2, name);
+    // A load that breaks off still leaves this form on the surface, usable; the error is
+    // reported once everything around the surface is in order.
+    std::exception_ptr failure;
+    try {
+        m_forms->LoadForm(Form2, name);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     m_shownForm = name;
     Panel3Stack->setCurrentWidget(p_Forms);
     {
@@ -843,6 +863,8 @@ void TForm1::ListBox1Click()
     Form2->SizeCtrl1->DropRegistrations();
     Form2->RegisterDesignObjects(Form2, Form2->SizeCtrl1);
     Form2->ObjectList();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TForm1::OpenProjectFolder(const QString &listFile)
@@ -900,7 +922,13 @@ void TForm1::OpenProjectFolder(const QString &listFile)
         ListBox1->setCurrentRow(0);
         m_switching = wasSwitching;
     }
-    ListBox1Click();
+    // A first form that does not load whole is reported after the project is open.
+    std::exception_ptr failure;
+    try {
+        ListBox1Click();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     Edit1->setText(CurrentFormName());
 
     // The project's settings; a missing file gives the defaults.
@@ -914,6 +942,8 @@ void TForm1::OpenProjectFolder(const QString &listFile)
     }
     Form2->SetAction();
     writeProjectList();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TForm1::OpenPackedProject(const QString &packedFile, const QString &folder)
@@ -1097,7 +1127,7 @@ bool TForm1::FormShow(const QStringList &arguments)
     }
 
     if (m_shownForm.isEmpty())
-        ListBox1Click();
+        runGuarded([&] { ListBox1Click(); });
 
     try {
         writeFileAtomically(closeMarker, QByteArray());

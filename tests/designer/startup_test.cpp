@@ -226,6 +226,42 @@ TEST_F(Startup, StartAfterUnfinishedRunReopensTheWorkingProject)
     EXPECT_TRUE(exists(QStringLiteral("Close.sys")));
 }
 
+TEST_F(Startup, FormThatBreaksOffWhileLoadingKeepsItsFiles)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    writeLines(QStringLiteral("Close.sys"), {});
+    writeLines(QStringLiteral("Project/Project.vlnpr"), {QStringLiteral("MainForm"), QStringLiteral("About")});
+    const auto button = [](int n, const char *name) {
+        return QStringList{QStringLiteral("[obj_%1]").arg(n), QStringLiteral("Name=\"%1\"").arg(QLatin1String(name)),
+                           QStringLiteral("Left=\"8\""), QStringLiteral("Top=\"%1\"").arg(n * 40),
+                           QStringLiteral("Width=\"90\""), QStringLiteral("Height=\"25\""), QStringLiteral("Type=\"btn\""),
+                           QStringLiteral("Caption=\"%1\"").arg(QLatin1String(name))};
+    };
+    writeLines(QStringLiteral("Project/MainForm.vnf"),
+               QStringList{QStringLiteral("[main]"), QStringLiteral("obj_count=\"3\"")} + button(1, "First")
+                   + QStringList{QStringLiteral("[obj_2]"), QStringLiteral("Name=\"Broken\""), QStringLiteral("Type=\"lab\""),
+                                 QStringLiteral("Font=\"Arial,big,0\"")}
+                   + button(3, "Third"));
+    writeLines(QStringLiteral("Project/About.vnf"), {QStringLiteral("[main]")});
+
+    // The error is shown; the designer runs with what was made before the bad value.
+    ASSERT_TRUE(start());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
+    EXPECT_TRUE(Form1->surface()->isEnabled());
+    EXPECT_NE(Form1->surface()->FindComponent(QStringLiteral("First")), nullptr);
+    EXPECT_EQ(Form1->surface()->FindComponent(QStringLiteral("Third")), nullptr);
+
+    // Leaving the form writes nothing of the half: its third object is still in the file.
+    Form1->SwitchToForm(1);
+    EXPECT_TRUE(read(QStringLiteral("Project/MainForm.vnf")).contains("Name=\"Third\""));
+    EXPECT_TRUE(read(QStringLiteral("Project/MainForm.vnf")).contains("Font=\"Arial,big,0\""));
+    EXPECT_THROW(Form1->SwitchToForm(0), EConvertError);
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
+    EXPECT_EQ(Form1->Edit1->text(), QStringLiteral("MainForm"));
+}
+
 TEST_F(Startup, StartAfterOrderlyEndEmptiesTheWorkingProject)
 {
     addRuntimeModule();
