@@ -70,6 +70,12 @@ TEST_F(Startup, CleanStartWritesMarkerRegistryAndDefaultForms)
     EXPECT_TRUE(exists(QStringLiteral("Temples/Def.vnf")));
     EXPECT_TRUE(exists(QStringLiteral("Temples/Def.vnb")));
     EXPECT_TRUE(read(QStringLiteral("Temples/Def.vnf")).startsWith("[main]\r\n"));
+    // Written by the form-file writer while the settings dialogs do not exist yet: no window
+    // keys in main, no project settings file.
+    EXPECT_TRUE(read(QStringLiteral("Temples/Def.vnf")).contains("obj_count=\"0\"\r\n"));
+    EXPECT_FALSE(read(QStringLiteral("Temples/Def.vnf")).contains("auto_size="));
+    EXPECT_TRUE(read(QStringLiteral("Temples/Def.vnb")).contains("obj_count=\"0\"\r\n"));
+    EXPECT_FALSE(exists(QStringLiteral("Project/Temp/Project.cfg")));
     EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
 
     RegistryStore registry(registryFile);
