@@ -1,39 +1,63 @@
 #pragma once
-// Moving a form between the design surface and the two form-file stores. The form-file writer
-// and reader take this over; until they exist a save writes only the form's section main
-// (size and the settings already in the store) and no object sections, and the objects of a
-// form that is not on the surface are kept alive in memory, so switching forms keeps them for
-// the rest of the run. Saved files therefore hold no objects yet.
-#include <QHash>
-#include <QList>
-#include <QPointer>
+// Moving a form between the design surface and the two form-file stores, and the stores to
+// and from the form files: the main window's one way to the form-file writer and reader.
+// Settings that belong to the inspector's form page and to the settings dialogs are kept in
+// the adapter's records until those windows exist: a loaded form leaves its settings there and
+// the next save writes them back, so nothing of a form file is lost on the way through.
+#include "designer/formio/formio.h"
+
 #include <QString>
-#include <QWidget>
 
 namespace vrl {
 
+class TForm1;
 class TForm2;
+
+// What the writer and reader ask of the designer: the form list and the current form from
+// the main window, the folders and version from the run's globals.
+class MainFormIo : public RecordFormIoAdapter {
+public:
+    explicit MainFormIo(TForm1 &main);
+
+    void LogLine(const QString &message) override;
+    QString CurrentFormName() override;
+    QStringList FormNames() override;
+    QString ProjectDir() override;
+    QString ProgramVersion() override;
+    void ShowLoadingPanel() override;
+
+private:
+    TForm1 &m_main;
+};
 
 class FormBridge {
 public:
-    // `parking` is a hidden widget that holds the objects of the forms not shown.
-    explicit FormBridge(QWidget *parking) : m_parking(parking) {}
+    explicit FormBridge(TForm1 &main) : m_io(main) {}
 
-    // TForm6.SaveINI: the surface into both stores as the form `formName`; `filter` names the
-    // objects to write, separated by "," ("null" = all).
+    // TForm6.SaveINI: the surface into both stores as the form `formName` ("DEF" = the current
+    // form); `filter` names the objects to write ("null" = all). Also rewrites Project.vlnpr
+    // and, once the build settings exist, Temp/Project.cfg.
     void SaveINI(TForm2 *surface, const QString &formName, bool writeMain, bool writeObjects, const QString &filter);
-    // TForm2.LoadForm: frees the user objects on the surface and puts the form's objects there.
+    // TForm2.LoadForm: frees the user objects on the surface and creates the form's objects
+    // from its design copy, with the form's settings. A load that breaks off (a malformed
+    // value) leaves the objects made so far and reaches the caller; until the form is loaded
+    // whole, saves of it change nothing, so the rest of its objects stay in its store and files.
     void LoadForm(TForm2 *surface, const QString &formName);
+    // The form whose last load broke off ("" when none).
+    QString BrokenForm() const { return m_brokenForm; }
     // Writes the form's two stores as ProjectDir + name + ".vnf" / ".vnb". Names that are not
     // plain file names are refused (EFCreateError).
     static void WriteFormFiles(const QString &formName);
-    // Drops every kept form (a project is opened or closed).
-    void Clear();
+    // Reads the form's two files from the folder into the stores (EFOpenError).
+    static void ReadFormFiles(const QString &formName, const QString &folder);
+
+    MainFormIo &io() { return m_io; }
 
 private:
-    QPointer<QWidget> m_parking;
-    // The objects that belong to each form (folded name), in component order.
-    QHash<QString, QList<QPointer<QWidget>>> m_objects;
+    QString resolve(const QString &formName);
+
+    MainFormIo m_io;
+    QString m_brokenForm;
 };
 
 } // namespace vrl

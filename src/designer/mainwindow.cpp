@@ -12,6 +12,9 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "projectfiles/formfile.h"
+#include "projectfiles/packedproject.h"
+#include "projectfiles/projectconfig.h"
+#include "projectfiles/streamdirector.h"
 #include "projectfiles/inibox.h"
 #include "text/casefold.h"
 #include "text/cp1251.h"
@@ -30,6 +33,8 @@
 #include <QMouseEvent>
 #include <QTime>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace vrl {
 
@@ -112,10 +117,7 @@ TForm1::TForm1()
     RecentProjects.clear();
     PastedObjects.clear();
     ProjectPlugins.clear();
-    m_parking = new QWidget(this);
-    m_parking->setObjectName(QStringLiteral("___parking"));
-    m_parking->hide();
-    m_forms = std::make_unique<FormBridge>(m_parking);
+    m_forms = std::make_unique<FormBridge>(*this);
 
     HotKey1 = QKeySequence(Qt::Key_Delete);
     HotKey2 = QKeySequence(Qt::CTRL | Qt::Key_A);
@@ -565,12 +567,19 @@ QString TForm1::ProjectDir()
 
 bool TForm1::SoundNamedElsewhere(const QString &relativePath)
 {
-    // Objects of the forms not shown are kept by the form bridge.
-    for (QObject *o : m_parking->children())
-        for (const char *property : {"MusicMove", "MusicDown"})
-            if (hasPublishedProperty(o, property)
-                && sameText(relativeSoundPath(o->property(property).toString()), relativePath))
-                return true;
+    // The objects of the forms not shown live in their design copies.
+    for (const QString &form : FormNames()) {
+        if (sameText(form, m_shownForm))
+            continue;
+        const TVirtualIniFile &store = DesignFormStore().ini(form);
+        for (const QString &section : store.readSections()) {
+            if (!startsWithText(section, formfile::kObjectSectionPrefix))
+                continue;
+            for (const QLatin1StringView key : {formfile::key::mmove, formfile::key::mdown})
+                if (sameText(relativeSoundPath(store.readString(section, key, QString())), relativePath))
+                    return true;
+        }
+    }
     return false;
 }
 
@@ -757,16 +766,23 @@ void TForm1::writeProjectList()
     if (vrl::ProjectDir.isEmpty())
         return;
     QDir().mkpath(vrl::ProjectDir);
-    writeTextLines(joinPath(vrl::ProjectDir, QStringLiteral("Project.vlnpr")), FormNames());
+    writeProjectFormList(joinPath(vrl::ProjectDir, kProjectFormListFile), FormNames());
 }
 
-void TForm1::saveShownForm()
+QString TForm1::saveShownForm()
 {
     if (m_shownForm.isEmpty() || !FormNames().contains(m_shownForm, Qt::CaseInsensitive))
-        return;
+        return {};
+    // The writer also rewrites Project.vlnpr (and Project.cfg once the settings exist); when
+    // that fails the stores may not hold the form yet, and the error reaches the caller.
     m_forms->SaveINI(Form2, m_shownForm, true, true, QStringLiteral("null"));
-    writeProjectList();
-    FormBridge::WriteFormFiles(m_shownForm);
+    try {
+        FormBridge::WriteFormFiles(m_shownForm);
+    } catch (const Exception &e) {
+        // The stores hold the form: a switch may go on, the failure is shown after it.
+        return e.message();
+    }
+    return {};
 }
 
 void TForm1::SwitchToForm(int index)
@@ -783,19 +799,38 @@ void TForm1::SwitchToForm(int index)
         SelectedObjectIndex = 0;
         try {
             // The shown form is saved under its own name before anything else changes.
-            saveShownForm();
-        } catch (const Exception &e) {
-            // The stores keep the form; the switch goes on and the failure is shown after it.
-            failure = e.message();
+            failure = saveShownForm();
+        } catch (...) {
+            // Loading the next form would free objects the stores do not hold: the shown
+            // form stays, and its entry is selected again.
+            const int shown = FormNames().indexOf(m_shownForm, 0);
+            if (shown >= 0) {
+                ListBox1->setCurrentRow(shown);
+                ListForm->setCurrentIndex(shown);
+            }
+            m_switching = false;
+            showOverlay(false);
+            throw;
         }
     }
     ListBox1->setCurrentRow(index);
     ListForm->setCurrentIndex(index);
     m_switching = false;
-    if (change)
-        ListBox1Click();
+    std::exception_ptr loadFailure;
+    if (change) {
+        try {
+            ListBox1Click();
+        } catch (...) {
+            loadFailure = std::current_exception();
+        }
+    }
     showOverlay(false);
     Edit1->setText(CurrentFormName());
+    if (loadFailure) {
+        if (!failure.isEmpty())
+            LogLine(failure);
+        std::rethrow_exception(loadFailure);
+    }
     if (!failure.isEmpty())
         throw EFCreateError(failure);
 }
@@ -808,7 +843,14 @@ void TForm1::ListBox1Click()
     Form2->ClearCTRL();
     SelectedObjectIndex = 0;
     const QString name = CurrentFormName();
-    m_forms->LoadForm(Form2, name);
+    // A load that breaks off still leaves this form on the surface, usable; the error is
+    // reported once everything around the surface is in order.
+    std::exception_ptr failure;
+    try {
+        m_forms->LoadForm(Form2, name);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     m_shownForm = name;
     Panel3Stack->setCurrentWidget(p_Forms);
     {
@@ -821,6 +863,8 @@ void TForm1::ListBox1Click()
     Form2->SizeCtrl1->DropRegistrations();
     Form2->RegisterDesignObjects(Form2, Form2->SizeCtrl1);
     Form2->ObjectList();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TForm1::OpenProjectFolder(const QString &listFile)
@@ -831,10 +875,19 @@ void TForm1::OpenProjectFolder(const QString &listFile)
     vrl::ProjectDir = folder;
     QStringList names;
     if (QFileInfo::exists(listFile)) {
-        for (const QString &line : readTextLines(listFile)) {
+        const QStringList listed = readProjectFormList(listFile);
+        for (const QString &line : listed) {
             const QString name = trim(line);
-            if (isPlainName(name) && QFileInfo::exists(resolveCaseInsensitive(folder, name + formfile::kDesignExt)))
+            if (!isPlainName(name))
+                continue;
+            if (QFileInfo::exists(resolveCaseInsensitive(folder, name + formfile::kDesignExt))) {
                 names << name;
+            } else {
+                // A form without its design file is gone; its build file goes with it.
+                const QString build = resolveCaseInsensitive(folder, name + formfile::kBuildExt);
+                if (QFileInfo(build).isFile() && !QFileInfo(build).isSymLink())
+                    QFile::remove(build);
+            }
         }
     }
     if (names.isEmpty()) {
@@ -849,17 +902,19 @@ void TForm1::OpenProjectFolder(const QString &listFile)
     }
     DesignFormStore().clear();
     BuildFormStore().clear();
-    m_forms->Clear();
     m_shownForm.clear();
-    for (const QString &name : names) {
+    for (qsizetype i = names.size() - 1; i >= 0; --i) {
         try {
-            DesignFormStore().loadFile(name, resolveCaseInsensitive(folder, name + formfile::kDesignExt));
-            const QString build = resolveCaseInsensitive(folder, name + formfile::kBuildExt);
-            if (QFileInfo::exists(build))
-                BuildFormStore().loadFile(name, build);
+            FormBridge::ReadFormFiles(names[i], folder);
         } catch (const Exception &e) {
+            // A form that cannot be read is not listed, so that no save replaces its files.
             LogLine(e.message());
+            names.removeAt(i);
         }
+    }
+    if (names.isEmpty()) {
+        names << kDefaultFormName;
+        DesignFormStore().ini(kDefaultFormName);
     }
     SetFormNames(names);
     {
@@ -867,8 +922,39 @@ void TForm1::OpenProjectFolder(const QString &listFile)
         ListBox1->setCurrentRow(0);
         m_switching = wasSwitching;
     }
-    ListBox1Click();
+    // A first form that does not load whole is reported after the project is open.
+    std::exception_ptr failure;
+    try {
+        ListBox1Click();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     Edit1->setText(CurrentFormName());
+
+    // The project's settings; a missing file gives the defaults.
+    MainFormIo &io = m_forms->io();
+    io.project = readProjectConfigFile(
+        resolveCaseInsensitive(resolveCaseInsensitive(folder, kProjectTempFolder), kProjectConfigFile));
+    Form2->MenuStyle = io.project.Compil.MenuStyle;
+    if (io.project.Editor.GridSize >= 1) {
+        Form2->SizeCtrl1->setGridSize(io.project.Editor.GridSize);
+        DesignGridSize = io.project.Editor.GridSize;
+    }
+    Form2->SetAction();
+    writeProjectList();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TForm1::OpenPackedProject(const QString &packedFile, const QString &folder)
+{
+    LogLine(QStringLiteral("Open packed project ") + packedFile);
+    TStreamDirector container;
+    container.LoadFromStream(readFileBytes(packedFile));
+    for (const QLatin1StringView sub : {kProjectResFolder, QLatin1StringView("Package"), kProjectTempFolder})
+        QDir().mkpath(joinPath(folder, sub));
+    unpackProject(container, folder);
+    OpenProjectFolder(joinPath(folder, kProjectFormListFile));
 }
 
 // --- events -----------------------------------------------------------------------------------
@@ -1012,10 +1098,13 @@ bool TForm1::FormShow(const QStringList &arguments)
     if (ext == QLatin1String(".vln")) {
         Form2->ClearCTRL();
         SelectedObjectIndex = 0;
+        // Unpacked into the working project folder; a file that cannot be opened is reported
+        // and the designer starts with its empty form.
+        const QString folder = withTrailingSlash(joinPath(ProgramDir, QStringLiteral("Project")));
         if (openProject)
-            openProject(0, argument, joinPath(ProgramDir, QStringLiteral("Project/")));
+            openProject(0, argument, folder);
         else
-            LogLine(QStringLiteral("Packed projects cannot be opened yet: ") + argument);
+            runGuarded([&] { OpenPackedProject(argument, folder); });
     } else if (ext == QLatin1String(".vlnpr")) {
         Form2->ClearCTRL();
         SelectedObjectIndex = 0;
@@ -1023,7 +1112,7 @@ bool TForm1::FormShow(const QStringList &arguments)
         if (openProject)
             openProject(1, argument, folder);
         else
-            OpenProjectFolder(argument);
+            runGuarded([&] { OpenProjectFolder(argument); });
     } else if (m_config.temples && showTemplateGallery) {
         showTemplateGallery();
     } else if (m_config.tips && showDayTip) {
@@ -1034,11 +1123,11 @@ bool TForm1::FormShow(const QStringList &arguments)
         if (openProject)
             openProject(1, list, withTrailingSlash(QFileInfo(list).absolutePath()));
         else
-            OpenProjectFolder(list);
+            runGuarded([&] { OpenProjectFolder(list); });
     }
 
     if (m_shownForm.isEmpty())
-        ListBox1Click();
+        runGuarded([&] { ListBox1Click(); });
 
     try {
         writeFileAtomically(closeMarker, QByteArray());

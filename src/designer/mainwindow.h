@@ -76,9 +76,13 @@ public:
     // Opening a project: mode 0 unpacks `file` into `folder`, mode 1 opens the folder's list.
     std::function<void(int mode, const QString &file, const QString &folder)> openProject;
     // Folder mode of opening, done here until the project loader exists: the form list of
-    // Project.vlnpr (forms without a .vnf dropped; none gives MainForm from Temples\Def.*),
-    // each form's files into the stores, the first form on the surface.
+    // Project.vlnpr (forms without a .vnf dropped, their .vnb deleted; none gives MainForm from
+    // Temples\Def.*), each form's files into the stores, the first form on the surface, then
+    // Temp/Project.cfg into the settings; the list is written back.
     void OpenProjectFolder(const QString &listFile);
+    // Unpack mode: the packed project's entries written into the folder (a refused entry name
+    // or a damaged file stops before anything is written), then the folder opened.
+    void OpenPackedProject(const QString &packedFile, const QString &folder);
 
     // --- services of other windows -------------------------------------------------------------
     QString CurrentFormName() override;
@@ -105,6 +109,8 @@ public:
     QToolButton *PaletteButton(const QString &className) const;
     // Which of the right-hand panels is in front: sPageControl1, p_Form or p_Forms.
     QWidget *FrontPanel() const { return Panel3Stack->currentWidget(); }
+    // The "Loading..." panel, shown while a form is read.
+    void ShowLoadingPanel() { showOverlay(true); }
 
     // --- SurfaceServices ---------------------------------------------------------------------
     void LogLine(const QString &message) override;
@@ -166,14 +172,15 @@ private:
     void listMouseDown();
     void tabMouseDown(Qt::MouseButton button, QPoint pos);
     void tabMouseUp(Qt::MouseButton button);
-    void saveShownForm();
+    // Saves the shown form into the stores (errors reach the caller) and writes its files
+    // (returns the error text, empty when written).
+    QString saveShownForm();
     void writeProjectList();
     void showOverlay(bool on);
     void writeConfigIni();
     void placeSurface();
 
     std::unique_ptr<FormBridge> m_forms;
-    QWidget *m_parking = nullptr;
     QList<QToolButton *> m_classButtons;
     MainConfig m_config;
     QString m_shownForm;

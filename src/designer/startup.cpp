@@ -53,7 +53,8 @@ void renewDefaultFormFiles()
     try {
         Form1->SetFormNames({QStringLiteral("MainForm")});
         const QString name = Form1->CurrentFormName();
-        Form1->forms().SaveINI(Form1->surface(), name, true, true, QStringLiteral("null"));
+        // Dialogs not made yet are skipped by the writer.
+        Form1->forms().SaveINI(Form1->surface(), QStringLiteral("DEF"), true, true, QStringLiteral("null"));
         const QString temples = joinPath(ProgramDir, QStringLiteral("Temples"));
         QDir().mkpath(temples);
         DesignFormStore().saveFile(name, joinPath(temples, QStringLiteral("Def.vnf")));
@@ -73,6 +74,19 @@ void createSurface()
     auto *surface = new TForm2(Form1);
     Form1->setSurface(surface);
     renewDefaultFormFiles();
+}
+
+// The build settings (TForm6) and the window settings dialog (TFORM_PROP) hold values of the
+// project and form files; until those windows exist their records stand in, and from here on
+// a save writes Project.cfg and the window keys of section main.
+void createBuildSettings()
+{
+    Form1->forms().io().buildSettings = true;
+}
+
+void createWindowSettings()
+{
+    Form1->forms().io().windowDialog = true;
 }
 
 // TForm20 translates the windows that exist, then names the main window.
@@ -122,11 +136,11 @@ const QList<StartupStep> &startupSteps()
         progress(35), progress(40), progress(45), progress(50, "Shell Forms..."), progress(60),
         form("TSelFiles"),
         progress(70, "Other forms..."),
-        form("TForm6"), form("TSound"), form("TTemples"),
+        form("TForm6", createBuildSettings), form("TSound"), form("TTemples"),
         progress(75),
         form("TEasyEditor"), form("Tobj_select"), form("TSkinMaster"),
         progress(80),
-        form("TAbout"), form("TFORM_PROP"), form("TLng"),
+        form("TAbout"), form("TFORM_PROP", createWindowSettings), form("TLng"),
         progress(85),
         form("Td_Anchors"), form("TItemsEditor"), form("TVar_Temp"),
         progress(90, "Language load..."), progress(97),

@@ -4,14 +4,19 @@
 #include "designer/designglobals.h"
 #include "designer/mainwindow.h"
 #include "designer/objectnames.h"
+#include "designer/startup.h"
 #include "designer_fixture.h"
 #include "objects/objectregistry.h"
+#include "platform/files.h"
+#include "projectfiles/packedproject.h"
+#include "projectfiles/projectconfig.h"
 #include "startup_fixture.h"
 #include "text/exceptions.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -64,6 +69,24 @@ protected:
     {
         surface->ClearCTRL();
         surface->AddControl(object);
+    }
+    QWidget *object(const QString &name) const
+    {
+        return qobject_cast<QWidget *>(surface->FindComponent(name));
+    }
+    // This run stops where it is (Close.sys stays unless an orderly end deleted it) and the
+    // designer starts again on the same program folder.
+    bool restart(const QStringList &arguments = {})
+    {
+        mouse.reset();
+        shutdownForms();
+        messages.clear();
+        if (!start(arguments))
+            return false;
+        surface = Form1->surface();
+        mouse = std::make_unique<WindowMouse>(Form1);
+        ApplicationExceptionHandler = [this](const QString &message) { errors << message; };
+        return surface != nullptr;
     }
 
     TForm2 *surface = nullptr;
@@ -222,7 +245,7 @@ TEST_F(MainWindow, FormTabsAndListSwitchFormsAndKeepTheirObjects)
 {
     Form1->SetFormNames({QStringLiteral("MainForm"), QStringLiteral("About")});
     Form1->SwitchToForm(0);
-    place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    const QPointer<QWidget> first = place(QStringLiteral("TVLNButton"), QPoint(16, 16));
     ASSERT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
 
     // A click on the second tab saves the shown form under its own name, then loads About.
@@ -231,19 +254,26 @@ TEST_F(MainWindow, FormTabsAndListSwitchFormsAndKeepTheirObjects)
     EXPECT_EQ(Form1->ListBox1->currentRow(), 1);
     EXPECT_EQ(Form1->CurrentFormName(), QStringLiteral("About"));
     EXPECT_TRUE(objectNames().isEmpty());
-    EXPECT_TRUE(exists(QStringLiteral("Project/MainForm.vnf")));
-    EXPECT_TRUE(exists(QStringLiteral("Project/MainForm.vnb")));
+    // The button left with its form: freed here, written into both files.
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(read(QStringLiteral("Project/MainForm.vnf")).contains("[obj_1]\r\nName=\"Button_1\"\r\n"));
+    EXPECT_TRUE(read(QStringLiteral("Project/MainForm.vnb")).contains("Name=\"Button_1\""));
     EXPECT_EQ(read(QStringLiteral("Project/Project.vlnpr")), QByteArray("MainForm\r\nAbout\r\n"));
     EXPECT_EQ(Form1->FrontPanel(), Form1->p_Forms);
     EXPECT_FALSE(Form1->Panel5->isVisible());
     place(QStringLiteral("TVLNLabel"), QPoint(16, 16));
 
-    // A click on the list's first entry brings MainForm back with its button.
+    // A click on the list's first entry brings MainForm back: its button made anew from the
+    // design copy, where it was.
     QListWidget *list = Form1->ListBox1;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
     EXPECT_EQ(Form1->ListForm->currentIndex(), 0);
     EXPECT_EQ(objectNames(), QStringList{QStringLiteral("Button_1")});
+    auto *button = qobject_cast<QWidget *>(surface->FindComponent(QStringLiteral("Button_1")));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->pos(), QPoint(16, 16));
+    EXPECT_EQ(button->property("Caption").toString(), QStringLiteral("Button_1"));
     EXPECT_EQ(Form1->Edit1->text(), QStringLiteral("MainForm"));
     EXPECT_TRUE(exists(QStringLiteral("Project/About.vnf")));
 
@@ -268,6 +298,28 @@ TEST_F(MainWindow, FormNameThatIsNoFileNameIsNeverWritten)
     EXPECT_THROW(Form1->SwitchToForm(1), EFCreateError);
     EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("Other"));
     EXPECT_FALSE(exists(QStringLiteral("Outside.vnf")));
+    Form1->SwitchToForm(0);
+    EXPECT_EQ(objectNames(), QStringList{QStringLiteral("Button_1")});
+}
+
+TEST_F(MainWindow, FormThatCannotBeSavedStaysOnTheSurface)
+{
+    Form1->SetFormNames({QStringLiteral("MainForm"), QStringLiteral("About")});
+    Form1->SwitchToForm(0);
+    place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    // The form list cannot be written, so the save stops before the stores take the form.
+    QFile::remove(path(QStringLiteral("Project/Project.vlnpr")));
+    QDir().mkpath(path(QStringLiteral("Project/Project.vlnpr")));
+    QTest::mouseClick(Form1->ListForm, Qt::LeftButton, {}, Form1->ListForm->tabRect(1).center());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
+    EXPECT_EQ(Form1->ListBox1->currentRow(), 0);
+    EXPECT_EQ(Form1->ListForm->currentIndex(), 0);
+    EXPECT_EQ(objectNames(), QStringList{QStringLiteral("Button_1")});
+    EXPECT_FALSE(Form1->Panel5->isVisible());
+    // Once the folder takes files again the switch goes through and nothing was lost.
+    QDir(path(QStringLiteral("Project/Project.vlnpr"))).removeRecursively();
+    Form1->SwitchToForm(1);
     Form1->SwitchToForm(0);
     EXPECT_EQ(objectNames(), QStringList{QStringLiteral("Button_1")});
 }
@@ -367,6 +419,149 @@ TEST_F(MainWindow, ScreenshotWithObjectsFromThePalette)
     EXPECT_TRUE(exists(QStringLiteral("Project/Res/Buttons/Default.pcx")));
     EXPECT_EQ(surface->FindComponent(QStringLiteral("SkinButton_1"))->property("ResFile").toString(),
               ProjectDir + QStringLiteral("Res/Buttons/Default.pcx"));
+}
+
+// --- forms through their files -----------------------------------------------------------------
+
+TEST_F(MainWindow, FormsComeBackFromTheirFilesAfterAnUnfinishedRun)
+{
+    Form1->SetFormNames({QStringLiteral("MainForm"), QStringLiteral("About")});
+    Form1->SwitchToForm(0);
+    place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    drawn(QStringLiteral("TVLNLabel"), QPoint(24, 80), QPoint(200, 104))->setProperty("Caption", QStringLiteral("Добро пожаловать"));
+    QTest::mouseClick(Form1->ListForm, Qt::LeftButton, {}, Form1->ListForm->tabRect(1).center());
+    place(QStringLiteral("TVLNShape"), QPoint(40, 40));
+    place(QStringLiteral("TVLNEdit"), QPoint(40, 160));
+
+    // Back and forth: each form comes back from its design copy, twice over.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        QListWidget *list = Form1->ListBox1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        EXPECT_EQ(objectNames(), (QStringList{QStringLiteral("Button_1"), QStringLiteral("Label_1")}));
+        ASSERT_NE(object(QStringLiteral("Label_1")), nullptr);
+        EXPECT_EQ(object(QStringLiteral("Label_1"))->property("Caption").toString(), QStringLiteral("Добро пожаловать"));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(objectNames(), (QStringList{QStringLiteral("Shape_1"), QStringLiteral("Edit_1")}));
+        ASSERT_NE(object(QStringLiteral("Edit_1")), nullptr);
+        EXPECT_EQ(object(QStringLiteral("Edit_1"))->pos(), QPoint(40, 160));
+    }
+    Form1->SwitchToForm(0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    // The design pass writes the project's settings; a grid step changed there comes back.
+    ASSERT_TRUE(exists(QStringLiteral("Project/Temp/Project.cfg")));
+    ProjectSettings settings = readProjectConfigFile(path(QStringLiteral("Project/Temp/Project.cfg")));
+    EXPECT_EQ(settings.Editor.GridSize, 8);
+    settings.Editor.GridSize = 4;
+    WriteProjectConfig(path(QStringLiteral("Project/Temp/Project.cfg")), settings);
+
+    // The run breaks off; the next start reopens the working project from its files.
+    ASSERT_TRUE(exists(QStringLiteral("Close.sys")));
+    ASSERT_TRUE(restart());
+    EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("MainForm"), QStringLiteral("About")}));
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
+    EXPECT_EQ(objectNames(), (QStringList{QStringLiteral("Button_1"), QStringLiteral("Label_1")}));
+    ASSERT_NE(object(QStringLiteral("Button_1")), nullptr);
+    EXPECT_EQ(object(QStringLiteral("Button_1"))->pos(), QPoint(16, 16));
+    EXPECT_EQ(object(QStringLiteral("Label_1"))->property("Caption").toString(), QStringLiteral("Добро пожаловать"));
+    EXPECT_EQ(DesignGridSize, 4);
+    EXPECT_EQ(surface->SizeCtrl1->GridSize(), 4);
+    EXPECT_TRUE(QFile::exists(saveScreenshot(Form1, QStringLiteral("mainwindow-reopened.png"))));
+    // The grips know the objects that came from the file.
+    surface->SizeCtrl1->SetActive(true);
+    EXPECT_GE(surface->SizeCtrl1->RegisteredIndex(object(QStringLiteral("Label_1"))), 0);
+    Form1->SwitchToForm(1);
+    EXPECT_EQ(objectNames(), (QStringList{QStringLiteral("Shape_1"), QStringLiteral("Edit_1")}));
+    // A new object on a reopened form takes the next free number.
+    EXPECT_EQ(place(QStringLiteral("TVLNShape"), QPoint(120, 40))->objectName(), QStringLiteral("Shape_2"));
+
+    // An orderly end; the start after it begins with an empty working project.
+    EXPECT_TRUE(closeWith(QMessageBox::No));
+    EXPECT_FALSE(exists(QStringLiteral("Close.sys")));
+    ASSERT_TRUE(restart());
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
+    EXPECT_TRUE(objectNames().isEmpty());
+    EXPECT_FALSE(exists(QStringLiteral("Project/About.vnf")));
+}
+
+TEST_F(MainWindow, SoundOfAnotherFormIsKeptWhenAnObjectGoes)
+{
+    const QString sound = ProjectDir + QStringLiteral("Res/Sounds/click.wav");
+    writeLines(QStringLiteral("Project/Res/Sounds/click.wav"), {QStringLiteral("x")});
+    Form1->SetFormNames({QStringLiteral("MainForm"), QStringLiteral("About")});
+    Form1->SwitchToForm(0);
+    place(QStringLiteral("TVLNButton"), QPoint(16, 16))->setProperty("MusicMove", sound);
+    Form1->SwitchToForm(1);
+    selectOnly(place(QStringLiteral("TVLNButton"), QPoint(16, 16)));
+    object(QStringLiteral("Button_1"))->setProperty("MusicDown", sound);
+    // MainForm's design copy still names the sound: deleting About's button keeps it.
+    Form1->a_DelObjClick();
+    EXPECT_TRUE(QFile::exists(sound));
+    Form1->SwitchToForm(0);
+    ASSERT_NE(object(QStringLiteral("Button_1")), nullptr);
+    EXPECT_EQ(object(QStringLiteral("Button_1"))->property("MusicMove").toString(), sound);
+    selectOnly(object(QStringLiteral("Button_1")));
+    Form1->a_DelObjClick();
+    EXPECT_FALSE(QFile::exists(sound));
+}
+
+TEST_F(MainWindow, PackedProjectOnTheCommandLineOpens)
+{
+    Form1->SetFormNames({QStringLiteral("MainForm"), QStringLiteral("Second")});
+    Form1->SwitchToForm(0);
+    place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    Form1->SwitchToForm(1);
+    place(QStringLiteral("TVLNProgress"), QPoint(32, 48));
+    Form1->SwitchToForm(0);
+    writeLines(QStringLiteral("Project/Res/Pics/logo.bmp"), {QStringLiteral("x")});
+    const std::optional<QByteArray> packed = packProjectFolder(ProjectDir).SaveToStream();
+    ASSERT_TRUE(packed.has_value());
+    QDir().mkpath(path(QStringLiteral("elsewhere")));
+    writeFileAtomically(path(QStringLiteral("elsewhere/My.vln")), *packed);
+    // After an orderly end the working folder is emptied at start; the packed file fills it.
+    EXPECT_TRUE(closeWith(QMessageBox::No));
+
+    ASSERT_TRUE(restart({path(QStringLiteral("elsewhere/My.vln"))}));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("Project/")));
+    EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("MainForm"), QStringLiteral("Second")}));
+    EXPECT_EQ(objectNames(), QStringList{QStringLiteral("Button_1")});
+    EXPECT_TRUE(exists(QStringLiteral("Project/Res/Pics/logo.bmp")));
+    EXPECT_TRUE(exists(QStringLiteral("Project/Second.vnb")));
+    Form1->SwitchToForm(1);
+    ASSERT_NE(object(QStringLiteral("Progress_1")), nullptr);
+    EXPECT_EQ(object(QStringLiteral("Progress_1"))->pos(), QPoint(32, 48));
+}
+
+TEST_F(MainWindow, BrokenOrUnsafePackedProjectIsRefusedAndTheDesignerStarts)
+{
+    TStreamDirector unsafe;
+    unsafe.AddString(QStringLiteral("Project.vlnpr"), QStringLiteral("Evil\r\n"));
+    unsafe.AddString(QStringLiteral("..\\Evil.vnf"), QStringLiteral("[main]\r\n"));
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"damaged", QByteArray("\xff\xff\xff\x7f not a packed project")},
+        {"unsafe entry", unsafe.SaveToStream().value_or(QByteArray())},
+        {"missing", QByteArray()},
+    };
+    QDir().mkpath(path(QStringLiteral("in")));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QStringLiteral("in/") + QLatin1String(c.name) + QStringLiteral(".vln"));
+        if (!c.bytes.isEmpty())
+            writeFileAtomically(file, c.bytes);
+        ASSERT_TRUE(restart({file}));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_FALSE(messages[0].isEmpty());
+        EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
+        EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
+        EXPECT_FALSE(exists(QStringLiteral("Evil.vnf")));
+        EXPECT_FALSE(exists(QStringLiteral("Project/Evil.vnf")));
+        EXPECT_TRUE(exists(QStringLiteral("Close.sys")));
+    }
 }
 
 } // namespace

@@ -70,6 +70,12 @@ TEST_F(Startup, CleanStartWritesMarkerRegistryAndDefaultForms)
     EXPECT_TRUE(exists(QStringLiteral("Temples/Def.vnf")));
     EXPECT_TRUE(exists(QStringLiteral("Temples/Def.vnb")));
     EXPECT_TRUE(read(QStringLiteral("Temples/Def.vnf")).startsWith("[main]\r\n"));
+    // Written by the form-file writer while the settings dialogs do not exist yet: no window
+    // keys in main, no project settings file.
+    EXPECT_TRUE(read(QStringLiteral("Temples/Def.vnf")).contains("obj_count=\"0\"\r\n"));
+    EXPECT_FALSE(read(QStringLiteral("Temples/Def.vnf")).contains("auto_size="));
+    EXPECT_TRUE(read(QStringLiteral("Temples/Def.vnb")).contains("obj_count=\"0\"\r\n"));
+    EXPECT_FALSE(exists(QStringLiteral("Project/Temp/Project.cfg")));
     EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
 
     RegistryStore registry(registryFile);
@@ -205,17 +211,61 @@ TEST_F(Startup, StartAfterUnfinishedRunReopensTheWorkingProject)
     addRuntimeModule();
     writeQuietConfig();
     writeLines(QStringLiteral("Close.sys"), {});
-    writeLines(QStringLiteral("Project/Project.vlnpr"), {QStringLiteral("MainForm"), QStringLiteral("About"), QStringLiteral("Lost")});
+    writeLines(QStringLiteral("Project/Project.vlnpr"), {QStringLiteral("MainForm"), QStringLiteral("About"), QStringLiteral("Lost"),
+                                                         QStringLiteral("Broken")});
     writeLines(QStringLiteral("Project/MainForm.vnf"), {QStringLiteral("[main]"), QStringLiteral("w=\"500\""), QStringLiteral("h=\"320\"")});
     writeLines(QStringLiteral("Project/About.vnf"), {QStringLiteral("[main]"), QStringLiteral("w=\"260\""), QStringLiteral("h=\"180\"")});
+    writeLines(QStringLiteral("Project/Lost.vnb"), {QStringLiteral("[main]")});
+    QDir().mkpath(path(QStringLiteral("Project/Broken.vnf")));   // there, but no file to read
     writeLines(QStringLiteral("Project/Res/pic.bmp"), {QStringLiteral("x")});
     ASSERT_TRUE(start());
-    // The form without a .vnf file is dropped; the first form is on the surface.
+    // The form without a .vnf file is dropped with its .vnb; one that cannot be read is not
+    // listed and keeps what it has; the first form is on the surface.
     EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("MainForm"), QStringLiteral("About")}));
+    EXPECT_EQ(read(QStringLiteral("Project/Project.vlnpr")), QByteArray("MainForm\r\nAbout\r\n"));
+    EXPECT_FALSE(exists(QStringLiteral("Project/Lost.vnb")));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Project/Broken.vnf"))).isDir());
     EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
-    EXPECT_EQ(Form1->surface()->size(), QSize(500, 320));
+    // Section main holds the form's inner size; the surface adds its two-pixel frame.
+    EXPECT_EQ(Form1->surface()->size(), QSize(502, 322));
     EXPECT_TRUE(exists(QStringLiteral("Project/Res/pic.bmp")));
     EXPECT_TRUE(exists(QStringLiteral("Close.sys")));
+}
+
+TEST_F(Startup, FormThatBreaksOffWhileLoadingKeepsItsFiles)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    writeLines(QStringLiteral("Close.sys"), {});
+    writeLines(QStringLiteral("Project/Project.vlnpr"), {QStringLiteral("MainForm"), QStringLiteral("About")});
+    const auto button = [](int n, const char *name) {
+        return QStringList{QStringLiteral("[obj_%1]").arg(n), QStringLiteral("Name=\"%1\"").arg(QLatin1String(name)),
+                           QStringLiteral("Left=\"8\""), QStringLiteral("Top=\"%1\"").arg(n * 40),
+                           QStringLiteral("Width=\"90\""), QStringLiteral("Height=\"25\""), QStringLiteral("Type=\"btn\""),
+                           QStringLiteral("Caption=\"%1\"").arg(QLatin1String(name))};
+    };
+    writeLines(QStringLiteral("Project/MainForm.vnf"),
+               QStringList{QStringLiteral("[main]"), QStringLiteral("obj_count=\"3\"")} + button(1, "First")
+                   + QStringList{QStringLiteral("[obj_2]"), QStringLiteral("Name=\"Broken\""), QStringLiteral("Type=\"lab\""),
+                                 QStringLiteral("Font=\"Arial,big,0\"")}
+                   + button(3, "Third"));
+    writeLines(QStringLiteral("Project/About.vnf"), {QStringLiteral("[main]")});
+
+    // The error is shown; the designer runs with what was made before the bad value.
+    ASSERT_TRUE(start());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
+    EXPECT_TRUE(Form1->surface()->isEnabled());
+    EXPECT_NE(Form1->surface()->FindComponent(QStringLiteral("First")), nullptr);
+    EXPECT_EQ(Form1->surface()->FindComponent(QStringLiteral("Third")), nullptr);
+
+    // Leaving the form writes nothing of the half: its third object is still in the file.
+    Form1->SwitchToForm(1);
+    EXPECT_TRUE(read(QStringLiteral("Project/MainForm.vnf")).contains("Name=\"Third\""));
+    EXPECT_TRUE(read(QStringLiteral("Project/MainForm.vnf")).contains("Font=\"Arial,big,0\""));
+    EXPECT_THROW(Form1->SwitchToForm(0), EConvertError);
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
+    EXPECT_EQ(Form1->Edit1->text(), QStringLiteral("MainForm"));
 }
 
 TEST_F(Startup, StartAfterOrderlyEndEmptiesTheWorkingProject)
