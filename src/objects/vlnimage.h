@@ -1,0 +1,88 @@
+#pragma once
+// TVLNImage: the picture object with its folder slideshow. Its painter options (Mosaic, Center,
+// Proportional, ...) are stored here and drawn simply; the full painter is built separately.
+#include <QPixmap>
+#include <QWidget>
+
+#include "objects/designobject.h"
+
+namespace vrl {
+
+class TVLNImage : public QWidget, public DesignObject {
+    Q_OBJECT
+    VRL_CONTROL_PROPS
+    VRL_PROP(bool, AutoSize)
+    VRL_PROP(bool, Center)
+    VRL_PROP(bool, IncrementalDisplay)
+    VRL_PROP(bool, Mosaic)
+    VRL_PROP(bool, Proportional)
+    VRL_PROP(bool, Stretch)
+    VRL_PROP(bool, Transparent)
+    VRL_PROP(QPixmap, Picture)
+    VRL_PROP(bool, HandCursor) VRL_PROP(bool, AVisible) VRL_PROP(bool, Fix) VRL_PROP(bool, Hand)
+    VRL_PROP(bool, FixMove) VRL_PROP(QString, Group) VRL_TIMER
+    VRL_LIST(CodeMMove) VRL_LIST(CodeMDown) VRL_LIST(CodeMUp) VRL_LIST(CodeDbClick)
+    VRL_LIST(CodeList) VRL_LIST(CodeDestroy) VRL_LIST(CodeCreate) VRL_LIST(CodeStay)
+    VRL_LIST(CodeMEnter) VRL_LIST(CodeMLeave)
+    VRL_SOUNDS
+    VRL_PROP(QString, PicFile)
+    VRL_PROP(QString, PicPath)
+    VRL_PROP_ALIAS(QString, ImageDir)
+    VRL_PROP(QString, ResFile)
+    VRL_PROP_READONLY(QString, FileName)
+    VRL_PROP(int, FileIndex)
+    VRL_PROP(bool, AntiAlias)
+
+public:
+    explicit TVLNImage(QWidget *parent = nullptr);
+
+    bool getAutoSize() const { return m_autoSize; }
+    void putAutoSize(bool v) { m_autoSize = v; pictureChanged(); }
+    bool getCenter() const { return m_center; }
+    void putCenter(bool v) { m_center = v; update(); }
+    bool getIncrementalDisplay() const { return m_incremental; }
+    void putIncrementalDisplay(bool v) { m_incremental = v; }
+    bool getMosaic() const { return m_mosaic; }
+    void putMosaic(bool v) { m_mosaic = v; update(); }
+    bool getProportional() const { return m_proportional; }
+    void putProportional(bool v) { m_proportional = v; update(); }
+    bool getStretch() const { return m_stretch; }
+    void putStretch(bool v) { m_stretch = v; update(); }
+    bool getTransparent() const { return m_transparent; }
+    void putTransparent(bool v) { m_transparent = v; update(); }
+    QPixmap getPicture() const { return m_picture; }
+    void putPicture(const QPixmap &v) { m_picture = v; pictureChanged(); }
+    QString getPicPath() const { return m_folder; }
+    void putPicPath(const QString &folder);
+    QString getImageDir() const { return m_folder; }
+    void putImageDir(const QString &folder) { putPicPath(folder); }
+    void putResFile(const QString &path) override;
+    QString getFileName() const;
+    int getFileIndex() const { return m_fileIndex; }
+    void putFileIndex(int index);
+    bool getAntiAlias() const { return m_antiAlias; }
+    void putAntiAlias(bool v) { m_antiAlias = v; }
+    QStringList folderFiles() const { return m_files; }
+
+    Q_INVOKABLE void FirstImage();
+    Q_INVOKABLE void LastImage();
+    Q_INVOKABLE void NextImage();
+    Q_INVOKABLE void BackImage();
+    Q_INVOKABLE void RandomImage();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void showEntry(int index);
+    void pictureChanged();
+
+    bool m_autoSize = false, m_center = false, m_incremental = false, m_mosaic = false;
+    bool m_proportional = false, m_stretch = true, m_transparent = false, m_antiAlias = true;
+    QPixmap m_picture;
+    QString m_folder;
+    QStringList m_files;
+    int m_fileIndex = -1;
+};
+
+} // namespace vrl

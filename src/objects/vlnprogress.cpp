@@ -1,0 +1,97 @@
+#include "objects/vlnprogress.h"
+
+#include <QMouseEvent>
+
+namespace vrl {
+
+TVLNProgress::TVLNProgress(QWidget *parent)
+    : QProgressBar(parent), DesignObject(this)
+{
+    setTextVisible(false);
+    setGeometry(20, 20, 160, 30);
+    putPosition(50);
+}
+
+void TVLNProgress::sync()
+{
+    // Qt's bar shows a busy indicator for an empty range; the class library's shows nothing.
+    setRange(0, qMax(1, m_max - m_min));
+    setValue(m_max > m_min ? m_position - m_min : 0);
+}
+
+void TVLNProgress::putMin(int v)
+{
+    m_min = v;
+    if (m_max < m_min)
+        m_max = m_min;
+    m_position = qBound(m_min, m_position, m_max);
+    sync();
+}
+
+void TVLNProgress::putMax(int v)
+{
+    m_max = v;
+    if (m_min > m_max)
+        m_min = m_max;
+    m_position = qBound(m_min, m_position, m_max);
+    sync();
+}
+
+void TVLNProgress::putPosition(int v)
+{
+    m_position = qBound(m_min, v, m_max);
+    sync();
+}
+
+int TVLNProgress::getPositionProcent() const
+{
+    if (m_max == 0)
+        return 0;
+    return roundHalfEven(double(m_position) * 100.0 / m_max);
+}
+
+void TVLNProgress::putPositionProcent(int v)
+{
+    putPosition(roundHalfEven(double(v) * m_max / 100.0));
+}
+
+void TVLNProgress::dragTo(int x, int y)
+{
+    if (y == 0 || y == height())
+        m_dragging = false;
+    if (m_dragging && m_dragPosition && width() > 0)
+        putPositionProcent(roundHalfEven(double(x) * 100.0 / width()));
+}
+
+void TVLNProgress::mousePressEvent(QMouseEvent *event)
+{
+    QProgressBar::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    event->accept();   // keep the mouse for the moves that follow
+    m_dragging = true;
+    const QPoint pos = event->position().toPoint();
+    dragTo(pos.x(), pos.y());
+}
+
+void TVLNProgress::mouseMoveEvent(QMouseEvent *event)
+{
+    QProgressBar::mouseMoveEvent(event);
+    const QPoint pos = event->position().toPoint();
+    dragTo(pos.x(), pos.y());
+}
+
+void TVLNProgress::mouseReleaseEvent(QMouseEvent *event)
+{
+    QProgressBar::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        m_dragging = false;
+}
+
+void TVLNProgress::leaveEvent(QEvent *event)
+{
+    QProgressBar::leaveEvent(event);
+    m_dragging = false;
+}
+
+} // namespace vrl

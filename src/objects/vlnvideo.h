@@ -1,0 +1,70 @@
+#pragma once
+// TVLNVideo: a video window with a player of its own. What the player cannot do here (balance,
+// DVD volumes) is kept as a stored value or fails quietly.
+#include <QVideoWidget>
+
+#include "objects/designobject.h"
+
+class QAudioOutput;
+class QMediaPlayer;
+
+namespace vrl {
+
+class TVLNVideo : public QVideoWidget, public DesignObject {
+    Q_OBJECT
+    VRL_CONTROL_PROPS
+    VRL_PROP(int, Color)
+    VRL_LIST(CodeList) VRL_LIST(CodeCreate) VRL_LIST(CodeStay) VRL_LIST(CodeDestroy)
+    VRL_LIST(CodeDbClick) VRL_MOUSE_LISTS
+    VRL_PROP(bool, Hand) VRL_PROP(bool, HandCursor) VRL_PROP(bool, Fix)
+    VRL_PROP(bool, AVisible) VRL_PROP(QString, Group) VRL_TIMER
+    VRL_PROP(QString, ResFile)
+    VRL_PROP_ALIAS(QString, FileName)
+    VRL_PROP(QString, DVDName)
+    VRL_PROP(int, Volume)
+    VRL_PROP(int, Balance)
+    VRL_PROP_READONLY(int, Length)
+    VRL_PROP_READONLY(double, Rate)
+    Q_PROPERTY(bool Active READ getActive WRITE putActive STORED false)
+
+public:
+    explicit TVLNVideo(QWidget *parent = nullptr);
+    ~TVLNVideo() override;
+
+    void putResFile(const QString &path) override;
+    QString getFileName() const { return m_resFile; }
+    void putFileName(const QString &path) { putResFile(path); }
+    QString getDVDName() const { return m_dvdName; }
+    // No DVD playback here: the graph is cleared and the previous name stays.
+    void putDVDName(const QString &name);
+    int getVolume() const { return m_volume; }
+    void putVolume(int v);
+    int getBalance() const { return m_balance; }
+    void putBalance(int v) { m_balance = qBound(-10000, v, 10000); }
+    int getLength() const;
+    double getRate() const;
+    bool getActive() const { return m_active; }
+    void putActive(bool v);
+
+    // The player's linear volume for a volume of 0..10000 (hundredths of a decibel above -100 dB).
+    static float linearVolume(int volume);
+
+    Q_INVOKABLE void Play();
+    Q_INVOKABLE void Pause();
+    Q_INVOKABLE void Stop();
+    Q_INVOKABLE void Clear();
+
+    QMediaPlayer *player() const { return m_player; }
+
+protected:
+    void colorsChanged() override;
+
+private:
+    QMediaPlayer *m_player;
+    QAudioOutput *m_audio;
+    QString m_dvdName;
+    int m_volume = 10000, m_balance = 0;
+    bool m_active = false;
+};
+
+} // namespace vrl

@@ -1,0 +1,240 @@
+// Buttons with glyphs, hover labels with shadows, draggable progress bars, video and timer.
+#include <QEnterEvent>
+#include <QFile>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "objects/picture.h"
+#include "objects/vlnbutton.h"
+#include "objects/vlnlabel.h"
+#include "objects/vlnprogress.h"
+#include "objects/vlntimer.h"
+#include "objects/vlnvideo.h"
+#include "objects_fixture.h"
+
+using namespace vrl;
+
+namespace {
+
+void enter(QWidget *w)
+{
+    QEnterEvent e(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void leave(QWidget *w)
+{
+    QEvent e(QEvent::Leave);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void mouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+int countPixels(const QImage &image, const std::function<bool(QColor)> &test)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += test(image.pixelColor(x, y)) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(LabelObject, HoverColourAndStylesAreShownOnlyWhileHot)
+{
+    TVLNLabel label;
+    label.setProperty("Caption", "Hover me");
+    label.setProperty("HotColorValue", clRed);
+    label.setProperty("UrlStyle", true);
+    const QFont stored = label.property("Font").value<QFont>();
+    EXPECT_EQ(label.displayedTextColor(), QColor(0, 0, 0));
+    enter(&label);
+    EXPECT_EQ(label.displayedTextColor(), QColor(255, 0, 0));
+    EXPECT_TRUE(label.displayedFont().underline());
+    // What is saved does not see the hover.
+    EXPECT_EQ(label.property("Font").value<QFont>(), stored);
+    EXPECT_EQ(label.fontColor(), clBlack);
+    leave(&label);
+    EXPECT_EQ(label.displayedTextColor(), QColor(0, 0, 0));
+    EXPECT_FALSE(label.displayedFont().underline());
+
+    // Without a hover colour only the styles change.
+    label.setProperty("HotColorValue", clNone);
+    enter(&label);
+    EXPECT_EQ(label.displayedTextColor(), QColor(0, 0, 0));
+    EXPECT_TRUE(label.displayedFont().underline());
+    leave(&label);
+}
+
+TEST(LabelObject, LeaveRestoresTheBoldTheFontHad)
+{
+    TVLNLabel label;
+    QFont bold = label.font();
+    bold.setBold(true);
+    label.setProperty("Font", bold);
+    label.setProperty("BoldStyle", true);
+    enter(&label);
+    EXPECT_TRUE(label.displayedFont().bold());
+    leave(&label);
+    EXPECT_TRUE(label.displayedFont().bold());
+    EXPECT_TRUE(label.property("Font").value<QFont>().bold());
+}
+
+TEST(LabelObject, DownColourWhileThePressLasts)
+{
+    TVLNLabel label;
+    label.setProperty("HotColorValue", clRed);
+    label.setProperty("DownColorValue", clBlue);
+    enter(&label);
+    mouse(&label, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(label.displayedTextColor(), QColor(0, 0, 255));
+    mouse(&label, QEvent::MouseButtonRelease, {3, 3}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(label.displayedTextColor(), QColor(255, 0, 0));
+    leave(&label);
+    EXPECT_EQ(label.displayedTextColor(), QColor(0, 0, 0));
+}
+
+TEST(LabelObject, PaintsHoverColourAndShadow)
+{
+    TVLNLabel label;
+    label.resize(120, 40);
+    QFont f = label.font();
+    f.setPointSize(16);
+    label.setProperty("Font", f);
+    label.setProperty("Color", clWhite);
+    label.setProperty("Caption", "Shadow");
+    auto blueish = [](QColor c) { return c.blue() > 150 && c.red() < 120 && c.green() < 120; };
+    auto reddish = [](QColor c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; };
+    EXPECT_EQ(countPixels(label.grab().toImage(), blueish), 0);
+
+    label.setProperty("ShadowStyle", true);
+    label.setProperty("ShadowColor", clBlue);
+    label.setProperty("ShadowDistance", 3);
+    const int sharp = countPixels(label.grab().toImage(), blueish);
+    EXPECT_GT(sharp, 10);
+    // A blurred shadow spreads into lighter, semi-transparent pixels.
+    label.setProperty("ShadowBlur", 2);
+    auto paleBlue = [](QColor c) { return c.blue() > 200 && c.red() > 130 && c.red() < 250; };
+    EXPECT_GT(countPixels(label.grab().toImage(), paleBlue), sharp / 2);
+
+    label.setProperty("HotColorValue", clRed);
+    EXPECT_EQ(countPixels(label.grab().toImage(), reddish), 0);
+    enter(&label);
+    EXPECT_GT(countPixels(label.grab().toImage(), reddish), 10);
+    leave(&label);
+    EXPECT_EQ(label.property("FontColor").toInt(), clBlack) << "the skin kind follows the font";
+}
+
+TEST(ProgressObject, PositionProcent)
+{
+    TVLNProgress bar;
+    bar.setProperty("Max", 200);
+    bar.setProperty("PositionProcent", 25);
+    EXPECT_EQ(bar.property("Position").toInt(), 50);
+    bar.setProperty("Position", 75);
+    EXPECT_EQ(bar.property("PositionProcent").toInt(), 38) << "37.5 rounds to even";
+    bar.setProperty("Position", 25);
+    bar.setProperty("Max", 8);
+    EXPECT_EQ(bar.property("Position").toInt(), 8);
+    bar.setProperty("Max", 0);
+    EXPECT_EQ(bar.property("PositionProcent").toInt(), 0) << "Max 0 gives 0";
+    bar.setProperty("Max", 100);
+    bar.setProperty("Position", 150);
+    EXPECT_EQ(bar.property("Position").toInt(), 100);
+}
+
+TEST(ProgressObject, DraggingFollowsTheMouse)
+{
+    TVLNProgress bar;   // 160 x 30
+    bar.setProperty("Position", 10);
+    mouse(&bar, QEvent::MouseButtonPress, {80, 15}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(bar.property("Position").toInt(), 10) << "DragPosition is off";
+    mouse(&bar, QEvent::MouseButtonRelease, {80, 15}, Qt::LeftButton, Qt::NoButton);
+
+    bar.setProperty("DragPosition", true);
+    mouse(&bar, QEvent::MouseButtonPress, {80, 15}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(bar.property("PositionProcent").toInt(), 50);
+    mouse(&bar, QEvent::MouseMove, {40, 15}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(bar.property("PositionProcent").toInt(), 25);
+    mouse(&bar, QEvent::MouseButtonRelease, {40, 15}, Qt::LeftButton, Qt::NoButton);
+    mouse(&bar, QEvent::MouseMove, {120, 15}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(bar.property("PositionProcent").toInt(), 25) << "no drag after the release";
+
+    // The top row stops a drag, at the press and during the move.
+    mouse(&bar, QEvent::MouseButtonPress, {120, 0}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(bar.property("PositionProcent").toInt(), 25);
+    mouse(&bar, QEvent::MouseMove, {140, 10}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(bar.property("PositionProcent").toInt(), 25);
+    mouse(&bar, QEvent::MouseButtonRelease, {140, 10}, Qt::LeftButton, Qt::NoButton);
+
+    mouse(&bar, QEvent::MouseButtonPress, {16, 15}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(bar.property("PositionProcent").toInt(), 10);
+    mouse(&bar, QEvent::MouseMove, {100, 30}, Qt::NoButton, Qt::LeftButton);   // y = Height
+    EXPECT_EQ(bar.property("PositionProcent").toInt(), 10);
+    EXPECT_FALSE(bar.isDragging());
+}
+
+TEST(ButtonObject, ResFileLoadsAGlyphOfThePicturesSize)
+{
+    const QString folder = test::scratchFolder("glyph");
+    QImage picture(32, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(folder + "/glyph.png"));
+    {
+        QFile bad(folder + "/bad.png");
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("not a picture");
+    }
+    for (const char *cls : {"TVLNButton", "TVLNBtn"}) {
+        std::unique_ptr<QWidget> button(cls == QLatin1String("TVLNButton") ? static_cast<QWidget *>(new TVLNButton)
+                                                                            : new TVLNBtn);
+        button->setProperty("ResFile", folder + "\\glyph.png");
+        EXPECT_EQ(button->property("Glyph").value<QPixmap>().size(), QSize(32, 16)) << cls;
+        EXPECT_THROW(button->setProperty("ResFile", folder + "/bad.png"), EInvalidGraphic);
+        EXPECT_EQ(button->property("ResFile").toString(), folder + "/bad.png");
+        EXPECT_EQ(button->property("Glyph").value<QPixmap>().size(), QSize(32, 16)) << "glyph unchanged";
+        button->setProperty("ResFile", folder + "/missing.png");
+        EXPECT_TRUE(button->property("Glyph").value<QPixmap>().isNull()) << cls;
+    }
+}
+
+TEST(VideoObject, NamesVolumeAndBalance)
+{
+    TVLNVideo video;
+    video.setProperty("FileName", "/nowhere/clip.avi");
+    EXPECT_EQ(video.property("ResFile").toString(), "/nowhere/clip.avi");
+    video.setProperty("ResFile", "/nowhere/other.avi");
+    EXPECT_EQ(video.property("FileName").toString(), "/nowhere/other.avi");
+    EXPECT_EQ(video.property("Length").toInt(), 0);
+    video.setProperty("Volume", 20000);
+    EXPECT_EQ(video.property("Volume").toInt(), 10000);
+    video.setProperty("Volume", -5);
+    EXPECT_EQ(video.property("Volume").toInt(), 0);
+    video.setProperty("Balance", -20000);
+    EXPECT_EQ(video.property("Balance").toInt(), -10000);
+    EXPECT_FLOAT_EQ(TVLNVideo::linearVolume(10000), 1.0f);
+    EXPECT_FLOAT_EQ(TVLNVideo::linearVolume(8000), 0.1f);   // -20 dB
+    EXPECT_FLOAT_EQ(TVLNVideo::linearVolume(0), 0.0f);
+    // Methods are found by name and called without arguments.
+    for (const char *method : {"Play", "Pause", "Stop", "Clear"})
+        EXPECT_TRUE(QMetaObject::invokeMethod(&video, method)) << method;
+    video.setProperty("DVDName", "D:");
+    EXPECT_EQ(video.property("DVDName").toString(), "");
+}
+
+TEST(TimerObject, FixedSizePlaceholder)
+{
+    TVLNTimer timer;
+    timer.setProperty("Width", 100);
+    timer.setProperty("Height", 60);
+    EXPECT_EQ(timer.size(), QSize(25, 25));
+    EXPECT_TRUE(timer.property("Font").value<QFont>().bold());
+}
