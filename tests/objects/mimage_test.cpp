@@ -11,6 +11,7 @@
 
 #include "objects/mimage.h"
 #include "objects/vlnimage.h"
+#include "platform/pictures.h"
 #include "objects_fixture.h"
 #include "screenshot_fixture.h"
 
@@ -323,4 +324,20 @@ TEST(PictureSlideshow, UnreadableEntryRaisesAndKeepsThePicture)
     QFile::remove(folder.path + "/b.png");
     EXPECT_ANY_THROW(image.LastImage());
     EXPECT_EQ(image.getFileIndex(), 0);
+}
+
+TEST(PictureSlideshow, MetafilesAreListedButReportedAsAnUnknownFormat)
+{
+    SlideFolder folder(QStringLiteral("slides-metafile"), {{"b.png", 10}});
+    QFile wmf(folder.path + "/a.wmf");
+    ASSERT_TRUE(wmf.open(QIODevice::WriteOnly));
+    wmf.write(QByteArray("\xD7\xCD\xC6\x9A", 4) + QByteArray(40, '\0'));
+    wmf.close();
+    TVLNImage image;
+    EXPECT_THROW(image.putPicPath(folder.path), EInvalidGraphic);
+    EXPECT_EQ(image.folderFiles().size(), 2);
+    EXPECT_EQ(image.getFileIndex(), -1);
+    image.putFileIndex(1);
+    EXPECT_EQ(image.getFileIndex(), 1);
+    EXPECT_EQ(image.getPicture().size(), QSize(10, 10));
 }
