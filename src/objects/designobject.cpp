@@ -3,7 +3,10 @@
 #include <QMetaProperty>
 #include <QPalette>
 
+#include <algorithm>
 #include <cmath>
+
+#include "text/casefold.h"
 
 namespace vrl {
 
@@ -37,6 +40,13 @@ Qt::CursorShape cursorShapeOf(int cursor)
     case -22: return Qt::SizeAllCursor;
     default: return Qt::ArrowCursor;
     }
+}
+
+QStringList sortedItems(QStringList items)
+{
+    std::stable_sort(items.begin(), items.end(),
+                     [](const QString &a, const QString &b) { return compareText(a, b) < 0; });
+    return items;
 }
 
 int roundHalfEven(double value)

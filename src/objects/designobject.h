@@ -51,6 +51,9 @@ const char *scriptEventName(ScriptEvent event);
 constexpr int crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crHandPoint = -21;
 Qt::CursorShape cursorShapeOf(int cursor);
 
+// Items in the order of a sorted list or combo box (case-insensitive, stable).
+QStringList sortedItems(QStringList items);
+
 // Rounds to the nearest integer, halves to the even neighbour (the class library's Round).
 int roundHalfEven(double value);
 

@@ -60,7 +60,19 @@ const Entry *find(const QString &className)
 QWidget *createDesignObject(const QString &className, QWidget *parent)
 {
     const Entry *e = find(className);
-    return e ? e->create(parent) : nullptr;
+    QWidget *object = e ? e->create(parent) : nullptr;
+    if (object && parent)
+        object->show();
+    return object;
+}
+
+void setDesignObjectParent(QWidget *object, QWidget *parent)
+{
+    const QPoint at = object->pos();
+    object->setParent(parent);
+    object->move(at);
+    if (parent)
+        object->setVisible(object->property("Visible").toBool());
 }
 
 QStringList designObjectClassNames()

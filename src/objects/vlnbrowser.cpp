@@ -1,5 +1,7 @@
 #include "objects/vlnbrowser.h"
 
+#include <QPainter>
+
 namespace vrl {
 
 TVLNBrowser::TVLNBrowser(QWidget *parent)
@@ -7,8 +9,6 @@ TVLNBrowser::TVLNBrowser(QWidget *parent)
 {
     setGeometry(20, 20, 275, 225);
     setAlignment(Qt::AlignCenter);
-    setFrameShape(QFrame::Box);
-    setLineWidth(1);
     setAutoFillBackground(true);
     QFont f(QStringLiteral("Century Gothic"));
     f.setPointSize(18);
@@ -16,6 +16,15 @@ TVLNBrowser::TVLNBrowser(QWidget *parent)
     putColor(clBtnFace);
     setFontColor(clWhite);
     setText(QStringLiteral("Web Browser"));
+}
+
+// The single border: one line in the window-frame colour.
+void TVLNBrowser::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    QPainter p(this);
+    p.setPen(toQColor(clWindowFrame));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 } // namespace vrl

@@ -29,6 +29,9 @@ public:
     bool getSilent() const { return m_silent; }
     void putSilent(bool v) { m_silent = v; }
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QString m_url;
     bool m_silent = false;

@@ -3,8 +3,6 @@
 #include <QCompleter>
 #include <QLineEdit>
 
-#include <algorithm>
-
 #include "text/casefold.h"
 #include "text/strings.h"
 
@@ -84,10 +82,7 @@ QStringList TVLNCombo::getItems() const
 
 void TVLNCombo::putItems(const QStringList &items)
 {
-    QStringList list = items;
-    if (m_sorted)
-        std::stable_sort(list.begin(), list.end(),
-                         [](const QString &a, const QString &b) { return compareText(a, b) < 0; });
+    const QStringList list = m_sorted ? sortedItems(items) : items;
     const QString text = currentText();
     clear();
     addItems(list);

@@ -3,8 +3,6 @@
 #include <QPainter>
 #include <QStyleOptionFrame>
 
-#include <algorithm>
-
 #include "text/casefold.h"
 #include "text/strings.h"
 
@@ -36,10 +34,7 @@ QStringList TVLNList::getItems() const
 
 void TVLNList::putItems(const QStringList &items)
 {
-    QStringList list = items;
-    if (m_sorted)
-        std::stable_sort(list.begin(), list.end(),
-                         [](const QString &a, const QString &b) { return compareText(a, b) < 0; });
+    const QStringList list = m_sorted ? sortedItems(items) : items;
     clear();
     addItems(list);
     setCurrentRow(-1);

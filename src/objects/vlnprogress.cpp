@@ -1,6 +1,7 @@
 #include "objects/vlnprogress.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace vrl {
 
@@ -92,6 +93,35 @@ void TVLNProgress::leaveEvent(QEvent *event)
 {
     QProgressBar::leaveEvent(event);
     m_dragging = false;
+}
+
+// The class library's bar: a sunken frame and the filled part, cut into chunks unless Smooth.
+void TVLNProgress::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    p.fillRect(r, palette().color(QPalette::Base));
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    const QRect inner = r.adjusted(2, 2, -2, -2);
+    if (m_max <= m_min || inner.isEmpty())
+        return;
+    const double share = double(m_position - m_min) / (m_max - m_min);
+    const bool vertical = orientation() == Qt::Vertical;
+    const int along = vertical ? inner.height() : inner.width();
+    const int filled = int(along * share + 0.5);
+    const QColor bar = palette().color(QPalette::Highlight);
+    if (m_smooth) {
+        p.fillRect(vertical ? QRect(inner.left(), inner.bottom() - filled + 1, inner.width(), filled)
+                            : QRect(inner.left(), inner.top(), filled, inner.height()), bar);
+        return;
+    }
+    const int chunk = qMax(3, (vertical ? inner.width() : inner.height()) * 2 / 3), gap = 2;
+    for (int at = 0; at < filled; at += chunk + gap) {
+        const int len = qMin(chunk, filled - at);
+        p.fillRect(vertical ? QRect(inner.left(), inner.bottom() - at - len + 1, inner.width(), len)
+                            : QRect(inner.left() + at, inner.top(), len, inner.height()), bar);
+    }
 }
 
 } // namespace vrl

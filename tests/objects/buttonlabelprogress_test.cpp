@@ -238,3 +238,19 @@ TEST(TimerObject, FixedSizePlaceholder)
     EXPECT_EQ(timer.size(), QSize(25, 25));
     EXPECT_TRUE(timer.property("Font").value<QFont>().bold());
 }
+
+TEST(ProgressObject, SmoothOrInChunks)
+{
+    TVLNProgress bar;   // 160 x 30 at 50
+    auto gapsInFill = [&bar]() {
+        const QImage img = bar.grab().toImage();
+        const QColor fill = bar.palette().color(QPalette::Highlight);
+        int gaps = 0;
+        for (int x = 3; x < 75; ++x)
+            gaps += img.pixelColor(x, 15) != fill ? 1 : 0;
+        return gaps;
+    };
+    EXPECT_GT(gapsInFill(), 0);
+    bar.setProperty("Smooth", true);
+    EXPECT_EQ(gapsInFill(), 0);
+}

@@ -95,6 +95,22 @@ TEST(ObjectRegistry, CreatesEveryClassByNameAndNothingElse)
     EXPECT_FALSE(create(""));
 }
 
+TEST(ObjectRegistry, ObjectsAppearOnTheirParentUnlessHidden)
+{
+    QWidget surface;
+    surface.show();
+    std::unique_ptr<QWidget> shown(createDesignObject("TVLNButton", &surface));
+    EXPECT_TRUE(shown->isVisible());
+    auto hidden = create("TVLNLabel");
+    hidden->setProperty("Visible", false);
+    auto plain = create("TVLNEdit");
+    setDesignObjectParent(hidden.get(), &surface);
+    setDesignObjectParent(plain.get(), &surface);
+    EXPECT_FALSE(hidden->isVisible());
+    EXPECT_TRUE(plain->isVisible());
+    EXPECT_EQ(plain->pos(), QPoint(20, 20));
+}
+
 TEST(ObjectRegistry, EachClassHasExactlyItsCommonMembers)
 {
     for (const auto &[className, expected] : membership()) {

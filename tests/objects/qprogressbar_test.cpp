@@ -151,3 +151,22 @@ TEST(QProgressBar, PaintsTheBarFromItsTables)
     bar.setProperty("showInactivePos", true);
     EXPECT_EQ(bar.grab().toImage().pixelColor(45, 8), QColor(128, 128, 128));
 }
+
+TEST(QProgressBar, VerticalBarsGrowUpward)
+{
+    TQProgressBar bar;
+    bar.setProperty("orientation", "boVertical");
+    EXPECT_EQ(bar.size(), QSize(16, 64)) << "the longer side goes along the bar";
+    EXPECT_EQ(bar.barSpan(), 60);
+    bar.setProperty("blockSize", 8);
+    bar.setProperty("spaceSize", 2);
+    EXPECT_EQ(bar.blockMark(57), 50);   // the first block from the far end: rows 57 to 50
+    EXPECT_EQ(bar.blockMark(50), 50);
+    EXPECT_EQ(bar.blockMark(49), -1);
+    EXPECT_EQ(bar.blockMark(47), 40);
+    bar.setProperty("spaceSize", 0);
+    bar.setProperty("position", 50);
+    const QImage img = bar.grab().toImage();
+    EXPECT_EQ(img.pixelColor(8, 55), QColor(0, 255, 0)) << "the lower half is filled";
+    EXPECT_EQ(img.pixelColor(8, 20), QColor(255, 255, 255));
+}
