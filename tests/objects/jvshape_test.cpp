@@ -55,17 +55,6 @@ QList<int> runsInRow(const QImage &image, int y)
     return runs;
 }
 
-// The box around the pixels of the given colour.
-QRect boxOfColor(const QImage &image, QRgb color)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
 TjvShape *solid(TjvShape &shape, QColor color)
 {
     shape.setPen({fromQColor(color), 1, Qt::SolidLine});
@@ -288,7 +277,7 @@ TEST(ShapeObject, ColorAndOutlineDriveTheBrushAndThePen)
     EXPECT_EQ(shape.pen().style, Qt::NoPen);
     EXPECT_EQ(shape.shapeBox().w, TjvShape::shapeBox(60, 60, 1, vcl::jstRectangle).w);
     shot = renderWidget(shape, Qt::green);
-    EXPECT_EQ(boxOfColor(shot, qRgb(0, 0, 255)), QRect());
+    EXPECT_EQ(test::colorBox(shot, qRgb(0, 0, 255)), QRect());
     shape.setProperty("OutlineWidth", 3);
     EXPECT_EQ(shape.pen().style, Qt::SolidLine);
     EXPECT_EQ(shape.property("OutlineWidth").toInt(), 3);
@@ -301,10 +290,10 @@ TEST(ShapeObject, CaptionIsLeftToTheUserUnlessByUserIsOff)
     shape.putFont(test::testFont(11));
     shape.setFontColor(clRed);
     shape.setProperty("Caption", "Text");
-    EXPECT_EQ(boxOfColor(renderWidget(shape), qRgb(255, 0, 0)), QRect()) << "byUser is on";
+    EXPECT_EQ(test::colorBox(renderWidget(shape), qRgb(255, 0, 0)), QRect()) << "byUser is on";
     shape.setProperty("byUser", false);
-    EXPECT_FALSE(boxOfColor(renderWidget(shape), qRgb(255, 0, 0)).isEmpty()) << "in the font's colour";
+    EXPECT_FALSE(test::colorBox(renderWidget(shape), qRgb(255, 0, 0)).isEmpty()) << "in the font's colour";
     shape.setFontColor(clWhite);
     shape.setProperty("Color", clBlack);
-    EXPECT_EQ(boxOfColor(renderWidget(shape), qRgb(255, 255, 255)), QRect()) << "white text does not show";
+    EXPECT_EQ(test::colorBox(renderWidget(shape), qRgb(255, 255, 255)), QRect()) << "white text does not show";
 }

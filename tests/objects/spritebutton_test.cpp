@@ -60,17 +60,6 @@ void mouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButton button)
     QCoreApplication::sendEvent(w, &e);
 }
 
-// The box around the pixels of the given colour.
-QRect boxOf(const QImage &image, QRgb color)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
 } // namespace
 
 TEST(SpriteButton, StripsAreCutIntoStatePictures)
@@ -266,24 +255,24 @@ TEST(SpriteButton, CaptionColoursStylesAndShift)
     };
     TSpriteButton b;
     make(b);
-    const QRect normal = boxOf(renderWidget(b), qRgb(0, 0, 0));
+    const QRect normal = test::colorBox(renderWidget(b), qRgb(0, 0, 0));
     ASSERT_FALSE(normal.isEmpty());
     EXPECT_NEAR(normal.center().x(), 60, 2) << "centred";
 
     enter(&b);
     QImage shot = renderWidget(b);
-    EXPECT_TRUE(boxOf(shot, qRgb(0, 0, 0)).isEmpty());
-    EXPECT_EQ(boxOf(shot, qRgb(255, 0, 0)), normal);
+    EXPECT_TRUE(test::colorBox(shot, qRgb(0, 0, 0)).isEmpty());
+    EXPECT_EQ(test::colorBox(shot, qRgb(255, 0, 0)), normal);
 
     mouse(&b, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
     mouse(&b, QEvent::MouseMove, {200, 5}, Qt::NoButton);
     shot = renderWidget(b);
-    EXPECT_EQ(boxOf(shot, qRgb(0, 0, 255)), normal.translated(1, 1)) << "shifted while held, also outside";
+    EXPECT_EQ(test::colorBox(shot, qRgb(0, 0, 255)), normal.translated(1, 1)) << "shifted while held, also outside";
 
     TSpriteButton left;
     make(left);
     left.putAlignment(vcl::taLeftJustify);
-    EXPECT_EQ(boxOf(renderWidget(left), qRgb(0, 0, 0)).left(), 14 + 1);
+    EXPECT_EQ(test::colorBox(renderWidget(left), qRgb(0, 0, 0)).left(), 14 + 1);
 }
 
 TEST(SpriteButton, ScreenshotOfEveryState)
@@ -379,5 +368,5 @@ TEST(SkinButtonObject, CaptionUsesTheFontColour)
     b.putFont(test::testFont(10));
     b.setFontColor(clGreen);
     b.putCaption(QStringLiteral("Skin"));
-    EXPECT_FALSE(boxOf(renderWidget(b), qRgb(0, 128, 0)).isEmpty());
+    EXPECT_FALSE(test::colorBox(renderWidget(b), qRgb(0, 128, 0)).isEmpty());
 }
