@@ -12,7 +12,7 @@
 
 namespace vrl {
 
-QImage spriteGreyCopy(const QImage &image)
+QImage greyCopy(const QImage &image)
 {
     QImage out = image.convertToFormat(QImage::Format_RGB888);
     for (int y = 0; y < out.height(); ++y) {
@@ -121,7 +121,7 @@ void TSpriteButton::cut(const QImage &given)
         return strip.copy(QRect(at, frame));
     };
     const QImage normal = frameAt(0);
-    QImage disabled = spriteGreyCopy(normal), hover = normal, pressed = normal;
+    QImage disabled = greyCopy(normal), hover = normal, pressed = normal;
     switch (n) {
     case 2: pressed = frameAt(1); break;
     case 3:

@@ -12,7 +12,7 @@
 namespace vrl {
 
 // The grey copy of a picture: every channel 0.3 R + 0.59 G + 0.11 B, rounded halves to even.
-QImage spriteGreyCopy(const QImage &image);
+QImage greyCopy(const QImage &image);
 
 // A state picture with the bitmap's transparency flag: when it is on, the colour of the
 // bottom-left pixel is the key colour (pictures with an alpha channel of their own keep it).

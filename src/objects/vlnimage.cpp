@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPainter>
 #include <QRandomGenerator>
 
 #include "objects/picture.h"
@@ -11,16 +10,10 @@
 namespace vrl {
 
 TVLNImage::TVLNImage(QWidget *parent)
-    : QWidget(parent), DesignObject(this)
+    : TMImage(parent), DesignObject(this)
 {
     setGeometry(20, 20, 60, 60);
-}
-
-void TVLNImage::pictureChanged()
-{
-    if (m_autoSize && m_picture.width() > 0 && m_picture.height() > 0)
-        resize(m_picture.size());
-    update();
+    putStretch(true);
 }
 
 void TVLNImage::putResFile(const QString &path)
@@ -28,7 +21,7 @@ void TVLNImage::putResFile(const QString &path)
     m_resFile = path;
     const QString local = objectFilePath(path);
     if (!path.isEmpty() && QFileInfo(local).isFile())
-        putPicture(QPixmap::fromImage(loadPicture(local)));
+        setPicture(loadPicture(local));
 }
 
 void TVLNImage::putPicPath(const QString &folder)
@@ -62,7 +55,7 @@ void TVLNImage::showEntry(int index)
 {
     const QImage image = loadPicture(objectFilePath(collapseBackslashes(m_files.at(index))));
     m_fileIndex = index;
-    putPicture(QPixmap::fromImage(image));
+    setPicture(image);
 }
 
 void TVLNImage::putFileIndex(int index)
@@ -99,29 +92,6 @@ void TVLNImage::RandomImage()
 {
     if (!m_files.isEmpty())
         showEntry(int(QRandomGenerator::global()->bounded(qsizetype(m_files.size()))));
-}
-
-void TVLNImage::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    if (m_picture.isNull()) {
-        // An empty picture shows a dashed frame so that it can be found on the form.
-        p.setPen(QPen(Qt::gray, 1, Qt::DashLine));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-        return;
-    }
-    p.setRenderHint(QPainter::SmoothPixmapTransform, m_antiAlias);
-    if (m_mosaic) {
-        p.drawTiledPixmap(rect(), m_picture);
-        return;
-    }
-    QSize size = m_picture.size();
-    if (m_stretch || (m_proportional && (size.width() > width() || size.height() > height())))
-        size = m_proportional ? size.scaled(this->size(), Qt::KeepAspectRatio) : this->size();
-    QPoint at(0, 0);
-    if (m_center)
-        at = QPoint((width() - size.width()) / 2, (height() - size.height()) / 2);
-    p.drawPixmap(QRect(at, size), m_picture);
 }
 
 } // namespace vrl

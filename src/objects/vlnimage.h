@@ -1,14 +1,15 @@
 #pragma once
-// TVLNImage: the picture object with its folder slideshow. Its painter options (Mosaic, Center,
-// Proportional, ...) are stored here and drawn simply; the full painter is built separately.
+// TVLNImage: the picture object: the picture painter with the common published set, a
+// resource file and a folder slideshow.
 #include <QPixmap>
 #include <QWidget>
 
 #include "objects/designobject.h"
+#include "objects/mimage.h"
 
 namespace vrl {
 
-class TVLNImage : public QWidget, public DesignObject {
+class TVLNImage : public TMImage, public DesignObject {
     Q_OBJECT
     VRL_CONTROL_PROPS
     VRL_PROP(bool, AutoSize)
@@ -36,22 +37,6 @@ class TVLNImage : public QWidget, public DesignObject {
 public:
     explicit TVLNImage(QWidget *parent = nullptr);
 
-    bool getAutoSize() const { return m_autoSize; }
-    void putAutoSize(bool v) { m_autoSize = v; pictureChanged(); }
-    bool getCenter() const { return m_center; }
-    void putCenter(bool v) { m_center = v; update(); }
-    bool getIncrementalDisplay() const { return m_incremental; }
-    void putIncrementalDisplay(bool v) { m_incremental = v; }
-    bool getMosaic() const { return m_mosaic; }
-    void putMosaic(bool v) { m_mosaic = v; update(); }
-    bool getProportional() const { return m_proportional; }
-    void putProportional(bool v) { m_proportional = v; update(); }
-    bool getStretch() const { return m_stretch; }
-    void putStretch(bool v) { m_stretch = v; update(); }
-    bool getTransparent() const { return m_transparent; }
-    void putTransparent(bool v) { m_transparent = v; update(); }
-    QPixmap getPicture() const { return m_picture; }
-    void putPicture(const QPixmap &v) { m_picture = v; pictureChanged(); }
     QString getPicPath() const { return m_folder; }
     void putPicPath(const QString &folder);
     QString getImageDir() const { return m_folder; }
@@ -70,16 +55,10 @@ public:
     Q_INVOKABLE void BackImage();
     Q_INVOKABLE void RandomImage();
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
     void showEntry(int index);
-    void pictureChanged();
 
-    bool m_autoSize = false, m_center = false, m_incremental = false, m_mosaic = false;
-    bool m_proportional = false, m_stretch = true, m_transparent = false, m_antiAlias = true;
-    QPixmap m_picture;
+    bool m_antiAlias = true;
     QString m_folder;
     QStringList m_files;
     int m_fileIndex = -1;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "objects/jvshape.h"
+#include "objects/vlnshape.h"
+#include "objects_fixture.h"
 #include "screenshot_fixture.h"
 
 using namespace vrl;
@@ -250,4 +252,48 @@ TEST(ShapeNames, ListsUseTheEnumerationNames)
     EXPECT_EQ(names.first(), QStringLiteral("jgdUp"));
     EXPECT_EQ(names.at(14), QStringLiteral("jgdUright"));
     EXPECT_EQ(names.last(), QStringLiteral("jgdLeftRight"));
+}
+
+// The shape object ---------------------------------------------------------------------------
+
+TEST(ShapeObject, ColorAndOutlineDriveTheBrushAndThePen)
+{
+    TVLNShape shape;
+    EXPECT_EQ(shape.size(), QSize(60, 60));
+    EXPECT_EQ(shape.pen().width, 2);
+    EXPECT_TRUE(shape.getbyUser());
+    EXPECT_EQ(shape.property("Color").toInt(), clWhite);
+
+    shape.setProperty("Color", clRed);
+    shape.setProperty("OutlineColor", clBlue);
+    EXPECT_EQ(shape.brush().color, clRed);
+    EXPECT_EQ(shape.pen().color, clBlue);
+    QImage shot = renderWidget(shape, Qt::green);
+    EXPECT_EQ(shot.pixel(30, 30), qRgb(255, 0, 0));
+    EXPECT_EQ(shot.pixel(1, 30), qRgb(0, 0, 255));
+
+    // Width 0 clears the pen: no outline, and the box is as wide as with width 1.
+    shape.setProperty("OutlineWidth", 0);
+    EXPECT_EQ(shape.pen().style, Qt::NoPen);
+    EXPECT_EQ(shape.shapeBox().w, TjvShape::shapeBox(60, 60, 1, vcl::jstRectangle).w);
+    shot = renderWidget(shape, Qt::green);
+    EXPECT_EQ(test::colorBox(shot, qRgb(0, 0, 255)), QRect());
+    shape.setProperty("OutlineWidth", 3);
+    EXPECT_EQ(shape.pen().style, Qt::SolidLine);
+    EXPECT_EQ(shape.property("OutlineWidth").toInt(), 3);
+}
+
+TEST(ShapeObject, CaptionIsLeftToTheUserUnlessByUserIsOff)
+{
+    TVLNShape shape;
+    shape.resize(90, 60);
+    shape.putFont(test::testFont(11));
+    shape.setFontColor(clRed);
+    shape.setProperty("Caption", "Text");
+    EXPECT_EQ(test::colorBox(renderWidget(shape), qRgb(255, 0, 0)), QRect()) << "byUser is on";
+    shape.setProperty("byUser", false);
+    EXPECT_FALSE(test::colorBox(renderWidget(shape), qRgb(255, 0, 0)).isEmpty()) << "in the font's colour";
+    shape.setFontColor(clWhite);
+    shape.setProperty("Color", clBlack);
+    EXPECT_EQ(test::colorBox(renderWidget(shape), qRgb(255, 255, 255)), QRect()) << "white text does not show";
 }

@@ -203,6 +203,23 @@ TEST(PicturePainter, ScreenshotOfEveryMode)
     EXPECT_TRUE(matchesReference(sheet, QStringLiteral("image-modes")));
 }
 
+TEST(PictureObject, DrawsWithThePictureModes)
+{
+    TVLNImage image;
+    EXPECT_TRUE(image.getStretch());
+    image.setPicture(samplePicture());
+    image.setProperty("Transparent", true);
+    QImage shot = renderWidget(image, Qt::white);
+    EXPECT_EQ(shot.size(), QSize(60, 60));
+    EXPECT_EQ(shot.pixel(59, 59), qRgb(255, 255, 255)) << "stretched, key colour transparent";
+    EXPECT_EQ(shot.pixel(30, 30), qRgb(0, 0, 255));
+    image.setProperty("Transparent", false);
+    image.setProperty("Stretch", false);
+    image.setProperty("Mosaic", true);
+    shot = renderWidget(image, Qt::white);
+    EXPECT_EQ(shot.pixel(40, 2), qRgb(255, 0, 0)) << "second tile's red top edge";
+}
+
 // Slideshow of the picture object -----------------------------------------------------------
 
 namespace {

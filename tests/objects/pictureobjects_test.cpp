@@ -90,11 +90,11 @@ TEST(SkinButtonObject, StripCutting)
     // Three frames side by side with a grey disabled copy.
     QImage horizontal(90, 30, QImage::Format_RGB32);
     horizontal.fill(QColor(0, 255, 0));
-    ASSERT_TRUE(horizontal.save(folder + "/h.png"));
+    ASSERT_TRUE(horizontal.save(folder + "/h.bmp", "BMP"));   // the strip loader reads bitmaps
     button.setProperty("SkinImageNum", 3);
     button.setProperty("SkinImageType", "sitHorizontal");
-    button.LoadFromFile(folder + "/h.png");
-    EXPECT_EQ(button.property("PicFile").toString(), "h.png");
+    button.LoadFromFile(folder + "/h.bmp");
+    EXPECT_EQ(button.property("PicFile").toString(), "h.bmp");
     EXPECT_EQ(button.property("PicturePressed").value<QPixmap>().size(), QSize(30, 30));
     EXPECT_EQ(button.property("PictureDisabled").value<QPixmap>().toImage().pixelColor(3, 3), QColor(150, 150, 150));
 

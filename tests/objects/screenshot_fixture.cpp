@@ -66,6 +66,16 @@ QImage renderWidget(QWidget &widget, QColor background)
                                          << diffPath.toStdString();
 }
 
+QRect colorBox(const QImage &image, QRgb color)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
 QFont testFont(int pointSize)
 {
     QFont font(QStringLiteral("DejaVu Sans"), pointSize);

@@ -20,6 +20,9 @@ QImage renderWidget(QWidget &widget, QColor background = Qt::white);
 ::testing::AssertionResult matchesReference(const QImage &image, const QString &name,
                                             int tolerance = 8, int allowedPixels = 4);
 
+// The box around the pixels of the given colour (alpha ignored); empty when there is none.
+QRect colorBox(const QImage &image, QRgb color);
+
 // A font that is installed everywhere the tests run, so captions render the same.
 QFont testFont(int pointSize = 10);
 

@@ -1,6 +1,8 @@
 // The sprite button: cutting strips into state pictures, the grey copy, key-colour masks, the
 // state under the mouse, the caption's colours and styles, and reference screenshots.
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QEnterEvent>
 #include <QImage>
 #include <QMouseEvent>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "objects/spritebutton.h"
+#include "objects/vlnskinbtn.h"
 #include "objects_fixture.h"
 #include "platform/pictures.h"
 #include "screenshot_fixture.h"
@@ -55,17 +58,6 @@ void mouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButton button)
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
     QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
-}
-
-// The box around the pixels of the given colour.
-QRect boxOf(const QImage &image, QRgb color)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF))
-                box |= QRect(x, y, 1, 1);
-    return box;
 }
 
 } // namespace
@@ -135,7 +127,7 @@ TEST(SpriteButton, GreyCopyWeighsChannelsAndRoundsHalvesToEven)
     QImage img(int(std::size(cases)), 1, QImage::Format_RGB32);
     for (int i = 0; i < int(std::size(cases)); ++i)
         img.setPixel(i, 0, cases[i].in);
-    const QImage grey = spriteGreyCopy(img);
+    const QImage grey = greyCopy(img);
     for (int i = 0; i < int(std::size(cases)); ++i)
         EXPECT_EQ(grey.pixelColor(i, 0), QColor(cases[i].grey, cases[i].grey, cases[i].grey)) << i;
 }
@@ -263,24 +255,24 @@ TEST(SpriteButton, CaptionColoursStylesAndShift)
     };
     TSpriteButton b;
     make(b);
-    const QRect normal = boxOf(renderWidget(b), qRgb(0, 0, 0));
+    const QRect normal = test::colorBox(renderWidget(b), qRgb(0, 0, 0));
     ASSERT_FALSE(normal.isEmpty());
     EXPECT_NEAR(normal.center().x(), 60, 2) << "centred";
 
     enter(&b);
     QImage shot = renderWidget(b);
-    EXPECT_TRUE(boxOf(shot, qRgb(0, 0, 0)).isEmpty());
-    EXPECT_EQ(boxOf(shot, qRgb(255, 0, 0)), normal);
+    EXPECT_TRUE(test::colorBox(shot, qRgb(0, 0, 0)).isEmpty());
+    EXPECT_EQ(test::colorBox(shot, qRgb(255, 0, 0)), normal);
 
     mouse(&b, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
     mouse(&b, QEvent::MouseMove, {200, 5}, Qt::NoButton);
     shot = renderWidget(b);
-    EXPECT_EQ(boxOf(shot, qRgb(0, 0, 255)), normal.translated(1, 1)) << "shifted while held, also outside";
+    EXPECT_EQ(test::colorBox(shot, qRgb(0, 0, 255)), normal.translated(1, 1)) << "shifted while held, also outside";
 
     TSpriteButton left;
     make(left);
     left.putAlignment(vcl::taLeftJustify);
-    EXPECT_EQ(boxOf(renderWidget(left), qRgb(0, 0, 0)).left(), 14 + 1);
+    EXPECT_EQ(test::colorBox(renderWidget(left), qRgb(0, 0, 0)).left(), 14 + 1);
 }
 
 TEST(SpriteButton, ScreenshotOfEveryState)
@@ -325,4 +317,56 @@ TEST(SpriteButton, ScreenshotOfEveryState)
     }
     p.end();
     EXPECT_TRUE(matchesReference(sheet, QStringLiteral("spritebutton-states")));
+}
+
+// The skin-button object ---------------------------------------------------------------------
+
+TEST(SkinButtonObject, ResourceFileOfAnyFormatIsLoadedFromMemory)
+{
+    const QString folder = test::scratchFolder(QStringLiteral("skin-resfile"));
+    ASSERT_TRUE(strip(3, {40, 20}, true).save(folder + "/strip.png", "PNG"));
+    const QString tempName = QDir::tempPath() + QStringLiteral("/DKSJHKJHSD8976876.Bmp");
+    QFile::remove(tempName);
+
+    TVLNSkinBtn b;
+    EXPECT_EQ(b.size(), QSize(153, 30));
+    b.setProperty("ResFile", QString(folder + "\\\\\\\\strip.png").replace(u'/', u'\\'));
+    EXPECT_EQ(b.getResFile(), QString(folder + "\\\\strip.png").replace(u'/', u'\\')) << "one pass";
+    b.setProperty("ResFile", QString(folder + "\\\\strip.png").replace(u'/', u'\\'));
+    EXPECT_EQ(b.getResFile(), QString(folder + "\\strip.png").replace(u'/', u'\\'));
+    EXPECT_EQ(b.getPicFile(), QStringLiteral("DKSJHKJHSD8976876.Bmp"));
+    EXPECT_FALSE(QFile::exists(tempName)) << "no file in the shared temporary folder";
+    EXPECT_EQ(b.statePicture(State::Normal).image.size(), QSize(40, 20));
+    EXPECT_EQ(pictureColor(b, State::Hover), frameColors[1]);
+
+    // A missing file empties the button: only the caption is drawn.
+    b.setProperty("ResFile", folder + "/missing.png");
+    EXPECT_TRUE(b.statePicture(State::Normal).image.isNull());
+    EXPECT_TRUE(b.getSkinImage().isNull());
+    b.putCaption(QString());
+    EXPECT_EQ(renderWidget(b, Qt::green).pixel(70, 15), qRgb(0, 255, 0));
+}
+
+TEST(SkinButtonObject, LoadFromFileTakesBitmapsAndNamesThemInPicFile)
+{
+    const QString folder = test::scratchFolder(QStringLiteral("skin-loadfromfile"));
+    ASSERT_TRUE(strip(3, {40, 20}, true).save(folder + "/skin.bmp", "BMP"));
+    ASSERT_TRUE(strip(3, {40, 20}, true).save(folder + "/skin.png", "PNG"));
+    TVLNSkinBtn b;
+    b.LoadFromFile(folder + "/skin.bmp");
+    EXPECT_EQ(b.getPicFile(), QStringLiteral("skin.bmp"));
+    EXPECT_EQ(b.statePicture(State::Pressed).image.size(), QSize(40, 20));
+    EXPECT_THROW(b.LoadFromFile(folder + "/skin.png"), EInvalidGraphic);
+    EXPECT_EQ(b.getPicFile(), QStringLiteral("skin.bmp"));
+    EXPECT_EQ(b.statePicture(State::Pressed).image.size(), QSize(40, 20));
+}
+
+TEST(SkinButtonObject, CaptionUsesTheFontColour)
+{
+    TVLNSkinBtn b;
+    b.resize(120, 30);
+    b.putFont(test::testFont(10));
+    b.setFontColor(clGreen);
+    b.putCaption(QStringLiteral("Skin"));
+    EXPECT_FALSE(test::colorBox(renderWidget(b), qRgb(0, 128, 0)).isEmpty());
 }
