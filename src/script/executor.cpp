@@ -6,6 +6,7 @@
 #include "script/commands.h"
 #include "script/engine.h"
 #include "script/expressions.h"
+#include "script/opcodes.h"
 #include "script/fields.h"
 #include "script/quotescan.h"
 #include "script/values.h"
@@ -18,20 +19,6 @@ namespace vrl::script {
 
 namespace {
 
-// Opcodes of the compiled lines.
-constexpr char16_t OpFor = 0x17;
-constexpr char16_t OpForDown = 0x18;
-constexpr char16_t OpWhile = 0x19;
-constexpr char16_t OpUntil = 0x1A;
-constexpr char16_t OpIf = 0x20;
-constexpr char16_t OpSwitch = 0x09;
-constexpr char16_t OpCase = 0x0F;
-constexpr char16_t OpReturn = 0x1B;
-constexpr char16_t OpContinue = 0x1F;
-constexpr char16_t OpExit = 0x1D;
-constexpr char16_t OpBreak = 0x1E;
-constexpr char16_t OpGoto = 0x14;
-constexpr char16_t OpFunction = 0x1C;
 constexpr char16_t Tab = u'\t';
 
 int g_callDepth = 0;

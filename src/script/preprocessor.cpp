@@ -1,6 +1,7 @@
 #include "script/preprocessor.h"
 
 #include "script/fields.h"
+#include "script/opcodes.h"
 #include "text/casefold.h"
 #include "text/strings.h"
 
@@ -599,25 +600,31 @@ void replaceKeywordsWithOpcodes(QStringList &lines)
         QString prefix;
         QString opcode;
     };
+    const auto code = [](char16_t op, bool tab = false) {
+        QString s{QChar(op)};
+        if (tab)
+            s += u'\t';
+        return s;
+    };
     static const Rule rules[] = {
-        {QStringLiteral("FOR\t"), QStringLiteral("\x17\t")},
-        {QStringLiteral("FORDOWN\t"), QStringLiteral("\x18\t")},
-        {QStringLiteral("WHILE\t"), QStringLiteral("\x19\t")},
-        {QStringLiteral("UNTIL"), QStringLiteral("\x1A")},
-        {QStringLiteral("IF\t"), QStringLiteral(" \t")},
-        {QStringLiteral("ELSE"), QStringLiteral("!")},
-        {QStringLiteral("SWITCH\t"), QStringLiteral("\t\t")},
-        {QStringLiteral("RETURN"), QStringLiteral("\x1B")},
-        {QStringLiteral("CASE"), QStringLiteral("\x0F")},
-        {QStringLiteral("CONTINUE"), QStringLiteral("\x1F")},
-        {QStringLiteral("EXIT"), QStringLiteral("\x1D")},
-        {QStringLiteral("BREAK"), QStringLiteral("\x1E")},
-        {QStringLiteral("GOTO"), QStringLiteral("\x14")},
-        {QStringLiteral("FUNCTION"), QStringLiteral("\x1C")},
-        {QStringLiteral("PROCEDURE"), QStringLiteral("\x1C")},
-        {QStringLiteral("COMMAND"), QStringLiteral("\x1C")},
-        {QStringLiteral("PROC"), QStringLiteral("\x1C")},
-        {QStringLiteral("FUNC"), QStringLiteral("\x1C")},
+        {QStringLiteral("FOR\t"), code(OpFor, true)},
+        {QStringLiteral("FORDOWN\t"), code(OpForDown, true)},
+        {QStringLiteral("WHILE\t"), code(OpWhile, true)},
+        {QStringLiteral("UNTIL"), code(OpUntil)},
+        {QStringLiteral("IF\t"), code(OpIf, true)},
+        {QStringLiteral("ELSE"), code(OpElse)},
+        {QStringLiteral("SWITCH\t"), code(OpSwitch, true)},
+        {QStringLiteral("RETURN"), code(OpReturn)},
+        {QStringLiteral("CASE"), code(OpCase)},
+        {QStringLiteral("CONTINUE"), code(OpContinue)},
+        {QStringLiteral("EXIT"), code(OpExit)},
+        {QStringLiteral("BREAK"), code(OpBreak)},
+        {QStringLiteral("GOTO"), code(OpGoto)},
+        {QStringLiteral("FUNCTION"), code(OpFunction)},
+        {QStringLiteral("PROCEDURE"), code(OpFunction)},
+        {QStringLiteral("COMMAND"), code(OpFunction)},
+        {QStringLiteral("PROC"), code(OpFunction)},
+        {QStringLiteral("FUNC"), code(OpFunction)},
     };
     for (QString &line : lines) {
         for (const Rule &rule : rules) {
@@ -663,7 +670,7 @@ void numberBlocks(QStringList &lines)
                 pendingCase.pop_back();
             else
                 pendingCase.back() = -1;
-        } else if (line.startsWith(QChar(0x0F))) {
+        } else if (line.startsWith(QChar(OpCase))) {
             if (pendingCase.back() >= 0)
                 partner[size_t(pendingCase.back())] = i;
             pendingCase.back() = i;
@@ -674,7 +681,7 @@ void numberBlocks(QStringList &lines)
         const QString number = QString::number(partner[size_t(i)]);
         if (line == QLatin1String("{") || line == QLatin1String("}"))
             line += number;
-        else if (line.startsWith(QChar(0x0F)))
+        else if (line.startsWith(QChar(OpCase)))
             line.insert(1, number);
     }
 }
