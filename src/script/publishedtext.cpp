@@ -26,8 +26,8 @@ std::optional<QByteArray> dynamicPropertyName(const QObject *object, const QStri
 
 QString enumText(const QMetaEnum &e, int value)
 {
-    if (e.isFlag())
-        return QString::fromLatin1(e.valueToKeys(value));
+    if (e.isFlag())   // a set as the class library gives it: "akLeft,akTop"
+        return QString::fromLatin1(e.valueToKeys(value)).replace(u'|', u',');
     const char *key = e.valueToKey(value);
     return key ? QString::fromLatin1(key) : QString::number(value);
 }
@@ -63,7 +63,7 @@ std::optional<int> enumValue(const QMetaEnum &e, const QString &text)
 std::optional<double> numberFromText(const QString &text)
 {
     QString dotted = text;
-    dotted.replace(QLocale().decimalPoint(), QStringLiteral("."));
+    dotted.replace(QLocale::system().decimalPoint(), QStringLiteral("."));
     return tryStrToFloat(dotted);
 }
 

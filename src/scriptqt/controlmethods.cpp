@@ -116,33 +116,36 @@ std::optional<QMetaProperty> stringList(QObject *control)
     return std::nullopt;
 }
 
+void checkIndex(int64_t index, int count)
+{
+    if (index < 0 || index > count)
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+}
+
 void insertLine(const MethodCall &m, int64_t index, const QString &line)
 {
-    if (const auto p = stringList(m.control)) {
-        QStringList lines = p->read(m.control).toStringList();
-        if (index < 0 || index > lines.size())
-            throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
-        lines.insert(qsizetype(index), line);
-        p->write(m.control, lines);
-    } else if (auto *list = qobject_cast<QListWidget *>(m.control)) {
-        if (index < 0 || index > list->count())
-            throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    if (auto *list = qobject_cast<QListWidget *>(m.control)) {
+        checkIndex(index, list->count());
         list->insertItem(int(index), line);
     } else if (auto *combo = qobject_cast<QComboBox *>(m.control)) {
-        if (index < 0 || index > combo->count())
-            throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+        checkIndex(index, combo->count());
         combo->insertItem(int(index), line);
+    } else if (const auto p = stringList(m.control)) {
+        QStringList lines = p->read(m.control).toStringList();
+        checkIndex(index, int(lines.size()));
+        lines.insert(qsizetype(index), line);
+        p->write(m.control, lines);
     }
 }
 
 int lineCount(QObject *control)
 {
-    if (const auto p = stringList(control))
-        return int(p->read(control).toStringList().size());
     if (auto *list = qobject_cast<QListWidget *>(control))
         return list->count();
     if (auto *combo = qobject_cast<QComboBox *>(control))
         return combo->count();
+    if (const auto p = stringList(control))
+        return int(p->read(control).toStringList().size());
     return -1;
 }
 

@@ -42,18 +42,18 @@ ControlsTest::ControlsTest()
 
 ControlsTest::~ControlsTest()
 {
-    forms.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<QWidget> &f : forms)
+        delete f.data();
 }
 
 QWidget *ControlsTest::form(const QString &name, QSize size)
 {
-    auto owned = std::make_unique<QWidget>();
-    QWidget *f = owned.get();
+    auto *f = new QWidget;
     f->setObjectName(name);
     f->resize(size);
     host.addForm(f);
-    forms.push_back(std::move(owned));
+    forms.push_back(f);
     f->show();
     return f;
 }

@@ -4,6 +4,7 @@
 #include "script/tvlnscript.h"
 #include "scriptqt/qtscripthost.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -56,7 +57,7 @@ protected:
 
     RecordingQtHost host;
     TVLNScript script{&host};
-    std::vector<std::unique_ptr<QWidget>> forms;
+    std::vector<QPointer<QWidget>> forms;   // deleted with the test unless a script freed them
 };
 
 } // namespace vrl::script::test

@@ -2,9 +2,11 @@
 
 #include <QProcess>
 
-VrltoolResult runVrltool(const QStringList &args)
+VrltoolResult runVrltool(const QStringList &args, const QString &workingFolder)
 {
     QProcess process;
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
     process.start(QStringLiteral(VRLTOOL_PATH), args);
     process.waitForFinished(60000);
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
