@@ -105,10 +105,11 @@ protected:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
-            return mouseEvent(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event));
+            return watched->isWidgetType()
+                && mouseEvent(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event));
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            return keyEvent(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event));
+            return watched->isWidgetType() && keyEvent(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event));
         case QEvent::Close:
             return watched == control() && fire(ControlEvent::OnClose);
         case QEvent::WindowActivate:
@@ -307,8 +308,13 @@ QWidget *VLNControls::mainForm() const
 QWidget *VLNControls::activeForm() const
 {
     QWidget *active = QApplication::activeWindow();
-    if (active && forms().contains(active))
-        return active;
+    if (active && !isFreedControl(active)) {
+        for (const FormEntry &entry : m_forms)
+            if (entry.form == active)
+                return active;
+        if (isUnaddedForm(active))
+            return active;
+    }
     return mainForm();
 }
 
@@ -349,6 +355,10 @@ QWidget *VLNControls::FindFormByName(const QString &name) const
 {
     if (name.isEmpty())
         return nullptr;
+    // The added forms first, without listing the program's windows for them.
+    for (const FormEntry &entry : m_forms)
+        if (entry.form && !isFreedControl(entry.form) && sameText(entry.form->objectName(), name))
+            return entry.form;
     for (QWidget *form : forms())
         if (sameText(form->objectName(), name))
             return form;

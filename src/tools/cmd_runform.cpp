@@ -204,13 +204,19 @@ std::optional<Options> parseArguments(const QStringList &args)
 
 QString usageText()
 {
-    QString text = QStringLiteral(
-        "PROJECTDIR [--form NAME] [--init FILE] ITEM...  (ITEM: [FORM.]OBJECT.EVENT fires the event, "
-        "?PATH prints a value, +MS runs the event loop; event lists bound as");
-    for (const DesignEventBinding &b : kDesignEventBindings)
-        text += QStringLiteral(" %1 %2,").arg(QLatin1String(b.list), QLatin1String(b.event));
-    text += QStringLiteral(" CodeCreate run once after loading, the others not bound)");
-    return text;
+    QString bindings;
+    for (size_t i = 0; i < kDesignEventBindings.size(); ++i)
+        bindings += QStringLiteral("%1%2 %3")
+                        .arg(i == 0 ? QString() : i % 4 == 0 ? QStringLiteral(",\n      ") : QStringLiteral(", "),
+                             QLatin1String(kDesignEventBindings[i].list), QLatin1String(kDesignEventBindings[i].event));
+    return QStringLiteral(
+               "PROJECTDIR [--form NAME] [--init FILE] ITEM...\n"
+               "      ITEM: [FORM.]OBJECT.EVENT fires the event (a click at the centre, the key \"A\"),\n"
+               "      ?PATH prints the value of the object path, +MS runs the event loop MS milliseconds.\n"
+               "      The objects' event lists stand in for the runtime module's events:\n"
+               "      %1;\n"
+               "      CodeCreate runs once after loading, the other lists are not bound.")
+        .arg(bindings);
 }
 
 // ---- the run ------------------------------------------------------------------------------------

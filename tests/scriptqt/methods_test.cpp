@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -116,6 +117,19 @@ TEST_F(MethodsTest, EachOperationActsOnItsKindOfControlAndLeavesOthersAlone)
          "|first,second|shown|enabled|0|", "TVLNLabel"},
         {"LASTIMAGE", "TVLNImage", [picFolder](QWidget *w) { w->setProperty("PicPath", picFolder); },
          "||shown|enabled|2|", "TVLNLabel"},
+        {"NEXTIMAGE", "TVLNImage", [picFolder](QWidget *w) { w->setProperty("PicPath", picFolder); },
+         "||shown|enabled|1|", "TVLNLabel"},
+        {"BACKIMAGE", "TVLNImage", [picFolder](QWidget *w) { w->setProperty("PicPath", picFolder); },
+         "||shown|enabled|2|", "TVLNLabel"},
+        {"FIRSTIMAGE", "TVLNImage",
+         [picFolder](QWidget *w) {
+             w->setProperty("PicPath", picFolder);
+             w->setProperty("FileIndex", 2);
+         },
+         "||shown|enabled|0|", "TVLNLabel"},
+        {"CUT", "TVLNEdit", editWith("hello"), "llo[]||shown|enabled|0|", "TVLNLabel"},
+        {"CLOSE", nullptr, none, "||hidden|enabled|0|", "TVLNLabel"},
+        {"RELEASE", nullptr, none, "||hidden|enabled|0|", "TVLNLabel"},
         {"GOBACK", "TVLNBrowser", none, "Target||shown|enabled|0|GOBACK", "TVLNLabel"},
         {"GOFORWORD", "TVLNBrowser", none, "Target||shown|enabled|0|GOFORWORD", "TVLNLabel"},
         {"SHOWMODAL", nullptr, none, "||shown|enabled|0|", "TVLNLabel"},
@@ -158,6 +172,25 @@ TEST_F(MethodsTest, ZOrderAlignmentAndEditingOperations)
     run(QStringLiteral("FIRST.SENDTOBACK"));
     EXPECT_LT(f->children().indexOf(first), f->children().indexOf(second));
 
+    // Now and later: a repaint paints at once, an invalidate when the loop comes round.
+    int paints = 0;
+    struct PaintCounter : QObject {
+        int &count;
+        explicit PaintCounter(int &c) : count(c) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            count += e->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter(paints);
+    QCoreApplication::processEvents();
+    first->installEventFilter(&counter);
+    run(QStringLiteral("FIRST.REPAINT"));
+    EXPECT_EQ(paints, 1);
+    run(QStringLiteral("FIRST.INVALIDATE"));
+    EXPECT_EQ(paints, 1);
+    EXPECT_TRUE(waitFor([&paints] { return paints == 2; }));
+
     auto *layout = new QVBoxLayout(f);
     run(QStringLiteral("MAIN.DISABLEALIGN"));
     EXPECT_FALSE(layout->isEnabled());
@@ -178,6 +211,23 @@ TEST_F(MethodsTest, ZOrderAlignmentAndEditingOperations)
     EXPECT_FALSE(edit->isUndoAvailable());
     EXPECT_EQ(edit->text(), QStringLiteral("hello"));
     EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join(u'|').toStdString();
+}
+
+TEST_F(MethodsTest, TimeAndDateGoToTheTextInTheUsersShortFormats)
+{
+    QWidget *f = form(QStringLiteral("Main"));
+    QWidget *label = object(f, QStringLiteral("TVLNLabel"), QStringLiteral("Label1"));
+    auto *edit = object<QLineEdit>(f, QStringLiteral("TVLNEdit"), QStringLiteral("Edit1"));
+    const QDateTime before = QDateTime::currentDateTime();
+    run(QStringLiteral("LABEL1.SETTIME\nEDIT1.SETDATETIME"));
+    const QDateTime after = QDateTime::currentDateTime();
+    const QString caption = label->property("Caption").toString();
+    EXPECT_TRUE(caption == QLocale().toString(before.time(), QLocale::ShortFormat)
+                || caption == QLocale().toString(after.time(), QLocale::ShortFormat))
+        << caption.toStdString();
+    EXPECT_TRUE(edit->text() == QLocale().toString(before, QLocale::ShortFormat)
+                || edit->text() == QLocale().toString(after, QLocale::ShortFormat))
+        << edit->text().toStdString();
 }
 
 TEST_F(MethodsTest, JumpStaysInsideTheParentAndUsesZeroWhereThereIsNoRoom)
@@ -227,6 +277,10 @@ TEST_F(MethodsTest, FilesAreReadAsWindows1251AndWrittenFromEditsListsAndMemos)
     run(variables
         + QStringLiteral("$E.SAVETOFILE(\"%1\\empty.txt\")\n$E.LOADFROMFILE(\"%1\\missing.txt\")\n$L.INSERT(9, \"x\")").arg(dir));
     EXPECT_FALSE(QFile::exists(temp.filePath(QStringLiteral("empty.txt"))));   // nothing for an empty text
+    QWidget *label = object(f, QStringLiteral("TVLNLabel"), QStringLiteral("Label1"));
+    label->setProperty("Caption", QStringLiteral("words"));
+    run(QStringLiteral("$C = #FIND_OBJECT('Label1')\n$C.SAVETOFILE(\"%1\\label.txt\")").arg(dir));
+    EXPECT_FALSE(QFile::exists(temp.filePath(QStringLiteral("label.txt"))));   // a label saves nothing
     ASSERT_EQ(host.errors.size(), 2);
     EXPECT_TRUE(host.errors.at(0).contains(QStringLiteral("missing.txt"))) << host.errors.at(0).toStdString();
     EXPECT_EQ(host.errors.at(1), QStringLiteral("List index out of bounds (9)"));

@@ -2,6 +2,7 @@
 #include "controls_fixture.h"
 
 #include "objects/designobject.h"
+#include "objects/objectregistry.h"
 #include "objects/vlnbrowser.h"
 #include "script/engine.h"
 #include "text/exceptions.h"
@@ -75,6 +76,7 @@ TEST_F(PropertiesTest, SettingByNameTakesTheSpecialNamesAndRefusesWhatDoesNotFit
         {"Button1", "ENABLED", "maybe", nullptr},
         {"Button1", "NOSUCH", "1", nullptr},
         {"Button1", "ITEMINDEX", "1", nullptr},     // no list: an unknown property
+        {"Button1", "GLYPH", "picture.bmp", nullptr},   // a picture takes no text
         {"Label1", "ALIGNMENT", "taCenter", "taCenter"},
         {"Label1", "ALIGNMENT", "0", "taLeftJustify"},
         {"Label1", "ALIGNMENT", "taNowhere", nullptr},
@@ -299,6 +301,25 @@ TEST_F(PropertiesTest, ObjectPathsFindFormsAndControlsStepByStep)
     EXPECT_EQ(controls().GetObjectValue(nullptr, QStringLiteral("X")), QStringLiteral("@0000"));
     EXPECT_EQ(controls().GetPropertyPath(nullptr, QStringLiteral("X")), NilReference);
     EXPECT_EQ(controls().GetPropertyPath(label, QString()), reference(label));
+}
+
+TEST_F(PropertiesTest, ScriptsMakeControlsAndFormsByClassName)
+{
+    run(QStringLiteral("$F = #FIND_OBJECT('Main')\n$B = NEW TVLNBUTTON($F)\n$B.NAME = 'Made'"));
+    QWidget *made = qobject_cast<QWidget *>(controls().FindComponentByPath(QStringLiteral("MAIN.MADE")));
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->isVisible());   // owned by the form, shown once it has a parent
+    run(QStringLiteral("$B.PARENT = $F\n$B.CAPTION = 'Made by a script'\n$E = NEW TEDIT($F)\n$T = NEW TVLNTIMER($F)\n"
+                       "$W = NEW TFORM\n$W.NAME = 'Extra'\n$X = NEW TNOSUCHCLASS($F)"));
+    EXPECT_TRUE(made->isVisible());
+    EXPECT_EQ(made->property("Caption").toString(), QStringLiteral("Made by a script"));
+    EXPECT_EQ(designObjectClassName(script.engine().rootScope()->GetObject(QStringLiteral("$T"))), QStringLiteral("TVLNTimer"));
+    EXPECT_TRUE(qobject_cast<QLineEdit *>(script.engine().rootScope()->GetObject(QStringLiteral("$E"))));
+    QWidget *extra = controls().FindFormByName(QStringLiteral("EXTRA"));
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(controls().forms().indexOf(extra), 2);   // forms in creation order
+    EXPECT_EQ(host.errors, QStringList{QStringLiteral("Class TNOSUCHCLASS not found")});
+    delete extra;
 }
 
 TEST_F(PropertiesTest, ScriptsReachControlsThroughPathsTheLookupBuiltInsAndTheGroupBuiltIns)
