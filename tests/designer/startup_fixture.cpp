@@ -2,6 +2,7 @@
 
 #include "designer/application.h"
 #include "designer/designerstate.h"
+#include "designer/dialogs/errordialog.h"
 #include "designer/mainwindow.h"
 #include "designer/messages.h"
 #include "designer/startup.h"
@@ -11,6 +12,7 @@
 #include "text/strings.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +30,12 @@ void ProgramFolderTest::SetUp()
         messages << text;
         return answer;
     };
+    modalDialogHook = [this](QDialog *dialog) {
+        modalWindows << dialog->objectName();
+        if (auto *error = qobject_cast<Td_Excaption *>(dialog))
+            messages << error->Exc_Lab->text();
+        return int(QDialog::Rejected);
+    };
     SessionLog.clear();
     RecentProjects.clear();
 }
@@ -36,6 +44,7 @@ void ProgramFolderTest::TearDown()
 {
     shutdownForms();
     messageBoxHook = nullptr;
+    modalDialogHook = nullptr;
     ApplicationExceptionHandler = nullptr;
     qunsetenv("VRL_REGISTRY_FILE");
 }
