@@ -8,4 +8,5 @@ struct VrltoolResult {
     QByteArray out, err;
 };
 
-VrltoolResult runVrltool(const QStringList &args);
+// `input` goes to the tool's standard input.
+VrltoolResult runVrltool(const QStringList &args, const QByteArray &input = {});
