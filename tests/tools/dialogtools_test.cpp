@@ -153,8 +153,10 @@ TEST_F(VrltoolUiTexts, PrintsAWindowWithTheFoldersLanguage)
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_TRUE(r.out.startsWith("Form1\tCaption\tVorlane VRL "));
 
-    // The program folder is only read.
+    // The program folder is only read (the scratch folder's links are removed, not followed).
     EXPECT_EQ(bytesOf(tmp.filePath("config.ini")), config);
+    EXPECT_TRUE(QFileInfo::exists(tmp.filePath("Language/English (EN)/d_BugReport.lng")));
+    EXPECT_TRUE(QFileInfo::exists(tmp.filePath("run.dll")));
     for (const char *written : {"Close.sys", "Temples", "Project", "Last.lst"})
         EXPECT_FALSE(QFileInfo::exists(tmp.filePath(written))) << written;
 }

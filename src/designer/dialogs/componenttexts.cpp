@@ -114,6 +114,7 @@ bool ComponentTexts::hasHint() const
 
 QString ComponentTexts::hint() const
 {
+    // An action's tool tip defaults to its text: that is no hint of its own.
     if (auto *a = qobject_cast<QAction *>(m_object))
         return a->toolTip() == a->iconText() ? QString() : a->toolTip();
     if (m_object->isWidgetType())
