@@ -302,12 +302,15 @@ bool TKLVColorForm::eventFilter(QObject *watched, QEvent *event)
     }
 
     if (type == QEvent::MouseMove) {
+        // Taken here, so that the panel below does not see the move too and hide the frame.
         if (swatch >= 0) {
             hoverSwatch(swatch);
-        } else {
-            SelBtn->hide();
-            if (watched == Image1)
-                setPreview(spectrumColorAt(mouse->position().toPoint()));
+            return true;
+        }
+        SelBtn->hide();
+        if (watched == Image1) {
+            setPreview(spectrumColorAt(mouse->position().toPoint()));
+            return true;
         }
         return QDialog::eventFilter(watched, event);
     }
