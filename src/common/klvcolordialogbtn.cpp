@@ -68,6 +68,13 @@ void TKLVColorDialogBtn::updateGlyph()
     p.drawRect(QRect(1, 0, w - 3, h - 2));
 }
 
+QSize TKLVColorDialogBtn::sizeHint() const
+{
+    const QSize hint = QToolButton::sizeHint();
+    const int height = qMax(hint.height(), 23);
+    return {hint.width() + (height - 6) + 4, height};
+}
+
 void TKLVColorDialogBtn::paintEvent(QPaintEvent *)
 {
     updateGlyph();

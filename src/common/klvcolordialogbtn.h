@@ -29,6 +29,9 @@ public:
     // less the caption's width and 15 (less 8 without a caption).
     QPixmap glyph() const { return m_glyph; }
 
+    // Room for a square swatch beside the caption.
+    QSize sizeHint() const override;
+
 signals:
     // OnSelectColor: the user chose a colour in the palette.
     void colorSelected(vrl::TColor color);

@@ -37,6 +37,8 @@ QString TKLVEditBtn::getText() const
 void TKLVEditBtn::putText(const QString &text)
 {
     m_edit->setText(text);
+    // Shown from its start, as an edit given a text shows it.
+    m_edit->setCursorPosition(0);
 }
 
 QString TKLVEditBtn::getCaption() const
