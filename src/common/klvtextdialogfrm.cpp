@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -112,7 +113,12 @@ TKLVTextDialogFrm::TKLVTextDialogFrm(QWidget *parent) : QDialog(parent)
     connect(CutBtn, &QToolButton::clicked, Memo, &QPlainTextEdit::cut);
     connect(CopyBtn, &QToolButton::clicked, Memo, &QPlainTextEdit::copy);
     connect(PasteBtn, &QToolButton::clicked, Memo, &QPlainTextEdit::paste);
-    connect(ClearBtn, &QToolButton::clicked, Memo, &QPlainTextEdit::clear);
+    connect(ClearBtn, &QToolButton::clicked, Memo, [this] {
+        // Through the cursor, so that Undo brings the text back.
+        QTextCursor cursor(Memo->document());
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+    });
     connect(UndoBtn, &QToolButton::clicked, Memo, &QPlainTextEdit::undo);
 }
 
