@@ -8,19 +8,27 @@
 
 namespace vrl {
 
-TKLVColorDialog::TKLVColorDialog(QObject *parent) : QObject(parent), m_form(new TKLVColorForm)
+TKLVColorDialog::TKLVColorDialog(QObject *parent) : QObject(parent)
 {
 }
 
 TKLVColorDialog::~TKLVColorDialog() = default;
 
+TKLVColorForm *TKLVColorDialog::form()
+{
+    if (!m_form)
+        m_form = std::make_unique<TKLVColorForm>();
+    return m_form.get();
+}
+
 bool TKLVColorDialog::Execute(int x, int y)
 {
+    TKLVColorForm *palette = form();
     QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize size = m_form->size();
+    const QSize size = palette->size();
     if (x == -1 && y == -1) {
         const QRect area = screen ? screen->geometry() : QRect(0, 0, size.width(), size.height());
-        m_form->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+        palette->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
     } else {
         if (QScreen *at = QGuiApplication::screenAt(QPoint(x, y)))
             screen = at;
@@ -30,13 +38,13 @@ bool TKLVColorDialog::Execute(int x, int y)
             left -= size.width();
         if (area.y() + area.height() - size.height() < top)
             top -= size.height();
-        m_form->move(left, top);
+        palette->move(left, top);
     }
-    m_form->SelectedColor = m_color;
-    execModal(*m_form);
-    if (m_form->SelectedColor == -1)
+    palette->SelectedColor = m_color;
+    execModal(*palette);
+    if (palette->SelectedColor == -1)
         return false;
-    m_color = m_form->SelectedColor;
+    m_color = palette->SelectedColor;
     return true;
 }
 

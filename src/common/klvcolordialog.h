@@ -29,7 +29,8 @@ public:
     // (clNone) was chosen; then Color holds it. False leaves Color unchanged.
     bool Execute(int x = -1, int y = -1);
 
-    TKLVColorForm *form() const { return m_form.get(); }
+    // The palette, made at its first use (fields that are never opened cost no window).
+    TKLVColorForm *form();
 
 private:
     std::unique_ptr<TKLVColorForm> m_form;

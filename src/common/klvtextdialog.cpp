@@ -11,38 +11,45 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
 
-TKLVTextDialog::TKLVTextDialog(QObject *parent) : QObject(parent), m_form(new TKLVTextDialogFrm)
+TKLVTextDialog::TKLVTextDialog(QObject *parent) : QObject(parent)
 {
 }
 
 TKLVTextDialog::~TKLVTextDialog() = default;
 
+TKLVTextDialogFrm *TKLVTextDialog::form() const
+{
+    if (!m_form)
+        m_form = std::make_unique<TKLVTextDialogFrm>();
+    return m_form.get();
+}
+
 QString TKLVTextDialog::getText() const
 {
-    QString text = m_form->text();
+    QString text = form()->text();
     text.replace(kCrLf, QStringLiteral("{#13}"));
     return text;
 }
 
 void TKLVTextDialog::putText(const QString &text)
 {
-    m_form->setText(UnescapeFieldText(text, kCrLf, kCrLf));
+    form()->setText(UnescapeFieldText(text, kCrLf, kCrLf));
 }
 
 QString TKLVTextDialog::getTextNormal() const
 {
-    return m_form->text();
+    return form()->text();
 }
 
 void TKLVTextDialog::putTextNormal(const QString &text)
 {
-    m_form->setText(text);
+    form()->setText(text);
 }
 
 bool TKLVTextDialog::Execute()
 {
-    execModal(*m_form);
-    return m_form->text() != TKLVTextDialogFrm::CancelValue;
+    execModal(*form());
+    return form()->text() != TKLVTextDialogFrm::CancelValue;
 }
 
 } // namespace vrl

@@ -31,10 +31,11 @@ public:
     // "@@@#$-1" (so that text confirmed with OK counts as a cancel too).
     bool Execute();
 
-    TKLVTextDialogFrm *form() const { return m_form.get(); }
+    // The editor window, made at its first use.
+    TKLVTextDialogFrm *form() const;
 
 private:
-    std::unique_ptr<TKLVTextDialogFrm> m_form;
+    mutable std::unique_ptr<TKLVTextDialogFrm> m_form;
 };
 
 } // namespace vrl

@@ -98,11 +98,6 @@ TKLVTextDialogFrm::TKLVTextDialogFrm(QWidget *parent) : QDialog(parent)
     layout->addWidget(Memo, 1);
     layout->addLayout(buttons);
 
-    OpenDialog = fileDialog(this, "OpenDialog", QFileDialog::AcceptOpen,
-                            {QStringLiteral("Text files (*.txt)"), QStringLiteral("All (*.*)")});
-    SaveDialog = fileDialog(this, "SaveDialog", QFileDialog::AcceptSave,
-                            {QStringLiteral("Text file (*.txt)"), QStringLiteral("All (*.*)")});
-
     connect(OkBtn, &QPushButton::clicked, this, [this] {
         m_ok = true;
         accept();
@@ -159,19 +154,37 @@ void TKLVTextDialogFrm::SaveToFile(const QString &path)
     writeFileAtomically(path, toCp1251(text));
 }
 
+QFileDialog *TKLVTextDialogFrm::OpenDialog()
+{
+    if (!m_openDialog)
+        m_openDialog = fileDialog(this, "OpenDialog", QFileDialog::AcceptOpen,
+                                  {QStringLiteral("Text files (*.txt)"), QStringLiteral("All (*.*)")});
+    return m_openDialog;
+}
+
+QFileDialog *TKLVTextDialogFrm::SaveDialog()
+{
+    if (!m_saveDialog)
+        m_saveDialog = fileDialog(this, "SaveDialog", QFileDialog::AcceptSave,
+                                  {QStringLiteral("Text file (*.txt)"), QStringLiteral("All (*.*)")});
+    return m_saveDialog;
+}
+
 void TKLVTextDialogFrm::openClicked()
 {
-    if (execModal(*OpenDialog) != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty())
+    QFileDialog *dialog = OpenDialog();
+    if (execModal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    LoadFromFile(OpenDialog->selectedFiles().constFirst());
+    LoadFromFile(dialog->selectedFiles().constFirst());
 }
 
 void TKLVTextDialogFrm::saveClicked()
 {
-    if (execModal(*SaveDialog) != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty())
+    QFileDialog *dialog = SaveDialog();
+    if (execModal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    QString path = SaveDialog->selectedFiles().constFirst();
-    const bool firstFilter = SaveDialog->selectedNameFilter() == SaveDialog->nameFilters().constFirst();
+    QString path = dialog->selectedFiles().constFirst();
+    const bool firstFilter = dialog->selectedNameFilter() == dialog->nameFilters().constFirst();
     if (firstFilter && QFileInfo(path).suffix().prepend(u'.') != QStringLiteral(".txt"))
         path += QStringLiteral(".txt");
     SaveToFile(path);

@@ -37,8 +37,10 @@ public:
     QPushButton *OkBtn = nullptr, *CancelBtn = nullptr;
     QToolButton *OpenBtn = nullptr, *SaveBtn = nullptr, *CutBtn = nullptr, *CopyBtn = nullptr,
                 *PasteBtn = nullptr, *ClearBtn = nullptr, *UndoBtn = nullptr;
-    QFileDialog *OpenDialog = nullptr;
-    QFileDialog *SaveDialog = nullptr;
+    // The open and save dialogs, made at their first use (a file dialog is slow to make, and
+    // every text field owns an editor).
+    QFileDialog *OpenDialog();
+    QFileDialog *SaveDialog();
 
 public slots:
     void done(int result) override;
@@ -52,6 +54,8 @@ private:
 
     QString m_text;
     bool m_ok = false;
+    QFileDialog *m_openDialog = nullptr;
+    QFileDialog *m_saveDialog = nullptr;
 };
 
 } // namespace vrl
