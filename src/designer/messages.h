@@ -1,12 +1,9 @@
 #pragma once
-// The designer's message boxes, modal windows and file dialogs go through these functions, so
-// that tests can answer them.
+// The designer's message boxes go through one function, so that tests can answer them.
 #include <QMessageBox>
 #include <QString>
 
 #include <functional>
-
-class QDialog;
 
 namespace vrl {
 
@@ -18,18 +15,5 @@ inline MessageBoxHook messageBoxHook;
 QMessageBox::StandardButton messageBox(QWidget *parent, const QString &caption, const QString &text,
                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                        QMessageBox::Icon icon = QMessageBox::Information);
-
-// When set, runs in place of every modal window's event loop: it may show the window and press
-// its buttons, and returns the window's result.
-inline std::function<int(QDialog *dialog)> modalDialogHook;
-// QDialog::exec through the hook.
-int showModal(QDialog *dialog);
-
-enum class FileDialogKind { Open, Save };
-// When set, answers every file dialog: the chosen file, empty for cancel.
-inline std::function<QString(FileDialogKind kind, const QString &caption, const QString &filter)> fileDialogHook;
-// Filters in the class library's form ("Flash movies (*.swf)|*.swf|All (*.*)|*.*").
-QString fileDialog(QWidget *parent, FileDialogKind kind, const QString &caption, const QString &filter,
-                   const QString &startFile = {});
 
 } // namespace vrl

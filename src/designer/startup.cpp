@@ -1,5 +1,6 @@
 #include "designer/startup.h"
 
+#include "common/modalhook.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
 #include "designer/designerwindows.h"
@@ -93,7 +94,7 @@ QWidget *createDayTip()
     d_DayTip = new Td_DayTip(Form1);
     Form1->showDayTip = [] {
         if (d_DayTip)
-            showModal(d_DayTip);
+            execModal(*d_DayTip);
     };
     return d_DayTip;
 }

@@ -4,6 +4,7 @@
 // property (Caption, Hint, Text, Items[i] or Lines[i]), TAB, value, control characters as \xNN.
 // Start-up runs in a scratch folder that reads PROGRAMDIR (its language, packages, runtime
 // module and program file) and writes nothing there, nor to the user's registry.
+#include "common/modalhook.h"
 #include "designer/designerstate.h"
 #include "designer/designerwindows.h"
 #include "designer/dialogs/componenttexts.h"
@@ -90,7 +91,7 @@ int uiTexts(const QStringList &args)
         writeErr(text + u'\n');
         return QMessageBox::No;
     };
-    vrl::modalDialogHook = [](QDialog *) { return int(QDialog::Rejected); };
+    vrl::modalHook = [](QDialog &) {};   // rejected when left open
 
     if (vrl::runStartup(scratch.filePath(QStringLiteral("Vorlane VRL")), {}) != vrl::StartupResult::Running)
         return 1;

@@ -1,5 +1,6 @@
 #include "startup_fixture.h"
 
+#include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/designerstate.h"
 #include "designer/dialogs/errordialog.h"
@@ -30,11 +31,10 @@ void ProgramFolderTest::SetUp()
         messages << text;
         return answer;
     };
-    modalDialogHook = [this](QDialog *dialog) {
-        modalWindows << dialog->objectName();
-        if (auto *error = qobject_cast<Td_Excaption *>(dialog))
+    modalHook = [this](QDialog &dialog) {
+        modalWindows << dialog.objectName();
+        if (auto *error = qobject_cast<Td_Excaption *>(&dialog))
             messages << error->Exc_Lab->text();
-        return int(QDialog::Rejected);
     };
     SessionLog.clear();
     RecentProjects.clear();
@@ -44,7 +44,7 @@ void ProgramFolderTest::TearDown()
 {
     shutdownForms();
     messageBoxHook = nullptr;
-    modalDialogHook = nullptr;
+    modalHook = nullptr;
     ApplicationExceptionHandler = nullptr;
     qunsetenv("VRL_REGISTRY_FILE");
 }

@@ -8,5 +8,5 @@ struct VrltoolResult {
     QByteArray out, err;
 };
 
-// `input` goes to the tool's standard input.
+// `input` is written to its standard input, which is then closed.
 VrltoolResult runVrltool(const QStringList &args, const QByteArray &input = {});

@@ -4,6 +4,7 @@
 #include "designer/dialogs/bugreport.h"
 #include "designer/dialogs/named.h"
 #include "designer/mainwindow.h"
+#include "common/modalhook.h"
 #include "designer/messages.h"
 #include "platform/paths.h"
 
@@ -65,7 +66,7 @@ void Td_Excaption::ShowError(const QString &message)
     Exc_Lab->setText(message);
     if (isVisible())
         return;
-    showModal(this);
+    execModal(*this);
 }
 
 void Td_Excaption::BitBtn1Click()
@@ -92,7 +93,7 @@ void Td_Excaption::BitBtn3Click()
 void Td_Excaption::BitBtn4Click()
 {
     if (d_BugReport)
-        showModal(d_BugReport);
+        execModal(*d_BugReport);
 }
 
 } // namespace vrl

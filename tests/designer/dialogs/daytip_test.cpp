@@ -2,7 +2,7 @@
 #include "designer/designerstate.h"
 #include "designer/dialogs/daytip.h"
 #include "designer/mainwindow.h"
-#include "designer/messages.h"
+#include "common/modalhook.h"
 #include "designer_fixture.h"
 #include "platform/inifile.h"
 #include "startup_fixture.h"
@@ -90,18 +90,17 @@ TEST_F(DayTip, ShownAtStartByItsOptionWhichItsCheckBoxSets)
     writeLines(kTips, {"Совет дня: объекты можно копировать и вставлять на другую форму."});
     writeLines(QStringLiteral("config.ini"), {"[main]", "temples=0", "tips=1", "state=0"});
     QString shownTip;
-    modalDialogHook = [&](QDialog *dialog) {
-        modalWindows << dialog->objectName();
-        auto *tip = qobject_cast<Td_DayTip *>(dialog);
+    modalHook = [&](QDialog &dialog) {
+        modalWindows << dialog.objectName();
+        auto *tip = qobject_cast<Td_DayTip *>(&dialog);
         if (!tip)
-            return int(QDialog::Rejected);
+            return;
         showWindow(tip);
         shownTip = tip->Label2->text();
         EXPECT_TRUE(tip->CheckBox1->isChecked());
         QTest::mouseClick(tip->CheckBox1, Qt::LeftButton);
         saveScreenshot(tip, QStringLiteral("dialogs/daytip.png"));
         QTest::mouseClick(tip->BitBtn1, Qt::LeftButton);
-        return tip->result();
     };
     ASSERT_TRUE(start());
     EXPECT_EQ(modalWindows, QStringList{QStringLiteral("d_DayTip")});

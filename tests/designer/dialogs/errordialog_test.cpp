@@ -4,7 +4,7 @@
 #include "designer/dialogs/bugreport.h"
 #include "designer/dialogs/errordialog.h"
 #include "designer/mainwindow.h"
-#include "designer/messages.h"
+#include "common/modalhook.h"
 #include "designer_fixture.h"
 #include "startup_fixture.h"
 #include "text/exceptions.h"
@@ -42,24 +42,23 @@ protected:
     bool raise(const std::function<void(Td_Excaption *)> &press)
     {
         bool openAfter = false;
-        modalDialogHook = [&](QDialog *dialog) {
-            auto *d = qobject_cast<Td_Excaption *>(dialog);
-            if (!d)
-                return otherDialog ? otherDialog(dialog) : int(QDialog::Rejected);
-            d->setResult(0);
-            showWindow(d);
+        modalHook = [&](QDialog &dialog) {
+            auto *d = qobject_cast<Td_Excaption *>(&dialog);
+            if (!d) {
+                if (otherDialog)
+                    otherDialog(dialog);
+                return;
+            }
             shownMessage = d->Exc_Lab->text();
             press(d);
             openAfter = d->isVisible();
-            d->hide();
-            return d->result();
         };
         runGuarded([] { throw EConvertError(QStringLiteral("'abc' is not a valid integer value")); });
         return openAfter;
     }
 
     // Answers the windows the error dialog opens.
-    std::function<int(QDialog *)> otherDialog;
+    std::function<void(QDialog &)> otherDialog;
     int halts = 0, saves = 0;
     bool confirmSave = false;
     QString shownMessage;
@@ -104,11 +103,10 @@ TEST_F(ErrorDialog, SaveAndQuitEndsOnlyAfterAConfirmedSave)
 TEST_F(ErrorDialog, ReportButtonReturnsToTheDialog)
 {
     QStringList opened;
-    otherDialog = [&opened](QDialog *report) {
-        opened << report->objectName();
-        showWindow(report);
-        QTest::mouseClick(static_cast<Td_BugReport *>(report)->BitBtn2, Qt::LeftButton);
-        return report->result();
+    otherDialog = [&opened](QDialog &report) {
+        opened << report.objectName();
+        QTest::mouseClick(static_cast<Td_BugReport &>(report).BitBtn2, Qt::LeftButton);
+        EXPECT_EQ(report.result(), 2);
     };
     EXPECT_FALSE(raise([&](Td_Excaption *d) {
         QTest::mouseClick(d->BitBtn4, Qt::LeftButton);

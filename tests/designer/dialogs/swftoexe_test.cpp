@@ -1,11 +1,15 @@
 // The SWF-to-EXE dialog: its fields, the output name and the joiner it calls.
 #include "build/swfprojector.h"
+#include "common/modalhook.h"
 #include "designer/dialogs/swftoexe.h"
+#include "designer/messages.h"
 #include "designer_fixture.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -22,17 +26,22 @@ protected:
             shown << text;
             return QMessageBox::Ok;
         };
-        fileDialogHook = [this](FileDialogKind kind, const QString &, const QString &filter) {
-            asked << filter;
-            EXPECT_EQ(kind == FileDialogKind::Save, filter.startsWith(QStringLiteral("Flash application")));
-            return answer;
+        // A file dialog is answered with `answer`, under its first filter.
+        modalHook = [this](QDialog &dialog) {
+            auto *files = qobject_cast<QFileDialog *>(&dialog);
+            ASSERT_NE(files, nullptr);
+            asked << files->nameFilters().join(u'|');
+            EXPECT_EQ(files->acceptMode() == QFileDialog::AcceptSave,
+                      files->nameFilters().first().startsWith(QStringLiteral("Flash application")));
+            files->selectFile(answer);
+            static_cast<QDialog *>(files)->accept();
         };
     }
     void TearDown() override
     {
         SwfProjectorBuilder = nullptr;
         messageBoxHook = nullptr;
-        fileDialogHook = nullptr;
+        modalHook = nullptr;
     }
     QString put(const char *name, qsizetype size)
     {
@@ -63,14 +72,14 @@ TEST_F(SwfDialog, FieldsAskForTheirFilesAndConvertJoins)
     Td_SwfToExe dialog;
     test::showWindow(&dialog);
     answer = put("movie.swf", 1000);
-    QTest::mouseClick(dialog.KLVEditBtn1->Button, Qt::LeftButton);
+    QTest::mouseClick(dialog.KLVEditBtn1->button(), Qt::LeftButton);
     answer = tmp.filePath(QStringLiteral("out"));
-    QTest::mouseClick(dialog.KLVEditBtn2->Button, Qt::LeftButton);
+    QTest::mouseClick(dialog.KLVEditBtn2->button(), Qt::LeftButton);
     answer = put("player.exe", 50000);
-    QTest::mouseClick(dialog.KLVEditBtn3->Button, Qt::LeftButton);
-    EXPECT_EQ(asked, (QStringList{"Flash movies (*.swf)|*.swf|All (*.*)|*.*", "Flash application (*.exe)|*.exe",
-                                  "Flash player (*.exe)|*.exe|All (*.*)|*.*"}));
-    EXPECT_EQ(dialog.KLVEditBtn2->text(), tmp.filePath(QStringLiteral("out.exe")));
+    QTest::mouseClick(dialog.KLVEditBtn3->button(), Qt::LeftButton);
+    EXPECT_EQ(asked, (QStringList{"Flash movies (*.swf)|All (*)", "Flash application (*.exe)", "Flash player (*.exe)|All (*)"}));
+    EXPECT_EQ(dialog.KLVEditBtn1->getText(), tmp.filePath(QStringLiteral("movie.swf")));
+    EXPECT_EQ(dialog.KLVEditBtn2->getText(), tmp.filePath(QStringLiteral("out.exe")));
     test::saveScreenshot(&dialog, QStringLiteral("dialogs/swftoexe.png"));
 
     QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
@@ -78,15 +87,15 @@ TEST_F(SwfDialog, FieldsAskForTheirFilesAndConvertJoins)
     EXPECT_TRUE(shown.isEmpty());
 
     // The output is the player: refused with the message, the player unchanged.
-    dialog.KLVEditBtn2->setText(dialog.KLVEditBtn3->text());
+    dialog.KLVEditBtn2->putText(dialog.KLVEditBtn3->getText());
     QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
     EXPECT_EQ(shown, QStringList{QStringLiteral("Convertation error!")});
-    EXPECT_EQ(QFileInfo(dialog.KLVEditBtn3->text()).size(), 50000);
+    EXPECT_EQ(QFileInfo(dialog.KLVEditBtn3->getText()).size(), 50000);
 
     // An input missing: nothing happens.
     shown.clear();
-    dialog.KLVEditBtn1->setText(tmp.filePath(QStringLiteral("gone.swf")));
-    dialog.KLVEditBtn2->setText(tmp.filePath(QStringLiteral("other.exe")));
+    dialog.KLVEditBtn1->putText(tmp.filePath(QStringLiteral("gone.swf")));
+    dialog.KLVEditBtn2->putText(tmp.filePath(QStringLiteral("other.exe")));
     QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("other.exe"))));
@@ -99,17 +108,15 @@ TEST_F(SwfDialog, MadeAnewEachTime)
 {
     QList<QDialog *> seen;
     QStringList texts;
-    modalDialogHook = [&](QDialog *dialog) {
-        seen << dialog;
-        auto *d = static_cast<Td_SwfToExe *>(dialog);
-        texts << d->KLVEditBtn1->text();
-        d->KLVEditBtn1->setText(QStringLiteral("typed"));
-        return int(QDialog::Rejected);
+    modalHook = [&](QDialog &dialog) {
+        seen << &dialog;
+        auto &d = static_cast<Td_SwfToExe &>(dialog);
+        texts << d.KLVEditBtn1->getText();
+        d.KLVEditBtn1->putText(QStringLiteral("typed"));
     };
     QWidget parent;
     ShowSwfToExe(&parent);
     ShowSwfToExe(&parent);
-    modalDialogHook = nullptr;
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(texts, (QStringList{QString(), QString()})) << "the second dialog starts empty";
     EXPECT_TRUE(parent.findChildren<Td_SwfToExe *>().isEmpty()) << "freed when closed";

@@ -1,4 +1,5 @@
 // The translation engine on windows made for the test, and on the designer's own windows.
+#include "common/modalhook.h"
 #include "designer/designerstate.h"
 #include "designer/designerwindows.h"
 #include "designer/dialogs/daytip.h"
@@ -265,10 +266,7 @@ TEST_F(StartupLanguage, WindowsOfStartupAreTranslatedAndTheMainCaptionIsSetLast)
 
     // A window made later is not translated.
     QString swfTitle;
-    modalDialogHook = [&swfTitle](QDialog *dialog) {
-        swfTitle = dialog->windowTitle();
-        return int(QDialog::Rejected);
-    };
+    modalHook = [&swfTitle](QDialog &dialog) { swfTitle = dialog.windowTitle(); };
     ShowSwfToExe(Form1);
     EXPECT_EQ(swfTitle, QStringLiteral("Конвертатор SWF -> EXE"));
 }
