@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "projectfiles/fileinfo.h"
 #include "projectfiles/inibox.h"
+#include "scripteditors/codeeditor.h"
 #include "text/exceptions.h"
 
 #include <QApplication>
@@ -69,6 +70,11 @@ void createMainForm()
     Form1 = new TForm1();
 }
 
+void createCodeEditor()
+{
+    CodEdit = new TCodEdit(Form1, Form1);
+}
+
 void createSurface()
 {
     auto *surface = new TForm2(Form1);
@@ -124,7 +130,7 @@ const QList<StartupStep> &startupSteps()
         form("Td_RegActions"), form("Tf_LineCode"), form("Td_ActionBuilder"), form("TForm7"), form("Tf_LoadFile"),
         form("Tf_SaveFile"), form("TscriptPak"), form("TfmPicView"),
         progress(5, "Main form..."), progress(10),
-        form("TCodEdit"),
+        form("TCodEdit", createCodeEditor),
         status("Code Editor..."), progress(15),
         form("TStyle"), form("TForm5", prepareWorkingProject), form("TForm2", createSurface),
         progress(20, "Easy Editor forms..."),
@@ -236,6 +242,7 @@ void shutdownForms()
 {
     delete Form1;
     Form1 = nullptr;
+    CodEdit = nullptr;   // owned by the main window
     DesignFormStore().clear();
     BuildFormStore().clear();
 }
