@@ -4,6 +4,7 @@
 #include "common/sytax.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
+#include "platform/pictures.h"
 #include "script/fields.h"
 #include "script/quotescan.h"
 #include "text/casefold.h"
@@ -271,7 +272,7 @@ QStringList iconCandidates(const CatalogueSection &section, int size, const Cata
 QImage readIcon(const QString &file)
 {
     try {
-        return PictureWithAutoTransparency(LoadPictureAsBitmap(file));
+        return PictureWithAutoTransparency(loadPicture(file));
     } catch (const Exception &) {
         return {};
     }

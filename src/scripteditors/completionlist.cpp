@@ -200,8 +200,15 @@ QList<StyledRun> parseCompletionMarkup(const QString &display)
 {
     QList<StyledRun> runs;
     StyledRun style;
+    // A run ends where the style changes; text in the same style joins the run before.
     const auto flush = [&] {
-        if (!style.text.isEmpty())
+        if (style.text.isEmpty())
+            return;
+        StyledRun *last = runs.isEmpty() ? nullptr : &runs.last();
+        if (last && last->bold == style.bold && last->italic == style.italic && last->underline == style.underline
+            && last->color == style.color)
+            last->text += style.text;
+        else
             runs.append(style);
         style.text.clear();
     };

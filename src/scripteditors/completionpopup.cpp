@@ -1,7 +1,5 @@
 #include "scripteditors/completionpopup.h"
 
-#include "platform/colors.h"
-
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -24,9 +22,11 @@ void CompletionDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         font.setItalic(run.italic);
         font.setUnderline(run.underline);
         painter->setFont(font);
-        // On the selection, text in the default or black colour turns to the selection's.
-        const bool plain = !run.color.isValid() || run.color == toQColor(clBlack);
-        painter->setPen(plain ? option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text) : run.color);
+        // On the selection every run takes the selection's text colour, so none fades into it.
+        if (selected)
+            painter->setPen(option.palette.color(QPalette::HighlightedText));
+        else
+            painter->setPen(run.color.isValid() ? run.color : option.palette.color(QPalette::Text));
         const QFontMetrics metrics(font);
         painter->drawText(QRect(x, option.rect.top(), option.rect.right() - x, option.rect.height()),
                           Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, run.text);

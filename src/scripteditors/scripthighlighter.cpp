@@ -45,16 +45,6 @@ void scanLine(QStringView line, ScriptLineState &state, Emit &&out)
         out(0, end + 2, ScriptTokenKind::Comment);
         i = end + 2;
         state = ScriptLineState::Code;
-    } else if (state == ScriptLineState::String) {
-        const qsizetype end = line.indexOf(u'"');
-        if (end < 0) {
-            if (n > 0)
-                out(0, n, ScriptTokenKind::String);
-            return;
-        }
-        out(0, end + 1, ScriptTokenKind::String);
-        i = end + 1;
-        state = ScriptLineState::Code;
     }
     while (i < n) {
         const QChar c = line.at(i);
@@ -67,7 +57,6 @@ void scanLine(QStringView line, ScriptLineState &state, Emit &&out)
             const qsizetype end = line.indexOf(u'"', i + 1);
             if (end < 0) {
                 out(i, n - i, ScriptTokenKind::String);
-                state = ScriptLineState::String;
                 return;
             }
             out(i, end + 1 - i, ScriptTokenKind::String);

@@ -6,7 +6,9 @@
 //   - any other punctuation character is one symbol;
 //   - any other token runs over every printable non-blank character, so "IF(" is no keyword;
 //     keywords ignore case.
-// Block comments and strings go on over line ends; the state carries from line to line.
+// A block comment goes on over line ends (the state carries from line to line); a string
+// without its closing quote ends with its line, so one stray quote never colours the lines
+// after it.
 #include <QList>
 #include <QStringView>
 #include <QSyntaxHighlighter>
@@ -24,7 +26,7 @@ struct ScriptToken {
 };
 
 // What a line leaves open for the next one.
-enum class ScriptLineState { Code = 0, BlockComment = 1, String = 2 };
+enum class ScriptLineState { Code = 0, BlockComment = 1 };
 
 // The highlighted stretches of one line in order (plain words and blanks are not listed);
 // `state` comes in from the line before and goes out to the next.
