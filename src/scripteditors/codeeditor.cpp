@@ -1,6 +1,7 @@
 #include "scripteditors/codeeditor.h"
 
 #include "common/editorservices.h"
+#include "common/modalhook.h"
 #include "common/runstate.h"
 #include "platform/colors.h"
 #include "platform/files.h"
@@ -61,7 +62,7 @@ QFileDialog *fileDialog(QWidget *parent, const char *name, QFileDialog::AcceptMo
 // The file the dialog was confirmed with; empty when cancelled.
 QString chosenFile(QFileDialog *dialog)
 {
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    if (execModal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
     return dialog->selectedFiles().constFirst();
 }

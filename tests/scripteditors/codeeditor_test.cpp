@@ -3,6 +3,7 @@
 // typed text survives dialogs and the pop-up.
 #include "scripteditors/codeeditor.h"
 
+#include "common/modalhook.h"
 #include "common/runstate.h"
 #include "editors_fixture.h"
 #include "objects/vlnbutton.h"
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -42,7 +42,11 @@ protected:
         editor = std::make_unique<TCodEdit>(&services);
     }
 
-    void TearDown() override { ProgramDir.clear(); }
+    void TearDown() override
+    {
+        ProgramDir.clear();
+        modalHook = nullptr;
+    }
 
     void show(QStringList &lines)
     {
@@ -61,20 +65,24 @@ protected:
         editor->CP->execute();
     }
 
-    // Answers the next file dialog of the editor.
-    void answerNextDialog(QFileDialog *dialog, const QString &file)
+    // Answers the editor's file dialogs: `file` is chosen, or with none the dialog is
+    // cancelled; the dialog answered is recorded.
+    void answerDialogs(const QString &file)
     {
-        QTimer::singleShot(0, dialog, [dialog, file] {
+        modalHook = [this, file](QDialog &dialog) {
+            answered = dialog.objectName();
+            auto &files = static_cast<QFileDialog &>(dialog);
             if (file.isEmpty()) {
-                dialog->reject();
+                files.reject();
             } else {
-                dialog->selectFile(file);
-                static_cast<QDialog *>(dialog)->accept();   // checks the name as a click on Open does
+                files.selectFile(file);
+                dialog.accept();   // checks the name as a click on Open does
             }
-        });
+        };
     }
 
     QTemporaryDir programDir;
+    QString answered;
     test::FakeEditorServices services;
     std::unique_ptr<TCodEdit> editor;
 };
@@ -241,8 +249,9 @@ TEST_F(CodeEditorTest, TypedTextOutlivesDialogsAndThePopup)
     timerRunsOut();
     ASSERT_TRUE(editor->CP->isOpen());
     key(Qt::Key_Escape);
-    answerNextDialog(editor->ShowOpen, QString());   // the file dialog is cancelled
+    answerDialogs(QString());   // the file dialog is cancelled
     QTest::mouseClick(editor->SpeedButton7, Qt::LeftButton);
+    EXPECT_EQ(answered, QStringLiteral("ShowOpen"));
     EXPECT_FALSE(editor->ShowOpen->isVisible());
     editor->activateWindow();
     editor->FormActivate();
@@ -259,8 +268,9 @@ TEST_F(CodeEditorTest, OpensAndSavesWindows1251Files)
     QStringList lines;
     show(lines);
     editor->SynEdit1->setPlainText(QStringLiteral("Message(\"Привет\")\nClose"));
-    answerNextDialog(editor->ShowSave, file);
+    answerDialogs(file);
     QTest::mouseClick(editor->SpeedButton5, Qt::LeftButton);
+    EXPECT_EQ(answered, QStringLiteral("ShowSave"));
     EXPECT_EQ(readFileBytes(file), QByteArray("Message(\"\xCF\xF0\xE8\xE2\xE5\xF2\")\r\nClose\r\n"));
 
     QTest::mouseClick(editor->SpeedButton6, Qt::LeftButton);
@@ -269,8 +279,8 @@ TEST_F(CodeEditorTest, OpensAndSavesWindows1251Files)
     EXPECT_EQ(editor->SynEdit1->toPlainText(), QStringLiteral("Message(\"Привет\")\nClose"));
 
     editor->SynEdit1->clear();
-    answerNextDialog(editor->ShowOpen, file);
     QTest::mouseClick(editor->SpeedButton7, Qt::LeftButton);
+    EXPECT_EQ(answered, QStringLiteral("ShowOpen"));
     EXPECT_EQ(editor->SynEdit1->lines(), (QStringList{QStringLiteral("Message(\"Привет\")"), QStringLiteral("Close")}));
 }
 
