@@ -10,7 +10,7 @@
 
 namespace {
 
-class EditorsTool : public ::testing::Test {
+class ScriptEditorsTool : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
@@ -28,7 +28,7 @@ protected:
 
 } // namespace
 
-TEST_F(EditorsTool, SplitScriptPrintsTheCommandLines)
+TEST_F(ScriptEditorsTool, SplitScriptPrintsTheCommandLines)
 {
     // x=1;y=2, a quoted ";" in Cyrillic text, a comment and a blank line.
     const QString script = file(QStringLiteral("s.vrl"),
@@ -43,7 +43,7 @@ TEST_F(EditorsTool, SplitScriptPrintsTheCommandLines)
     EXPECT_TRUE(missing.err.contains("none"));
 }
 
-TEST_F(EditorsTool, CatalogueMatchPrintsRowsAsTheEventEditorShowsThem)
+TEST_F(ScriptEditorsTool, CatalogueMatchPrintsRowsAsTheEventEditorShowsThem)
 {
     const QString catalogue = file(QStringLiteral("Actions.ini"),
                                    "[Copy]\r\nMask=^COPYFILE\\(\r\nForm=f_CopyFile\r\nCap=\xCA\xEE\xEF\xE8\xFF $pr1$\r\n"
@@ -73,7 +73,7 @@ TEST_F(EditorsTool, CatalogueMatchPrintsRowsAsTheEventEditorShowsThem)
     EXPECT_TRUE(missing.out.isEmpty());
 }
 
-TEST_F(EditorsTool, CompListPrintsInsertAndDisplay)
+TEST_F(ScriptEditorsTool, CompListPrintsInsertAndDisplay)
 {
     const QString list = file(QStringLiteral("CompList.lst"), "Message(\r\n[B]Message[/B] [$GR]\xF2\xE5\xEA\xF1\xF2\r\nClose\r\nclose\r\n");
     const VrltoolResult r = runVrltool({QStringLiteral("complist"), list});
@@ -84,7 +84,7 @@ TEST_F(EditorsTool, CompListPrintsInsertAndDisplay)
     EXPECT_EQ(runVrltool({QStringLiteral("complist")}).exitCode, 2);
 }
 
-TEST_F(EditorsTool, HighlightPrintsTheStretches)
+TEST_F(ScriptEditorsTool, HighlightPrintsTheStretches)
 {
     const QString script = file(QStringLiteral("h.vrl"), "if x /* a\r\nb */ \"\xF2\" // c\r\nIF(x) $y\r\n");
     const VrltoolResult r = runVrltool({QStringLiteral("highlight"), script});
