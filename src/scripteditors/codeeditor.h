@@ -36,7 +36,6 @@ public:
     // TCodEdit.Code: the list being edited; callers point it at their own list before showing
     // (it starts on the editor's own list).
     QStringList *Code;
-    QStringList &ownCode() { return m_ownCode; }
 
     // The event editor's part in Apply: when `Code` is `editorLines`, Apply hands the text to
     // `showEditor` (TEasyEditor.ShowEditor without showing), which splits it in place.
