@@ -584,6 +584,52 @@ bool TForm1::SoundNamedElsewhere(const QString &relativePath)
     return false;
 }
 
+// --- EditorServices -----------------------------------------------------------------------------
+
+void TForm1::SetActionNull()
+{
+    if (Form2)
+        Form2->SetActionNull();
+}
+
+void TForm1::SetAction()
+{
+    if (Form2)
+        Form2->SetAction();
+}
+
+void TForm1::BringSurfaceToFront()
+{
+    raise();
+    activateWindow();
+    if (Form2)
+        Form2->setFocus();
+}
+
+QList<QObject *> TForm1::SurfaceUserObjects()
+{
+    QList<QObject *> objects;
+    for (int i = 0; Form2 && i < Form2->ComponentCount(); ++i)
+        if (QObject *c = Form2->Components(i); c && componentTag(c) != kOwnComponentTag)
+            objects << c;
+    return objects;
+}
+
+QObject *TForm1::FindSurfaceComponent(const QString &name)
+{
+    return Form2 ? Form2->FindComponent(name) : nullptr;
+}
+
+QString TForm1::PickObject()
+{
+    return {};   // the object picker joins here
+}
+
+void TForm1::ShowUserActions()
+{
+    // The user-defined actions window joins here.
+}
+
 void TForm1::Frm_Panel_Show()
 {
     Panel3Stack->setCurrentWidget(p_Form);

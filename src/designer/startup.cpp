@@ -19,6 +19,7 @@
 #include "platform/paths.h"
 #include "projectfiles/fileinfo.h"
 #include "projectfiles/inibox.h"
+#include "scripteditors/codeeditor.h"
 #include "text/exceptions.h"
 
 #include <QApplication>
@@ -78,6 +79,12 @@ QWidget *createMainForm()
 {
     Form1 = new TForm1();
     return Form1;
+}
+
+QWidget *createCodeEditor()
+{
+    CodEdit = new TCodEdit(Form1, Form1);
+    return CodEdit;
 }
 
 QWidget *createSurface()
@@ -193,7 +200,7 @@ const QList<StartupStep> &startupSteps()
         window("TscriptPak", createScriptPackages),
         form("TfmPicView"),
         progress(5, "Main form..."), progress(10),
-        form("TCodEdit"),
+        window("TCodEdit", createCodeEditor),
         status("Code Editor..."), progress(15),
         form("TStyle"), form("TForm5", prepareWorkingProject), window("TForm2", createSurface),
         progress(20, "Easy Editor forms..."),
@@ -308,6 +315,7 @@ void shutdownForms()
     ClearDesignerWindows();
     delete Form1;
     Form1 = nullptr;
+    CodEdit = nullptr;   // owned by the main window
     DesignFormStore().clear();
     BuildFormStore().clear();
 }

@@ -279,7 +279,7 @@ TEST_F(StartupLanguage, WindowsAreListedInCreationOrder)
     QStringList names;
     for (QWidget *w : DesignerWindows())
         names << w->objectName();
-    EXPECT_EQ(names, (QStringList{"Form1", "d_DayTip", "d_Excaption", "d_BugReport", "scriptPak", "Form2",
+    EXPECT_EQ(names, (QStringList{"Form1", "d_DayTip", "d_Excaption", "d_BugReport", "scriptPak", "CodEdit", "Form2",
                                   "Archiv_Progress", "About", "Lng", "Form20"}));
 }
 
