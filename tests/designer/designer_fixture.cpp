@@ -91,7 +91,7 @@ void WindowMouse::drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods)
 
 QString saveScreenshot(QWidget *widget, const QString &fileName)
 {
-    const QString dir = QStringLiteral(VRL_BUILD_DIR "/screenshots");
+    const QString dir = QStringLiteral(VRL_BUILD_DIR "/screenshots/designer");
     QDir().mkpath(dir);
     const QString path = dir + u'/' + fileName;
     widget->grab().save(path);

@@ -33,6 +33,10 @@ protected:
     QString registryFile;
     QStringList messages;
     QMessageBox::StandardButton answer = QMessageBox::No;
+
+private:
+    QByteArray m_dataHome;
+    bool m_hadDataHome = false;
 };
 
 } // namespace vrl::test
