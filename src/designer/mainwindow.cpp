@@ -3,6 +3,7 @@
 #include "designer/application.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
+#include "designer/dialogs/errordialog.h"
 #include "designer/messages.h"
 #include "designer/objectnames.h"
 #include "designer/published.h"
@@ -1324,8 +1325,10 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::ApplicationEvents1Exception(const QString &message)
 {
-    // The error dialog with its four buttons joins here; a message box carries the text.
-    messageBox(this, QStringLiteral("Отчет об ошибке..."), message, QMessageBox::Ok, QMessageBox::Critical);
+    if (d_Excaption)
+        d_Excaption->ShowError(message);
+    else
+        messageBox(this, QStringLiteral("Отчет об ошибке..."), message, QMessageBox::Ok, QMessageBox::Critical);
 }
 
 } // namespace vrl

@@ -67,6 +67,8 @@ public:
     // TForm1.ApplicationEvents1Exception.
     void ApplicationEvents1Exception(const QString &message);
     const MainConfig &config() const { return m_config; }
+    // The tip window's check box "Показывать при старте" is the start option [main] tips.
+    void SetTipsAtStart(bool on) { m_config.tips = on; }
 
     // Windows of later parts that start-up may show; empty until they exist.
     std::function<void()> showTemplateGallery;

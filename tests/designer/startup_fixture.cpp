@@ -1,7 +1,9 @@
 #include "startup_fixture.h"
 
+#include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/designerstate.h"
+#include "designer/dialogs/errordialog.h"
 #include "designer/mainwindow.h"
 #include "designer/messages.h"
 #include "designer/startup.h"
@@ -11,6 +13,7 @@
 #include "text/strings.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +35,11 @@ void ProgramFolderTest::SetUp()
         messages << text;
         return answer;
     };
+    modalHook = [this](QDialog &dialog) {
+        modalWindows << dialog.objectName();
+        if (auto *error = qobject_cast<Td_Excaption *>(&dialog))
+            messages << error->Exc_Lab->text();
+    };
     SessionLog.clear();
     RecentProjects.clear();
 }
@@ -40,6 +48,7 @@ void ProgramFolderTest::TearDown()
 {
     shutdownForms();
     messageBoxHook = nullptr;
+    modalHook = nullptr;
     ApplicationExceptionHandler = nullptr;
     qunsetenv("VRL_REGISTRY_FILE");
     if (m_hadDataHome)
