@@ -190,6 +190,8 @@ private:
     QString saveShownForm();
     void writeProjectList();
     void showOverlay(bool on);
+    // The object combo and o_name show the current object; both empty when there is none.
+    void showCurrentObjectName();
     void writeConfigIni();
     void placeSurface();
 

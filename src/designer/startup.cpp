@@ -26,8 +26,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QThread>
+#include <QTranslator>
+
+#include <memory>
 
 namespace vrl {
 
@@ -274,11 +279,39 @@ bool CheckRuntimeModule(const QString &programDir)
     return true;
 }
 
+QString qtLanguageCode(const QString &languageName)
+{
+    static const QRegularExpression code(QStringLiteral("\\(([A-Za-z]{2,3})\\)\\s*$"));
+    const QRegularExpressionMatch match = code.match(languageName);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+void InstallQtTranslations(const QString &languageName)
+{
+    // One translator for the whole run, replaced when start-up runs again.
+    static QTranslator *translator = nullptr;
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        translator = nullptr;
+    }
+    const QString code = qtLanguageCode(languageName);
+    if (code.isEmpty() || code == QLatin1String("en"))
+        return;
+    auto loaded = std::make_unique<QTranslator>();
+    if (!loaded->load(QLocale(code), QStringLiteral("qt"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    translator = loaded.release();
+    QCoreApplication::installTranslator(translator);
+}
+
 StartupResult runStartup(const QString &programFile, const QStringList &arguments)
 {
     ProgramDir = withTrailingSlash(QFileInfo(programFile).absolutePath());
     Logo = new TLogo;
     ReadStartupConfig(ProgramDir);
+    InstallQtTranslations(LanguageName);
     Logo->show();
     Logo->repaint();
     ReadProgramVersion(programFile);
@@ -289,7 +322,9 @@ StartupResult runStartup(const QString &programFile, const QStringList &argument
     }
     Logo->setStatus(QStringLiteral("Initialize..."));
     SessionLog.clear();
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorlane VRL"));
+    // The application's title. Not its display name: the desktop would append that to every
+    // window title, and the main window's caption already begins with it.
+    QCoreApplication::setApplicationName(QStringLiteral("Vorlane VRL"));
     for (const StartupStep &step : startupSteps()) {
         if (step.create)
             step.create();
