@@ -4,6 +4,7 @@
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
 #include "designer/dialogs/errordialog.h"
+#include "designer/logo.h"
 #include "designer/messages.h"
 #include "designer/objectnames.h"
 #include "designer/published.h"
@@ -34,7 +35,6 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QTime>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -104,17 +104,14 @@ void writeTextLines(const QString &fileName, const QStringList &lines)
 
 } // namespace
 
-void LogLine(const QString &message)
-{
-    SessionLog << QTime::currentTime().toString(QStringLiteral("H:mm:ss")) + QStringLiteral(": ") + message;
-}
-
 // --- creation ---------------------------------------------------------------------------------
 
 TForm1::TForm1()
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vorlane VRL"));
+    m_anyForm = std::make_unique<TAnyForm>(this);
+    editorServices = this;
     // FormCreate: dropped files are accepted (handled by the dropped-files window).
     setAcceptDrops(true);
     RecentProjects.clear();
@@ -210,6 +207,8 @@ TForm1::~TForm1()
     ApplicationExceptionHandler = nullptr;
     if (Form1 == this)
         Form1 = nullptr;
+    if (editorServices == this)
+        editorServices = nullptr;
     // The surface's grips call back into this window: it goes first.
     delete Form2;
     Form2 = nullptr;
@@ -459,6 +458,17 @@ void TForm1::placeSurface()
 void TForm1::LogLine(const QString &message)
 {
     vrl::LogLine(message);
+}
+
+void TForm1::SplashStatus(const QString &text)
+{
+    if (Logo)
+        Logo->setStatus(text);
+}
+
+QObject *TForm1::SelectedSurfaceObject()
+{
+    return Form2 ? Form2->CurrentObject() : nullptr;
 }
 
 QString TForm1::CurrentFormName()
