@@ -21,7 +21,7 @@ TEST(RunformTool, EveryGoldenProjectPrintsItsExpectedOutput)
         const QString folder = kProjects + u'/' + name;
         const QStringList items =
             QString::fromUtf8(vrl::readFileBytes(folder + QStringLiteral("/args.txt"))).split(u'\n', Qt::SkipEmptyParts);
-        const VrltoolResult result = runVrltool(QStringList{QStringLiteral("runform"), QStringLiteral(".")} + items, folder);
+        const VrltoolResult result = runVrltool(QStringList{QStringLiteral("runform"), QStringLiteral(".")} + items, {}, folder);
         EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
         EXPECT_EQ(result.out.toStdString(), vrl::readFileBytes(folder + QStringLiteral("/expected.txt")).toStdString());
     }

@@ -9,5 +9,6 @@ struct VrltoolResult {
     QByteArray out, err;
 };
 
-// Relative paths among the arguments are taken from the working folder when one is given.
-VrltoolResult runVrltool(const QStringList &args, const QString &workingFolder = QString());
+// `input` is written to its standard input, which is then closed. Relative paths among the
+// arguments are taken from the working folder when one is given.
+VrltoolResult runVrltool(const QStringList &args, const QByteArray &input = {}, const QString &workingFolder = {});
