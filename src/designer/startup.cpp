@@ -9,6 +9,8 @@
 #include "platform/paths.h"
 #include "projectfiles/fileinfo.h"
 #include "projectfiles/inibox.h"
+#include "scripteditors/actiondialogs.h"
+#include "scripteditors/fixedactions.h"
 #include "text/exceptions.h"
 
 #include <QApplication>
@@ -89,6 +91,20 @@ void createWindowSettings()
     Form1->forms().io().windowDialog = true;
 }
 
+// One fixed action dialog; the four the list names on their own lines come first, the rest at
+// the line of their base form.
+std::function<void()> actionDialog(const char *formName)
+{
+    return [formName] { CreateFixedActionForm(QLatin1String(formName), Form1); };
+}
+
+void createActionDialogs()
+{
+    for (const QString &name : FixedActionFormNames())
+        if (!ActionDialogs::find(name))
+            CreateFixedActionForm(name, Form1);
+}
+
 // TForm20 translates the windows that exist, then names the main window.
 void finishLanguage()
 {
@@ -119,16 +135,17 @@ const QList<StartupStep> &startupSteps()
         form("TForm1", createMainForm),
         form("TLoadProject"), form("Te_DllModuls"), form("TFontDlg"), form("TNewTemp"), form("TFastChange"),
         form("TInfoFile"), form("TObjectInspector"), form("TResPack"), form("TReplaceProject"),
-        form("Tf_ExtractFile"), form("Td_AddCur"), form("Td_DayTip"), form("Tm_ResEdit"), form("Td_EditButton"),
-        form("TRichEditor"), form("Td_Excaption"), form("Td_BugReport"), form("Td_AdvActions"),
-        form("Td_RegActions"), form("Tf_LineCode"), form("Td_ActionBuilder"), form("TForm7"), form("Tf_LoadFile"),
-        form("Tf_SaveFile"), form("TscriptPak"), form("TfmPicView"),
+        form("Tf_ExtractFile", actionDialog("f_ExtractFile")), form("Td_AddCur"), form("Td_DayTip"),
+        form("Tm_ResEdit"), form("Td_EditButton"), form("TRichEditor"), form("Td_Excaption"), form("Td_BugReport"),
+        form("Td_AdvActions"), form("Td_RegActions"), form("Tf_LineCode", actionDialog("f_LineCode")),
+        form("Td_ActionBuilder"), form("TForm7"), form("Tf_LoadFile", actionDialog("f_LoadFile")),
+        form("Tf_SaveFile", actionDialog("f_SaveFile")), form("TscriptPak"), form("TfmPicView"),
         progress(5, "Main form..."), progress(10),
         form("TCodEdit"),
         status("Code Editor..."), progress(15),
         form("TStyle"), form("TForm5", prepareWorkingProject), form("TForm2", createSurface),
         progress(20, "Easy Editor forms..."),
-        form("TTActionForm"),
+        form("TTActionForm", createActionDialogs),
         progress(25),
         form("TPropObj"),
         progress(30),

@@ -8,12 +8,21 @@
 
 #include "editorservices_fixture.h"
 
+#include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+
+#include <ostream>
+
+// Readable strings in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace vrl::test {
 
@@ -30,6 +39,13 @@ struct ControlSpec {
 };
 // A base dialog with the controls under a group box, in this order.
 std::unique_ptr<TTActionForm> composeDialog(const QString &formName, std::initializer_list<ControlSpec> controls);
+
+// Sets an input control as a user does: typed text (line breaks as Enter in a memo), a list
+// item clicked, a check box clicked when it differs, a drop-down item chosen by its text.
+void setAsUser(QWidget *control, const QString &value);
+// The window as a person sees it: its caption above its client area; saved under
+// build/screenshots/actions/<name>.png.
+QImage saveDialogScreenshot(QWidget &window, const QString &name);
 
 class ActionDialogTest : public ::testing::Test {
 protected:
