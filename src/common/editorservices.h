@@ -16,6 +16,29 @@ class EditorServices {
 public:
     virtual ~EditorServices() = default;
 
+    // --- design surface ----------------------------------------------------------------------
+    // TForm2.SetActionNull / TForm2.SetAction: the surface's object shortcuts off while an
+    // editor has the keyboard, and on again.
+    virtual void SetActionNull() = 0;
+    virtual void SetAction() = 0;
+    // The design surface brought to the front (an editor closed).
+    virtual void BringSurfaceToFront() = 0;
+    // The user objects on the surface (components whose Tag is not 13), in component order.
+    virtual QList<QObject *> SurfaceUserObjects() = 0;
+    // TForm2.FindComponent: the surface's component of that name (any case), nullptr if none.
+    virtual QObject *FindSurfaceComponent(const QString &name) = 0;
+
+    // --- main window -------------------------------------------------------------------------
+    // TForm1.SetProp: refresh the inspector from the current object.
+    virtual void SetProp() = 0;
+
+    // --- pickers and windows -----------------------------------------------------------------
+    // The object picker obj_select (ObjectPickResult: an object or form name), "" when cancelled.
+    virtual QString PickObject() = 0;
+    // The user-defined actions window d_AdvActions, shown modally.
+    virtual void ShowUserActions() = 0;
+
+    // --- run state, resources and further pickers -----------------------------------------------
     // The splash window's status line, repainted at once (it exists during start-up only).
     virtual void SplashStatus(const QString &text) = 0;
     // The component of the design surface at SelectedObjectIndex; nullptr when nothing is
@@ -32,8 +55,6 @@ public:
     virtual QString PickValue() = 0;
     // The property picker (PropObj.PropertyPath: object, ".", property), "" when cancelled.
     virtual QString PickProperty() = 0;
-    // The object picker (ObjectPickResult: an object or form name), "" when cancelled.
-    virtual QString PickObject() = 0;
     // The help window (d_MiniHelp) on the page file, shown modally.
     virtual void ShowHelp(const QString &pageFile) = 0;
 };

@@ -68,6 +68,8 @@ public:
     // TForm1.ApplicationEvents1Exception.
     void ApplicationEvents1Exception(const QString &message);
     const MainConfig &config() const { return m_config; }
+    // The tip window's check box "Показывать при старте" is the start option [main] tips.
+    void SetTipsAtStart(bool on) { m_config.tips = on; }
 
     // Windows of later parts that start-up may show; empty until they exist.
     std::function<void()> showTemplateGallery;
@@ -127,6 +129,14 @@ public:
     QString ProjectDir() override;
     bool SoundNamedElsewhere(const QString &relativePath) override;
 
+    // --- EditorServices (SetProp above) ------------------------------------------------------
+    void SetActionNull() override;
+    void SetAction() override;
+    void BringSurfaceToFront() override;
+    QList<QObject *> SurfaceUserObjects() override;
+    QObject *FindSurfaceComponent(const QString &name) override;
+    QString PickObject() override;
+    void ShowUserActions() override;
     // --- EditorServices (windows not made yet answer "nothing chosen") ------------------------
     void SplashStatus(const QString &text) override;
     QObject *SelectedSurfaceObject() override;
@@ -135,7 +145,6 @@ public:
     QString PickPicture() override { return {}; }
     QString PickValue() override { return {}; }
     QString PickProperty() override { return {}; }
-    QString PickObject() override { return {}; }
     void ShowHelp(const QString &pageFile) override { (void)pageFile; }
 
     // The resource-field binding and the creation log every editor window shares.
@@ -192,6 +201,8 @@ private:
     QString saveShownForm();
     void writeProjectList();
     void showOverlay(bool on);
+    // The object combo and o_name show the current object; both empty when there is none.
+    void showCurrentObjectName();
     void writeConfigIni();
     void placeSurface();
 

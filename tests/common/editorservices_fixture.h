@@ -1,15 +1,19 @@
 #pragma once
-// A stand-in for the main window's EditorServices: it installs itself while alive, answers the
-// pickers with the texts a test sets, records what the dialogs asked, and can run a step while
-// a picker is "open" (to act as the window switch a real picker causes).
+// A stand-in for the main window's EditorServices: it installs itself while alive, keeps
+// objects on a stand-in surface, answers the pickers with the texts a test sets, records what
+// the dialogs and editors asked, and can run a step while a picker is "open" (to act as the
+// window switch a real picker causes).
 #include "common/editorservices.h"
+#include "text/casefold.h"
 
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace vrl::test {
 
@@ -20,6 +24,15 @@ public:
     FakeEditorServices(const FakeEditorServices &) = delete;
     FakeEditorServices &operator=(const FakeEditorServices &) = delete;
 
+    // The surface, made at first use (a fake may be built before the application): its
+    // children are the components (Tag 13 = the surface's own).
+    QWidget &surface()
+    {
+        if (!m_surface)
+            m_surface = std::make_unique<QWidget>();
+        return *m_surface;
+    }
+
     // Answers.
     QPointer<QObject> selected;
     QList<QIcon> icons;
@@ -28,9 +41,30 @@ public:
     // Runs inside every picker before it answers.
     std::function<void()> whilePicking;
 
-    // What was asked: "PickValue", "ShowHelp <page>", ...
+    // What was asked: "SetActionNull", "SetProp", "PickValue", "ShowHelp <page>", ...
     QStringList calls;
     QStringList splash;
+
+    void SetActionNull() override { calls << QStringLiteral("SetActionNull"); }
+    void SetAction() override { calls << QStringLiteral("SetAction"); }
+    void BringSurfaceToFront() override { calls << QStringLiteral("BringSurfaceToFront"); }
+    QList<QObject *> SurfaceUserObjects() override
+    {
+        QList<QObject *> objects;
+        for (QObject *child : surface().children())
+            if (child->property("Tag").toInt() != 13)
+                objects << child;
+        return objects;
+    }
+    QObject *FindSurfaceComponent(const QString &name) override
+    {
+        for (QObject *child : surface().children())
+            if (sameText(child->objectName(), name))
+                return child;
+        return nullptr;
+    }
+    void SetProp() override { calls << QStringLiteral("SetProp"); }
+    void ShowUserActions() override { calls << QStringLiteral("ShowUserActions"); }
 
     void SplashStatus(const QString &text) override { splash << text; }
     QObject *SelectedSurfaceObject() override { return selected; }
@@ -52,6 +86,7 @@ private:
     }
 
     EditorServices *m_previous;
+    std::unique_ptr<QWidget> m_surface;
 };
 
 } // namespace vrl::test

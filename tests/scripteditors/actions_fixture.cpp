@@ -19,40 +19,6 @@
 
 namespace vrl::test {
 
-namespace {
-
-class GuardedApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const EAbort &) {
-        } catch (const Exception &e) {
-            caughtErrors() << e.message();
-        }
-        return false;
-    }
-};
-
-} // namespace
-
-QStringList &caughtErrors()
-{
-    static QStringList errors;
-    return errors;
-}
-
-void ensureGuardedApplication()
-{
-    static int argc = 1;
-    static char name[] = "scripteditors_tests";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new GuardedApplication(argc, argv);
-}
-
 std::unique_ptr<TTActionForm> composeDialog(const QString &formName, std::initializer_list<ControlSpec> controls)
 {
     auto dialog = std::make_unique<TTActionForm>(formName);
@@ -146,7 +112,6 @@ QImage saveDialogScreenshot(QWidget &window, const QString &name)
 
 void ActionDialogTest::SetUp()
 {
-    ensureGuardedApplication();
     ASSERT_TRUE(dir.isValid());
     m_programDir = ProgramDir;
     m_projectDir = ProjectDir;

@@ -1,12 +1,11 @@
 #pragma once
-// The action-dialog tests: an application that catches the exceptions of event handlers as the
-// designer's does, a temporary program folder in the run state, the fake EditorServices, and
-// dialogs composed of the control kinds the action dialogs use.
+// The action-dialog tests: a temporary program folder in the run state, the fake
+// EditorServices, and dialogs composed of the control kinds the action dialogs use.
 #include "common/modalhook.h"
 #include "common/runstate.h"
 #include "scripteditors/actionform.h"
 
-#include "editorservices_fixture.h"
+#include "editors_fixture.h"
 
 #include <QImage>
 #include <QStringList>
@@ -25,10 +24,6 @@ inline void PrintTo(const QString &text, std::ostream *os)
 }
 
 namespace vrl::test {
-
-// The messages of exceptions that reached the application object (EAbort not counted).
-QStringList &caughtErrors();
-void ensureGuardedApplication();
 
 // One control of a composed dialog: kind "field", "list" (drop-down list), "combo"
 // (editable), "listbox", "memo", "check" or "edit"; items separated by "|".
