@@ -30,7 +30,7 @@ private:
     Qt::MouseButtons m_held;
 };
 
-// Writes a picture of a widget under the build folder; returns the file's path.
+// Writes a picture of a widget as build/screenshots/<fileName> (folders made); returns its path.
 QString saveScreenshot(QWidget *widget, const QString &fileName);
 
 } // namespace vrl::test
