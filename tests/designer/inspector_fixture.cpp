@@ -96,7 +96,7 @@ void typeThenRelease(QLineEdit *edit, const QString &text)
     edit->setFocus();
     edit->setText(text);
     const QChar last = text.isEmpty() ? QChar() : text.back();
-    const int key = last.isNull() ? Qt::Key_Backspace : last.unicode() < 0x80 ? last.toUpper().unicode() : Qt::Key_unknown;
+    const int key = last.isNull() ? int(Qt::Key_Backspace) : last.unicode() < 0x80 ? int(last.toUpper().unicode()) : int(Qt::Key_unknown);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, last.isNull() ? QString() : QString(last));
     QApplication::sendEvent(edit, &release);
 }
