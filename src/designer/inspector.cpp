@@ -330,7 +330,8 @@ void Inspector::wire(const Bound &bound)
     case Kind::FileField:
     case Kind::UrlField: {
         auto *field = static_cast<TKLVEditFiles *>(w);
-        // The menu offers the open project's resource folder.
+        // The menu offers the open project's resource folder, also before the window's
+        // first binding of its resource fields.
         connect(field, &TKLVEditBtn::buttonClicked, this, [field] {
             field->ResPath = withTrailingSlash(joinPath(ProjectDir, QStringLiteral("Res")));
         });

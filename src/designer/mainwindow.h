@@ -2,7 +2,11 @@
 // The main window TForm1: tool bar, object palette, form tabs, the right-hand column (object
 // combo, name field, inspector pages, form settings and form list), the design surface in its
 // workspace, the status bar and the session log. It serves the surface through
-// SurfaceServices and offers the services other windows call.
+// SurfaceServices, the editor dialogs through EditorServices, and offers the services other
+// windows call.
+#include "common/anyform.h"
+#include "common/editorservices.h"
+#include "common/runstate.h"
 #include "designer/designsurface.h"
 #include "designer/formbridge.h"
 #include "designer/surfaceservices.h"
@@ -31,9 +35,6 @@ namespace vrl {
 class Inspector;
 class TForm1;
 
-// LogLine: the time ("H:mm:ss"), ": " and the message, appended to SessionLog.
-void LogLine(const QString &message);
-
 // Values of config.ini that the main window keeps between reading and the exit.
 struct MainConfig {
     bool autorun = false;
@@ -48,7 +49,7 @@ struct MainConfig {
 };
 
 // The window that shows the surface and owns the workspace around it.
-class TForm1 : public QMainWindow, public SurfaceServices {
+class TForm1 : public QMainWindow, public SurfaceServices, public EditorServices {
     Q_OBJECT
 public:
     TForm1();
@@ -70,6 +71,8 @@ public:
     // TForm1.ApplicationEvents1Exception.
     void ApplicationEvents1Exception(const QString &message);
     const MainConfig &config() const { return m_config; }
+    // The tip window's check box "Показывать при старте" is the start option [main] tips.
+    void SetTipsAtStart(bool on) { m_config.tips = on; }
 
     // Windows of later parts that start-up may show; empty until they exist.
     std::function<void()> showTemplateGallery;
@@ -135,6 +138,27 @@ public:
     QString ProjectDir() override;
     bool SoundNamedElsewhere(const QString &relativePath) override;
 
+    // --- EditorServices (SetProp above) ------------------------------------------------------
+    void SetActionNull() override;
+    void SetAction() override;
+    void BringSurfaceToFront() override;
+    QList<QObject *> SurfaceUserObjects() override;
+    QObject *FindSurfaceComponent(const QString &name) override;
+    QString PickObject() override;
+    void ShowUserActions() override;
+    // --- EditorServices (windows not made yet answer "nothing chosen") ------------------------
+    void SplashStatus(const QString &text) override;
+    QObject *SelectedSurfaceObject() override;
+    QList<QIcon> ResourceIcons() override { return {}; }
+    QMenu *ResourcePopup() override { return nullptr; }
+    QString PickPicture() override { return {}; }
+    QString PickValue() override { return {}; }
+    QString PickProperty() override { return {}; }
+    void ShowHelp(const QString &pageFile) override { (void)pageFile; }
+
+    // The resource-field binding and the creation log every editor window shares.
+    TAnyForm &anyForm() { return *m_anyForm; }
+
     // --- components --------------------------------------------------------------------------
     TForm2 *Form2 = nullptr;
     QWidget *Panel2 = nullptr;        // tool bar
@@ -186,10 +210,13 @@ private:
     QString saveShownForm();
     void writeProjectList();
     void showOverlay(bool on);
+    // The object combo and o_name show the current object; both empty when there is none.
+    void showCurrentObjectName();
     void writeConfigIni();
     void placeSurface();
 
     std::unique_ptr<FormBridge> m_forms;
+    std::unique_ptr<TAnyForm> m_anyForm;
     std::unique_ptr<Inspector> m_inspector;
     QList<QToolButton *> m_classButtons;
     MainConfig m_config;

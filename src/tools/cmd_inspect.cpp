@@ -325,7 +325,6 @@ int inspect(const QStringList &args)
         failures << text;
         return QMessageBox::No;
     };
-    vrl::ApplicationExceptionHandler = [&failures](const QString &message) { failures << message; };
     answerModals({});
     vrl::InstallBuildPrePass(programDir);
 
@@ -335,6 +334,8 @@ int inspect(const QStringList &args)
         writeErr(QStringLiteral("vrltool inspect: the designer did not start: %1\n").arg(failures.join(u' ')));
         return 1;
     }
+    // Errors are reported on standard error, not in the designer's error dialog.
+    vrl::ApplicationExceptionHandler = [&failures](const QString &message) { failures << message; };
     int rc = 0;
     try {
         if (!failures.isEmpty())

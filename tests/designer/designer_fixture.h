@@ -30,7 +30,10 @@ private:
     Qt::MouseButtons m_held;
 };
 
-// Writes a picture of a widget as build/screenshots/<fileName> (folders made); returns its path.
+// Writes a picture of a widget under the build folder (screenshots/designer/); returns the
+// file's path.
 QString saveScreenshot(QWidget *widget, const QString &fileName);
+// The same under build/screenshots/<area>/.
+QString saveAreaScreenshot(QWidget *widget, const QString &area, const QString &fileName);
 
 } // namespace vrl::test

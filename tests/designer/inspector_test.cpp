@@ -369,15 +369,15 @@ TEST_F(InspectorTest, ScreenshotsOfEveryPanel)
         Form1->SetProp();
         QApplication::processEvents();
         EXPECT_EQ(inspector->classPanels()->currentWidget()->objectName(), QStringLiteral("p_") + className);
-        EXPECT_TRUE(QFile::exists(saveScreenshot(Form1->Panel3, QStringLiteral("inspector/p_%1.png").arg(className))));
+        EXPECT_TRUE(QFile::exists(saveAreaScreenshot(Form1->Panel3, QStringLiteral("inspector"), QStringLiteral("p_%1.png").arg(className))));
     }
     Form1->sPageControl1->setCurrentIndex(1);
     QApplication::processEvents();
-    EXPECT_TRUE(QFile::exists(saveScreenshot(Form1->Panel3, QStringLiteral("inspector/events.png"))));
+    EXPECT_TRUE(QFile::exists(saveAreaScreenshot(Form1->Panel3, QStringLiteral("inspector"), QStringLiteral("events.png"))));
     surface->setWindowTitle(QStringLiteral("Моя программа"));
     Form1->Frm_Panel_Show();
     QApplication::processEvents();
     EXPECT_EQ(Form1->FrontPanel(), Form1->p_Form);
-    EXPECT_TRUE(QFile::exists(saveScreenshot(Form1->Panel3, QStringLiteral("inspector/p_Form.png"))));
-    EXPECT_TRUE(QFile::exists(saveScreenshot(Form1, QStringLiteral("inspector/mainwindow.png"))));
+    EXPECT_TRUE(QFile::exists(saveAreaScreenshot(Form1->Panel3, QStringLiteral("inspector"), QStringLiteral("p_Form.png"))));
+    EXPECT_TRUE(QFile::exists(saveAreaScreenshot(Form1, QStringLiteral("inspector"), QStringLiteral("mainwindow.png"))));
 }

@@ -31,8 +31,15 @@ protected:
     QTemporaryDir dir;
     QString programFile;
     QString registryFile;
+    // Texts of the message boxes answered and of the errors the error dialog showed.
     QStringList messages;
+    // Object names of the modal windows opened; each is closed at once (rejected).
+    QStringList modalWindows;
     QMessageBox::StandardButton answer = QMessageBox::No;
+
+private:
+    QByteArray m_dataHome;
+    bool m_hadDataHome = false;
 };
 
 } // namespace vrl::test
