@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QWindow>
 
@@ -91,9 +92,9 @@ void WindowMouse::drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods)
 
 QString saveScreenshot(QWidget *widget, const QString &fileName)
 {
-    const QString dir = QStringLiteral(VRL_BUILD_DIR "/screenshots");
-    QDir().mkpath(dir);
-    const QString path = dir + u'/' + fileName;
+    // A name may start with a folder ("designer/loadproject.png").
+    const QString path = QStringLiteral(VRL_BUILD_DIR "/screenshots/") + fileName;
+    QDir().mkpath(QFileInfo(path).absolutePath());
     widget->grab().save(path);
     return path;
 }
