@@ -25,6 +25,9 @@ public:
     QString ProjectDir() override;
     QString ProgramVersion() override;
     void ShowLoadingPanel() override;
+    // The record, with the compile settings window's values once it exists and the project's
+    // packages.
+    ProjectSettings ProjectSettingsFromControls() override;
 
 private:
     TForm1 &m_main;

@@ -12,9 +12,7 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "projectfiles/formfile.h"
-#include "projectfiles/packedproject.h"
 #include "projectfiles/projectconfig.h"
-#include "projectfiles/streamdirector.h"
 #include "projectfiles/inibox.h"
 #include "text/casefold.h"
 #include "text/cp1251.h"
@@ -521,6 +519,8 @@ bool TForm1::PointerButtonDown()
 
 void TForm1::ShowStatus(int panel, const QString &text)
 {
+    // A message of the surface takes the place of the build's status text.
+    statusBar()->clearMessage();
     (panel == 0 ? StatusPanel0 : StatusPanel1)->setText(text);
 }
 
@@ -867,96 +867,6 @@ void TForm1::ListBox1Click()
         std::rethrow_exception(failure);
 }
 
-void TForm1::OpenProjectFolder(const QString &listFile)
-{
-    const QString folder = withTrailingSlash(QFileInfo(listFile).absolutePath());
-    LogLine(QStringLiteral("Open project ") + listFile);
-    QDir().mkpath(folder);
-    vrl::ProjectDir = folder;
-    QStringList names;
-    if (QFileInfo::exists(listFile)) {
-        const QStringList listed = readProjectFormList(listFile);
-        for (const QString &line : listed) {
-            const QString name = trim(line);
-            if (!isPlainName(name))
-                continue;
-            if (QFileInfo::exists(resolveCaseInsensitive(folder, name + formfile::kDesignExt))) {
-                names << name;
-            } else {
-                // A form without its design file is gone; its build file goes with it.
-                const QString build = resolveCaseInsensitive(folder, name + formfile::kBuildExt);
-                if (QFileInfo(build).isFile() && !QFileInfo(build).isSymLink())
-                    QFile::remove(build);
-            }
-        }
-    }
-    if (names.isEmpty()) {
-        // An empty project starts with MainForm made from the default form files.
-        const QString temples = joinPath(ProgramDir, QStringLiteral("Temples"));
-        for (const QString &ext : {QString(formfile::kDesignExt), QString(formfile::kBuildExt)}) {
-            const QString target = joinPath(folder, kDefaultFormName + ext);
-            QFile::remove(target);
-            QFile::copy(resolveCaseInsensitive(temples, QStringLiteral("Def") + ext), target);
-        }
-        names << kDefaultFormName;
-    }
-    DesignFormStore().clear();
-    BuildFormStore().clear();
-    m_shownForm.clear();
-    for (qsizetype i = names.size() - 1; i >= 0; --i) {
-        try {
-            FormBridge::ReadFormFiles(names[i], folder);
-        } catch (const Exception &e) {
-            // A form that cannot be read is not listed, so that no save replaces its files.
-            LogLine(e.message());
-            names.removeAt(i);
-        }
-    }
-    if (names.isEmpty()) {
-        names << kDefaultFormName;
-        DesignFormStore().ini(kDefaultFormName);
-    }
-    SetFormNames(names);
-    {
-        const bool wasSwitching = std::exchange(m_switching, true);
-        ListBox1->setCurrentRow(0);
-        m_switching = wasSwitching;
-    }
-    // A first form that does not load whole is reported after the project is open.
-    std::exception_ptr failure;
-    try {
-        ListBox1Click();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    Edit1->setText(CurrentFormName());
-
-    // The project's settings; a missing file gives the defaults.
-    MainFormIo &io = m_forms->io();
-    io.project = readProjectConfigFile(
-        resolveCaseInsensitive(resolveCaseInsensitive(folder, kProjectTempFolder), kProjectConfigFile));
-    Form2->MenuStyle = io.project.Compil.MenuStyle;
-    if (io.project.Editor.GridSize >= 1) {
-        Form2->SizeCtrl1->setGridSize(io.project.Editor.GridSize);
-        DesignGridSize = io.project.Editor.GridSize;
-    }
-    Form2->SetAction();
-    writeProjectList();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
-void TForm1::OpenPackedProject(const QString &packedFile, const QString &folder)
-{
-    LogLine(QStringLiteral("Open packed project ") + packedFile);
-    TStreamDirector container;
-    container.LoadFromStream(readFileBytes(packedFile));
-    for (const QLatin1StringView sub : {kProjectResFolder, QLatin1StringView("Package"), kProjectTempFolder})
-        QDir().mkpath(joinPath(folder, sub));
-    unpackProject(container, folder);
-    OpenProjectFolder(joinPath(folder, kProjectFormListFile));
-}
-
 // --- events -----------------------------------------------------------------------------------
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -1103,16 +1013,12 @@ bool TForm1::FormShow(const QStringList &arguments)
         const QString folder = withTrailingSlash(joinPath(ProgramDir, QStringLiteral("Project")));
         if (openProject)
             openProject(0, argument, folder);
-        else
-            runGuarded([&] { OpenPackedProject(argument, folder); });
     } else if (ext == QLatin1String(".vlnpr")) {
         Form2->ClearCTRL();
         SelectedObjectIndex = 0;
         const QString folder = withTrailingSlash(QFileInfo(argument).absolutePath());
         if (openProject)
             openProject(1, argument, folder);
-        else
-            runGuarded([&] { OpenProjectFolder(argument); });
     } else if (m_config.temples && showTemplateGallery) {
         showTemplateGallery();
     } else if (m_config.tips && showDayTip) {
@@ -1122,8 +1028,6 @@ bool TForm1::FormShow(const QStringList &arguments)
         const QString list = joinPath(vrl::ProjectDir, QStringLiteral("Project.vlnpr"));
         if (openProject)
             openProject(1, list, withTrailingSlash(QFileInfo(list).absolutePath()));
-        else
-            runGuarded([&] { OpenProjectFolder(list); });
     }
 
     if (m_shownForm.isEmpty())

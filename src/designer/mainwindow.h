@@ -67,22 +67,15 @@ public:
     // TForm1.ApplicationEvents1Exception.
     void ApplicationEvents1Exception(const QString &message);
     const MainConfig &config() const { return m_config; }
+    MainConfig &config() { return m_config; }
 
     // Windows of later parts that start-up may show; empty until they exist.
     std::function<void()> showTemplateGallery;
     std::function<void()> showDayTip;
     // The save-as command (a packed project chosen in a dialog); sets SaveAsConfirmed.
     std::function<void()> saveAsCommand;
-    // Opening a project: mode 0 unpacks `file` into `folder`, mode 1 opens the folder's list.
+    // Opening a project: mode 0 unpacks `file` into `folder`, mode 1 opens the folder's project.
     std::function<void(int mode, const QString &file, const QString &folder)> openProject;
-    // Folder mode of opening, done here until the project loader exists: the form list of
-    // Project.vlnpr (forms without a .vnf dropped, their .vnb deleted; none gives MainForm from
-    // Temples\Def.*), each form's files into the stores, the first form on the surface, then
-    // Temp/Project.cfg into the settings; the list is written back.
-    void OpenProjectFolder(const QString &listFile);
-    // Unpack mode: the packed project's entries written into the folder (a refused entry name
-    // or a damaged file stops before anything is written), then the folder opened.
-    void OpenPackedProject(const QString &packedFile, const QString &folder);
 
     // --- services of other windows -------------------------------------------------------------
     QString CurrentFormName() override;
@@ -111,6 +104,7 @@ public:
     QWidget *FrontPanel() const { return Panel3Stack->currentWidget(); }
     // The "Loading..." panel, shown while a form is read.
     void ShowLoadingPanel() { showOverlay(true); }
+    void HideLoadingPanel() { showOverlay(false); }
 
     // --- SurfaceServices ---------------------------------------------------------------------
     void LogLine(const QString &message) override;

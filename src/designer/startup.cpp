@@ -1,7 +1,11 @@
 #include "designer/startup.h"
 
+#include "build/form6.h"
+#include "build/vartemp.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
+#include "designer/formio/archivprogress.h"
+#include "designer/loadproject.h"
 #include "designer/logo.h"
 #include "designer/mainwindow.h"
 #include "designer/messages.h"
@@ -69,19 +73,54 @@ void createMainForm()
     Form1 = new TForm1();
 }
 
-void createSurface()
+void createLoadProject()
+{
+    LoadProject = new TLoadProject(Form1);
+    Form1->openProject = [](int mode, const QString &file, const QString &folder) {
+        if (LoadProject)
+            LoadProject->OpenAtOnce(mode, file, folder);
+    };
+}
+
+void createDesignSurface()
 {
     auto *surface = new TForm2(Form1);
     Form1->setSurface(surface);
+}
+
+void createSurface()
+{
+    createDesignSurface();
     renewDefaultFormFiles();
 }
 
-// The build settings (TForm6) and the window settings dialog (TFORM_PROP) hold values of the
-// project and form files; until those windows exist their records stand in, and from here on
-// a save writes Project.cfg and the window keys of section main.
+void createArchivProgress()
+{
+    Archiv_Progress = new TArchiv_Progress(Form1);
+}
+
+// The build settings (TForm6) hold the Compil values of Project.cfg; from here on a save
+// writes Project.cfg. The window settings dialog (TFORM_PROP) holds values of the form files;
+// until it exists its record stands in.
 void createBuildSettings()
 {
+    Form6 = new TForm6(Form1);
+    Form6->surfaceMenuStyle = [] { return Form1 && Form1->surface() && Form1->surface()->MenuStyle; };
+    Form6->setSurfaceMenuStyle = [](bool on) {
+        if (Form1 && Form1->surface())
+            Form1->surface()->MenuStyle = on;
+    };
+    Form6->projectIconChanged = [](const QIcon &icon) {
+        if (Form1 && Form1->surface())
+            Form1->surface()->setWindowIcon(icon);
+    };
     Form1->forms().io().buildSettings = true;
+}
+
+void createEnvironmentFolders()
+{
+    Var_Temp = new TVar_Temp(Form1);
+    Var_Temp->projectDir = [] { return vrl::ProjectDir; };
 }
 
 void createWindowSettings()
@@ -117,7 +156,7 @@ const QList<StartupStep> &startupSteps()
     // A window of a later part joins by giving its line a creation function.
     static const QList<StartupStep> steps = {
         form("TForm1", createMainForm),
-        form("TLoadProject"), form("Te_DllModuls"), form("TFontDlg"), form("TNewTemp"), form("TFastChange"),
+        form("TLoadProject", createLoadProject), form("Te_DllModuls"), form("TFontDlg"), form("TNewTemp"), form("TFastChange"),
         form("TInfoFile"), form("TObjectInspector"), form("TResPack"), form("TReplaceProject"),
         form("Tf_ExtractFile"), form("Td_AddCur"), form("Td_DayTip"), form("Tm_ResEdit"), form("Td_EditButton"),
         form("TRichEditor"), form("Td_Excaption"), form("Td_BugReport"), form("Td_AdvActions"),
@@ -132,7 +171,7 @@ const QList<StartupStep> &startupSteps()
         progress(25),
         form("TPropObj"),
         progress(30),
-        form("TArchiv_Progress"),
+        form("TArchiv_Progress", createArchivProgress),
         progress(35), progress(40), progress(45), progress(50, "Shell Forms..."), progress(60),
         form("TSelFiles"),
         progress(70, "Other forms..."),
@@ -142,7 +181,7 @@ const QList<StartupStep> &startupSteps()
         progress(80),
         form("TAbout"), form("TFORM_PROP", createWindowSettings), form("TLng"),
         progress(85),
-        form("Td_Anchors"), form("TItemsEditor"), form("TVar_Temp"),
+        form("Td_Anchors"), form("TItemsEditor"), form("TVar_Temp", createEnvironmentFolders),
         progress(90, "Language load..."), progress(97),
         form("TForm20", finishLanguage),
         progress(100),
@@ -230,6 +269,18 @@ StartupResult runStartup(const QString &programFile, const QStringList &argument
         return StartupResult::Stopped;
     }
     return StartupResult::Running;
+}
+
+void OpenToolSession(const QString &programDir)
+{
+    ProgramDir = withTrailingSlash(programDir);
+    createMainForm();
+    createLoadProject();
+    createDesignSurface();
+    createArchivProgress();
+    createBuildSettings();
+    createWindowSettings();
+    createEnvironmentFolders();
 }
 
 void shutdownForms()

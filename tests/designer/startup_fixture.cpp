@@ -28,6 +28,14 @@ void ProgramFolderTest::SetUp()
         messages << text;
         return answer;
     };
+    fileDialogHook = [this](FileDialogKind, const QString &name, const QString &) {
+        fileDialogs << name;
+        return fileAnswers.value(name);
+    };
+    dialogHook = [this](QDialog *dialog) {
+        modalWindows << dialog->objectName();
+        return int(QDialog::Rejected);
+    };
     SessionLog.clear();
     RecentProjects.clear();
 }
@@ -36,6 +44,9 @@ void ProgramFolderTest::TearDown()
 {
     shutdownForms();
     messageBoxHook = nullptr;
+    fileDialogHook = nullptr;
+    dialogHook = nullptr;
+    inputBoxHook = nullptr;
     ApplicationExceptionHandler = nullptr;
     qunsetenv("VRL_REGISTRY_FILE");
 }

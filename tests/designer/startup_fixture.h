@@ -1,6 +1,7 @@
 #pragma once
 // A temporary program folder in which the designer's start-up runs, with the message boxes
 // answered and recorded.
+#include <QMap>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -33,6 +34,11 @@ protected:
     QString registryFile;
     QStringList messages;
     QMessageBox::StandardButton answer = QMessageBox::No;
+    // File dialogs are answered with the entry of their component name ("" cancels) and
+    // recorded; modal windows that a test does not drive itself are recorded and cancelled.
+    QMap<QString, QString> fileAnswers;
+    QStringList fileDialogs;
+    QStringList modalWindows;
 };
 
 } // namespace vrl::test

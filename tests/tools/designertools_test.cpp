@@ -1,0 +1,132 @@
+// The designer's project commands run offscreen through vrltool: loadproject, forms, paste, smooth.
+#include "vrltool_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPoint>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList linesOf(const QByteArray &out)
+{
+    return QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
+}
+
+class DesignerTools : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(tmp.isValid()); }
+    QString at(const QString &relative) const { return tmp.filePath(relative); }
+    // A form file with buttons at the given places.
+    static QByteArray formWithButtons(const QList<QPair<QString, QPoint>> &buttons)
+    {
+        QByteArray text = "[main]\r\nobj_count=\"" + QByteArray::number(buttons.size()) + "\"\r\n";
+        int n = 0;
+        for (const auto &[name, pos] : buttons) {
+            text += "[obj_" + QByteArray::number(++n) + "]\r\nName=\"" + name.toUtf8() + "\"\r\nLeft=\""
+                + QByteArray::number(pos.x()) + "\"\r\nTop=\"" + QByteArray::number(pos.y())
+                + "\"\r\nWidth=\"75\"\r\nHeight=\"25\"\r\nType=\"btn\"\r\nCaption=\"" + name.toUtf8() + "\"\r\n";
+        }
+        return text;
+    }
+    void makeProject(const QString &folder, const QStringList &forms)
+    {
+        QByteArray list;
+        for (const QString &f : forms) {
+            list += f.toUtf8() + "\r\n";
+            put(at(folder + u'/' + f + ".vnf"), "[main]\r\ncaption=\"" + f.toUtf8() + "\"\r\n");
+        }
+        put(at(folder + "/Project.vlnpr"), list);
+    }
+
+    QTemporaryDir tmp;
+};
+
+TEST_F(DesignerTools, LoadProjectPrintsFormsAndSettings)
+{
+    makeProject("p", {"Main", "Help", "Gone"});
+    QFile::remove(at("p/Gone.vnf"));
+    put(at("p/Temp/Project.cfg"), "[Compil]\r\nUpx=\"1\"\r\n[Security]\r\nP=\"secret\"\r\n[Editor]\r\nGridSize=\"-3\"\r\n"
+                                  "[Plugins]\r\n1=\"Zip\"\r\n");
+    VrltoolResult r = runVrltool({"loadproject", at("p")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const QStringList lines = linesOf(r.out);
+    ASSERT_GE(lines.size(), 10);
+    EXPECT_EQ(lines.mid(0, 3), (QStringList{"Main", "Help", "Compil.ShowError=1"}));
+    EXPECT_TRUE(lines.contains("Compil.Upx=1"));
+    EXPECT_TRUE(lines.contains("Editor.GridSize=1"));
+    EXPECT_TRUE(lines.contains("Loading.Color=14864572"));
+    EXPECT_EQ(lines.last(), "Plugins.1=Zip");
+    EXPECT_FALSE(r.out.contains("secret"));
+    EXPECT_FALSE(r.out.contains("Security.P"));
+    EXPECT_EQ(bytesOf(at("p/Project.vlnpr")), QByteArray("Main\r\nHelp\r\n"));
+}
+
+TEST_F(DesignerTools, LoadProjectUnpacksMergingOrWiping)
+{
+    makeProject("src", {"Main", "Extra"});
+    ASSERT_EQ(runVrltool({"pack", at("src"), at("in.vln")}).exitCode, 0);
+    const struct {
+        QStringList options;
+        QStringList forms;
+        bool looseFileKept;
+    } cases[] = {
+        {{}, {"Main", "Main1", "Extra"}, true},
+        {{"--wipe", "no"}, {"Main", "Main1", "Extra"}, true},
+        {{"--wipe", "yes"}, {"Main", "Extra"}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        QDir(at("p")).removeRecursively();
+        makeProject("p", {"Main"});
+        put(at("p/notes.txt"), "mine");
+        VrltoolResult r = runVrltool(QStringList{"loadproject", at("p"), "--unpack", at("in.vln")} + c.options);
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        const QStringList lines = linesOf(r.out);
+        EXPECT_EQ(lines.mid(0, c.forms.size()), c.forms);
+        EXPECT_TRUE(lines.value(int(c.forms.size())).startsWith("Compil."));
+        EXPECT_EQ(QFile::exists(at("p/notes.txt")), c.looseFileKept);
+    }
+}
+
+TEST_F(DesignerTools, LoadProjectRefusesWhatItCannotOpen)
+{
+    makeProject("p", {"Main"});
+    put(at("bad.vln"), "\xff\xff\xff\x7f not a packed project");
+    const struct {
+        QStringList args;
+        int exitCode;
+    } cases[] = {
+        {{"loadproject", at("p"), "--unpack", at("missing.vln")}, 1},
+        {{"loadproject", at("p"), "--unpack", at("bad.vln"), "--wipe", "yes"}, 1},
+        {{"loadproject", at("p"), "--wipe", "maybe"}, 2},
+        {{"loadproject"}, 2},
+        {{"loadproject", at("p"), "--unknown"}, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const VrltoolResult r = runVrltool(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_FALSE(r.err.isEmpty());
+        EXPECT_TRUE(QFile::exists(at("p/Main.vnf")));
+    }
+}
+
+} // namespace
