@@ -4,6 +4,7 @@
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
 #include "designer/messages.h"
+#include "designer/objclipboard.h"
 #include "designer/objectnames.h"
 #include "designer/published.h"
 #include "objects/objectregistry.h"
@@ -565,8 +566,26 @@ QString TForm1::ProjectDir()
     return vrl::ProjectDir;
 }
 
+void TForm1::ClipboardCopy(const QStringList &names)
+{
+    ObjectClipboard().Copy(Form2, names);
+}
+
+void TForm1::ClipboardPaste(TForm2 *surface, int offset, QList<QPointer<QWidget>> &pasted)
+{
+    ObjectClipboard().Paste(surface, offset, &pasted);
+}
+
+void TForm1::ClipboardSetPasteCounter(int value)
+{
+    ObjectClipboard().PasteCount = value;
+}
+
 bool TForm1::SoundNamedElsewhere(const QString &relativePath)
 {
+    for (const QString &sound : ObjectClipboard().SoundFiles())
+        if (sameText(relativeSoundPath(sound), relativePath))
+            return true;
     // The objects of the forms not shown live in their design copies.
     for (const QString &form : FormNames()) {
         if (sameText(form, m_shownForm))

@@ -119,6 +119,9 @@ public:
     QList<ObjectShortcut> ObjectShortcuts() override;
     QString ProjectDir() override;
     bool SoundNamedElsewhere(const QString &relativePath) override;
+    void ClipboardCopy(const QStringList &names) override;
+    void ClipboardPaste(TForm2 *surface, int offset, QList<QPointer<QWidget>> &pasted) override;
+    void ClipboardSetPasteCounter(int value) override;
 
     // --- components --------------------------------------------------------------------------
     TForm2 *Form2 = nullptr;

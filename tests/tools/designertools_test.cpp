@@ -129,4 +129,32 @@ TEST_F(DesignerTools, LoadProjectRefusesWhatItCannotOpen)
     }
 }
 
+TEST_F(DesignerTools, PastePrintsEachPastedObject)
+{
+    makeProject("p", {"Main", "Second"});
+    put(at("p/Second.vnf"), formWithButtons({{"B1", {10, 20}}, {"B2", {100, 50}}}));
+    put(at("p/Temp/Project.cfg"), "[Editor]\r\nGridSize=\"5\"\r\n");
+    const struct {
+        QStringList args;
+        QStringList lines;
+    } cases[] = {
+        // Copy of one button pasted three times with grid 8: 8, 16 and 24 pixels further.
+        {{"B1", "3", "--grid", "8"}, {"TVLNButton 18 28", "TVLNButton 26 36", "TVLNButton 34 44"}},
+        // The project's grid step; unknown names are skipped; stored order.
+        {{"B2,Nobody,B1", "1"}, {"TVLNButton 105 55", "TVLNButton 15 25"}},
+        // After a cut the objects come back where they were, every time.
+        {{"B1,B2", "2", "--cut"}, {"TVLNButton 10 20", "TVLNButton 100 50", "TVLNButton 10 20", "TVLNButton 100 50"}},
+        {{"", "2"}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const VrltoolResult r = runVrltool(QStringList{"paste", at("p"), "Second"} + c.args);
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        EXPECT_EQ(linesOf(r.out), c.lines);
+    }
+    EXPECT_EQ(runVrltool({"paste", at("p"), "Third", "B1", "1"}).exitCode, 1);
+    EXPECT_EQ(runVrltool({"paste", at("p"), "Second", "B1", "many"}).exitCode, 2);
+    EXPECT_EQ(runVrltool({"paste", at("p"), "Second", "B1", "1", "--grid", "0"}).exitCode, 2);
+}
+
 } // namespace
