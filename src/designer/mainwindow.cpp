@@ -325,9 +325,9 @@ void TForm1::buildFormBar()
     });
     FormsPopur = new QMenu(this);
     FormsPopur->setObjectName(QStringLiteral("FormsPopur"));
-    // The commands of these items belong to the project's forms and join with them.
-    for (const auto &[name, caption] : {std::pair{"DelForm1", "Удалить форму"}, std::pair{"NewForm1", "Новая форма"},
-                                        std::pair{"MoveLeft1", "Сдвинуть влево"}, std::pair{"MoveRight1", "Сдвинуть вправо"}}) {
+    // The commands of these items belong to the project's forms, which enable them.
+    for (const auto &[name, caption] : {std::pair{"N72", "Удалить форму"}, std::pair{"N73", "Новая форма"},
+                                        std::pair{"N75", "Сдвинуть влево"}, std::pair{"N76", "Сдвинуть вправо"}}) {
         QAction *a = FormsPopur->addAction(QString::fromUtf8(caption));
         a->setObjectName(QLatin1String(name));
         a->setEnabled(false);

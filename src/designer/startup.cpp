@@ -9,6 +9,7 @@
 #include "designer/logo.h"
 #include "designer/mainwindow.h"
 #include "designer/messages.h"
+#include "designer/projectforms.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
 #include "projectfiles/fileinfo.h"
@@ -71,6 +72,7 @@ void renewDefaultFormFiles()
 void createMainForm()
 {
     Form1 = new TForm1();
+    new ProjectForms(Form1);
 }
 
 void createLoadProject()

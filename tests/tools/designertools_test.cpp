@@ -129,6 +129,57 @@ TEST_F(DesignerTools, LoadProjectRefusesWhatItCannotOpen)
     }
 }
 
+TEST_F(DesignerTools, FormsRunsEachFormCommandAndSaves)
+{
+    makeProject("p", {"Main", "Help"});
+    const struct {
+        QStringList args;
+        QStringList forms;
+    } steps[] = {
+        {{"new", "Third"}, {"Main", "Help", "Third"}},
+        {{"copy", "Main"}, {"Main", "Help", "Third", "Main_1"}},
+        {{"rename", "Help", "About"}, {"Main", "About", "Third", "Main_1"}},
+        {{"left", "Main"}, {"Main", "About", "Third", "Main_1"}},
+        {{"right", "Main"}, {"About", "Main", "Third", "Main_1"}},
+        {{"right", "Main_1"}, {"About", "Main", "Third", "Main_1"}},
+        {{"delete", "Third"}, {"About", "Main", "Main_1"}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.args.join(' ').toStdString());
+        const VrltoolResult r = runVrltool(QStringList{"forms", at("p")} + step.args);
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        EXPECT_EQ(linesOf(r.out), step.forms);
+        EXPECT_EQ(bytesOf(at("p/Project.vlnpr")), (step.forms.join("\r\n") + "\r\n").toUtf8());
+    }
+    EXPECT_TRUE(QFile::exists(at("p/About.vnf")));
+    EXPECT_FALSE(QFile::exists(at("p/Help.vnf")));
+    EXPECT_FALSE(QFile::exists(at("p/Third.vnf")));
+    EXPECT_TRUE(bytesOf(at("p/Main_1.vnf")).contains("caption=\"Main\""));
+
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char *message;
+    } refusals[] = {
+        {{"new", "3rd"}, 1, "\"3rd\" - is not correct name!"},
+        {{"new", "main"}, 1, "\"main\" - is not correct name!"},
+        {{"rename", "Main", "About"}, 1, "\"About\" - is not correct name!"},
+        {{"copy", "Nobody"}, 1, "no form Nobody"},
+        {{"rename", "Main"}, 2, "usage"},
+        {{"split", "Main"}, 2, "usage"},
+    };
+    for (const auto &c : refusals) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const VrltoolResult r = runVrltool(QStringList{"forms", at("p")} + c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.constData();
+    }
+    makeProject("single", {"Only"});
+    const VrltoolResult r = runVrltool({"forms", at("single"), "delete", "Only"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(QFile::exists(at("single/Only.vnf")));
+}
+
 TEST_F(DesignerTools, PastePrintsEachPastedObject)
 {
     makeProject("p", {"Main", "Second"});
