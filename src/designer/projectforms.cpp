@@ -9,6 +9,7 @@
 #include "designer/mainwindow.h"
 #include "designer/messages.h"
 #include "designer/objectnames.h"
+#include "designer/projectcommands.h"
 #include "platform/paths.h"
 #include "projectfiles/formfile.h"
 #include "projectfiles/inibox.h"
@@ -280,14 +281,11 @@ bool ProjectForms::RenameForm()
         m_main->ListBox1->item(row)->setText(name);
         m_main->ListForm->setTabText(row, name);
     }
-    TForm2 *surface = m_main->surface();
     if (sameText(m_main->forms().BrokenForm(), old)) {
         // A form that was not loaded whole is taken from its renamed files, never saved over them.
         FormBridge::ReadFormFiles(name, ProjectDir);
     } else {
-        m_main->forms().SaveCurrentForm(surface);
-        m_main->ShowStatus(0, QStringLiteral("Проект успешно сохранен..."));
-        QApplication::beep();
+        SaveProject();
     }
     m_main->ListBox1Click();
     return true;

@@ -9,6 +9,7 @@
 #include "designer/logo.h"
 #include "designer/mainwindow.h"
 #include "designer/messages.h"
+#include "designer/newproject.h"
 #include "designer/projectforms.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
@@ -30,23 +31,6 @@ namespace {
 QString closeMarkerPath()
 {
     return joinPath(ProgramDir, QLatin1String(kCloseMarker));
-}
-
-// TForm5's part in start-up: the working project folder, emptied after an orderly end.
-void prepareWorkingProject()
-{
-    ProjectDir = withTrailingSlash(joinPath(ProgramDir, QStringLiteral("Project")));
-    if (!QFileInfo::exists(closeMarkerPath())) {
-        for (const QString &name : sortedEntries(ProjectDir, QDir::Files, {QStringLiteral("*.vnf"), QStringLiteral("*.vnb")}))
-            QFile::remove(joinPath(ProjectDir, name));
-        for (const char *folder : {"Res", "Package", "Temp"}) {
-            const QString path = resolveCaseInsensitive(ProjectDir, QLatin1String(folder));
-            if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
-                deleteFolderTree(path);
-        }
-    }
-    QDir().mkpath(joinPath(ProjectDir, QStringLiteral("Res")));
-    QDir().mkpath(joinPath(ProjectDir, QStringLiteral("Package")));
 }
 
 // TStyle's close handler (the surface's first show): after an orderly end the form list is
@@ -96,6 +80,31 @@ void createSurface()
     renewDefaultFormFiles();
 }
 
+void createNewTemplate()
+{
+    NewTemp = new TNewTemp(Form1);
+}
+
+void createProjectTransfer()
+{
+    ReplaceProject = new TReplaceProject(Form1);
+}
+
+// Its creation fixes the working project folder and, after an orderly end, empties it.
+void createProjectCreation()
+{
+    Form5 = new TForm5(Form1);
+}
+
+void createTemplateGallery()
+{
+    Temples = new TTemples(Form1);
+    Form1->showTemplateGallery = [] {
+        if (Temples)
+            execModal(Temples);
+    };
+}
+
 void createArchivProgress()
 {
     Archiv_Progress = new TArchiv_Progress(Form1);
@@ -111,6 +120,10 @@ void createBuildSettings()
     Form6->setSurfaceMenuStyle = [](bool on) {
         if (Form1 && Form1->surface())
             Form1->surface()->MenuStyle = on;
+    };
+    Form6->showProjectTransfer = [] {
+        if (ReplaceProject)
+            execModal(ReplaceProject);
     };
     Form6->projectIconChanged = [](const QIcon &icon) {
         if (Form1 && Form1->surface())
@@ -158,8 +171,8 @@ const QList<StartupStep> &startupSteps()
     // A window of a later part joins by giving its line a creation function.
     static const QList<StartupStep> steps = {
         form("TForm1", createMainForm),
-        form("TLoadProject", createLoadProject), form("Te_DllModuls"), form("TFontDlg"), form("TNewTemp"), form("TFastChange"),
-        form("TInfoFile"), form("TObjectInspector"), form("TResPack"), form("TReplaceProject"),
+        form("TLoadProject", createLoadProject), form("Te_DllModuls"), form("TFontDlg"), form("TNewTemp", createNewTemplate), form("TFastChange"),
+        form("TInfoFile"), form("TObjectInspector"), form("TResPack"), form("TReplaceProject", createProjectTransfer),
         form("Tf_ExtractFile"), form("Td_AddCur"), form("Td_DayTip"), form("Tm_ResEdit"), form("Td_EditButton"),
         form("TRichEditor"), form("Td_Excaption"), form("Td_BugReport"), form("Td_AdvActions"),
         form("Td_RegActions"), form("Tf_LineCode"), form("Td_ActionBuilder"), form("TForm7"), form("Tf_LoadFile"),
@@ -167,7 +180,7 @@ const QList<StartupStep> &startupSteps()
         progress(5, "Main form..."), progress(10),
         form("TCodEdit"),
         status("Code Editor..."), progress(15),
-        form("TStyle"), form("TForm5", prepareWorkingProject), form("TForm2", createSurface),
+        form("TStyle"), form("TForm5", createProjectCreation), form("TForm2", createSurface),
         progress(20, "Easy Editor forms..."),
         form("TTActionForm"),
         progress(25),
@@ -177,7 +190,7 @@ const QList<StartupStep> &startupSteps()
         progress(35), progress(40), progress(45), progress(50, "Shell Forms..."), progress(60),
         form("TSelFiles"),
         progress(70, "Other forms..."),
-        form("TForm6", createBuildSettings), form("TSound"), form("TTemples"),
+        form("TForm6", createBuildSettings), form("TSound"), form("TTemples", createTemplateGallery),
         progress(75),
         form("TEasyEditor"), form("Tobj_select"), form("TSkinMaster"),
         progress(80),
@@ -280,7 +293,10 @@ void OpenToolSession(const QString &programDir)
     createLoadProject();
     createDesignSurface();
     createArchivProgress();
+    createNewTemplate();
+    createProjectTransfer();
     createBuildSettings();
+    createTemplateGallery();
     createWindowSettings();
     createEnvironmentFolders();
 }

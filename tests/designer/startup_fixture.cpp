@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
 
 namespace vrl::test {
 
@@ -34,7 +36,19 @@ void ProgramFolderTest::SetUp()
     };
     dialogHook = [this](QDialog *dialog) {
         modalWindows << dialog->objectName();
-        return int(QDialog::Rejected);
+        const auto script = modalAnswers.find(dialog->objectName());
+        if (script == modalAnswers.end())
+            return int(QDialog::Rejected);
+        const std::function<void(QDialog *)> act = script.value();
+        QPointer<QDialog> open(dialog);
+        QTimer::singleShot(0, dialog, [dialog, act] { act(dialog); });
+        QTimer::singleShot(5000, dialog, [open] {
+            if (open && open->isVisible()) {
+                ADD_FAILURE() << "modal window " << open->objectName().toStdString() << " left open";
+                open->reject();
+            }
+        });
+        return dialog->exec();
     };
     SessionLog.clear();
     RecentProjects.clear();
@@ -49,6 +63,11 @@ void ProgramFolderTest::TearDown()
     inputBoxHook = nullptr;
     ApplicationExceptionHandler = nullptr;
     qunsetenv("VRL_REGISTRY_FILE");
+}
+
+void ProgramFolderTest::answerModal(const QString &name, std::function<void(QDialog *)> act)
+{
+    modalAnswers[name] = std::move(act);
 }
 
 QString ProgramFolderTest::path(const QString &relative) const

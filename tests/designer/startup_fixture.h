@@ -1,12 +1,15 @@
 #pragma once
 // A temporary program folder in which the designer's start-up runs, with the message boxes
 // answered and recorded.
+#include <QDialog>
 #include <QMap>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace vrl::test {
 
@@ -39,6 +42,10 @@ protected:
     QMap<QString, QString> fileAnswers;
     QStringList fileDialogs;
     QStringList modalWindows;
+    // Shows the modal window of that component name for real; `act` answers it once it is up
+    // (a window still open after a few seconds is cancelled, so no test can hang on it).
+    void answerModal(const QString &name, std::function<void(QDialog *)> act);
+    QMap<QString, std::function<void(QDialog *)>> modalAnswers;
 };
 
 } // namespace vrl::test

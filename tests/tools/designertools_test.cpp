@@ -208,4 +208,35 @@ TEST_F(DesignerTools, PastePrintsEachPastedObject)
     EXPECT_EQ(runVrltool({"paste", at("p"), "Second", "B1", "1", "--grid", "0"}).exitCode, 2);
 }
 
+// A 24-bit BMP of grey pixels, rows from the top.
+QByteArray greyBmp(int w, int h, const QList<int> &values)
+{
+    QByteArray rows;
+    const int stride = (w * 3 + 3) / 4 * 4;
+    for (int y = h - 1; y >= 0; --y) {
+        QByteArray row;
+        for (int x = 0; x < w; ++x)
+            row.append(3, char(values[y * w + x]));
+        row.append(stride - row.size(), '\0');
+        rows += row;
+    }
+    QByteArray bmp("BM");
+    const auto u32 = [&bmp](quint32 v) { bmp.append(reinterpret_cast<const char *>(&v), 4); };
+    const auto u16 = [&bmp](quint16 v) { bmp.append(reinterpret_cast<const char *>(&v), 2); };
+    u32(54 + rows.size()); u32(0); u32(54);
+    u32(40); u32(w); u32(h); u16(1); u16(24); u32(0); u32(rows.size()); u32(2835); u32(2835); u32(0); u32(0);
+    return bmp + rows;
+}
+
+TEST_F(DesignerTools, SmoothWritesTheSmoothedPictureIn24Bits)
+{
+    put(at("in.bmp"), greyBmp(4, 3, {0, 40, 0, 0, 80, 0, 200, 0, 0, 160, 0, 0}));
+    VrltoolResult r = runVrltool({"smooth", at("in.bmp"), at("out.bmp")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    // The second inner pixel reads its left neighbour already smoothed: 120 >> 2.
+    EXPECT_EQ(bytesOf(at("out.bmp")), greyBmp(4, 3, {0, 40, 0, 0, 80, 120, 30, 0, 0, 160, 0, 0}));
+    EXPECT_EQ(runVrltool({"smooth", at("missing.bmp"), at("x.bmp")}).exitCode, 1);
+    EXPECT_EQ(runVrltool({"smooth", at("in.bmp")}).exitCode, 2);
+}
+
 } // namespace
