@@ -1,5 +1,7 @@
 #include "designer/mainwindow.h"
 
+#include "build/form6.h"
+
 #include "designer/application.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
@@ -21,6 +23,7 @@
 #include "text/strings.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -521,7 +524,8 @@ bool TForm1::PointerButtonDown()
 void TForm1::ShowStatus(int panel, const QString &text)
 {
     // A message of the surface takes the place of the build's status text.
-    statusBar()->clearMessage();
+    if (panel == 0)
+        statusBar()->clearMessage();
     (panel == 0 ? StatusPanel0 : StatusPanel1)->setText(text);
 }
 
@@ -1073,6 +1077,10 @@ void TForm1::LoadConfigIni(const QString &fileName)
     };
     m_config.autorun = ini.readBool(m, QStringLiteral("autorun"), false);
     m_config.err = ini.readBool(m, QStringLiteral("err"), false);
+    if (Form6) {
+        Form6->CheckBox1->setChecked(m_config.autorun);
+        Form6->CheckBox3->setChecked(m_config.err);
+    }
     m_config.x = ini.readInteger(m, QStringLiteral("x"), 0);
     m_config.y = ini.readInteger(m, QStringLiteral("y"), 0);
     m_config.w = ini.readInteger(m, QStringLiteral("w"), 739);
@@ -1139,6 +1147,10 @@ void TForm1::writeConfigIni()
     writeOptional("ee_h", m_config.ee_h);
     writeOptional("ee_cw0", m_config.ee_cw0);
     writeOptional("ee_cw1", m_config.ee_cw1);
+    if (Form6) {
+        m_config.autorun = Form6->CheckBox1->isChecked();
+        m_config.err = Form6->CheckBox3->isChecked();
+    }
     ini.writeBool(m, QStringLiteral("err"), m_config.err);
     ini.writeBool(m, QStringLiteral("autorun"), m_config.autorun);
     ini.writeInteger(m, QStringLiteral("CharSet"), UICharSet);

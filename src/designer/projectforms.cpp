@@ -163,12 +163,13 @@ ProjectForms::ProjectForms(TForm1 *main)
     else
         main->addAction(N44);
 
-    main->Edit1->installEventFilter(this);
+    m_edit = main->Edit1;
+    m_edit->installEventFilter(this);
 }
 
 bool ProjectForms::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_main->Edit1 && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && watched == m_edit) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             runGuarded([this] { RenameForm(); });
@@ -176,7 +177,7 @@ bool ProjectForms::eventFilter(QObject *watched, QEvent *event)
         }
         // Typed characters only; editing keys and shortcuts pass.
         const QString text = key->text();
-        if (text.size() == 1 && text[0].isPrint() && !FormNameKeyAccepted(text[0], m_main->Edit1->cursorPosition()))
+        if (text.size() == 1 && text[0].isPrint() && !FormNameKeyAccepted(text[0], m_edit->cursorPosition()))
             return true;
     }
     return QObject::eventFilter(watched, event);

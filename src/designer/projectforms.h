@@ -7,6 +7,7 @@
 #include <QString>
 
 class QAction;
+class QLineEdit;
 class QToolButton;
 
 namespace vrl {
@@ -50,6 +51,7 @@ private:
     void selectForm(int index);
 
     TForm1 *m_main;
+    QLineEdit *m_edit = nullptr;   // the form name field, kept for the filter
 };
 
 } // namespace vrl

@@ -10,6 +10,7 @@
 #include "designer/mainwindow.h"
 #include "designer/messages.h"
 #include "designer/newproject.h"
+#include "designer/projectcommands.h"
 #include "designer/projectforms.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
@@ -56,16 +57,13 @@ void renewDefaultFormFiles()
 void createMainForm()
 {
     Form1 = new TForm1();
+    new ProjectCommands(Form1);
     new ProjectForms(Form1);
 }
 
 void createLoadProject()
 {
     LoadProject = new TLoadProject(Form1);
-    Form1->openProject = [](int mode, const QString &file, const QString &folder) {
-        if (LoadProject)
-            LoadProject->OpenAtOnce(mode, file, folder);
-    };
 }
 
 void createDesignSurface()
@@ -99,10 +97,6 @@ void createProjectCreation()
 void createTemplateGallery()
 {
     Temples = new TTemples(Form1);
-    Form1->showTemplateGallery = [] {
-        if (Temples)
-            execModal(Temples);
-    };
 }
 
 void createArchivProgress()
