@@ -324,6 +324,17 @@ TEST_F(NewProjectTest, TransferCopiesTheProjectAndLeavesTheOldFolder)
     EXPECT_TRUE(QFile::exists(old + QStringLiteral("MainForm.vnf")));
     EXPECT_TRUE(QFile::exists(old + QStringLiteral("Res/pic.bmp")));
 
+    // Into a folder of loose files without a project: asked, naming the folder; No keeps it.
+    writeLines(QStringLiteral("loose/Res/mine.bmp"), {QStringLiteral("x")});
+    messages.clear();
+    answer = QMessageBox::No;
+    ReplaceProject->sDirectoryEdit1->setText(path(QStringLiteral("loose")));
+    ReplaceProject->BitBtn1Click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(path(QStringLiteral("loose"))));
+    EXPECT_TRUE(exists(QStringLiteral("loose/Res/mine.bmp")));
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("other/")));
+
     // Into its own folder: refused before anything is deleted.
     messages.clear();
     ReplaceProject->sDirectoryEdit1->setText(path(QStringLiteral("other")));
