@@ -1,25 +1,14 @@
 #pragma once
 // State of the designer that lives for the whole run, set during start-up and read by the
-// other windows. Folders are native paths ending with "/".
+// other windows. Folders are native paths ending with "/"; the part the lower layers read is
+// in common/runstate.h.
+#include "common/runstate.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace vrl {
 
-// Folder of the designer's program file.
-inline QString ProgramDir;
-// The working project folder ("Project" under the program folder).
-inline QString ProjectDir;
-// config.ini [main] lng and [Main] CharSet.
-inline QString LanguageName = QStringLiteral("Russian (RU)");
-inline int UICharSet = 1;
-// Product versions of the program file and of the runtime module ("%u.%u.%u.%u").
-inline QString ProgramVersion;
-inline QString ScriptVersion;
-// config.ini [main] modul: the runtime module the build copies.
-inline QString RuntimeModulePath;
-// This run's log: LogLine appends, nothing writes it to a file.
-inline QStringList SessionLog;
 // Recent project files, newest first (Last.lst).
 inline QStringList RecentProjects;
 // Add-on packages of the project.

@@ -5,6 +5,7 @@
 #include "designer/application.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
+#include "designer/dialogs/errordialog.h"
 #include "designer/messages.h"
 #include "designer/objclipboard.h"
 #include "designer/objectnames.h"
@@ -604,6 +605,52 @@ bool TForm1::SoundNamedElsewhere(const QString &relativePath)
         }
     }
     return false;
+}
+
+// --- EditorServices -----------------------------------------------------------------------------
+
+void TForm1::SetActionNull()
+{
+    if (Form2)
+        Form2->SetActionNull();
+}
+
+void TForm1::SetAction()
+{
+    if (Form2)
+        Form2->SetAction();
+}
+
+void TForm1::BringSurfaceToFront()
+{
+    raise();
+    activateWindow();
+    if (Form2)
+        Form2->setFocus();
+}
+
+QList<QObject *> TForm1::SurfaceUserObjects()
+{
+    QList<QObject *> objects;
+    for (int i = 0; Form2 && i < Form2->ComponentCount(); ++i)
+        if (QObject *c = Form2->Components(i); c && componentTag(c) != kOwnComponentTag)
+            objects << c;
+    return objects;
+}
+
+QObject *TForm1::FindSurfaceComponent(const QString &name)
+{
+    return Form2 ? Form2->FindComponent(name) : nullptr;
+}
+
+QString TForm1::PickObject()
+{
+    return {};   // the object picker joins here
+}
+
+void TForm1::ShowUserActions()
+{
+    // The user-defined actions window joins here.
 }
 
 void TForm1::Frm_Panel_Show()
@@ -1226,8 +1273,10 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::ApplicationEvents1Exception(const QString &message)
 {
-    // The error dialog with its four buttons joins here; a message box carries the text.
-    messageBox(this, QStringLiteral("Отчет об ошибке..."), message, QMessageBox::Ok, QMessageBox::Critical);
+    if (d_Excaption)
+        d_Excaption->ShowError(message);
+    else
+        messageBox(this, QStringLiteral("Отчет об ошибке..."), message, QMessageBox::Ok, QMessageBox::Critical);
 }
 
 } // namespace vrl

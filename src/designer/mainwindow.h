@@ -2,7 +2,9 @@
 // The main window TForm1: tool bar, object palette, form tabs, the right-hand column (object
 // combo, name field, inspector pages, form settings and form list), the design surface in its
 // workspace, the status bar and the session log. It serves the surface through
-// SurfaceServices and offers the services other windows call.
+// SurfaceServices, the script editors through EditorServices, and offers the services other
+// windows call.
+#include "common/editorservices.h"
 #include "designer/designsurface.h"
 #include "designer/formbridge.h"
 #include "designer/surfaceservices.h"
@@ -47,7 +49,7 @@ struct MainConfig {
 };
 
 // The window that shows the surface and owns the workspace around it.
-class TForm1 : public QMainWindow, public SurfaceServices {
+class TForm1 : public QMainWindow, public SurfaceServices, public EditorServices {
     Q_OBJECT
 public:
     TForm1();
@@ -67,7 +69,10 @@ public:
     // TForm1.ApplicationEvents1Exception.
     void ApplicationEvents1Exception(const QString &message);
     const MainConfig &config() const { return m_config; }
-    MainConfig &config() { return m_config; }
+    // The tip window's check box "Показывать при старте" is the start option [main] tips.
+    void SetTipsAtStart(bool on) { m_config.tips = on; }
+    // The template gallery's check box "Показывать при старте" is the start option [main] temples.
+    void SetTemplesAtStart(bool on) { m_config.temples = on; }
 
     // Windows of later parts that start-up may show; empty until they exist.
     std::function<void()> showTemplateGallery;
@@ -122,6 +127,15 @@ public:
     void ClipboardCopy(const QStringList &names) override;
     void ClipboardPaste(TForm2 *surface, int offset, QList<QPointer<QWidget>> &pasted) override;
     void ClipboardSetPasteCounter(int value) override;
+
+    // --- EditorServices (SetProp above) ------------------------------------------------------
+    void SetActionNull() override;
+    void SetAction() override;
+    void BringSurfaceToFront() override;
+    QList<QObject *> SurfaceUserObjects() override;
+    QObject *FindSurfaceComponent(const QString &name) override;
+    QString PickObject() override;
+    void ShowUserActions() override;
 
     // --- components --------------------------------------------------------------------------
     TForm2 *Form2 = nullptr;

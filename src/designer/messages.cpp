@@ -1,7 +1,9 @@
 #include "designer/messages.h"
 
-#include <QDir>
+#include "common/modalhook.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 
 namespace vrl {
@@ -18,39 +20,51 @@ QMessageBox::StandardButton messageBox(QWidget *parent, const QString &caption, 
 QString fileDialog(QWidget *parent, FileDialogKind kind, const QString &dialogName, const QString &caption,
                    const QString &start, const QString &filter)
 {
-    if (fileDialogHook)
-        return fileDialogHook(kind, dialogName, start);
+    QFileDialog dialog(parent, caption);
+    dialog.setObjectName(dialogName);
     switch (kind) {
     case FileDialogKind::Open:
-        return QFileDialog::getOpenFileName(parent, caption, start, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        break;
     case FileDialogKind::Save:
-        return QFileDialog::getSaveFileName(parent, caption, start, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        break;
     case FileDialogKind::Folder:
-        return QFileDialog::getExistingDirectory(parent, caption, start);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        break;
     }
-    return {};
+    if (!filter.isEmpty())
+        dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+    if (!start.isEmpty()) {
+        const QFileInfo info(start);
+        if (info.isDir()) {
+            dialog.setDirectory(start);
+        } else {
+            dialog.setDirectory(info.absolutePath());
+            dialog.selectFile(info.fileName());
+        }
+    }
+    if (execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 bool inputQuery(QWidget *parent, const QString &caption, const QString &prompt, QString &value)
 {
-    if (inputBoxHook) {
-        const std::optional<QString> answer = inputBoxHook(caption, prompt, value);
-        if (answer)
-            value = *answer;
-        return answer.has_value();
-    }
-    bool ok = false;
-    const QString answer = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = answer;
-    return ok;
-}
-
-int execModal(QDialog *dialog)
-{
-    if (dialogHook)
-        return dialogHook(dialog);
-    return dialog->exec();
+    QInputDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("InputQuery"));
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(value);
+    if (execModal(dialog) != QDialog::Accepted)
+        return false;
+    value = dialog.textValue();
+    return true;
 }
 
 } // namespace vrl

@@ -2,6 +2,7 @@
 
 #include "build/exebuilder.h"
 #include "build/form6.h"
+#include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/buildguard.h"
 #include "designer/designerstate.h"
@@ -258,7 +259,7 @@ void TForm5::BitBtn3Click()
 {
     reject();
     if (Temples)
-        execModal(Temples);
+        execModal(*Temples);
 }
 
 void TForm5::BitBtn1Click()
@@ -382,7 +383,7 @@ TTemples::TTemples(QWidget *parent)
     connect(Button5, &QPushButton::clicked, this, [this] { runGuarded([this] { Button5Click(); }); });
     connect(CheckBox1, &QCheckBox::toggled, this, [](bool on) {
         if (Form1)
-            Form1->config().temples = on;
+            Form1->SetTemplesAtStart(on);
     });
 }
 
@@ -463,7 +464,7 @@ void TTemples::Button1Click()
     }
     LoadProject->OpenFolderOnly = false;
     LoadProject->PackedFileName = joinPath(demosFolder(), name + QStringLiteral(".vln"));
-    if (execModal(LoadProject) != QDialog::Accepted)
+    if (execModal(*LoadProject) != QDialog::Accepted)
         return;
     QApplication::beep();
     if (Form1)
@@ -479,7 +480,7 @@ void TTemples::Button4Click()
         return;
     OpenFileName = file;
     if (NewTemp)
-        execModal(NewTemp);
+        execModal(*NewTemp);
 }
 
 void TTemples::Button5Click()

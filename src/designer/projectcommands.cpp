@@ -3,6 +3,7 @@
 #include "build/buildglobals.h"
 #include "build/exebuilder.h"
 #include "build/form6.h"
+#include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/buildguard.h"
 #include "designer/designerstate.h"
@@ -171,7 +172,7 @@ ProjectCommands::ProjectCommands(TForm1 *main)
     };
     main->showTemplateGallery = [] {
         if (Temples)
-            execModal(Temples);
+            execModal(*Temples);
     };
 }
 
@@ -431,7 +432,7 @@ void ProjectCommands::SaveAsTemplate()
     Temples->OpenFileName = packed;
     NewTemp->Edit1->setText(m_main->FormNames().value(0));
     NewTemp->Edit2->setText(userName());
-    execModal(NewTemp);
+    execModal(*NewTemp);
 }
 
 // --- opening ----------------------------------------------------------------------------------
@@ -455,7 +456,7 @@ void ProjectCommands::openFile(const QString &file)
         SelectedObjectIndex = 0;
         LoadProject->OpenFolderOnly = false;
         LoadProject->PackedFileName = file;
-        execModal(LoadProject);
+        execModal(*LoadProject);
         {
             const QSignalBlocker list(m_main->ListBox1), tabs(m_main->ListForm);
             m_main->ListBox1->setCurrentRow(0);
@@ -553,13 +554,13 @@ void ProjectCommands::InsertIntoProject()
 void ProjectCommands::NewProject()
 {
     if (!RefusedDuringBuild() && Form5)
-        execModal(Form5);
+        execModal(*Form5);
 }
 
 void ProjectCommands::CreateFromTemplate()
 {
     if (!RefusedDuringBuild() && Temples)
-        execModal(Temples);
+        execModal(*Temples);
 }
 
 void ProjectCommands::ShowCompileSettings()
@@ -575,7 +576,7 @@ void ProjectCommands::ShowCompileSettings()
 void ProjectCommands::ShowProjectTransfer()
 {
     if (!RefusedDuringBuild() && ReplaceProject)
-        execModal(ReplaceProject);
+        execModal(*ReplaceProject);
 }
 
 } // namespace vrl

@@ -2,8 +2,17 @@
 
 #include "build/form6.h"
 #include "build/vartemp.h"
+#include "common/modalhook.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
+#include "designer/designerwindows.h"
+#include "designer/dialogs/about.h"
+#include "designer/dialogs/bugreport.h"
+#include "designer/dialogs/daytip.h"
+#include "designer/dialogs/errordialog.h"
+#include "designer/dialogs/languagedialog.h"
+#include "designer/dialogs/scriptpak.h"
+#include "designer/dialogs/translation.h"
 #include "designer/formio/archivprogress.h"
 #include "designer/loadproject.h"
 #include "designer/logo.h"
@@ -16,14 +25,20 @@
 #include "platform/paths.h"
 #include "projectfiles/fileinfo.h"
 #include "projectfiles/inibox.h"
+#include "scripteditors/codeeditor.h"
 #include "text/exceptions.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QThread>
+#include <QTranslator>
+
+#include <memory>
 
 namespace vrl {
 
@@ -54,60 +69,112 @@ void renewDefaultFormFiles()
     }
 }
 
-void createMainForm()
+QWidget *createMainForm()
 {
     Form1 = new TForm1();
     new ProjectCommands(Form1);
     new ProjectForms(Form1);
+    return Form1;
 }
 
-void createLoadProject()
+QWidget *createLoadProject()
 {
-    LoadProject = new TLoadProject(Form1);
+    return LoadProject = new TLoadProject(Form1);
 }
 
-void createDesignSurface()
+QWidget *createCodeEditor()
+{
+    CodEdit = new TCodEdit(Form1, Form1);
+    return CodEdit;
+}
+
+QWidget *createDesignSurface()
 {
     auto *surface = new TForm2(Form1);
     Form1->setSurface(surface);
+    return surface;
 }
 
-void createSurface()
+QWidget *createSurface()
 {
-    createDesignSurface();
+    QWidget *surface = createDesignSurface();
     renewDefaultFormFiles();
+    return surface;
 }
 
-void createNewTemplate()
+// The designer's dialogs belong to the main window and go with it.
+QWidget *createDayTip()
 {
-    NewTemp = new TNewTemp(Form1);
+    d_DayTip = new Td_DayTip(Form1);
+    Form1->showDayTip = [] {
+        if (d_DayTip)
+            execModal(*d_DayTip);
+    };
+    return d_DayTip;
 }
 
-void createProjectTransfer()
+QWidget *createErrorDialog()
 {
-    ReplaceProject = new TReplaceProject(Form1);
+    return d_Excaption = new Td_Excaption(Form1);
+}
+
+QWidget *createBugReport()
+{
+    return d_BugReport = new Td_BugReport(Form1);
+}
+
+QWidget *createScriptPackages()
+{
+    return scriptPak = new TscriptPak(Form1);
+}
+
+QWidget *createArchiveProgress()
+{
+    return Archiv_Progress = new TArchiv_Progress(Form1);
+}
+
+QWidget *createNewTemplate()
+{
+    return NewTemp = new TNewTemp(Form1);
+}
+
+QWidget *createProjectTransfer()
+{
+    return ReplaceProject = new TReplaceProject(Form1);
 }
 
 // Its creation fixes the working project folder and, after an orderly end, empties it.
-void createProjectCreation()
+QWidget *createProjectCreation()
 {
-    Form5 = new TForm5(Form1);
+    return Form5 = new TForm5(Form1);
 }
 
-void createTemplateGallery()
+QWidget *createTemplateGallery()
 {
-    Temples = new TTemples(Form1);
+    return Temples = new TTemples(Form1);
 }
 
-void createArchivProgress()
+QWidget *createEnvironmentFolders()
 {
-    Archiv_Progress = new TArchiv_Progress(Form1);
+    Var_Temp = new TVar_Temp(Form1);
+    Var_Temp->projectDir = [] { return vrl::ProjectDir; };
+    return Var_Temp;
+}
+
+QWidget *createAbout()
+{
+    return About = new TAbout(Form1);
+}
+
+QWidget *createLanguageDialog()
+{
+    return Lng = new TLng(Form1);
 }
 
 // The build settings (TForm6) hold the Compil values of Project.cfg; from here on a save
 // writes Project.cfg. The window settings dialog (TFORM_PROP) holds values of the form files;
 // until it exists its record stands in.
-void createBuildSettings()
+QWidget *createBuildSettings()
 {
     Form6 = new TForm6(Form1);
     Form6->surfaceMenuStyle = [] { return Form1 && Form1->surface() && Form1->surface()->MenuStyle; };
@@ -117,19 +184,14 @@ void createBuildSettings()
     };
     Form6->showProjectTransfer = [] {
         if (ReplaceProject)
-            execModal(ReplaceProject);
+            execModal(*ReplaceProject);
     };
     Form6->projectIconChanged = [](const QIcon &icon) {
         if (Form1 && Form1->surface())
             Form1->surface()->setWindowIcon(icon);
     };
     Form1->forms().io().buildSettings = true;
-}
-
-void createEnvironmentFolders()
-{
-    Var_Temp = new TVar_Temp(Form1);
-    Var_Temp->projectDir = [] { return vrl::ProjectDir; };
+    return Form6;
 }
 
 void createWindowSettings()
@@ -137,15 +199,24 @@ void createWindowSettings()
     Form1->forms().io().windowDialog = true;
 }
 
-// TForm20 translates the windows that exist, then names the main window.
-void finishLanguage()
+// TForm20 translates the windows registered so far, then names the main window.
+QWidget *createLanguageEngine()
 {
-    Form1->setWindowTitle(QStringLiteral("Vorlane VRL ") + ProgramVersion);
+    auto *engine = new TForm20(Form1);
+    engine->FormCreate();
+    return engine;
 }
 
 StartupStep form(const char *name, std::function<void()> create = {})
 {
     return {name, std::move(create)};
+}
+
+// A window: made, then registered in the designer's window list, which the translation
+// engine visits in this order.
+StartupStep window(const char *name, std::function<QWidget *()> create)
+{
+    return {name, [create = std::move(create)] { RegisterDesignerWindow(create()); }};
 }
 
 StartupStep progress(int position, const char *status = nullptr)
@@ -162,37 +233,46 @@ StartupStep status(const char *text)
 
 const QList<StartupStep> &startupSteps()
 {
-    // A window of a later part joins by giving its line a creation function.
+    // The creation order of the designer's windows. A window of a later part joins by turning
+    // its form(...) line into window(name, create), create returning the window: it is then
+    // registered (designerwindows.h) and translated by TForm20 like the others.
     static const QList<StartupStep> steps = {
-        form("TForm1", createMainForm),
-        form("TLoadProject", createLoadProject), form("Te_DllModuls"), form("TFontDlg"), form("TNewTemp", createNewTemplate), form("TFastChange"),
-        form("TInfoFile"), form("TObjectInspector"), form("TResPack"), form("TReplaceProject", createProjectTransfer),
-        form("Tf_ExtractFile"), form("Td_AddCur"), form("Td_DayTip"), form("Tm_ResEdit"), form("Td_EditButton"),
-        form("TRichEditor"), form("Td_Excaption"), form("Td_BugReport"), form("Td_AdvActions"),
-        form("Td_RegActions"), form("Tf_LineCode"), form("Td_ActionBuilder"), form("TForm7"), form("Tf_LoadFile"),
-        form("Tf_SaveFile"), form("TscriptPak"), form("TfmPicView"),
+        window("TForm1", createMainForm),
+        window("TLoadProject", createLoadProject), form("Te_DllModuls"), form("TFontDlg"), window("TNewTemp", createNewTemplate), form("TFastChange"),
+        form("TInfoFile"), form("TObjectInspector"), form("TResPack"), window("TReplaceProject", createProjectTransfer),
+        form("Tf_ExtractFile"), form("Td_AddCur"),
+        window("Td_DayTip", createDayTip),
+        form("Tm_ResEdit"), form("Td_EditButton"), form("TRichEditor"),
+        window("Td_Excaption", createErrorDialog),
+        window("Td_BugReport", createBugReport),
+        form("Td_AdvActions"), form("Td_RegActions"), form("Tf_LineCode"), form("Td_ActionBuilder"), form("TForm7"),
+        form("Tf_LoadFile"), form("Tf_SaveFile"),
+        window("TscriptPak", createScriptPackages),
+        form("TfmPicView"),
         progress(5, "Main form..."), progress(10),
-        form("TCodEdit"),
+        window("TCodEdit", createCodeEditor),
         status("Code Editor..."), progress(15),
-        form("TStyle"), form("TForm5", createProjectCreation), form("TForm2", createSurface),
+        form("TStyle"), window("TForm5", createProjectCreation), window("TForm2", createSurface),
         progress(20, "Easy Editor forms..."),
         form("TTActionForm"),
         progress(25),
         form("TPropObj"),
         progress(30),
-        form("TArchiv_Progress", createArchivProgress),
+        window("TArchiv_Progress", createArchiveProgress),
         progress(35), progress(40), progress(45), progress(50, "Shell Forms..."), progress(60),
         form("TSelFiles"),
         progress(70, "Other forms..."),
-        form("TForm6", createBuildSettings), form("TSound"), form("TTemples", createTemplateGallery),
+        window("TForm6", createBuildSettings), form("TSound"), window("TTemples", createTemplateGallery),
         progress(75),
         form("TEasyEditor"), form("Tobj_select"), form("TSkinMaster"),
         progress(80),
-        form("TAbout"), form("TFORM_PROP", createWindowSettings), form("TLng"),
+        window("TAbout", createAbout),
+        form("TFORM_PROP", createWindowSettings),
+        window("TLng", createLanguageDialog),
         progress(85),
-        form("Td_Anchors"), form("TItemsEditor"), form("TVar_Temp", createEnvironmentFolders),
+        form("Td_Anchors"), form("TItemsEditor"), window("TVar_Temp", createEnvironmentFolders),
         progress(90, "Language load..."), progress(97),
-        form("TForm20", finishLanguage),
+        window("TForm20", createLanguageEngine),
         progress(100),
     };
     return steps;
@@ -244,11 +324,39 @@ bool CheckRuntimeModule(const QString &programDir)
     return true;
 }
 
+QString qtLanguageCode(const QString &languageName)
+{
+    static const QRegularExpression code(QStringLiteral("\\(([A-Za-z]{2,3})\\)\\s*$"));
+    const QRegularExpressionMatch match = code.match(languageName);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+void InstallQtTranslations(const QString &languageName)
+{
+    // One translator for the whole run, replaced when start-up runs again.
+    static QTranslator *translator = nullptr;
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        translator = nullptr;
+    }
+    const QString code = qtLanguageCode(languageName);
+    if (code.isEmpty() || code == QLatin1String("en"))
+        return;
+    auto loaded = std::make_unique<QTranslator>();
+    if (!loaded->load(QLocale(code), QStringLiteral("qt"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    translator = loaded.release();
+    QCoreApplication::installTranslator(translator);
+}
+
 StartupResult runStartup(const QString &programFile, const QStringList &arguments)
 {
     ProgramDir = withTrailingSlash(QFileInfo(programFile).absolutePath());
     Logo = new TLogo;
     ReadStartupConfig(ProgramDir);
+    InstallQtTranslations(LanguageName);
     Logo->show();
     Logo->repaint();
     ReadProgramVersion(programFile);
@@ -259,7 +367,9 @@ StartupResult runStartup(const QString &programFile, const QStringList &argument
     }
     Logo->setStatus(QStringLiteral("Initialize..."));
     SessionLog.clear();
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorlane VRL"));
+    // The application's title. Not its display name: the desktop would append that to every
+    // window title, and the main window's caption already begins with it.
+    QCoreApplication::setApplicationName(QStringLiteral("Vorlane VRL"));
     for (const StartupStep &step : startupSteps()) {
         if (step.create)
             step.create();
@@ -283,22 +393,19 @@ StartupResult runStartup(const QString &programFile, const QStringList &argument
 void OpenToolSession(const QString &programDir)
 {
     ProgramDir = withTrailingSlash(programDir);
-    createMainForm();
-    createLoadProject();
-    createDesignSurface();
-    createArchivProgress();
-    createNewTemplate();
-    createProjectTransfer();
-    createBuildSettings();
-    createTemplateGallery();
+    for (const auto &create : {createMainForm, createLoadProject, createNewTemplate, createProjectTransfer,
+                               createDesignSurface, createArchiveProgress, createBuildSettings, createTemplateGallery,
+                               createEnvironmentFolders})
+        RegisterDesignerWindow(create());
     createWindowSettings();
-    createEnvironmentFolders();
 }
 
 void shutdownForms()
 {
+    ClearDesignerWindows();
     delete Form1;
     Form1 = nullptr;
+    CodEdit = nullptr;   // owned by the main window
     DesignFormStore().clear();
     BuildFormStore().clear();
 }

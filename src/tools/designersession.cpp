@@ -1,5 +1,6 @@
 #include "tools/designersession.h"
 
+#include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/loadproject.h"
 #include "designer/messages.h"
@@ -47,10 +48,8 @@ DesignerSession::DesignerSession(const QString &programDir)
             return answer(caption, text);
         return buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
     };
-    // Nothing waits for a user: dialogs are cancelled.
-    fileDialogHook = [](FileDialogKind, const QString &, const QString &) { return QString(); };
-    inputBoxHook = [](const QString &, const QString &, const QString &) { return std::optional<QString>(); };
-    dialogHook = [](QDialog *) { return int(QDialog::Rejected); };
+    // Nothing waits for a user: every other window is cancelled.
+    modalHook = [](QDialog &dialog) { dialog.reject(); };
     OpenToolSession(programDir);
     ApplicationExceptionHandler = [this](const QString &message) { errors << message; };
 }
@@ -60,9 +59,7 @@ DesignerSession::~DesignerSession()
     shutdownForms();
     ApplicationExceptionHandler = nullptr;
     messageBoxHook = nullptr;
-    fileDialogHook = nullptr;
-    inputBoxHook = nullptr;
-    dialogHook = nullptr;
+    modalHook = nullptr;
 }
 
 bool DesignerSession::openProject(const QString &folder)

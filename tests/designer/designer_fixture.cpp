@@ -92,7 +92,7 @@ void WindowMouse::drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods)
 
 QString saveScreenshot(QWidget *widget, const QString &fileName)
 {
-    // A name may start with a folder ("designer/loadproject.png").
+    // fileName may name a subfolder ("dialogs/about.png").
     const QString path = QStringLiteral(VRL_BUILD_DIR "/screenshots/") + fileName;
     QDir().mkpath(QFileInfo(path).absolutePath());
     widget->grab().save(path);

@@ -3,6 +3,7 @@
 #include "build/form6.h"
 #include "build/envfolders.h"
 #include "build/vartemp.h"
+#include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
@@ -327,7 +328,7 @@ TEST(LoadProjectNames, UniqueFormFileNameAndUniqueTabName)
 
 TEST_F(LoadProjectTest, DialogAsTheUserSeesIt)
 {
-    dialogHook = nullptr;
+    modalHook = nullptr;
     ProjectDir = path(QStringLiteral("Project//"));
     LoadProject->OpenFolderOnly = true;
     QTimer::singleShot(0, [this] {

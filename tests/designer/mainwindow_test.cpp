@@ -10,6 +10,8 @@
 #include "platform/files.h"
 #include "projectfiles/packedproject.h"
 #include "projectfiles/projectconfig.h"
+#include "scripteditors/codeeditor.h"
+#include "scripteditors/completionpopup.h"
 #include "startup_fixture.h"
 #include "text/exceptions.h"
 
@@ -564,6 +566,34 @@ TEST_F(MainWindow, BrokenOrUnsafePackedProjectIsRefusedAndTheDesignerStarts)
         EXPECT_FALSE(exists(QStringLiteral("Project/Evil.vnf")));
         EXPECT_TRUE(exists(QStringLiteral("Close.sys")));
     }
+}
+
+TEST_F(MainWindow, ScriptEditorsReachTheSurfaceThroughTheMainWindow)
+{
+    // The code editor is made at start-up and lists the surface's user objects only.
+    ASSERT_NE(CodEdit, nullptr);
+    QWidget *button = place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    place(QStringLiteral("TVLNLabel"), QPoint(16, 80));
+    EditorServices &services = *Form1;
+    QStringList names;
+    for (QObject *o : services.SurfaceUserObjects())
+        names << o->objectName();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Button_1"), QStringLiteral("Label_1")}));
+    EXPECT_EQ(services.FindSurfaceComponent(QStringLiteral("button_1")), button);
+    EXPECT_EQ(services.FindSurfaceComponent(QStringLiteral("Nothing")), nullptr);
+    CodEdit->GenFastList(nullptr);
+    QStringList listed;
+    for (const CompletionItem &item : CodEdit->CP->entries())
+        listed << item.insert;
+    EXPECT_TRUE(listed.contains(QStringLiteral("Label_1")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("LAB")));
+
+    // While an editor has the keyboard the object shortcuts are off.
+    services.SetActionNull();
+    EXPECT_TRUE(Form1->DelObj->shortcut().isEmpty());
+    services.SetAction();
+    EXPECT_EQ(Form1->DelObj->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_TRUE(services.PickObject().isEmpty());
 }
 
 } // namespace

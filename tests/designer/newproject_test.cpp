@@ -1,5 +1,6 @@
 // New project, the template gallery, new templates and the project transfer.
 #include "build/buildglobals.h"
+#include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
@@ -151,7 +152,7 @@ TEST_F(NewProjectTest, FolderWithFilesButNoProjectIsAskedAbout)
 
 TEST_F(NewProjectTest, ProjectCreationDialogAsTheUserSeesIt)
 {
-    dialogHook = nullptr;
+    modalHook = nullptr;
     QTimer::singleShot(0, [] {
         EXPECT_TRUE(QFile::exists(saveScreenshot(Form5, QStringLiteral("designer/newproject.png"))));
         Form5->BitBtn2->click();
@@ -200,11 +201,11 @@ TEST_F(NewProjectTest, GalleryShowsPictureAuthorAndDescriptionOrTheirDefaults)
 TEST_F(NewProjectTest, TemplateOpensAsANewProjectThroughTheFolderDialog)
 {
     writeTemplate(QStringLiteral("Menu"));
-    answerModal(QStringLiteral("LoadProject"), [this](QDialog *) {
+    answerModal(QStringLiteral("LoadProject"), [this](QDialog &) {
         LoadProject->sDirectoryEdit1->setText(path(QStringLiteral("mine")));
         LoadProject->Button1->click();
     });
-    answerModal(QStringLiteral("Temples"), [this](QDialog *) {
+    answerModal(QStringLiteral("Temples"), [this](QDialog &) {
         select(QStringLiteral("Menu"));
         emit Temples->ListView1->itemDoubleClicked(Temples->ListView1->currentItem());
     });
@@ -227,7 +228,7 @@ TEST_F(NewProjectTest, InstallAndDeleteTemplates)
     Temples->FormActivate();
     fileAnswers[QStringLiteral("Open")] = path(QStringLiteral("incoming.vln"));
     fileAnswers[QStringLiteral("OpenPictureDialog1")] = path(QStringLiteral("shot.jpg"));
-    answerModal(QStringLiteral("NewTemp"), [](QDialog *) {
+    answerModal(QStringLiteral("NewTemp"), [](QDialog &) {
         NewTemp->Edit1->setText(QStringLiteral("Fresh"));
         NewTemp->Edit2->setText(QStringLiteral("Автор"));
         NewTemp->Edit3->setText(QStringLiteral("Описание"));
@@ -346,7 +347,7 @@ TEST_F(NewProjectTest, TransferCopiesTheProjectAndLeavesTheOldFolder)
 
 TEST_F(NewProjectTest, TransferDialogAsTheUserSeesIt)
 {
-    dialogHook = nullptr;
+    modalHook = nullptr;
     QTimer::singleShot(0, [] {
         ReplaceProject->sDirectoryEdit1->setText(QStringLiteral("/home/user/Projects/Menu"));
         ReplaceProject->Panel1->show();

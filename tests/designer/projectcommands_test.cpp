@@ -329,7 +329,7 @@ TEST_F(ProjectCommandsTest, SaveAsTemplateFillsTheNewTemplateDialog)
     Form1->surface()->SizeCtrl1->setGridSize(10);
     QString packedDuring;
     QImage shown;
-    answerModal(QStringLiteral("NewTemp"), [&](QDialog *) {
+    answerModal(QStringLiteral("NewTemp"), [&](QDialog &) {
         packedDuring = Temples->OpenFileName;
         EXPECT_TRUE(QFile::exists(packedDuring));
         EXPECT_EQ(NewTemp->Edit1->text(), QStringLiteral("MainForm"));
@@ -378,7 +378,7 @@ TEST_F(ProjectCommandsTest, OpenListsAndPackedProjectsAndKeepsTheRecentList)
     // A packed project goes through the folder dialog.
     writeFileAtomically(path(QStringLiteral("pack.vln")), packProjectFolder(path(QStringLiteral("work"))).SaveToStream().value());
     fileAnswers[QStringLiteral("Open")] = path(QStringLiteral("pack.vln"));
-    answerModal(QStringLiteral("LoadProject"), [this](QDialog *) {
+    answerModal(QStringLiteral("LoadProject"), [this](QDialog &) {
         LoadProject->sDirectoryEdit1->setText(path(QStringLiteral("unpacked")));
         LoadProject->Button1->click();
     });
@@ -480,7 +480,7 @@ TEST_F(ProjectCommandsTest, CommandsOpenTheirWindows)
     EXPECT_TRUE(Form6->isVisible());
 
     // A new project from the creation dialog.
-    answerModal(QStringLiteral("Form5"), [this](QDialog *) {
+    answerModal(QStringLiteral("Form5"), [this](QDialog &) {
         Form5->sDirectoryEdit1->setText(path(QStringLiteral("fresh")));
         Form5->BitBtn1->click();
     });

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QInputDialog>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -148,12 +149,14 @@ TEST_F(ProjectFormsTest, NewFormFromTheNameFieldOrAskedOrRefused)
 
     // Asked in an input box, from the tab bar's button and from the forms menu.
     QStringList asked;
-    inputBoxHook = [&](const QString &caption, const QString &prompt, const QString &) -> std::optional<QString> {
-        asked << caption + u'|' + prompt;
+    answerModal(QStringLiteral("InputQuery"), [&](QDialog &dialog) {
+        auto &box = static_cast<QInputDialog &>(dialog);
+        asked << box.windowTitle() + u'|' + box.labelText();
         if (asked.size() == 3)
-            return std::nullopt;
-        return asked.size() == 1 ? QStringLiteral("Third") : QStringLiteral("Fourth");
-    };
+            return;   // cancelled
+        box.setTextValue(asked.size() == 1 ? QStringLiteral("Third") : QStringLiteral("Fourth"));
+        box.accept();
+    });
     button("SpeedButton13")->click();
     popupItem("N73")->trigger();
     popupItem("N73")->trigger();   // cancelled

@@ -1,7 +1,9 @@
 #include "startup_fixture.h"
 
+#include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/designerstate.h"
+#include "designer/dialogs/errordialog.h"
 #include "designer/mainwindow.h"
 #include "designer/messages.h"
 #include "designer/startup.h"
@@ -11,11 +13,11 @@
 #include "text/strings.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
-#include <QTimer>
+#include <QFileDialog>
 
 namespace vrl::test {
 
@@ -30,25 +32,21 @@ void ProgramFolderTest::SetUp()
         messages << text;
         return answer;
     };
-    fileDialogHook = [this](FileDialogKind, const QString &name, const QString &) {
-        fileDialogs << name;
-        return fileAnswers.value(name);
-    };
-    dialogHook = [this](QDialog *dialog) {
-        modalWindows << dialog->objectName();
-        const auto script = modalAnswers.find(dialog->objectName());
-        if (script == modalAnswers.end())
-            return int(QDialog::Rejected);
-        const std::function<void(QDialog *)> act = script.value();
-        QPointer<QDialog> open(dialog);
-        QTimer::singleShot(0, dialog, [dialog, act] { act(dialog); });
-        QTimer::singleShot(5000, dialog, [open] {
-            if (open && open->isVisible()) {
-                ADD_FAILURE() << "modal window " << open->objectName().toStdString() << " left open";
-                open->reject();
-            }
-        });
-        return dialog->exec();
+    modalHook = [this](QDialog &dialog) {
+        if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
+            fileDialogs << dialog.objectName();
+            const QString file = fileAnswers.value(dialog.objectName());
+            if (file.isEmpty())
+                return;
+            files->selectFile(file);
+            dialog.accept();   // checks the name as a click on its button does
+            return;
+        }
+        modalWindows << dialog.objectName();
+        if (auto *error = qobject_cast<Td_Excaption *>(&dialog))
+            messages << error->Exc_Lab->text();
+        if (const auto act = modalAnswers.value(dialog.objectName()))
+            act(dialog);
     };
     SessionLog.clear();
     RecentProjects.clear();
@@ -58,14 +56,12 @@ void ProgramFolderTest::TearDown()
 {
     shutdownForms();
     messageBoxHook = nullptr;
-    fileDialogHook = nullptr;
-    dialogHook = nullptr;
-    inputBoxHook = nullptr;
+    modalHook = nullptr;
     ApplicationExceptionHandler = nullptr;
     qunsetenv("VRL_REGISTRY_FILE");
 }
 
-void ProgramFolderTest::answerModal(const QString &name, std::function<void(QDialog *)> act)
+void ProgramFolderTest::answerModal(const QString &name, std::function<void(QDialog &)> act)
 {
     modalAnswers[name] = std::move(act);
 }

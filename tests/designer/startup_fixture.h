@@ -35,17 +35,20 @@ protected:
     QTemporaryDir dir;
     QString programFile;
     QString registryFile;
+    // Texts of the message boxes answered and of the errors the error dialog showed.
     QStringList messages;
+    // Object names of the modal windows opened (file dialogs apart); each is closed at once
+    // (rejected) unless the test answers it with answerModal.
+    QStringList modalWindows;
     QMessageBox::StandardButton answer = QMessageBox::No;
-    // File dialogs are answered with the entry of their component name ("" cancels) and
-    // recorded; modal windows that a test does not drive itself are recorded and cancelled.
+    // File dialogs are answered with the entry of their component name ("Save", "Open2", ...;
+    // none cancels), and their names recorded.
     QMap<QString, QString> fileAnswers;
     QStringList fileDialogs;
-    QStringList modalWindows;
-    // Shows the modal window of that component name for real; `act` answers it once it is up
-    // (a window still open after a few seconds is cancelled, so no test can hang on it).
-    void answerModal(const QString &name, std::function<void(QDialog *)> act);
-    QMap<QString, std::function<void(QDialog *)>> modalAnswers;
+    // The modal window of that component name is answered by `act` once it is shown; left
+    // open, it is cancelled.
+    void answerModal(const QString &name, std::function<void(QDialog &)> act);
+    QMap<QString, std::function<void(QDialog &)>> modalAnswers;
 };
 
 } // namespace vrl::test

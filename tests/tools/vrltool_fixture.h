@@ -8,4 +8,5 @@ struct VrltoolResult {
     QByteArray out, err;
 };
 
-VrltoolResult runVrltool(const QStringList &args);
+// `input` is written to its standard input, which is then closed.
+VrltoolResult runVrltool(const QStringList &args, const QByteArray &input = {});

@@ -20,7 +20,7 @@ public:
     void showText(const QString &text);
 };
 
-// The progress window of this run.
+// The progress window of this run (made at start-up).
 inline QPointer<TArchiv_Progress> Archiv_Progress;
 
 // TForm6.WriteVLNFile: the packed-project entries of the project folder, the progress window
