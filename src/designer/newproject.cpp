@@ -354,8 +354,10 @@ TTemples::TTemples(QWidget *parent)
     Label4->setWordWrap(true);
     Label4->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     grid->addWidget(Label1, 1, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Автор:"), this), 2, 1);
-    grid->addWidget(Label5, 2, 2);
+    auto *author = new QHBoxLayout;
+    author->addWidget(new QLabel(QStringLiteral("Автор:"), this));
+    author->addWidget(Label5, 1);
+    grid->addLayout(author, 2, 1, 1, 2);
     grid->addWidget(Label4, 3, 1, 1, 2);
     Label6 = label(this, "Label6", QStringLiteral("Ты уверен что хочешь удалить этот шаблон?"));
     Label6->hide();

@@ -249,7 +249,7 @@ void ProjectCommands::buildToolBar()
     SpeedButton46 = button("SpeedButton46", QStringLiteral("Шаблоны"), QStringLiteral("Создать из шаблона"),
                            [this] { CreateFromTemplate(); });
     SpeedButton7 = button("SpeedButton7", QStringLiteral("Открыть"), QStringLiteral("Открыть (Ctrl+O)"), [this] { Open(); });
-    SpeedButton9 = button("SpeedButton9", QStringLiteral("Вставить"), QStringLiteral("Вставить в проект"),
+    SpeedButton9 = button("SpeedButton9", QStringLiteral("В проект"), QStringLiteral("Вставить в проект"),
                           [this] { InsertIntoProject(); });
     SpeedButton45 = button("SpeedButton45", QStringLiteral("Сохранить"), QStringLiteral("Сохранить (Ctrl+S)"), [this] { Save(); });
     SpeedButton45->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -288,6 +288,8 @@ bool ProjectCommands::eventFilter(QObject *watched, QEvent *event)
 
 void ProjectCommands::setBuildStatus(const QString &text)
 {
+    // The build's text stands alone: an older message must not come back after it.
+    m_main->StatusPanel0->clear();
     m_main->statusBar()->showMessage(text);
     m_main->statusBar()->repaint();
 }
