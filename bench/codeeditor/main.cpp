@@ -32,6 +32,14 @@ public:
     void SetProp() override {}
     QString PickObject() override { return {}; }
     void ShowUserActions() override {}
+    void SplashStatus(const QString &) override {}
+    QObject *SelectedSurfaceObject() override { return nullptr; }
+    QList<QIcon> ResourceIcons() override { return {}; }
+    QMenu *ResourcePopup() override { return nullptr; }
+    QString PickPicture() override { return {}; }
+    QString PickValue() override { return {}; }
+    QString PickProperty() override { return {}; }
+    void ShowHelp(const QString &) override {}
 };
 
 // Every kind of stretch the highlighter knows, repeated to the wanted length.

@@ -196,16 +196,6 @@ QString UniqueTabName(const QTabBar *tabs, const QString &name)
     return result;
 }
 
-TStreamDirector ReadPackedProject(const QString &packedFile)
-{
-    TStreamDirector container;
-    container.LoadFromStream(readFileBytes(packedFile));
-    for (const TStreamItem &item : container.Items())
-        if (packedEntryPath(item.Name).isEmpty())
-            throw EFCreateError(QStringLiteral("The packed project holds an unsafe entry name: \"%1\"").arg(item.Name));
-    return container;
-}
-
 QStringList CheckUnpackTargets(const TStreamDirector &container, const QString &folderIn)
 {
     const QString folder = withoutTrailingSlash(folderIn);
@@ -415,7 +405,7 @@ void TLoadProject::Button1Click()
     std::optional<TStreamDirector> container;
     if (!OpenFolderOnly) {
         showStep(QStringLiteral("Loading general data..."));
-        container = ReadPackedProject(PackedFileName);
+        container = readPackedProjectFile(PackedFileName);
         showStep(QStringLiteral("Load finalization..."));
         CheckUnpackTargets(*container, folder);
         if (QFileInfo::exists(joinPath(folder, kProjectFormListFile))) {
@@ -460,7 +450,15 @@ bool TLoadProject::OpenAtOnce(int mode, const QString &file, const QString &fold
     OpenFolderOnly = mode == 1;
     PackedFileName = file;
     sDirectoryEdit1->setText(QDir::toNativeSeparators(folder));
-    return runGuarded([this] { Button1Click(); });
+    // A project that does not open is shown and logged.
+    return runGuarded([this] {
+        try {
+            Button1Click();
+        } catch (const Exception &e) {
+            LogLine(e.message());
+            throw;
+        }
+    });
 }
 
 // --- loading ----------------------------------------------------------------------------------

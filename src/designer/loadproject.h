@@ -40,10 +40,6 @@ QString UniqueFormFileName(const QString &folder, const QString &name, const QSt
 // (1, 2, ...) is appended to the name as it then is ("Main" -> "Main1" -> "Main12").
 QString UniqueTabName(const QTabBar *tabs, const QString &name);
 
-// Reads a packed project and checks every entry name (EFOpenError, EReadError for the file,
-// EFCreateError naming an entry that would land outside the folder). Nothing is written.
-TStreamDirector ReadPackedProject(const QString &packedFile);
-
 // The paths under the folder that the entries are written to ("/" separators); EFCreateError
 // naming the first entry that would land outside the folder, links already there followed.
 QStringList CheckUnpackTargets(const TStreamDirector &container, const QString &folder);

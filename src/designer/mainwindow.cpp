@@ -6,11 +6,14 @@
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
 #include "designer/dialogs/errordialog.h"
+#include "designer/logo.h"
 #include "designer/messages.h"
 #include "designer/objclipboard.h"
 #include "designer/objectnames.h"
 #include "designer/published.h"
+#include "designer/stripicons.h"
 #include "objects/objectregistry.h"
+#include "platform/desktopfiletypes.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
@@ -34,7 +37,6 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QTime>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -104,17 +106,14 @@ void writeTextLines(const QString &fileName, const QStringList &lines)
 
 } // namespace
 
-void LogLine(const QString &message)
-{
-    SessionLog << QTime::currentTime().toString(QStringLiteral("H:mm:ss")) + QStringLiteral(": ") + message;
-}
-
 // --- creation ---------------------------------------------------------------------------------
 
 TForm1::TForm1()
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vorlane VRL"));
+    m_anyForm = std::make_unique<TAnyForm>(this);
+    editorServices = this;
     // FormCreate: dropped files are accepted (handled by the dropped-files window).
     setAcceptDrops(true);
     RecentProjects.clear();
@@ -210,6 +209,8 @@ TForm1::~TForm1()
     ApplicationExceptionHandler = nullptr;
     if (Form1 == this)
         Form1 = nullptr;
+    if (editorServices == this)
+        editorServices = nullptr;
     // The surface's grips call back into this window: it goes first.
     delete Form2;
     Form2 = nullptr;
@@ -317,11 +318,13 @@ void TForm1::buildFormBar()
     ListForm = new QTabBar(Panel4);
     ListForm->setObjectName(QStringLiteral("ListForm"));
     ListForm->setExpanding(false);
+    // The bar is wider than its tabs (room for the scroll buttons): without a base line that
+    // room shows nothing, where the line made it look like a tab without a name.
+    ListForm->setDrawBase(false);
     ListForm->installEventFilter(this);
     // FormCreate: the first page is MainForm.
     ListForm->addTab(kDefaultFormName);
-    row->addWidget(ListForm);
-    row->addStretch(1);
+    row->addWidget(ListForm, 1);
     connect(ListForm, &QTabBar::currentChanged, this, [this](int index) {
         Panel3Stack->setCurrentWidget(p_Forms);
         if (!m_switching && index >= 0)
@@ -374,6 +377,12 @@ void TForm1::buildRightColumn()
     connect(a_DelObj, &QToolButton::clicked, this, [this] { runGuarded([this] { a_DelObjClick(); }); });
     a_CopyObj = toolButton(Panel7, "a_CopyObj", QStringLiteral("C"), QStringLiteral("Копировать"));
     connect(a_CopyObj, &QToolButton::clicked, this, [this] { runGuarded([this] { CopyObjects(); }); });
+    // The letters stay as the buttons' texts (translations key on them); they show pictures.
+    for (const auto &[button, icon] : {std::pair{a_DelObj, deleteObjectIcon()}, std::pair{a_CopyObj, copyObjectIcon()}}) {
+        button->setIcon(icon);
+        button->setIconSize(QSize(16, 16));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     strip->addWidget(a_DelObj);
     strip->addWidget(a_CopyObj);
     col->addWidget(Panel7);
@@ -453,6 +462,17 @@ void TForm1::LogLine(const QString &message)
     vrl::LogLine(message);
 }
 
+void TForm1::SplashStatus(const QString &text)
+{
+    if (Logo)
+        Logo->setStatus(text);
+}
+
+QObject *TForm1::SelectedSurfaceObject()
+{
+    return Form2 ? Form2->CurrentObject() : nullptr;
+}
+
 QString TForm1::CurrentFormName()
 {
     if (ListBox1->currentRow() < 0) {
@@ -493,14 +513,15 @@ void TForm1::SetFormNames(const QStringList &names)
 void TForm1::SetProp()
 {
     // The inspector joins here; the name field follows the current object meanwhile.
-    if (!Form2)
-        return;
-    if (QWidget *current = Form2->CurrentObject()) {
-        o_name->setText(current->objectName());
-        const int i = box->findText(current->objectName());
-        if (i >= 0)
-            box->setCurrentIndex(i);
-    }
+    showCurrentObjectName();
+}
+
+void TForm1::showCurrentObjectName()
+{
+    QWidget *current = Form2 ? Form2->CurrentObject() : nullptr;
+    const QString name = current ? current->objectName() : QString();
+    o_name->setText(name);
+    box->setCurrentIndex(current ? box->findText(name) : -1);
 }
 
 void TForm1::SetProperty(const QString &name, const QVariant &value)
@@ -534,6 +555,8 @@ void TForm1::FillObjectList(const QStringList &names)
 {
     box->clear();
     box->addItems(names);
+    // A filled combo shows its first entry; it names the current object, or none.
+    showCurrentObjectName();
 }
 
 void TForm1::FocusInspector()
@@ -783,11 +806,13 @@ void TForm1::a_DelObjClick()
     }
     if (box->count() == 0) {
         Panel3Stack->setCurrentWidget(p_Forms);
-    } else {
-        SelectedObjectIndex = std::max(0, Form2->ComponentIndex(Form2->FindComponent(box->itemText(box->count() - 1))));
-        SetProp();
+    } else if (QObject *last = Form2->FindComponent(box->itemText(box->count() - 1)); last && last->isWidgetType()) {
+        // The last object becomes current; the grips show it, so that the selection, the
+        // combo and the name field name the same object.
+        Form2->AddControl(static_cast<QWidget *>(last));
     }
     Form2->ObjectList();
+    SetProp();
     m_forms->SaveINI(Form2, CurrentFormName(), false, true, QStringLiteral("null"));
 }
 
@@ -1065,6 +1090,14 @@ bool TForm1::FormShow(const QStringList &arguments)
     } catch (...) {
         // The registry is a convenience: a start never fails on it.
     }
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The registry does not reach a Linux desktop: its own entries name this program too.
+    try {
+        registerDesktopFileTypes(QApplication::applicationFilePath());
+    } catch (const Exception &e) {
+        LogLine(e.message());
+    }
+#endif
 
     SpeedButton10->setChecked(m_config.fastbar);
     QFile::remove(resolveCaseInsensitive(ProgramDir, QStringLiteral("Clean.exe")));
@@ -1075,6 +1108,8 @@ bool TForm1::FormShow(const QStringList &arguments)
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString ext = dot >= 0 ? name.mid(dot) : QString();
     const QString closeMarker = joinPath(ProgramDir, QLatin1String(kCloseMarker));
+    // A project that does not open is shown and logged (the project dialog does both); the
+    // designer starts without it.
     if (ext == QLatin1String(".vln")) {
         Form2->ClearCTRL();
         SelectedObjectIndex = 0;

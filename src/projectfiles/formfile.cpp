@@ -12,6 +12,23 @@ QString objectSection(int number)
     return kObjectSectionPrefix + QString::number(number);
 }
 
+QString formFileFault(const QByteArray &bytes)
+{
+    if (bytes.contains('\0'))
+        return QStringLiteral("it holds binary data, not text");
+    TVirtualIniFile store;
+    store.loadFromBytes(bytes);
+    for (const QString &section : store.readSections())
+        if (sameText(section, kMainSection))
+            return {};
+    return QStringLiteral("it has no [main] section");
+}
+
+QString notAFormMessage(const QString &path, const QString &fault)
+{
+    return QStringLiteral("Form file \"%1\" is not a form: %2.").arg(path, fault);
+}
+
 FormSettings readFormSettings(const TVirtualIniFile &store, const QString &makerSite)
 {
     const FormSettings d;

@@ -28,6 +28,12 @@ inline constexpr QLatin1StringView kObjectSectionPrefix{"obj_"};
 // "obj_" followed by the object's number (1 for the first object).
 QString objectSection(int number);
 
+// Why the bytes of a form file are no form ("" when they are one): a zero byte (no text), or
+// no section main (every form file the designer writes has one).
+QString formFileFault(const QByteArray &bytes);
+// "Form file "<path>" is not a form: <fault>."
+QString notAFormMessage(const QString &path, const QString &fault);
+
 // A complete save never writes object sections beyond this number, nor erases any.
 inline constexpr int kLastObjectSection = 4999;
 

@@ -49,6 +49,10 @@ protected:
     // open, it is cancelled.
     void answerModal(const QString &name, std::function<void(QDialog &)> act);
     QMap<QString, std::function<void(QDialog &)>> modalAnswers;
+
+private:
+    QByteArray m_dataHome;
+    bool m_hadDataHome = false;
 };
 
 } // namespace vrl::test

@@ -6,6 +6,7 @@
 #include "designer/mainwindow.h"
 #include "designer/startup.h"
 #include "designer_fixture.h"
+#include "platform/desktopfiletypes.h"
 #include "platform/inifile.h"
 #include "platform/registry.h"
 #include "startup_fixture.h"
@@ -14,6 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -61,7 +67,7 @@ TEST_F(Startup, CleanStartWritesMarkerRegistryAndDefaultForms)
     EXPECT_EQ(Logo, nullptr);
     ASSERT_NE(Form1, nullptr);
     EXPECT_TRUE(Form1->isVisible());
-    EXPECT_TRUE(Form1->windowTitle().startsWith(QStringLiteral("Vorlane VRL ")));
+    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Vorlane VRL ") + ProgramVersion);
 
     EXPECT_TRUE(exists(QStringLiteral("Close.sys")));
     EXPECT_EQ(QFileInfo(path(QStringLiteral("Close.sys"))).size(), 0);
@@ -98,6 +104,60 @@ TEST_F(Startup, CleanStartWritesMarkerRegistryAndDefaultForms)
     const IniFile ini(path(QStringLiteral("config.ini")));
     EXPECT_EQ(ini.readString(QStringLiteral("main"), QStringLiteral("cfg"), QString()), QStringLiteral("0"));
     EXPECT_FALSE(ini.valueExists(QStringLiteral("main"), QStringLiteral("NetSize")));
+}
+
+TEST_F(Startup, TheCaptionIsShownOnce)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Vorlane VRL ") + ProgramVersion);
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Vorlane VRL"));
+    // A display name set by the program is appended to every window title by the desktop
+    // ("Vorlane VRL 4.0.0.0 — Vorlane VRL"); with none set it follows the application's name.
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+    QCoreApplication::setApplicationName(name);
+}
+
+TEST_F(Startup, QtsOwnTextsFollowTheInterfaceLanguage)
+{
+    const struct {
+        const char *language;
+        const char *code;
+        const char *yes;
+    } cases[] = {
+        {"Russian (RU)", "ru", "&Да"},
+        {"English (EN)", "en", "&Yes"},
+        {"Ukrainian (ua) ", "ua", "&Yes"},   // no such Qt translation: Qt's English stays
+        {"Klingon", "", "&Yes"},
+    };
+    addRuntimeModule();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        EXPECT_EQ(qtLanguageCode(QString::fromUtf8(c.language)), QLatin1String(c.code));
+        shutdownForms();
+        writeQuietConfig({QStringLiteral("lng=") + QString::fromUtf8(c.language)});
+        ASSERT_TRUE(start());
+        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QString::fromUtf8(c.yes));
+    }
+    InstallQtTranslations(QStringLiteral("Russian (RU)"));
+}
+
+TEST_F(Startup, DesktopEntryAndFileTypesAreWrittenForTheUser)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    ASSERT_TRUE(start());
+    const QString entry = path(QStringLiteral("xdg-data/applications/vorlane-vrl.desktop"));
+    const QString types = path(QStringLiteral("xdg-data/mime/packages/vorlane-vrl.xml"));
+    ASSERT_TRUE(QFileInfo::exists(entry));
+    ASSERT_TRUE(QFileInfo::exists(types));
+    EXPECT_EQ(QString::fromUtf8(read(QStringLiteral("xdg-data/applications/vorlane-vrl.desktop"))),
+              desktopEntryText(QCoreApplication::applicationFilePath()));
+    EXPECT_EQ(QString::fromUtf8(read(QStringLiteral("xdg-data/mime/packages/vorlane-vrl.xml"))), mimePackageText());
 }
 
 TEST_F(Startup, SplashRunsThroughTheFormsInOrder)
@@ -251,9 +311,12 @@ TEST_F(Startup, FormThatBreaksOffWhileLoadingKeepsItsFiles)
                    + button(3, "Third"));
     writeLines(QStringLiteral("Project/About.vnf"), {QStringLiteral("[main]")});
 
-    // The error is shown; the designer runs with what was made before the bad value.
+    // The error is shown, naming the file; the designer runs with what was made before the
+    // bad value.
     ASSERT_TRUE(start());
     ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("Cannot read file \"%1\". 'big' is not a valid integer value")
+                               .arg(path(QStringLiteral("Project/MainForm.vnf"))));
     EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
     EXPECT_TRUE(Form1->surface()->isEnabled());
     EXPECT_NE(Form1->surface()->FindComponent(QStringLiteral("First")), nullptr);
@@ -310,6 +373,40 @@ TEST_F(Startup, AnyProjectListOpensTheProjectOfItsFolder)
     ASSERT_TRUE(start({path(QStringLiteral("work/Old.vlnpr"))}));
     EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("Alpha")});
     EXPECT_EQ(ProjectDir, path(QStringLiteral("work/")));
+}
+
+TEST_F(Startup, FormFilesThatAreNoFormsAreReportedAndKept)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    writeLines(QStringLiteral("work/Project.vlnpr"), {QStringLiteral("Alpha"), QStringLiteral("Noise"), QStringLiteral("Notes")});
+    writeLines(QStringLiteral("work/Alpha.vnf"), {QStringLiteral("[main]")});
+    QByteArray noise;
+    for (int i = 0; i < 600; ++i)
+        noise.append(char((i * 73 + 11) % 256));
+    {
+        QFile f(path(QStringLiteral("work/Noise.vnf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(noise);
+    }
+    writeLines(QStringLiteral("work/Notes.vnf"), {QStringLiteral("[obj_1]"), QStringLiteral("Name=\"Button_1\"")});
+    const QByteArray notes = read(QStringLiteral("work/Notes.vnf"));
+    ASSERT_TRUE(start({path(QStringLiteral("work/Project.vlnpr"))}));
+    // Each is named in the log with what is wrong; neither opens, and neither file changes.
+    const struct {
+        const char *file;
+        const char *fault;
+    } cases[] = {{"work/Noise.vnf", "it holds binary data, not text"}, {"work/Notes.vnf", "it has no [main] section"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString line = QStringLiteral("Form file \"%1\" is not a form: %2.").arg(path(QLatin1String(c.file)), QLatin1String(c.fault));
+        EXPECT_TRUE(std::any_of(SessionLog.begin(), SessionLog.end(), [&](const QString &l) { return l.endsWith(line); }))
+            << SessionLog.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("Alpha")});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(read(QStringLiteral("work/Noise.vnf")), noise);
+    EXPECT_EQ(read(QStringLiteral("work/Notes.vnf")), notes);
 }
 
 TEST_F(Startup, ProjectListWithoutFormsStartsFromTheDefaultForm)

@@ -65,21 +65,4 @@ QString saveScreenshot(QWidget *widget, const QString &fileName)
     return path;
 }
 
-QList<QObject *> FakeEditorServices::SurfaceUserObjects()
-{
-    QList<QObject *> objects;
-    for (QObject *child : surface.children())
-        if (child->property("Tag").toInt() != 13)
-            objects << child;
-    return objects;
-}
-
-QObject *FakeEditorServices::FindSurfaceComponent(const QString &name)
-{
-    for (QObject *child : surface.children())
-        if (sameText(child->objectName(), name))
-            return child;
-    return nullptr;
-}
-
 } // namespace vrl::test

@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the script-editor tests: the application on the offscreen platform, a fake of the
 // main window's services, files written in Windows-1251 and screenshots.
-#include "common/editorservices.h"
+#include "editorservices_fixture.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -20,22 +20,5 @@ void writeBmp(const QString &path, int size, QRgb fill, QRgb corner);
 void showWindow(QWidget *window);
 // Writes a picture of a widget under build/screenshots/editors; returns the file's path.
 QString saveScreenshot(QWidget *widget, const QString &fileName);
-
-// The main window as the editors see it: objects on a stand-in surface and a record of calls.
-class FakeEditorServices : public EditorServices {
-public:
-    QWidget surface;
-    QStringList calls;            // "SetActionNull", "SetAction", "BringSurfaceToFront", "SetProp", ...
-    QString pickedObject;         // what the object picker answers
-
-    void SetActionNull() override { calls << QStringLiteral("SetActionNull"); }
-    void SetAction() override { calls << QStringLiteral("SetAction"); }
-    void BringSurfaceToFront() override { calls << QStringLiteral("BringSurfaceToFront"); }
-    QList<QObject *> SurfaceUserObjects() override;
-    QObject *FindSurfaceComponent(const QString &name) override;
-    void SetProp() override { calls << QStringLiteral("SetProp"); }
-    QString PickObject() override { return pickedObject; }
-    void ShowUserActions() override { calls << QStringLiteral("ShowUserActions"); }
-};
 
 } // namespace vrl::test
