@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 
 namespace vrl {
@@ -117,12 +118,15 @@ ProjectForms::ProjectForms(TForm1 *main)
     SpeedButton13 = formButton(main->Panel4, "SpeedButton13", QStringLiteral("+"), QStringLiteral("Новая форма"));
     SpeedButton14 = formButton(main->Panel4, "SpeedButton14", QStringLiteral("-"), QStringLiteral("Удалить форму"));
     if (auto *bar = qobject_cast<QBoxLayout *>(main->Panel4->layout())) {
-        bar->insertWidget(bar->count() - 1, SpeedButton13);
-        bar->insertWidget(bar->count() - 1, SpeedButton14);
+        bar->addWidget(SpeedButton13);
+        bar->addWidget(SpeedButton14);
     }
 
-    // The name strip's button that shows the form list panel.
+    // The name strip's button that shows the form list panel, a picture like its neighbours'.
     SpeedButton34 = formButton(main->Panel7, "SpeedButton34", QStringLiteral("F"), QStringLiteral("Формы проекта"));
+    SpeedButton34->setIcon(SpeedButton34->style()->standardIcon(QStyle::SP_FileDialogListView));
+    SpeedButton34->setIconSize(QSize(16, 16));
+    SpeedButton34->setToolButtonStyle(Qt::ToolButtonIconOnly);
     if (auto *strip = qobject_cast<QBoxLayout *>(main->Panel7->layout()))
         strip->addWidget(SpeedButton34);
 

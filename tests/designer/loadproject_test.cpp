@@ -334,7 +334,7 @@ TEST_F(LoadProjectTest, DialogAsTheUserSeesIt)
     QTimer::singleShot(0, [this] {
         LoadProject->Panel1->show();
         LoadProject->Label4->setText(QStringLiteral("$R\\Sprites\\logo.bmp"));
-        EXPECT_TRUE(QFile::exists(saveScreenshot(LoadProject, QStringLiteral("designer/loadproject.png"))));
+        EXPECT_TRUE(QFile::exists(saveScreenshot(LoadProject, QStringLiteral("loadproject.png"))));
         LoadProject->Button2->click();
     });
     EXPECT_EQ(LoadProject->exec(), int(QDialog::Rejected));

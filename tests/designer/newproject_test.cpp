@@ -154,7 +154,7 @@ TEST_F(NewProjectTest, ProjectCreationDialogAsTheUserSeesIt)
 {
     modalHook = nullptr;
     QTimer::singleShot(0, [] {
-        EXPECT_TRUE(QFile::exists(saveScreenshot(Form5, QStringLiteral("designer/newproject.png"))));
+        EXPECT_TRUE(QFile::exists(saveScreenshot(Form5, QStringLiteral("newproject.png"))));
         Form5->BitBtn2->click();
     });
     EXPECT_EQ(Form5->exec(), int(QDialog::Rejected));
@@ -182,7 +182,7 @@ TEST_F(NewProjectTest, GalleryShowsPictureAuthorAndDescriptionOrTheirDefaults)
     // Larger than the picture box: smoothed once, 24 bits a pixel.
     EXPECT_EQ(Temples->ShownPicture().format(), QImage::Format_RGB888);
     EXPECT_FALSE(Temples->Image1->pixmap().isNull());
-    EXPECT_TRUE(QFile::exists(saveScreenshot(Temples, QStringLiteral("designer/templates.png"))));
+    EXPECT_TRUE(QFile::exists(saveScreenshot(Temples, QStringLiteral("templates.png"))));
 
     select(QStringLiteral("Small"));
     EXPECT_NE(Temples->ShownPicture().format(), QImage::Format_RGB888);
@@ -233,7 +233,7 @@ TEST_F(NewProjectTest, InstallAndDeleteTemplates)
         NewTemp->Edit2->setText(QStringLiteral("Автор"));
         NewTemp->Edit3->setText(QStringLiteral("Описание"));
         NewTemp->Button3->click();
-        EXPECT_TRUE(QFile::exists(saveScreenshot(NewTemp, QStringLiteral("designer/newtemplate.png"))));
+        EXPECT_TRUE(QFile::exists(saveScreenshot(NewTemp, QStringLiteral("newtemplate.png"))));
         NewTemp->Button1->click();
     });
     Temples->Button4->click();
@@ -351,7 +351,7 @@ TEST_F(NewProjectTest, TransferDialogAsTheUserSeesIt)
     QTimer::singleShot(0, [] {
         ReplaceProject->sDirectoryEdit1->setText(QStringLiteral("/home/user/Projects/Menu"));
         ReplaceProject->Panel1->show();
-        EXPECT_TRUE(QFile::exists(saveScreenshot(ReplaceProject, QStringLiteral("designer/transfer.png"))));
+        EXPECT_TRUE(QFile::exists(saveScreenshot(ReplaceProject, QStringLiteral("transfer.png"))));
         ReplaceProject->BitBtn2->click();
     });
     EXPECT_EQ(ReplaceProject->exec(), int(QDialog::Rejected));
