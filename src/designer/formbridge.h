@@ -28,6 +28,9 @@ public:
     void ShowLoadingPanel() override;
     formfile::FormSettings FormSettingsFromControls() override;
     void FormSettingsToControls(const formfile::FormSettings &settings) override;
+    // The record, with the compile settings window's values once it exists and the project's
+    // packages.
+    ProjectSettings ProjectSettingsFromControls() override;
 
 private:
     TForm1 &m_main;
@@ -46,6 +49,9 @@ public:
     // value) leaves the objects made so far and reaches the caller; until the form is loaded
     // whole, saves of it change nothing, so the rest of its objects stay in its store and files.
     void LoadForm(TForm2 *surface, const QString &formName);
+    // Saving the current form: the surface into both stores ("DEF", main section and every
+    // object), then the form's two files written from them.
+    void SaveCurrentForm(TForm2 *surface);
     // The form whose last load broke off ("" when none).
     QString BrokenForm() const { return m_brokenForm; }
     // Writes the form's two stores as ProjectDir + name + ".vnf" / ".vnb". Names that are not

@@ -744,8 +744,10 @@ TEST_F(MainWindow, PackedProjectOnTheCommandLineOpens)
     // After an orderly end the working folder is emptied at start; the packed file fills it.
     EXPECT_TRUE(closeWith(QMessageBox::No));
 
+    // The working folder still holds the project list of the last run: its wipe is asked.
+    answer = QMessageBox::Yes;
     ASSERT_TRUE(restart({path(QStringLiteral("elsewhere/My.vln"))}));
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("В папке найден проект VLN, вы хотите удалить все файлы находящиеся в папке?")});
     EXPECT_EQ(ProjectDir, path(QStringLiteral("Project/")));
     EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("MainForm"), QStringLiteral("Second")}));
     EXPECT_EQ(objectNames(), QStringList{QStringLiteral("Button_1")});

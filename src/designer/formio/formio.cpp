@@ -19,12 +19,6 @@ using namespace formfile;
 
 namespace {
 
-CodeListHook &buildHook()
-{
-    static CodeListHook hook;
-    return hook;
-}
-
 const QString kNull = QStringLiteral("null");
 const QString kDef = QStringLiteral("DEF");
 
@@ -715,17 +709,6 @@ void applyMain(TForm2 &surface, FormIoAdapter &io, const TVirtualIniFile &store)
 } // namespace
 
 // ---- public ---------------------------------------------------------------------------------
-
-void SetPrepareBuildCodeList(CodeListHook hook)
-{
-    buildHook() = std::move(hook);
-}
-
-void RunPrepareBuildCodeList(QStringList &lines)
-{
-    if (buildHook())
-        buildHook()(lines);
-}
 
 TColor surfaceColor(const TForm2 &surface)
 {

@@ -285,9 +285,11 @@ TEST_F(StartupLanguage, WindowsAreListedInCreationOrder)
     QStringList actions = FixedActionFormNames();
     for (const QString &name : early)
         actions.removeAll(name);
-    EXPECT_EQ(names, (QStringList{"Form1", "f_ExtractFile", "d_DayTip", "d_Excaption", "d_BugReport", "f_LineCode",
-                                  "f_LoadFile", "f_SaveFile", "scriptPak", "CodEdit", "Form2"}
-                      + actions + QStringList{"Archiv_Progress", "About", "Lng", "Form20"}));
+    EXPECT_EQ(names, (QStringList{"Form1", "LoadProject", "NewTemp", "ReplaceProject", "f_ExtractFile", "d_DayTip",
+                                  "d_Excaption", "d_BugReport", "f_LineCode", "f_LoadFile", "f_SaveFile", "scriptPak",
+                                  "CodEdit", "Form5", "Form2"}
+                      + actions
+                      + QStringList{"Archiv_Progress", "Form6", "Temples", "About", "Lng", "Var_Temp", "Form20"}));
 }
 
 } // namespace
