@@ -32,6 +32,9 @@ public:
     void SetProp() override {}
     QString PickObject() override { return {}; }
     void ShowUserActions() override {}
+    void SaveSurfaceObjects() override {}
+    QStringList ProjectFormNames() override { return {}; }
+    int SelectedFormIndex() override { return -1; }
 };
 
 // Every kind of stretch the highlighter knows, repeated to the wanted length.

@@ -1,5 +1,6 @@
 #include "designer/mainwindow.h"
 
+#include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
@@ -17,6 +18,7 @@
 #include "projectfiles/projectconfig.h"
 #include "projectfiles/streamdirector.h"
 #include "projectfiles/inibox.h"
+#include "scripteditors/objselect.h"
 #include "text/casefold.h"
 #include "text/cp1251.h"
 #include "text/exceptions.h"
@@ -622,7 +624,22 @@ QObject *TForm1::FindSurfaceComponent(const QString &name)
 
 QString TForm1::PickObject()
 {
-    return {};   // the object picker joins here
+    if (!obj_select)
+        return {};
+    execModal(*obj_select);
+    return ObjectPickResult;
+}
+
+void TForm1::SaveSurfaceObjects()
+{
+    if (!Form2)
+        return;
+    try {
+        m_forms->SaveINI(Form2, QStringLiteral("DEF"), false, true, QStringLiteral("null"));
+    } catch (const Exception &e) {
+        // The pickers then show the stores as they were.
+        LogLine(e.message());
+    }
 }
 
 void TForm1::ShowUserActions()

@@ -138,6 +138,9 @@ public:
     QObject *FindSurfaceComponent(const QString &name) override;
     QString PickObject() override;
     void ShowUserActions() override;
+    void SaveSurfaceObjects() override;
+    QStringList ProjectFormNames() override { return FormNames(); }
+    int SelectedFormIndex() override { return ListBox1->currentRow(); }
 
     // --- components --------------------------------------------------------------------------
     TForm2 *Form2 = nullptr;

@@ -20,6 +20,10 @@
 #include "projectfiles/fileinfo.h"
 #include "projectfiles/inibox.h"
 #include "scripteditors/codeeditor.h"
+#include "scripteditors/dllmodules.h"
+#include "scripteditors/objselect.h"
+#include "scripteditors/propobj.h"
+#include "scripteditors/regactions.h"
 #include "text/exceptions.h"
 
 #include <QApplication>
@@ -85,6 +89,26 @@ QWidget *createCodeEditor()
 {
     CodEdit = new TCodEdit(Form1, Form1);
     return CodEdit;
+}
+
+QWidget *createModuleNavigator()
+{
+    return e_DllModuls = new Te_DllModuls(Form1);
+}
+
+QWidget *createPackageInstaller()
+{
+    return d_RegActions = new Td_RegActions(Form1);
+}
+
+QWidget *createPropertyPicker()
+{
+    return PropObj = new TPropObj(Form1, Form1);
+}
+
+QWidget *createObjectPicker()
+{
+    return obj_select = new Tobj_select(Form1, Form1);
 }
 
 QWidget *createSurface()
@@ -188,14 +212,14 @@ const QList<StartupStep> &startupSteps()
     // registered (designerwindows.h) and translated by TForm20 like the others.
     static const QList<StartupStep> steps = {
         window("TForm1", createMainForm),
-        form("TLoadProject"), form("Te_DllModuls"), form("TFontDlg"), form("TNewTemp"), form("TFastChange"),
+        form("TLoadProject"), window("Te_DllModuls", createModuleNavigator), form("TFontDlg"), form("TNewTemp"), form("TFastChange"),
         form("TInfoFile"), form("TObjectInspector"), form("TResPack"), form("TReplaceProject"),
         form("Tf_ExtractFile"), form("Td_AddCur"),
         window("Td_DayTip", createDayTip),
         form("Tm_ResEdit"), form("Td_EditButton"), form("TRichEditor"),
         window("Td_Excaption", createErrorDialog),
         window("Td_BugReport", createBugReport),
-        form("Td_AdvActions"), form("Td_RegActions"), form("Tf_LineCode"), form("Td_ActionBuilder"), form("TForm7"),
+        form("Td_AdvActions"), window("Td_RegActions", createPackageInstaller), form("Tf_LineCode"), form("Td_ActionBuilder"), form("TForm7"),
         form("Tf_LoadFile"), form("Tf_SaveFile"),
         window("TscriptPak", createScriptPackages),
         form("TfmPicView"),
@@ -206,7 +230,7 @@ const QList<StartupStep> &startupSteps()
         progress(20, "Easy Editor forms..."),
         form("TTActionForm"),
         progress(25),
-        form("TPropObj"),
+        window("TPropObj", createPropertyPicker),
         progress(30),
         window("TArchiv_Progress", createArchiveProgress),
         progress(35), progress(40), progress(45), progress(50, "Shell Forms..."), progress(60),
@@ -214,7 +238,7 @@ const QList<StartupStep> &startupSteps()
         progress(70, "Other forms..."),
         form("TForm6", createBuildSettings), form("TSound"), form("TTemples"),
         progress(75),
-        form("TEasyEditor"), form("Tobj_select"), form("TSkinMaster"),
+        form("TEasyEditor"), window("Tobj_select", createObjectPicker), form("TSkinMaster"),
         progress(80),
         window("TAbout", createAbout),
         form("TFORM_PROP", createWindowSettings),

@@ -28,6 +28,10 @@ inline constexpr QLatin1StringView kObjectSectionPrefix{"obj_"};
 // "obj_" followed by the object's number (1 for the first object).
 QString objectSection(int number);
 
+// The number of objects a reader takes from a store: obj_count of main (default 0), but no
+// more than the highest obj_ section present, whatever obj_count claims.
+int objectCount(const TVirtualIniFile &store);
+
 // A complete save never writes object sections beyond this number, nor erases any.
 inline constexpr int kLastObjectSection = 4999;
 

@@ -27,6 +27,8 @@ public:
     QWidget surface;
     QStringList calls;            // "SetActionNull", "SetAction", "BringSurfaceToFront", "SetProp", ...
     QString pickedObject;         // what the object picker answers
+    QStringList formNames;        // the main window's form list
+    int selectedForm = -1;        // its selected row
 
     void SetActionNull() override { calls << QStringLiteral("SetActionNull"); }
     void SetAction() override { calls << QStringLiteral("SetAction"); }
@@ -36,6 +38,9 @@ public:
     void SetProp() override { calls << QStringLiteral("SetProp"); }
     QString PickObject() override { return pickedObject; }
     void ShowUserActions() override { calls << QStringLiteral("ShowUserActions"); }
+    void SaveSurfaceObjects() override { calls << QStringLiteral("SaveSurfaceObjects"); }
+    QStringList ProjectFormNames() override { return formNames; }
+    int SelectedFormIndex() override { return selectedForm; }
 };
 
 } // namespace vrl::test
