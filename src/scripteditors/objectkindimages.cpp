@@ -4,7 +4,6 @@
 #include <QPixmap>
 #include <QTreeWidgetItem>
 
-#include <array>
 #include <functional>
 
 namespace vrl {
@@ -13,22 +12,6 @@ namespace {
 
 constexpr int kSize = 16;
 const QColor kInk(60, 60, 60);
-
-struct KindImage {
-    const char *className;   // the property picker's table
-    const char *typeKey;     // the object picker's table
-    int image;
-};
-
-// Kinds of object and their images. The two pickers give the push button and the speed
-// button each other's picture.
-constexpr std::array<KindImage, 15> kKinds{{
-    {"TVLNBtn", "knk", 1},        {"TVLNButton", "btn", 2},  {"TVLNLabel", "lab", 3},
-    {"TVLNImage", "pic", 4},      {"TVLNBrowser", nullptr, 4}, {nullptr, "web", 12},
-    {"TVLNShape", "shp", 5},      {"TVLNEdit", "edt", 6},    {"TVLNMemo", "memo", 7},
-    {"TVLNCombo", "cmb", 8},      {"TVLNList", "lst", 9},    {"TVLNProgress", "prg", 11},
-    {"TVLNTimer", "tim", 13},     {"TVLNSkinBtn", "sknk", 15}, {"TVLNVideo", nullptr, 16},
-}};
 
 QIcon draw(const std::function<void(QPainter &)> &paint)
 {
@@ -179,17 +162,17 @@ const QList<QIcon> &ObjectKindImages()
 
 int ObjectImageForClass(const QString &className)
 {
-    for (const KindImage &k : kKinds)
-        if (k.className && className == QLatin1String(k.className))
-            return k.image;
+    for (const ObjectKind &k : kObjectKinds)
+        if (className == QLatin1String(k.className))
+            return k.classImage;
     return -1;
 }
 
 int ObjectImageForTypeKey(const QString &typeKey)
 {
-    for (const KindImage &k : kKinds)
+    for (const ObjectKind &k : kObjectKinds)
         if (k.typeKey && typeKey == QLatin1String(k.typeKey))
-            return k.image;
+            return k.keyImage;
     return -1;
 }
 

@@ -83,9 +83,13 @@ void Tobj_select::FillProjectObjectTree()
                 SetNodeImage(node, ObjectImageForTypeKey(store->readString(section, formfile::key::Type, QString())));
             }
         }
-        if (i == selected)
+        if (i == selected) {
             root->setExpanded(true);
+            setQuietCurrent(TreeView1, root);
+        }
     }
+    if (!TreeView1->currentItem() && TreeView1->topLevelItemCount() > 0)
+        setQuietCurrent(TreeView1, TreeView1->topLevelItem(0));
 }
 
 void Tobj_select::TreeView1Click(QTreeWidgetItem *node)

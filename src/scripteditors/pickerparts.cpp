@@ -4,6 +4,7 @@
 #include "scripteditors/clickpanel.h"
 
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 namespace vrl {
@@ -26,6 +27,12 @@ QTreeWidget *pickerTree(QWidget *parent, int indent)
     pal.setColor(QPalette::Base, toQColor(kTreeColor));
     tree->setPalette(pal);
     return tree;
+}
+
+void setQuietCurrent(QTreeWidget *tree, QTreeWidgetItem *node)
+{
+    const QSignalBlocker quiet(tree);
+    tree->selectionModel()->setCurrentIndex(tree->indexFromItem(node), QItemSelectionModel::NoUpdate);
 }
 
 ClickPanel *pickerPanel(QWidget *parent, const char *name, const QString &caption)

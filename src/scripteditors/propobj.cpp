@@ -97,6 +97,7 @@ void TPropObj::FillFormObjectTree()
         SetNodeImage(node, ObjectImageForClass(designObjectClassName(object)));
     }
     root->setExpanded(true);
+    setQuietCurrent(TreeView1, root);
 }
 
 void TPropObj::TreeView1Click(QTreeWidgetItem *node)

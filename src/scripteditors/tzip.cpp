@@ -288,11 +288,12 @@ int TZip::Extract()
     }
     const auto pump = [this] {
         // The progress window's Cancel works while the files are written.
-        if (m_progress && m_progress->isVisible()) {
+        if (!m_progress || !ShowProgressDialog)
+            return;
+        if (m_progress->isVisible())
             QCoreApplication::processEvents();
-            if (m_progress->Cancelled)
-                Cancelled = true;
-        }
+        if (m_progress->Cancelled)
+            Cancelled = true;
     };
 
     ZipExtractEvents events;
@@ -300,14 +301,14 @@ int TZip::Extract()
         m_candidates.clear();
         m_prompts = 0;
         emit OnZEDBeginFileEvent(e.name, totalSize, totalCount, qint64(e.size));
-        if (m_progress)
+        if (m_progress && ShowProgressDialog)
             m_progress->Label->setText(e.name);
         pump();
     };
     events.progress = [&](quint64 bytes) {
         done += qint64(bytes);
         emit OnZEDProgressEvent(done, totalSize);
-        if (m_progress)
+        if (m_progress && ShowProgressDialog)
             m_progress->Bar->setValue(totalSize > 0 ? int(done * 65535 / totalSize) : 0);
         pump();
     };

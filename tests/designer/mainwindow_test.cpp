@@ -12,6 +12,8 @@
 #include "projectfiles/projectconfig.h"
 #include "scripteditors/codeeditor.h"
 #include "scripteditors/completionpopup.h"
+#include "scripteditors/objselect.h"
+#include "common/modalhook.h"
 #include "startup_fixture.h"
 #include "text/exceptions.h"
 
@@ -20,7 +22,9 @@
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace vrl;
 using namespace vrl::test;
@@ -591,7 +595,20 @@ TEST_F(MainWindow, ScriptEditorsReachTheSurfaceThroughTheMainWindow)
     EXPECT_TRUE(Form1->DelObj->shortcut().isEmpty());
     services.SetAction();
     EXPECT_EQ(Form1->DelObj->shortcut(), QKeySequence(Qt::Key_Delete));
+
+    // The object picker lists what is on the surface: the form is saved into its store first.
+    ASSERT_NE(obj_select, nullptr);
+    modalHook = [](QDialog &dialog) {
+        auto &picker = static_cast<Tobj_select &>(dialog);
+        const QList<QTreeWidgetItem *> found = picker.TreeView1->findItems(QStringLiteral("Label_1"), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        picker.TreeView1->setCurrentItem(found.first());
+        QTest::mouseClick(picker.Button1, Qt::LeftButton);
+    };
+    EXPECT_EQ(services.PickObject(), QStringLiteral("MainForm.Label_1"));
+    modalHook = [](QDialog &dialog) { dialog.reject(); };
     EXPECT_TRUE(services.PickObject().isEmpty());
+    modalHook = nullptr;
 }
 
 } // namespace

@@ -18,8 +18,8 @@ void writeCp1251(const QString &path, const QString &text);
 void writeBmp(const QString &path, int size, QRgb fill, QRgb corner);
 
 void showWindow(QWidget *window);
-// Writes a picture of a widget under build/screenshots/editors; returns the file's path.
-QString saveScreenshot(QWidget *widget, const QString &fileName);
+// Writes a picture of a widget under build/screenshots/<area>; returns the file's path.
+QString saveScreenshot(QWidget *widget, const QString &fileName, const QString &area = QStringLiteral("editors"));
 
 // The main window as the editors see it: objects on a stand-in surface and a record of calls.
 class FakeEditorServices : public EditorServices {
