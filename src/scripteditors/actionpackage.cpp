@@ -40,7 +40,8 @@ const PackagePlace *placeOf(const QString &fileName)
 
 QString placeFolder(const ActionPackageFolders &folders, const PackagePlace &place)
 {
-    return resolveCaseInsensitive(folders.programDir, QLatin1String(place.folder).arg(folders.languageName));
+    QString folder = QLatin1String(place.folder);
+    return resolveCaseInsensitive(folders.programDir, folder.replace(QLatin1String("%1"), folders.languageName));
 }
 
 // readme.txt or lisence.txt of the package; empty when it has none.

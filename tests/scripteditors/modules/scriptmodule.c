@@ -7,7 +7,11 @@
 EXPORT const char *InfoFunc(void) { return "functions"; }
 #endif
 #ifndef NO_NAMEFUNC
+#ifdef EMPTY_INFOPROC
+EXPORT const char *NameFunc(void) { return "Avg"; }
+#else
 EXPORT const char *NameFunc(void) { return "Sum\r\nMul\r\n"; }
+#endif
 #endif
 #ifndef NO_INFOPROC
 EXPORT const char *InfoProc(void)
