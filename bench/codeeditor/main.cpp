@@ -35,6 +35,14 @@ public:
     void SaveSurfaceObjects() override {}
     QStringList ProjectFormNames() override { return {}; }
     int SelectedFormIndex() override { return -1; }
+    void SplashStatus(const QString &) override {}
+    QObject *SelectedSurfaceObject() override { return nullptr; }
+    QList<QIcon> ResourceIcons() override { return {}; }
+    QMenu *ResourcePopup() override { return nullptr; }
+    QString PickPicture() override { return {}; }
+    QString PickValue() override { return {}; }
+    QString PickProperty() override { return {}; }
+    void ShowHelp(const QString &) override {}
 };
 
 // Every kind of stretch the highlighter knows, repeated to the wanted length.

@@ -1,12 +1,15 @@
 #pragma once
-// What the script editors and dialogs ask of the main window and its design surface. The main
-// window implements it (as it does SurfaceServices for the surface); tests use a fake. Where
-// a window does not exist yet the main window answers "nothing chosen". Every call is made on
-// the GUI thread.
+// What the editor dialogs of the lower layers (the dialog base in common, the action dialogs,
+// editors and pickers in scripteditors) ask of the main window and the windows it owns. The
+// main window implements it and installs itself in `editorServices`; tests install a fake.
+// Windows that do not exist yet answer "nothing chosen". Every call is made on the GUI thread.
+#include <QIcon>
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QStringList>
+
+class QMenu;
+class QObject;
 
 namespace vrl {
 
@@ -38,10 +41,33 @@ public:
     virtual int SelectedFormIndex() = 0;
 
     // --- pickers and windows -----------------------------------------------------------------
-    // The object picker obj_select: the chosen object's name, empty when cancelled.
+    // The object picker obj_select (ObjectPickResult: an object or form name), "" when cancelled.
     virtual QString PickObject() = 0;
     // The user-defined actions window d_AdvActions, shown modally.
     virtual void ShowUserActions() = 0;
+
+    // --- run state, resources and further pickers -----------------------------------------------
+    // The splash window's status line, repainted at once (it exists during start-up only).
+    virtual void SplashStatus(const QString &text) = 0;
+    // The component of the design surface at SelectedObjectIndex; nullptr when nothing is
+    // selected or the index names no user object (a stale index).
+    virtual QObject *SelectedSurfaceObject() = 0;
+    // The main window's resource icons, indexed by the resource fields' icon indices.
+    virtual QList<QIcon> ResourceIcons() = 0;
+    // The resource editor's menu of resource fields (resPopur); nullptr while there is none.
+    virtual QMenu *ResourcePopup() = 0;
+    // The picture viewer, shown modally: the chosen picture's path relative to the project's
+    // resource folder, "" when cancelled.
+    virtual QString PickPicture() = 0;
+    // The path and value picker (SelFiles.SelectedValue), "" when cancelled.
+    virtual QString PickValue() = 0;
+    // The property picker (PropObj.PropertyPath: object, ".", property), "" when cancelled.
+    virtual QString PickProperty() = 0;
+    // The help window (d_MiniHelp) on the page file, shown modally.
+    virtual void ShowHelp(const QString &pageFile) = 0;
 };
+
+// The services of this run: the main window, a test's fake, or nullptr (nothing to ask).
+inline EditorServices *editorServices = nullptr;
 
 } // namespace vrl

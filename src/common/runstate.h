@@ -1,7 +1,8 @@
 #pragma once
-// The designer's run state that every window reads: its folders, language, versions and log.
-// Set during start-up (and by project and language changes); lives for the whole run. Folders
-// are native paths ending with "/".
+// State of the designer that lives for the whole run: folders, language, versions, the
+// session log and the options every window reads. Start-up and the main window set it; the
+// editors and dialogs of the lower layers read it from here. Folders are native paths ending
+// with "/".
 #include <QString>
 #include <QStringList>
 
@@ -21,5 +22,35 @@ inline QString ScriptVersion;
 inline QString RuntimeModulePath;
 // This run's log: LogLine appends, nothing writes it to a file.
 inline QStringList SessionLog;
+// Recent project files, newest first (Last.lst).
+inline QStringList RecentProjects;
+// Add-on packages of the project.
+inline QStringList ProjectPlugins;
+// The last save-as dialog was confirmed (read by the exit question).
+inline bool SaveAsConfirmed = false;
+// The project's MagicQuites setting: action dialogs put a back quote at each end of the values
+// of their quoting fields.
+inline bool MagicQuotes = true;
+
+// Options of the event editor and action dialogs (config.ini [actions]).
+struct ActionEditorOptionsRecord {
+    bool ToAll = true;
+    bool SaveOpt = true;
+    bool Commas = true;
+    int TypeComma = 2;
+    bool EasyParser = false;
+};
+inline ActionEditorOptionsRecord ActionEditorOptions;
+
+// File names beside the program.
+inline constexpr char kConfigIni[] = "config.ini";
+inline constexpr char kLastList[] = "Last.lst";
+inline constexpr char kCloseMarker[] = "Close.sys";
+inline constexpr char kRuntimeModule[] = "run.dll";
+// The registry key the update program reads CurrentPath from.
+inline constexpr char kProgramRegistryKey[] = "Software\\Kalvern Software\\Vorlane VRL\\";
+
+// LogLine: the time ("H:mm:ss"), ": " and the message, appended to SessionLog.
+void LogLine(const QString &message);
 
 } // namespace vrl

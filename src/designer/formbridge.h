@@ -48,7 +48,8 @@ public:
     // Writes the form's two stores as ProjectDir + name + ".vnf" / ".vnb". Names that are not
     // plain file names are refused (EFCreateError).
     static void WriteFormFiles(const QString &formName);
-    // Reads the form's two files from the folder into the stores (EFOpenError).
+    // Reads the form's two files from the folder into the stores (EFOpenError; EReadError
+    // naming the file when the design file is no form).
     static void ReadFormFiles(const QString &formName, const QString &folder);
 
     MainFormIo &io() { return m_io; }

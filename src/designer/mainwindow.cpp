@@ -5,10 +5,13 @@
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
 #include "designer/dialogs/errordialog.h"
+#include "designer/logo.h"
 #include "designer/messages.h"
 #include "designer/objectnames.h"
 #include "designer/published.h"
+#include "designer/stripicons.h"
 #include "objects/objectregistry.h"
+#include "platform/desktopfiletypes.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
@@ -19,6 +22,7 @@
 #include "projectfiles/streamdirector.h"
 #include "projectfiles/inibox.h"
 #include "scripteditors/objselect.h"
+#include "scripteditors/propobj.h"
 #include "text/casefold.h"
 #include "text/cp1251.h"
 #include "text/exceptions.h"
@@ -34,7 +38,6 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QTime>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -104,17 +107,14 @@ void writeTextLines(const QString &fileName, const QStringList &lines)
 
 } // namespace
 
-void LogLine(const QString &message)
-{
-    SessionLog << QTime::currentTime().toString(QStringLiteral("H:mm:ss")) + QStringLiteral(": ") + message;
-}
-
 // --- creation ---------------------------------------------------------------------------------
 
 TForm1::TForm1()
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vorlane VRL"));
+    m_anyForm = std::make_unique<TAnyForm>(this);
+    editorServices = this;
     // FormCreate: dropped files are accepted (handled by the dropped-files window).
     setAcceptDrops(true);
     RecentProjects.clear();
@@ -210,6 +210,8 @@ TForm1::~TForm1()
     ApplicationExceptionHandler = nullptr;
     if (Form1 == this)
         Form1 = nullptr;
+    if (editorServices == this)
+        editorServices = nullptr;
     // The surface's grips call back into this window: it goes first.
     delete Form2;
     Form2 = nullptr;
@@ -317,11 +319,13 @@ void TForm1::buildFormBar()
     ListForm = new QTabBar(Panel4);
     ListForm->setObjectName(QStringLiteral("ListForm"));
     ListForm->setExpanding(false);
+    // The bar is wider than its tabs (room for the scroll buttons): without a base line that
+    // room shows nothing, where the line made it look like a tab without a name.
+    ListForm->setDrawBase(false);
     ListForm->installEventFilter(this);
     // FormCreate: the first page is MainForm.
     ListForm->addTab(kDefaultFormName);
-    row->addWidget(ListForm);
-    row->addStretch(1);
+    row->addWidget(ListForm, 1);
     connect(ListForm, &QTabBar::currentChanged, this, [this](int index) {
         Panel3Stack->setCurrentWidget(p_Forms);
         if (!m_switching && index >= 0)
@@ -374,6 +378,12 @@ void TForm1::buildRightColumn()
     connect(a_DelObj, &QToolButton::clicked, this, [this] { runGuarded([this] { a_DelObjClick(); }); });
     a_CopyObj = toolButton(Panel7, "a_CopyObj", QStringLiteral("C"), QStringLiteral("Копировать"));
     connect(a_CopyObj, &QToolButton::clicked, this, [this] { runGuarded([this] { CopyObjects(); }); });
+    // The letters stay as the buttons' texts (translations key on them); they show pictures.
+    for (const auto &[button, icon] : {std::pair{a_DelObj, deleteObjectIcon()}, std::pair{a_CopyObj, copyObjectIcon()}}) {
+        button->setIcon(icon);
+        button->setIconSize(QSize(16, 16));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     strip->addWidget(a_DelObj);
     strip->addWidget(a_CopyObj);
     col->addWidget(Panel7);
@@ -453,6 +463,17 @@ void TForm1::LogLine(const QString &message)
     vrl::LogLine(message);
 }
 
+void TForm1::SplashStatus(const QString &text)
+{
+    if (Logo)
+        Logo->setStatus(text);
+}
+
+QObject *TForm1::SelectedSurfaceObject()
+{
+    return Form2 ? Form2->CurrentObject() : nullptr;
+}
+
 QString TForm1::CurrentFormName()
 {
     if (ListBox1->currentRow() < 0) {
@@ -493,14 +514,15 @@ void TForm1::SetFormNames(const QStringList &names)
 void TForm1::SetProp()
 {
     // The inspector joins here; the name field follows the current object meanwhile.
-    if (!Form2)
-        return;
-    if (QWidget *current = Form2->CurrentObject()) {
-        o_name->setText(current->objectName());
-        const int i = box->findText(current->objectName());
-        if (i >= 0)
-            box->setCurrentIndex(i);
-    }
+    showCurrentObjectName();
+}
+
+void TForm1::showCurrentObjectName()
+{
+    QWidget *current = Form2 ? Form2->CurrentObject() : nullptr;
+    const QString name = current ? current->objectName() : QString();
+    o_name->setText(name);
+    box->setCurrentIndex(current ? box->findText(name) : -1);
 }
 
 void TForm1::SetProperty(const QString &name, const QVariant &value)
@@ -531,6 +553,8 @@ void TForm1::FillObjectList(const QStringList &names)
 {
     box->clear();
     box->addItems(names);
+    // A filled combo shows its first entry; it names the current object, or none.
+    showCurrentObjectName();
 }
 
 void TForm1::FocusInspector()
@@ -628,6 +652,14 @@ QString TForm1::PickObject()
         return {};
     execModal(*obj_select);
     return ObjectPickResult;
+}
+
+QString TForm1::PickProperty()
+{
+    if (!PropObj)
+        return {};
+    execModal(*PropObj);
+    return PropObj->PropertyPath;
 }
 
 void TForm1::SaveSurfaceObjects()
@@ -777,11 +809,13 @@ void TForm1::a_DelObjClick()
     }
     if (box->count() == 0) {
         Panel3Stack->setCurrentWidget(p_Forms);
-    } else {
-        SelectedObjectIndex = std::max(0, Form2->ComponentIndex(Form2->FindComponent(box->itemText(box->count() - 1))));
-        SetProp();
+    } else if (QObject *last = Form2->FindComponent(box->itemText(box->count() - 1)); last && last->isWidgetType()) {
+        // The last object becomes current; the grips show it, so that the selection, the
+        // combo and the name field name the same object.
+        Form2->AddControl(static_cast<QWidget *>(last));
     }
     Form2->ObjectList();
+    SetProp();
     m_forms->SaveINI(Form2, CurrentFormName(), false, true, QStringLiteral("null"));
 }
 
@@ -1013,8 +1047,7 @@ void TForm1::OpenProjectFolder(const QString &listFile)
 void TForm1::OpenPackedProject(const QString &packedFile, const QString &folder)
 {
     LogLine(QStringLiteral("Open packed project ") + packedFile);
-    TStreamDirector container;
-    container.LoadFromStream(readFileBytes(packedFile));
+    const TStreamDirector container = readPackedProjectFile(packedFile);
     for (const QLatin1StringView sub : {kProjectResFolder, QLatin1StringView("Package"), kProjectTempFolder})
         QDir().mkpath(joinPath(folder, sub));
     unpackProject(container, folder);
@@ -1149,6 +1182,14 @@ bool TForm1::FormShow(const QStringList &arguments)
     } catch (...) {
         // The registry is a convenience: a start never fails on it.
     }
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The registry does not reach a Linux desktop: its own entries name this program too.
+    try {
+        registerDesktopFileTypes(QApplication::applicationFilePath());
+    } catch (const Exception &e) {
+        LogLine(e.message());
+    }
+#endif
 
     SpeedButton10->setChecked(m_config.fastbar);
     QFile::remove(resolveCaseInsensitive(ProgramDir, QStringLiteral("Clean.exe")));
@@ -1159,6 +1200,17 @@ bool TForm1::FormShow(const QStringList &arguments)
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString ext = dot >= 0 ? name.mid(dot) : QString();
     const QString closeMarker = joinPath(ProgramDir, QLatin1String(kCloseMarker));
+    // A project that does not open is shown and logged; the designer starts without it.
+    const auto openLogged = [this](const std::function<void()> &open) {
+        runGuarded([&] {
+            try {
+                open();
+            } catch (const Exception &e) {
+                LogLine(e.message());
+                throw;
+            }
+        });
+    };
     if (ext == QLatin1String(".vln")) {
         Form2->ClearCTRL();
         SelectedObjectIndex = 0;
@@ -1168,7 +1220,7 @@ bool TForm1::FormShow(const QStringList &arguments)
         if (openProject)
             openProject(0, argument, folder);
         else
-            runGuarded([&] { OpenPackedProject(argument, folder); });
+            openLogged([&] { OpenPackedProject(argument, folder); });
     } else if (ext == QLatin1String(".vlnpr")) {
         Form2->ClearCTRL();
         SelectedObjectIndex = 0;
@@ -1176,7 +1228,7 @@ bool TForm1::FormShow(const QStringList &arguments)
         if (openProject)
             openProject(1, argument, folder);
         else
-            runGuarded([&] { OpenProjectFolder(argument); });
+            openLogged([&] { OpenProjectFolder(argument); });
     } else if (m_config.temples && showTemplateGallery) {
         showTemplateGallery();
     } else if (m_config.tips && showDayTip) {
@@ -1187,7 +1239,7 @@ bool TForm1::FormShow(const QStringList &arguments)
         if (openProject)
             openProject(1, list, withTrailingSlash(QFileInfo(list).absolutePath()));
         else
-            runGuarded([&] { OpenProjectFolder(list); });
+            openLogged([&] { OpenProjectFolder(list); });
     }
 
     if (m_shownForm.isEmpty())

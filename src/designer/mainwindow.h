@@ -2,9 +2,11 @@
 // The main window TForm1: tool bar, object palette, form tabs, the right-hand column (object
 // combo, name field, inspector pages, form settings and form list), the design surface in its
 // workspace, the status bar and the session log. It serves the surface through
-// SurfaceServices, the script editors through EditorServices, and offers the services other
+// SurfaceServices, the editor dialogs through EditorServices, and offers the services other
 // windows call.
+#include "common/anyform.h"
 #include "common/editorservices.h"
+#include "common/runstate.h"
 #include "designer/designsurface.h"
 #include "designer/formbridge.h"
 #include "designer/surfaceservices.h"
@@ -31,9 +33,6 @@
 namespace vrl {
 
 class TForm1;
-
-// LogLine: the time ("H:mm:ss"), ": " and the message, appended to SessionLog.
-void LogLine(const QString &message);
 
 // Values of config.ini that the main window keeps between reading and the exit.
 struct MainConfig {
@@ -141,6 +140,18 @@ public:
     void SaveSurfaceObjects() override;
     QStringList ProjectFormNames() override { return FormNames(); }
     int SelectedFormIndex() override { return ListBox1->currentRow(); }
+    // --- EditorServices (windows not made yet answer "nothing chosen") ------------------------
+    void SplashStatus(const QString &text) override;
+    QObject *SelectedSurfaceObject() override;
+    QList<QIcon> ResourceIcons() override { return {}; }
+    QMenu *ResourcePopup() override { return nullptr; }
+    QString PickPicture() override { return {}; }
+    QString PickValue() override { return {}; }
+    QString PickProperty() override;
+    void ShowHelp(const QString &pageFile) override { (void)pageFile; }
+
+    // The resource-field binding and the creation log every editor window shares.
+    TAnyForm &anyForm() { return *m_anyForm; }
 
     // --- components --------------------------------------------------------------------------
     TForm2 *Form2 = nullptr;
@@ -193,10 +204,13 @@ private:
     QString saveShownForm();
     void writeProjectList();
     void showOverlay(bool on);
+    // The object combo and o_name show the current object; both empty when there is none.
+    void showCurrentObjectName();
     void writeConfigIni();
     void placeSurface();
 
     std::unique_ptr<FormBridge> m_forms;
+    std::unique_ptr<TAnyForm> m_anyForm;
     QList<QToolButton *> m_classButtons;
     MainConfig m_config;
     QString m_shownForm;

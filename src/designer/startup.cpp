@@ -19,8 +19,11 @@
 #include "platform/paths.h"
 #include "projectfiles/fileinfo.h"
 #include "projectfiles/inibox.h"
+#include "scripteditors/actiondialogs.h"
+#include "scripteditors/actionform.h"
 #include "scripteditors/codeeditor.h"
 #include "scripteditors/dllmodules.h"
+#include "scripteditors/fixedactions.h"
 #include "scripteditors/objselect.h"
 #include "scripteditors/propobj.h"
 #include "scripteditors/regactions.h"
@@ -30,8 +33,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QThread>
+#include <QTranslator>
+
+#include <memory>
 
 namespace vrl {
 
@@ -173,6 +181,20 @@ void createWindowSettings()
     Form1->forms().io().windowDialog = true;
 }
 
+// One fixed action dialog; the four the list names on their own lines come first, the rest at
+// the line of their base form.
+std::function<QWidget *()> actionDialog(const char *formName)
+{
+    return [formName] { return CreateFixedActionForm(QLatin1String(formName), Form1); };
+}
+
+void createActionDialogs()
+{
+    for (const QString &name : FixedActionFormNames())
+        if (!ActionDialogs::find(name))
+            RegisterDesignerWindow(CreateFixedActionForm(name, Form1));
+}
+
 // TForm20 translates the windows registered so far, then names the main window.
 QWidget *createLanguageEngine()
 {
@@ -214,13 +236,14 @@ const QList<StartupStep> &startupSteps()
         window("TForm1", createMainForm),
         form("TLoadProject"), window("Te_DllModuls", createModuleNavigator), form("TFontDlg"), form("TNewTemp"), form("TFastChange"),
         form("TInfoFile"), form("TObjectInspector"), form("TResPack"), form("TReplaceProject"),
-        form("Tf_ExtractFile"), form("Td_AddCur"),
+        window("Tf_ExtractFile", actionDialog("f_ExtractFile")), form("Td_AddCur"),
         window("Td_DayTip", createDayTip),
         form("Tm_ResEdit"), form("Td_EditButton"), form("TRichEditor"),
         window("Td_Excaption", createErrorDialog),
         window("Td_BugReport", createBugReport),
-        form("Td_AdvActions"), window("Td_RegActions", createPackageInstaller), form("Tf_LineCode"), form("Td_ActionBuilder"), form("TForm7"),
-        form("Tf_LoadFile"), form("Tf_SaveFile"),
+        form("Td_AdvActions"), window("Td_RegActions", createPackageInstaller), window("Tf_LineCode", actionDialog("f_LineCode")),
+        form("Td_ActionBuilder"), form("TForm7"),
+        window("Tf_LoadFile", actionDialog("f_LoadFile")), window("Tf_SaveFile", actionDialog("f_SaveFile")),
         window("TscriptPak", createScriptPackages),
         form("TfmPicView"),
         progress(5, "Main form..."), progress(10),
@@ -228,7 +251,7 @@ const QList<StartupStep> &startupSteps()
         status("Code Editor..."), progress(15),
         form("TStyle"), form("TForm5", prepareWorkingProject), window("TForm2", createSurface),
         progress(20, "Easy Editor forms..."),
-        form("TTActionForm"),
+        form("TTActionForm", createActionDialogs),
         progress(25),
         window("TPropObj", createPropertyPicker),
         progress(30),
@@ -298,11 +321,39 @@ bool CheckRuntimeModule(const QString &programDir)
     return true;
 }
 
+QString qtLanguageCode(const QString &languageName)
+{
+    static const QRegularExpression code(QStringLiteral("\\(([A-Za-z]{2,3})\\)\\s*$"));
+    const QRegularExpressionMatch match = code.match(languageName);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+void InstallQtTranslations(const QString &languageName)
+{
+    // One translator for the whole run, replaced when start-up runs again.
+    static QTranslator *translator = nullptr;
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        translator = nullptr;
+    }
+    const QString code = qtLanguageCode(languageName);
+    if (code.isEmpty() || code == QLatin1String("en"))
+        return;
+    auto loaded = std::make_unique<QTranslator>();
+    if (!loaded->load(QLocale(code), QStringLiteral("qt"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    translator = loaded.release();
+    QCoreApplication::installTranslator(translator);
+}
+
 StartupResult runStartup(const QString &programFile, const QStringList &arguments)
 {
     ProgramDir = withTrailingSlash(QFileInfo(programFile).absolutePath());
     Logo = new TLogo;
     ReadStartupConfig(ProgramDir);
+    InstallQtTranslations(LanguageName);
     Logo->show();
     Logo->repaint();
     ReadProgramVersion(programFile);
@@ -313,7 +364,9 @@ StartupResult runStartup(const QString &programFile, const QStringList &argument
     }
     Logo->setStatus(QStringLiteral("Initialize..."));
     SessionLog.clear();
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorlane VRL"));
+    // The application's title. Not its display name: the desktop would append that to every
+    // window title, and the main window's caption already begins with it.
+    QCoreApplication::setApplicationName(QStringLiteral("Vorlane VRL"));
     for (const StartupStep &step : startupSteps()) {
         if (step.create)
             step.create();

@@ -27,6 +27,23 @@ int objectCount(const TVirtualIniFile &store)
     return std::min(store.readInteger(kMainSection, key::obj_count, 0), highest);
 }
 
+QString formFileFault(const QByteArray &bytes)
+{
+    if (bytes.contains('\0'))
+        return QStringLiteral("it holds binary data, not text");
+    TVirtualIniFile store;
+    store.loadFromBytes(bytes);
+    for (const QString &section : store.readSections())
+        if (sameText(section, kMainSection))
+            return {};
+    return QStringLiteral("it has no [main] section");
+}
+
+QString notAFormMessage(const QString &path, const QString &fault)
+{
+    return QStringLiteral("Form file \"%1\" is not a form: %2.").arg(path, fault);
+}
+
 FormSettings readFormSettings(const TVirtualIniFile &store, const QString &makerSite)
 {
     const FormSettings d;

@@ -18,9 +18,9 @@ void ensureApplication()
         new QApplication(argc, argv);
 }
 
-QImage saveScreenshot(QWidget &widget, const QString &name)
+QImage saveScreenshot(QWidget &widget, const QString &name, const QString &area)
 {
-    const QString folder = QStringLiteral(VRL_BUILD_DIR "/screenshots/inspector");
+    const QString folder = QStringLiteral(VRL_BUILD_DIR "/screenshots/") + area;
     QDir().mkpath(folder);
     QImage image(widget.size(), QImage::Format_ARGB32);
     image.fill(Qt::white);

@@ -12,8 +12,8 @@ namespace vrl::test {
 
 void ensureApplication();
 
-// Renders the widget and saves it as build/screenshots/inspector/<name>.png; the image.
-QImage saveScreenshot(QWidget &widget, const QString &name);
+// Renders the widget and saves it as build/screenshots/<area>/<name>.png; the image.
+QImage saveScreenshot(QWidget &widget, const QString &name, const QString &area = QStringLiteral("inspector"));
 
 // Whether some pixel of the area has the colour (alpha ignored).
 bool hasColor(const QImage &image, const QRect &area, QRgb color);

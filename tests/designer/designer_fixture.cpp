@@ -93,7 +93,7 @@ void WindowMouse::drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods)
 QString saveScreenshot(QWidget *widget, const QString &fileName)
 {
     // fileName may name a subfolder ("dialogs/about.png").
-    const QString path = QStringLiteral(VRL_BUILD_DIR "/screenshots/") + fileName;
+    const QString path = QStringLiteral(VRL_BUILD_DIR "/screenshots/designer/") + fileName;
     QDir().mkpath(QFileInfo(path).absolutePath());
     widget->grab().save(path);
     return path;

@@ -30,7 +30,8 @@ private:
     Qt::MouseButtons m_held;
 };
 
-// Writes a picture of a widget under the build folder; returns the file's path.
+// Writes a picture of a widget under the build folder (screenshots/designer/); returns the
+// file's path.
 QString saveScreenshot(QWidget *widget, const QString &fileName);
 
 } // namespace vrl::test

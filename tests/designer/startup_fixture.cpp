@@ -26,6 +26,10 @@ void ProgramFolderTest::SetUp()
     programFile = path(QStringLiteral("Vorlane VRL"));
     registryFile = path(QStringLiteral("registry.json"));
     qputenv("VRL_REGISTRY_FILE", registryFile.toUtf8());
+    // The desktop's file types are written per user: here into the test's folder.
+    m_dataHome = qgetenv("XDG_DATA_HOME");
+    m_hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", path(QStringLiteral("xdg-data")).toUtf8());
     messageBoxHook = [this](const QString &caption, const QString &text, QMessageBox::StandardButtons) {
         (void)caption;
         messages << text;
@@ -47,6 +51,10 @@ void ProgramFolderTest::TearDown()
     modalHook = nullptr;
     ApplicationExceptionHandler = nullptr;
     qunsetenv("VRL_REGISTRY_FILE");
+    if (m_hadDataHome)
+        qputenv("XDG_DATA_HOME", m_dataHome);
+    else
+        qunsetenv("XDG_DATA_HOME");
 }
 
 QString ProgramFolderTest::path(const QString &relative) const

@@ -36,6 +36,10 @@ protected:
     // Object names of the modal windows opened; each is closed at once (rejected).
     QStringList modalWindows;
     QMessageBox::StandardButton answer = QMessageBox::No;
+
+private:
+    QByteArray m_dataHome;
+    bool m_hadDataHome = false;
 };
 
 } // namespace vrl::test

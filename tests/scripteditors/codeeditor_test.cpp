@@ -35,9 +35,9 @@ protected:
         ScriptVersion = QStringLiteral("4.0.0.0");
         test::writeCp1251(programDir.filePath(QStringLiteral("Temples/CompList.lst")),
                           QStringLiteral("Message(\r\n[B]Message[/B](text)\r\nClose\r\nclose the program\r\n"));
-        auto *button = new TVLNButton(&services.surface);
+        auto *button = new TVLNButton(&services.surface());
         button->setObjectName(QStringLiteral("Button_1"));
-        auto *label = new TVLNLabel(&services.surface);
+        auto *label = new TVLNLabel(&services.surface());
         label->setObjectName(QStringLiteral("Label_1"));
         editor = std::make_unique<TCodEdit>(&services);
     }

@@ -1,7 +1,8 @@
 #pragma once
-// Shared by the script-editor tests: the application on the offscreen platform, a fake of the
-// main window's services, files written in Windows-1251 and screenshots.
-#include "common/editorservices.h"
+// Shared by the script-editor tests: the application on the offscreen platform (catching the
+// exceptions of event handlers as the designer's does), a fake of the main window's services,
+// files written in Windows-1251 and screenshots.
+#include "editorservices_fixture.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -12,6 +13,9 @@
 
 namespace vrl::test {
 
+// The messages of exceptions that reached the application object (EAbort not counted).
+QStringList &caughtErrors();
+
 // Writes the text as Windows-1251 (folders made as needed).
 void writeCp1251(const QString &path, const QString &text);
 // A 24-bit BMP of one colour with the bottom-left pixel in `corner`.
@@ -20,27 +24,5 @@ void writeBmp(const QString &path, int size, QRgb fill, QRgb corner);
 void showWindow(QWidget *window);
 // Writes a picture of a widget under build/screenshots/<area>; returns the file's path.
 QString saveScreenshot(QWidget *widget, const QString &fileName, const QString &area = QStringLiteral("editors"));
-
-// The main window as the editors see it: objects on a stand-in surface and a record of calls.
-class FakeEditorServices : public EditorServices {
-public:
-    QWidget surface;
-    QStringList calls;            // "SetActionNull", "SetAction", "BringSurfaceToFront", "SetProp", ...
-    QString pickedObject;         // what the object picker answers
-    QStringList formNames;        // the main window's form list
-    int selectedForm = -1;        // its selected row
-
-    void SetActionNull() override { calls << QStringLiteral("SetActionNull"); }
-    void SetAction() override { calls << QStringLiteral("SetAction"); }
-    void BringSurfaceToFront() override { calls << QStringLiteral("BringSurfaceToFront"); }
-    QList<QObject *> SurfaceUserObjects() override;
-    QObject *FindSurfaceComponent(const QString &name) override;
-    void SetProp() override { calls << QStringLiteral("SetProp"); }
-    QString PickObject() override { return pickedObject; }
-    void ShowUserActions() override { calls << QStringLiteral("ShowUserActions"); }
-    void SaveSurfaceObjects() override { calls << QStringLiteral("SaveSurfaceObjects"); }
-    QStringList ProjectFormNames() override { return formNames; }
-    int SelectedFormIndex() override { return selectedForm; }
-};
 
 } // namespace vrl::test

@@ -90,11 +90,11 @@ protected:
         services.formNames = {QStringLiteral("Intro"), QStringLiteral("Main")};
         services.selectedForm = 1;
         for (const auto &[cls, name] : {std::pair{"TVLNButton", "Button_1"}, std::pair{"TVLNLabel", "Label_1"}}) {
-            QWidget *object = createDesignObject(QLatin1String(cls), &services.surface);
+            QWidget *object = createDesignObject(QLatin1String(cls), &services.surface());
             object->setObjectName(QLatin1String(name));
         }
         // One of the surface's own components (Tag 13) is no user object.
-        auto *own = new QWidget(&services.surface);
+        auto *own = new QWidget(&services.surface());
         own->setObjectName(QStringLiteral("SizeGrip"));
         own->setProperty("Tag", 13);
     }

@@ -1,90 +1,112 @@
-// vrltool dll-module (what a script extension module offers) and install-actions (an action
-// package installed without windows): their output, exit codes and refusals.
-#include "platform/files.h"
+// vrltool action-fields and action-line: the fixed action dialogs opened, set and confirmed
+// from the command line.
+#include "typical_lines_fixture.h"
 #include "vrltool_fixture.h"
-#include "zipwriter_fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-using namespace vrl::test;
+using vrl::test::TypicalLine;
 
 namespace {
 
-const QString kModules = QStringLiteral(VRL_BUILD_DIR "/scriptmodules/");
-
-TEST(DllModuleTool, PrintsFunctionsAndCommandsOrTheStatusText)
+QStringList lineArgs(const TypicalLine &row, bool magic)
 {
-    const VrltoolResult full = runVrltool({QStringLiteral("dll-module"), kModules + QStringLiteral("Full.dll")});
-    EXPECT_EQ(full.exitCode, 0) << full.err.toStdString();
-    EXPECT_EQ(QString::fromUtf8(full.out), QStringLiteral("function Sum\nfunction Mul\ncommand Beep\ncommand Сигнал\n"));
-
-    const VrltoolResult missing = runVrltool({QStringLiteral("dll-module"), kModules + QStringLiteral("NoNameProc.dll")});
-    EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(missing.out.isEmpty());
-    EXPECT_EQ(missing.err, "[Error]: Can't found Function NameProc:PChar\n");
-
-    QTemporaryDir dir;
-    vrl::writeFileAtomically(dir.filePath(QStringLiteral("Text.dll")), "no module");
-    const VrltoolResult text = runVrltool({QStringLiteral("dll-module"), dir.filePath(QStringLiteral("Text.dll"))});
-    EXPECT_EQ(text.exitCode, 1);
-    EXPECT_EQ(text.err, "[Error]: can't loading Text.dll\n");
-
-    EXPECT_EQ(runVrltool({QStringLiteral("dll-module")}).exitCode, 2);
+    QStringList args{"action-line", "--magic-quotes", magic ? "1" : "0", row.form, ""};
+    for (const auto &[name, value] : row.controls)
+        args << name + u'=' + value;
+    return args;
 }
 
-class InstallActionsTool : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    VrltoolResult install(const QString &source, const QStringList &options = {})
-    {
-        return runVrltool(QStringList{QStringLiteral("install-actions"), QStringLiteral("--program-dir"), program()} + options
-                          << source);
+TEST(ActionTool, EveryDialogBuildsItsLineAndKeepsIt)
+{
+    const QList<TypicalLine> rows = vrl::test::readTypicalLines(QStringLiteral(VRL_TYPICAL_LINES));
+    ASSERT_EQ(rows.size(), 38);
+    for (const TypicalLine &row : rows) {
+        for (bool magic : {true, false}) {
+            const QString line = magic ? row.line : vrl::test::withoutBackQuotes(row.line);
+            const std::string what = row.form.toStdString() + (magic ? " quoted" : " plain");
+            VrltoolResult r = runVrltool(lineArgs(row, magic));
+            EXPECT_EQ(r.exitCode, 0) << what << r.err.toStdString();
+            EXPECT_EQ(QString::fromUtf8(r.out), line + u'\n') << what;
+            // The round trip: opened on its line and confirmed, the line comes back.
+            r = runVrltool({"action-line", "--magic-quotes", magic ? "1" : "0", row.form, line});
+            EXPECT_EQ(r.exitCode, 0) << what;
+            EXPECT_EQ(QString::fromUtf8(r.out), line + u'\n') << what;
+        }
     }
-
-    QString program() const { return dir.filePath(QStringLiteral("program")); }
-    bool installed(const QString &relative) const { return QFileInfo::exists(program() + u'/' + relative); }
-
-    QTemporaryDir dir;
-};
-
-TEST_F(InstallActionsTool, InstallsPrintsTheReadmeAndTheReport)
-{
-    const QString zip = dir.filePath(QStringLiteral("p.zip"));
-    writeTestZip(zip, {zipFile("readme.txt", "Read me\r\nplease"), zipFile("Act/Act.vrl4", "[REGISTRATION]\r\nForm=f_Act\r\n"),
-                       zipFile("Act/f_Act32.bmp", "BM")});
-    const VrltoolResult r = install(zip, {QStringLiteral("--language"), QStringLiteral("English")});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(QString::fromUtf8(r.out), QStringLiteral("Read me\nplease\nRegistrated: \n\nAct.vrl4; \n\n\n...Please to restart program\n"));
-    EXPECT_TRUE(installed(QStringLiteral("Language/English/AdvActions/Act.vrl4")));
-    EXPECT_TRUE(installed(QStringLiteral("Resource/32/f_Act32.bmp")));
-    EXPECT_TRUE(vrl::readFileBytes(program() + QStringLiteral("/Language/English/Actions.ini")).contains("[Act.vrl4]\r\nform=f_Act"));
 }
 
-TEST_F(InstallActionsTool, LicenceRefusalsAndBadPackages)
+TEST(ActionTool, FieldsShowTheOpenedLine)
 {
-    const QString licensed = dir.filePath(QStringLiteral("l.zip"));
-    writeTestZip(licensed, {zipFile("lisence.txt", "Terms"), zipFile("Act.vrl4", "[REGISTRATION]\r\nForm=f_Act\r\n")});
-    const VrltoolResult refused = install(licensed);
-    EXPECT_EQ(refused.exitCode, 3);
-    EXPECT_FALSE(installed(QStringLiteral("Language/Russian (RU)/AdvActions/Act.vrl4")));
-    const VrltoolResult accepted = install(licensed, {QStringLiteral("--accept-licence")});
-    EXPECT_EQ(accepted.exitCode, 0) << accepted.err.toStdString();
-    EXPECT_TRUE(installed(QStringLiteral("Language/Russian (RU)/AdvActions/Act.vrl4")));
+    const struct { QStringList args; const char *out; } cases[] = {
+        {{"f_copyfile", "CopyFile(`C:\\a.txt`,D:\\b.txt,tcShellApi)"},
+         "pr1_dlg_cm=C:\\x5Ca.txt\npr2_dlg_cm=D:\\x5Cb.txt\npr3_list=tcShellApi\n"},
+        {{"--magic-quotes", "0", "f_CopyFile", "CopyFile(`a`,b,tcStream)"},
+         "pr1_dlg_cm=`a`\npr2_dlg_cm=b\npr3_list=tcStream\n"},
+        {{"f_Message", "Message(`a\\n\\rb`,mtConfir)"}, "pr1_memo_cm=a\\x5Cn\\x5Crb\npr2_list=mtConfir\n"},
+        {{"f_XYWH", "Button_1.H=Button_2.X"}, "obj1_obj=Button_1\nls=Высота\npr2_dlg=Button_2.X\n"},
+        {{"f_IfThen", "!(a=b)"}, "prms_dlg=a=b\nCheckBox1=TRUE\n"},
+        {{"f_LineCode", "// note"}, "pr1_dlg=// note\n"},
+        {{"f_Speed", "SETHSPEED()"}, "pr1_obj=\npr2_dlg=\np3_list=Горизонтальная\n"},
+        {{"f_SetVar", ""}, "pr1_null=$\npr2_dlg=\n"},
+    };
+    for (const auto &c : cases) {
+        const VrltoolResult r = runVrltool(QStringList{"action-fields"} + c.args);
+        EXPECT_EQ(r.exitCode, 0) << c.args.join(' ').toStdString() << r.err.toStdString();
+        EXPECT_EQ(QString::fromUtf8(r.out), QString::fromUtf8(c.out)) << c.args.join(' ').toStdString();
+    }
+}
 
-    const QString slip = dir.filePath(QStringLiteral("slip.zip"));
-    writeTestZip(slip, {zipFile("../Evil.vrl4", "x")});
-    const VrltoolResult refusedArchive = install(slip);
-    EXPECT_EQ(refusedArchive.exitCode, 1);
-    EXPECT_TRUE(refusedArchive.err.contains("../Evil.vrl4")) << refusedArchive.err.toStdString();
+TEST(ActionTool, ProgramFolderKeepsSettingsAndTemplates)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir().mkpath(dir.filePath("Temples/Scripts"));
+    QFile script(dir.filePath("Temples/Scripts/f_NewFile.vlnsc"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("NEWFILE");
+    script.close();
+    const VrltoolResult r =
+        runVrltool({"action-line", "--program-dir", dir.path(), "f_NewFile", "", "pr1_dlg_cm=x.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "NewFile(`x.txt`)\n");
+    QFile copy(dir.filePath("Project/Package/f_NewFile.vlnsc"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), "NEWFILE");
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Config/f_NewFile.ini")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("config.ini")));   // the global options (ToAll)
+}
 
-    EXPECT_EQ(install(dir.filePath(QStringLiteral("none"))).exitCode, 1);
-    EXPECT_EQ(runVrltool({QStringLiteral("install-actions"), licensed}).exitCode, 2);
-    EXPECT_EQ(runVrltool({QStringLiteral("install-actions"), QStringLiteral("--program-dir"), program(), QStringLiteral("--bad"), licensed}).exitCode, 2);
+TEST(ActionTool, RefusalsAndUsage)
+{
+    const struct { const char *command; QStringList args; int code; const char *err; } cases[] = {
+        {"action-line", {"f_Nothing", ""}, 1, "ActionForm not found!"},
+        {"action-fields", {"f_Nothing", "x"}, 1, "ActionForm not found!"},
+        {"action-line", {"f_SetVar", "", "pr2_dlg=5"}, 1, "Please, enter the name of variable"},
+        {"action-fields", {"f_WriteIni", "IniWrite(a,b,c,d,STRING,maybe)"}, 1, "'maybe' is not a valid boolean value"},
+        {"action-line", {"f_CopyFile", "", "nothing=1"}, 2, "no control nothing"},
+        {"action-line", {"f_CopyFile", "", "Label1=x"}, 2, "no control Label1"},
+        {"action-line", {"f_CopyFile", "", "pr3_list=tcNone"}, 2, "no item"},
+        {"action-line", {"f_XYWH", "", "ls=Depth"}, 2, "no item"},
+        {"action-line", {"f_WriteIni", "", "pr6_check=yes"}, 2, "TRUE or FALSE"},
+        {"action-line", {"f_CopyFile", "", "pr1_dlg_cm"}, 2, "usage"},
+        {"action-line", {"--magic-quotes", "2", "f_CopyFile", ""}, 2, "usage"},
+        {"action-line", {"--colour", "f_CopyFile", ""}, 2, "usage"},
+        {"action-line", {"f_CopyFile"}, 2, "usage"},
+        {"action-fields", {"f_CopyFile", "", "extra"}, 2, "usage"},
+    };
+    for (const auto &c : cases) {
+        const VrltoolResult r = runVrltool(QStringList{QLatin1String(c.command)} + c.args);
+        const std::string what = std::string(c.command) + " " + c.args.join(' ').toStdString();
+        EXPECT_EQ(r.exitCode, c.code) << what;
+        EXPECT_TRUE(r.out.isEmpty()) << what;
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(QLatin1String(c.err))) << what << r.err.toStdString();
+    }
 }
 
 } // namespace

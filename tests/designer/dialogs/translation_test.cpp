@@ -7,6 +7,7 @@
 #include "designer/dialogs/translation.h"
 #include "designer/mainwindow.h"
 #include "designer_fixture.h"
+#include "scripteditors/fixedactions.h"
 #include "startup_fixture.h"
 #include "text/cp1251.h"
 
@@ -279,9 +280,14 @@ TEST_F(StartupLanguage, WindowsAreListedInCreationOrder)
     QStringList names;
     for (QWidget *w : DesignerWindows())
         names << w->objectName();
-    EXPECT_EQ(names, (QStringList{"Form1", "e_DllModuls", "d_DayTip", "d_Excaption", "d_BugReport", "d_RegActions",
-                                  "scriptPak", "CodEdit", "Form2", "PropObj", "Archiv_Progress", "obj_select", "About",
-                                  "Lng", "Form20"}));
+    // Four action dialogs have their own lines; the others come at the line of their base.
+    const QStringList early{"f_ExtractFile", "f_LineCode", "f_LoadFile", "f_SaveFile"};
+    QStringList actions = FixedActionFormNames();
+    for (const QString &name : early)
+        actions.removeAll(name);
+    EXPECT_EQ(names, (QStringList{"Form1", "e_DllModuls", "f_ExtractFile", "d_DayTip", "d_Excaption", "d_BugReport",
+                                  "d_RegActions", "f_LineCode", "f_LoadFile", "f_SaveFile", "scriptPak", "CodEdit", "Form2"}
+                      + actions + QStringList{"PropObj", "Archiv_Progress", "obj_select", "About", "Lng", "Form20"}));
 }
 
 } // namespace
