@@ -153,9 +153,9 @@ public:
     QList<QIcon> ResourceIcons() override { return {}; }
     QMenu *ResourcePopup() override { return nullptr; }
     QString PickPicture() override { return {}; }
-    QString PickValue() override { return {}; }
+    QString PickValue() override;
     QString PickProperty() override;
-    void ShowHelp(const QString &pageFile) override { (void)pageFile; }
+    void ShowHelp(const QString &pageFile) override;
 
     // The resource-field binding and the creation log every editor window shares.
     TAnyForm &anyForm() { return *m_anyForm; }
