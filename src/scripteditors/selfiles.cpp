@@ -196,7 +196,7 @@ void TSelFiles::buildBrowser()
     connect(ShellListView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &index) { BrowserListSelect(index); });
     connect(ShellListView1, &QTreeView::doubleClicked, this, &TSelFiles::BrowserListOpen);
-    connect(ShellComboBox1, &QComboBox::activated, this,
+    connect(ShellComboBox1->lineEdit(), &QLineEdit::returnPressed, this,
             [this] { browseTo(ShellComboBox1->currentText()); });
     connect(BitBtn1, &QPushButton::clicked, this, &TSelFiles::BrowserUpClick);
     connect(BitBtn2, &QPushButton::clicked, this, &TSelFiles::CopyToProjectClick);
