@@ -355,13 +355,14 @@ void TSelFiles::buildFunctions()
 void TSelFiles::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
+    // "Отмена" left of "OK", as on the action dialogs.
     const int bottom = height() - 8 - 26;
-    Button2->setGeometry(width() - 8 - 97, bottom, 97, 26);
-    Button1->setGeometry(Button2->x() - 4 - 97, bottom, 97, 26);
+    Button1->setGeometry(width() - 8 - 97, bottom, 97, 26);
+    Button2->setGeometry(Button1->x() - 4 - 97, bottom, 97, 26);
     PageControl1->setGeometry(8, 8, width() - 16, bottom - 16);
-    // The result field runs from its left to the buttons.
+    // The result field runs from its left to "Отмена".
     Label2->move(kFieldLeft, Button2->y() + 2);
-    Label2->resize(Button1->x() - 2 * Label2->x(), Label2->height());
+    Label2->resize(Button2->x() - 2 * Label2->x(), Label2->height());
 }
 
 void TSelFiles::showEvent(QShowEvent *event)

@@ -216,10 +216,11 @@ TEST_F(SelFilesTest, OkReturnsTheResultFieldAndEverythingElseReturnsNothing)
     EXPECT_EQ(result(), QStringLiteral("Form1.Button_1.Text"));
     EXPECT_EQ(services.calls.count(QStringLiteral("PickProperty")), 2);
 
-    // The field runs from its left to the buttons, 2 below their top.
+    // The field runs from its left to "Отмена", 2 below its top.
     picker->resize(700, 500);
     test::showWindow(picker.get());
-    EXPECT_EQ(picker->Label2->geometry(), QRect(8, picker->Button2->y() + 2, picker->Button1->x() - 16, picker->Label2->height()));
+    EXPECT_LT(picker->Button2->x(), picker->Button1->x());
+    EXPECT_EQ(picker->Label2->geometry(), QRect(8, picker->Button2->y() + 2, picker->Button2->x() - 16, picker->Label2->height()));
 }
 
 TEST_F(SelFilesTest, MyFilesGivesPathsInsideTheProject)
