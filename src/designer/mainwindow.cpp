@@ -8,6 +8,10 @@
 #include "designer/messages.h"
 #include "designer/objectnames.h"
 #include "designer/published.h"
+#include "designer/resources/picview.h"
+#include "designer/resources/reseditor.h"
+#include "designer/resources/resourceicons.h"
+#include "designer/resources/sounddialog.h"
 #include "designer/stripicons.h"
 #include "objects/objectregistry.h"
 #include "platform/desktopfiletypes.h"
@@ -651,6 +655,27 @@ QString TForm1::PickObject()
 void TForm1::ShowUserActions()
 {
     // The user-defined actions window joins here.
+}
+
+QList<QIcon> TForm1::ResourceIcons()
+{
+    return ResourceIconList();
+}
+
+QMenu *TForm1::ResourcePopup()
+{
+    return m_ResEdit ? m_ResEdit->resPopur : nullptr;
+}
+
+QString TForm1::PickPicture()
+{
+    return fmPicView ? fmPicView->Pick() : QString();
+}
+
+void TForm1::SoundDialog()
+{
+    if (Sound && Form2 && Form2->CurrentObject())
+        Sound->ShowForObject();
 }
 
 void TForm1::Frm_Panel_Show()

@@ -128,6 +128,7 @@ public:
     QList<ObjectShortcut> ObjectShortcuts() override;
     QString ProjectDir() override;
     bool SoundNamedElsewhere(const QString &relativePath) override;
+    void SoundDialog() override;
 
     // --- EditorServices (SetProp above) ------------------------------------------------------
     void SetActionNull() override;
@@ -140,9 +141,9 @@ public:
     // --- EditorServices (windows not made yet answer "nothing chosen") ------------------------
     void SplashStatus(const QString &text) override;
     QObject *SelectedSurfaceObject() override;
-    QList<QIcon> ResourceIcons() override { return {}; }
-    QMenu *ResourcePopup() override { return nullptr; }
-    QString PickPicture() override { return {}; }
+    QList<QIcon> ResourceIcons() override;
+    QMenu *ResourcePopup() override;
+    QString PickPicture() override;
     QString PickValue() override { return {}; }
     QString PickProperty() override { return {}; }
     void ShowHelp(const QString &pageFile) override { (void)pageFile; }

@@ -15,6 +15,14 @@
 #include "designer/logo.h"
 #include "designer/mainwindow.h"
 #include "designer/messages.h"
+#include "designer/resources/addcur.h"
+#include "designer/resources/droppedfiles.h"
+#include "designer/resources/editbutton.h"
+#include "designer/resources/picview.h"
+#include "designer/resources/reseditor.h"
+#include "designer/resources/resourcecommands.h"
+#include "designer/resources/richeditor.h"
+#include "designer/resources/sounddialog.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
 #include "projectfiles/fileinfo.h"
@@ -86,7 +94,42 @@ void renewDefaultFormFiles()
 QWidget *createMainForm()
 {
     Form1 = new TForm1();
+    new ResourceCommands(Form1);
+    new DroppedFiles(Form1);
     return Form1;
+}
+
+// The resource windows belong to the main window and go with it.
+QWidget *createAddCursor()
+{
+    return d_AddCur = new Td_AddCur(Form1);
+}
+
+QWidget *createResourceEditor()
+{
+    m_ResEdit = new Tm_ResEdit(Form1);
+    m_ResEdit->AlwaysToAddList = &Form1->forms().io().project.AlwaysToAdd;
+    return m_ResEdit;
+}
+
+QWidget *createButtonEditor()
+{
+    return d_EditButton = new Td_EditButton(Form1);
+}
+
+QWidget *createRichEditor()
+{
+    return RichEditor = new TRichEditor(Form1);
+}
+
+QWidget *createPictureViewer()
+{
+    return fmPicView = new TfmPicView(Form1);
+}
+
+QWidget *createSoundDialog()
+{
+    return Sound = new TSound(Form1);
 }
 
 QWidget *createCodeEditor()
@@ -212,16 +255,17 @@ const QList<StartupStep> &startupSteps()
         window("TForm1", createMainForm),
         form("TLoadProject"), form("Te_DllModuls"), form("TFontDlg"), form("TNewTemp"), form("TFastChange"),
         form("TInfoFile"), form("TObjectInspector"), form("TResPack"), form("TReplaceProject"),
-        window("Tf_ExtractFile", actionDialog("f_ExtractFile")), form("Td_AddCur"),
+        window("Tf_ExtractFile", actionDialog("f_ExtractFile")), window("Td_AddCur", createAddCursor),
         window("Td_DayTip", createDayTip),
-        form("Tm_ResEdit"), form("Td_EditButton"), form("TRichEditor"),
+        window("Tm_ResEdit", createResourceEditor), window("Td_EditButton", createButtonEditor),
+        window("TRichEditor", createRichEditor),
         window("Td_Excaption", createErrorDialog),
         window("Td_BugReport", createBugReport),
         form("Td_AdvActions"), form("Td_RegActions"), window("Tf_LineCode", actionDialog("f_LineCode")),
         form("Td_ActionBuilder"), form("TForm7"),
         window("Tf_LoadFile", actionDialog("f_LoadFile")), window("Tf_SaveFile", actionDialog("f_SaveFile")),
         window("TscriptPak", createScriptPackages),
-        form("TfmPicView"),
+        window("TfmPicView", createPictureViewer),
         progress(5, "Main form..."), progress(10),
         window("TCodEdit", createCodeEditor),
         status("Code Editor..."), progress(15),
@@ -235,7 +279,7 @@ const QList<StartupStep> &startupSteps()
         progress(35), progress(40), progress(45), progress(50, "Shell Forms..."), progress(60),
         form("TSelFiles"),
         progress(70, "Other forms..."),
-        form("TForm6", createBuildSettings), form("TSound"), form("TTemples"),
+        form("TForm6", createBuildSettings), window("TSound", createSoundDialog), form("TTemples"),
         progress(75),
         form("TEasyEditor"), form("Tobj_select"), form("TSkinMaster"),
         progress(80),
