@@ -391,11 +391,26 @@ TEST_F(Startup, CommandLineProjectListOpensItsFolder)
 {
     addRuntimeModule();
     writeQuietConfig();
-    writeLines(QStringLiteral("work/My.vlnpr"), {QStringLiteral("Alpha"), QStringLiteral("Beta")});
+    writeLines(QStringLiteral("work/Project.vlnpr"), {QStringLiteral("Alpha"), QStringLiteral("Beta")});
     writeLines(QStringLiteral("work/Alpha.vnf"), {QStringLiteral("[main]")});
     writeLines(QStringLiteral("work/Beta.vnf"), {QStringLiteral("[main]")});
-    ASSERT_TRUE(start({path(QStringLiteral("work/My.vlnpr"))}));
+    ASSERT_TRUE(start({path(QStringLiteral("work/Project.vlnpr"))}));
     EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("work/")));
+}
+
+TEST_F(Startup, AnyProjectListOpensTheProjectOfItsFolder)
+{
+    // The designer writes the form list as Project.vlnpr; a list file of another name stands
+    // for the project of its folder.
+    addRuntimeModule();
+    writeQuietConfig();
+    writeLines(QStringLiteral("work/Project.vlnpr"), {QStringLiteral("Alpha")});
+    writeLines(QStringLiteral("work/Old.vlnpr"), {QStringLiteral("Beta")});
+    writeLines(QStringLiteral("work/Alpha.vnf"), {QStringLiteral("[main]")});
+    writeLines(QStringLiteral("work/Beta.vnf"), {QStringLiteral("[main]")});
+    ASSERT_TRUE(start({path(QStringLiteral("work/Old.vlnpr"))}));
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("Alpha")});
     EXPECT_EQ(ProjectDir, path(QStringLiteral("work/")));
 }
 
@@ -403,7 +418,7 @@ TEST_F(Startup, FormFilesThatAreNoFormsAreReportedAndKept)
 {
     addRuntimeModule();
     writeQuietConfig();
-    writeLines(QStringLiteral("work/My.vlnpr"), {QStringLiteral("Alpha"), QStringLiteral("Noise"), QStringLiteral("Notes")});
+    writeLines(QStringLiteral("work/Project.vlnpr"), {QStringLiteral("Alpha"), QStringLiteral("Noise"), QStringLiteral("Notes")});
     writeLines(QStringLiteral("work/Alpha.vnf"), {QStringLiteral("[main]")});
     QByteArray noise;
     for (int i = 0; i < 600; ++i)
@@ -415,7 +430,7 @@ TEST_F(Startup, FormFilesThatAreNoFormsAreReportedAndKept)
     }
     writeLines(QStringLiteral("work/Notes.vnf"), {QStringLiteral("[obj_1]"), QStringLiteral("Name=\"Button_1\"")});
     const QByteArray notes = read(QStringLiteral("work/Notes.vnf"));
-    ASSERT_TRUE(start({path(QStringLiteral("work/My.vlnpr"))}));
+    ASSERT_TRUE(start({path(QStringLiteral("work/Project.vlnpr"))}));
     // Each is named in the log with what is wrong; neither opens, and neither file changes.
     const struct {
         const char *file;
@@ -437,9 +452,9 @@ TEST_F(Startup, ProjectListWithoutFormsStartsFromTheDefaultForm)
 {
     addRuntimeModule();
     writeQuietConfig();
-    writeLines(QStringLiteral("work/Empty.vlnpr"), {QStringLiteral("Gone"), QStringLiteral("../Escape")});
+    writeLines(QStringLiteral("work/Project.vlnpr"), {QStringLiteral("Gone"), QStringLiteral("../Escape")});
     writeLines(QStringLiteral("Escape.vnf"), {QStringLiteral("[main]")});
-    ASSERT_TRUE(start({path(QStringLiteral("work/Empty.vlnpr"))}));
+    ASSERT_TRUE(start({path(QStringLiteral("work/Project.vlnpr"))}));
     EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
     EXPECT_EQ(read(QStringLiteral("work/MainForm.vnf")), read(QStringLiteral("Temples/Def.vnf")));
     EXPECT_TRUE(exists(QStringLiteral("work/MainForm.vnb")));

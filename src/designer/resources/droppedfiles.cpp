@@ -1,5 +1,6 @@
 #include "designer/resources/droppedfiles.h"
 
+#include "build/form6.h"
 #include "common/runstate.h"
 #include "designer/application.h"
 #include "designer/designglobals.h"
@@ -11,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/pe/icons.h"
+#include "platform/pictures.h"
 #include "platform/shellfiles.h"
 #include "script/fields.h"
 #include "script/preprocessor.h"
@@ -415,13 +417,18 @@ void DroppedFiles::DropProgramIcon(const QString &path)
 {
     const QByteArray bytes = readFileBytes(path);
     pe::parseIcoFile(bytes, path);
+    // The build settings show it (and give the surface its window icon); the project's icon
+    // file keeps it for the next opening.
+    if (Form6) {
+        QString error;
+        if (!Form6->chooseProjectIcon(path, &error))
+            throw EInvalidGraphic(error);
+    } else if (TForm2 *surface = m_main->surface()) {
+        surface->setWindowIcon(QIcon(path));
+    }
     const QString temp = joinPath(ProjectDir, QStringLiteral("Temp"));
     QDir().mkpath(temp);
     writeFileAtomically(joinPath(temp, QStringLiteral("Project.ico")), bytes);
-    if (TForm2 *surface = m_main->surface())
-        surface->setWindowIcon(QIcon(path));
-    if (programIconChanged)
-        programIconChanged(bytes);
 }
 
 } // namespace vrl

@@ -65,9 +65,6 @@ public:
     void DropHandCursor(const QString &path);
     void DropProgramIcon(const QString &path);
 
-    // Told when the program icon changes (the build settings take it when they exist).
-    std::function<void(const QByteArray &icoBytes)> programIconChanged;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -66,9 +66,7 @@ void chooseFile(QDialog &dialog, const QString &path)
 {
     if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
         files->selectFile(path);
-        // The dialog gives back what it was told, as a person's choice would be.
-        files->setProperty("vrlChosen", path);
-        files->accept();
+        dialog.done(QDialog::Accepted);
     }
 }
 
