@@ -51,8 +51,9 @@ void Td_AddCur::LoadClick()
     const QString file = ChoosePicture(this);
     if (file.isEmpty())
         return;
-    ChosenFile = file;
+    // A picture that does not load leaves the choice as it was.
     Image1->setPixmap(QPixmap::fromImage(LoadPictureAsBitmap(file)));
+    ChosenFile = file;
 }
 
 void Td_AddCur::OkClick()

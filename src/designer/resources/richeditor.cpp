@@ -15,6 +15,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextList>
 #include <QVBoxLayout>
@@ -35,6 +36,24 @@ QToolButton *toolButton(const char *name, const QString &text, const QString &hi
     b->setAutoRaise(true);
     b->setMinimumWidth(26);
     return b;
+}
+
+// Four lines of text set left, centred or right, drawn so that no font has to know a glyph.
+QIcon alignmentIcon(Qt::Alignment alignment)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QPen(QColor(0x37, 0x47, 0x4F), 1.4));
+    const int widths[] = {12, 8, 12, 6};
+    for (int i = 0; i < 4; ++i) {
+        const int w = widths[i];
+        const int left = alignment == Qt::AlignLeft ? 2 : alignment == Qt::AlignRight ? 14 - w : (16 - w) / 2;
+        const int y = 3 + i * 3;
+        p.drawLine(left, y, left + w, y);
+    }
+    p.end();
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -66,9 +85,14 @@ TRichEditor::TRichEditor(QWidget *parent) : QDialog(parent), m_colorDialog(new T
     f = b_Underline->font();
     f.setUnderline(true);
     b_Underline->setFont(f);
-    b_Left = toolButton("b_Left", QStringLiteral("⯇"), QStringLiteral("По левому краю"), bar, false);
-    b_Center = toolButton("b_Center", QStringLiteral("≡"), QStringLiteral("По центру"), bar, false);
-    b_Right = toolButton("b_Right", QStringLiteral("⯈"), QStringLiteral("По правому краю"), bar, false);
+    b_Left = toolButton("b_Left", QStringLiteral("Влево"), QStringLiteral("По левому краю"), bar, false);
+    b_Center = toolButton("b_Center", QStringLiteral("По центру"), QStringLiteral("По центру"), bar, false);
+    b_Right = toolButton("b_Right", QStringLiteral("Вправо"), QStringLiteral("По правому краю"), bar, false);
+    for (const auto &[button, alignment] : {std::pair{b_Left, Qt::AlignLeft}, std::pair{b_Center, Qt::AlignHCenter},
+                                            std::pair{b_Right, Qt::AlignRight}}) {
+        button->setIcon(alignmentIcon(alignment));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     b_Bullets = toolButton("b_Bullets", QStringLiteral("•"), QStringLiteral("Маркеры"), bar, true);
     b_Color = toolButton("b_Color", QStringLiteral("Цвет"), QStringLiteral("Цвет текста"), bar, false);
     ComboBox1 = named<QComboBox>("ComboBox1", bar);

@@ -71,6 +71,7 @@ TSound::TSound(QWidget *parent) : QDialog(parent)
                               const char *stopName, const char *playName) {
         auto *box = named<QGroupBox>(name, caption, this);
         field = named<TKLVEditFiles>(fieldName, box);
+        field->putCaption(QStringLiteral("..."));
         field->setMinimumWidth(220);
         clear = named<QPushButton>(clearName, QStringLiteral("Очистить"), box);
         stop = named<QPushButton>(stopName, QStringLiteral("Стоп"), box);

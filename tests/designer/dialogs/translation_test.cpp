@@ -286,10 +286,11 @@ TEST_F(StartupLanguage, WindowsAreListedInCreationOrder)
     for (const QString &name : early)
         actions.removeAll(name);
     EXPECT_EQ(names, (QStringList{"Form1", "LoadProject", "e_DllModuls", "NewTemp", "ReplaceProject", "f_ExtractFile",
-                                  "d_DayTip", "d_Excaption", "d_BugReport", "d_RegActions", "f_LineCode", "f_LoadFile",
-                                  "f_SaveFile", "scriptPak", "CodEdit", "Form5", "Form2"}
+                                  "d_AddCur", "d_DayTip", "m_ResEdit", "d_EditButton", "RichEditor", "d_Excaption",
+                                  "d_BugReport", "d_RegActions", "f_LineCode", "f_LoadFile", "f_SaveFile", "scriptPak",
+                                  "fmPicView", "CodEdit", "Form5", "Form2"}
                       + actions
-                      + QStringList{"PropObj", "Archiv_Progress", "Form6", "Temples", "obj_select", "About", "Lng",
+                      + QStringList{"PropObj", "Archiv_Progress", "Form6", "Sound", "Temples", "obj_select", "About", "Lng",
                                     "Var_Temp", "Form20"}));
 }
 

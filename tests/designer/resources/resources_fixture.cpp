@@ -2,6 +2,7 @@
 
 #include "common/modalhook.h"
 #include "common/runstate.h"
+#include "designer/application.h"
 #include "designer/messages.h"
 #include "designer_fixture.h"
 
@@ -29,12 +30,14 @@ void ResourceProjectTest::SetUp()
         messages << text;
         return QMessageBox::Ok;
     };
+    ApplicationExceptionHandler = [this](const QString &message) { errors << message; };
 }
 
 void ResourceProjectTest::TearDown()
 {
     modalHook = nullptr;
     messageBoxHook = nullptr;
+    ApplicationExceptionHandler = nullptr;
 }
 
 QString ResourceProjectTest::project(const QString &relative) const

@@ -35,6 +35,8 @@ protected:
     QStringList modals;
     // Message boxes: their texts, answered with OK.
     QStringList messages;
+    // Errors the designer's error handling would show.
+    QStringList errors;
 
     QTemporaryDir dir;
 };
