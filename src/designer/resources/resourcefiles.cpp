@@ -52,6 +52,23 @@ QString md5OfFile(const QString &path)
     return QString::fromLatin1(hash.result().toHex());
 }
 
+// The first and last bytes of a file: files whose ends differ cannot share a digest, so most
+// files of the same size are told apart without reading them whole.
+constexpr qint64 kEndBytes = 4096;
+
+QByteArray endsOfFile(const QString &path, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray ends = file.read(kEndBytes);
+    if (size > kEndBytes) {
+        file.seek(std::max(kEndBytes, size - kEndBytes));
+        ends += file.read(kEndBytes);
+    }
+    return ends;
+}
+
 QString cleanAbsolute(const QString &path)
 {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -83,15 +100,18 @@ QString FindResourceByContent(const QString &fileName)
     QList<SizedFile> files;
     collectFiles(withoutTrailingSlash(resDir), QString(), files);
     QString digest;
+    QByteArray ends;
     for (const SizedFile &file : std::as_const(files)) {
         if (file.size != wanted.size())
             continue;
         if (digest.isEmpty()) {
             digest = md5OfFile(fileName);
+            ends = endsOfFile(fileName, wanted.size());
             if (digest.isEmpty())
                 return {};
         }
-        if (md5OfFile(joinPath(resDir, file.relative)) == digest)
+        const QString path = joinPath(resDir, file.relative);
+        if (endsOfFile(path, file.size) == ends && md5OfFile(path) == digest)
             return toStoredPath(file.relative);
     }
     return {};

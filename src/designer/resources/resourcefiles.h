@@ -16,8 +16,9 @@ QString ResetProjectResDir();
 QString AddResource(const QString &source, const QString &subFolder);
 
 // The path, relative to the Res folder with "\" between elements, of the first file below it
-// (sorted listing, depth first) whose content is that of `fileName`; "" when none is. Only
-// files of the same size are read; links are neither walked nor read. Sets ProjectResDir.
+// (sorted listing, depth first) whose MD5 digest is that of `fileName`; "" when none is. Only
+// files of the same size are read, and only those whose first and last bytes match are read
+// whole; links are neither walked nor read. Sets ProjectResDir.
 QString FindResourceByContent(const QString &fileName);
 
 // The first "RFile" + i + suffix (i = 1, 2, ...) that names no entry of ProjectResDir.

@@ -70,6 +70,16 @@ TEST_F(ResourceFiles, FindByContentGivesTheFirstIdenticalFileAndReadsOnlyItsSize
     EXPECT_EQ(FindResourceByContent(outside("picked.png")), "b\\twin.png");
     EXPECT_EQ(ProjectResDir, res());
 
+    // Same size and the same ends, another middle: the digest tells them apart.
+    QByteArray big(20000, 'b');
+    put(outside("big.bin"), big);
+    QByteArray middle = big;
+    middle[10000] = 'M';
+    put(res("a/middle.bin"), middle);
+    EXPECT_EQ(FindResourceByContent(outside("big.bin")), "");
+    put(res("z/big copy.bin"), big);
+    EXPECT_EQ(FindResourceByContent(outside("big.bin")), "z\\big copy.bin");
+
     put(outside("other.png"), "NOTHING-ALIKE");
     EXPECT_EQ(FindResourceByContent(outside("other.png")), "");
     EXPECT_EQ(FindResourceByContent(outside("missing.png")), "");
