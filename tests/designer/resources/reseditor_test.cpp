@@ -6,6 +6,7 @@
 #include "common/klveditfiles.h"
 #include "common/resourcetree.h"
 #include "common/runstate.h"
+#include "designer/resources/editbutton.h"
 #include "designer/resources/reseditor.h"
 #include "designer/resources/richeditor.h"
 #include "platform/desktop.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -331,6 +333,34 @@ TEST_F(ResourceEditor, OpenAndTheResourceFolderGoToTheDesktop)
     QTest::keyClick(editor->TreeView1, Qt::Key_Return);
     editor->findChild<QAction *>(QStringLiteral("ResFolder1"))->trigger();
     EXPECT_EQ(opened, (QStringList{res("a.txt"), QDir::cleanPath(res())}));
+}
+
+TEST_F(ResourceEditor, ToolBarAddsPicturesAndButtonsAndRebuilds)
+{
+    Td_EditButton buttons;
+    d_EditButton = &buttons;
+    put(outside("sky.png"), pictureBytes(6, 4, 0x3399FF, "PNG"));
+    put(res("keep.txt"), "k");
+    open();
+    click(res("keep.txt"));
+    answer = [this](QDialog &d) {
+        if (d.objectName() == QLatin1String("OpenPic"))
+            chooseFile(d, outside("sky.png"));
+        typeAnswer(d, QStringLiteral("play"));
+        if (auto *b = qobject_cast<Td_EditButton *>(&d)) {
+            b->setStatePicture(Td_EditButton::Pressed, QImage(8, 3, QImage::Format_RGB32));
+            b->b_Ok->click();
+        }
+    };
+    tool("tb_AddPicture")->click();
+    tool("tb_AddButton")->click();
+    EXPECT_EQ(modals, (QStringList{"OpenPic", "InputQuery", "d_EditButton"}));
+    EXPECT_EQ(bytesOf(res("Sprites/sky.png")), bytesOf(outside("sky.png")));
+    EXPECT_EQ(QImage(res("Buttons/play.bmp")).size(), QSize(8, 3));
+    // The tree shows them and the selection stays where it was.
+    EXPECT_EQ(shown(), (QStringList{"Buttons", "play.bmp", "keep.txt", "Sprites", "sky.png"}));
+    EXPECT_EQ(current(), QDir::cleanPath(res("keep.txt")));
+    d_EditButton = nullptr;
 }
 
 TEST_F(ResourceEditor, BoundsAreKeptForTheRun)
