@@ -76,6 +76,10 @@ public:
     std::function<void()> showDayTip;
     // The save-as command (a packed project chosen in a dialog); sets SaveAsConfirmed.
     std::function<void()> saveAsCommand;
+    // The event editor (TEasyEditor.ShowEditor): opened modally under `caption` on the current
+    // object's own list of the event, which it may rewrite in place; the edited lines after
+    // OK, nothing after a cancel. Unset, the inspector edits the script in a text dialog.
+    std::function<std::optional<QStringList>(const QString &caption, QStringList &lines)> EventEditor;
     // Opening a project: mode 0 unpacks `file` into `folder`, mode 1 opens the folder's list.
     std::function<void(int mode, const QString &file, const QString &folder)> openProject;
     // Folder mode of opening, done here until the project loader exists: the form list of

@@ -19,7 +19,9 @@
 #include "platform/paths.h"
 #include "projectfiles/fileinfo.h"
 #include "projectfiles/inibox.h"
+#include "scripteditors/actioncatalogue.h"
 #include "scripteditors/codeeditor.h"
+#include "scripteditors/easyeditor.h"
 #include "text/exceptions.h"
 
 #include <QApplication>
@@ -90,6 +92,16 @@ QWidget *createCodeEditor()
 {
     CodEdit = new TCodEdit(Form1, Form1);
     return CodEdit;
+}
+
+// The event editor: the code editor's Apply refills it, and the inspector's event buttons open
+// it through the main window.
+QWidget *createEasyEditor()
+{
+    EasyEditor = new TEasyEditor(Form1, RunCatalogue(), Form1);
+    CodEdit->setEventEditor(&EasyEditor->EditorLines, [](QStringList &lines) { EasyEditor->ShowEditor(lines, false); });
+    Form1->EventEditor = [](const QString &caption, QStringList &lines) { return EasyEditor->EditEvent(caption, lines); };
+    return EasyEditor;
 }
 
 QWidget *createSurface()
@@ -219,7 +231,7 @@ const QList<StartupStep> &startupSteps()
         progress(70, "Other forms..."),
         form("TForm6", createBuildSettings), form("TSound"), form("TTemples"),
         progress(75),
-        form("TEasyEditor"), form("Tobj_select"), form("TSkinMaster"),
+        window("TEasyEditor", createEasyEditor), form("Tobj_select"), form("TSkinMaster"),
         progress(80),
         window("TAbout", createAbout),
         form("TFORM_PROP", createWindowSettings),
@@ -351,6 +363,7 @@ void shutdownForms()
     delete Form1;
     Form1 = nullptr;
     CodEdit = nullptr;   // owned by the main window
+    EasyEditor = nullptr;
     DesignFormStore().clear();
     BuildFormStore().clear();
 }

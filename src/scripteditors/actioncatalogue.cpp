@@ -302,20 +302,24 @@ QString catalogueIconFile(const CatalogueSection &section, int size, const Catal
     return {};
 }
 
+QImage LoadCatalogueIcon(const CatalogueSection &section, int size, const CatalogueFolders &folders)
+{
+    QImage picture;
+    for (const QString &candidate : iconCandidates(section, size, folders)) {
+        if (const QString file = existingFile(candidate); !file.isEmpty())
+            picture = readIcon(file);
+        if (!picture.isNull())
+            break;
+    }
+    return fitted(picture, size);
+}
+
 QList<QImage> LoadCatalogueIcons(const ActionCatalogue &catalogue, int size, const CatalogueFolders &folders)
 {
     QList<QImage> icons;
     icons.reserve(catalogue.sections().size());
-    for (const CatalogueSection &section : catalogue.sections()) {
-        QImage picture;
-        for (const QString &candidate : iconCandidates(section, size, folders)) {
-            if (const QString file = existingFile(candidate); !file.isEmpty())
-                picture = readIcon(file);
-            if (!picture.isNull())
-                break;
-        }
-        icons.append(fitted(picture, size));
-    }
+    for (const CatalogueSection &section : catalogue.sections())
+        icons.append(LoadCatalogueIcon(section, size, folders));
     return icons;
 }
 

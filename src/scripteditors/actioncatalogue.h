@@ -96,6 +96,8 @@ QString catalogueIconFile(const CatalogueSection &section, int size, const Catal
 // One icon of `size` x `size` per section, in section order (icon n belongs to section n):
 // the picture of catalogueIconFile with the colour of its bottom-left pixel transparent. A
 // picture that cannot be read gives the next fallback; with none, a transparent icon.
+// The icon of one section (also of a dialog no section names: a section with only its Form).
+QImage LoadCatalogueIcon(const CatalogueSection &section, int size, const CatalogueFolders &folders);
 QList<QImage> LoadCatalogueIcons(const ActionCatalogue &catalogue, int size, const CatalogueFolders &folders);
 
 } // namespace vrl

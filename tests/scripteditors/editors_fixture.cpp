@@ -1,5 +1,7 @@
 #include "editors_fixture.h"
 
+#include "actions_fixture.h"
+
 #include "platform/files.h"
 #include "text/casefold.h"
 #include "text/cp1251.h"
@@ -21,11 +23,8 @@ public:
     {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "scripteditors_tests";
-        static char *argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
+        // Exceptions of event handlers reach the application object, as in the designer.
+        ensureGuardedApplication();
     }
 };
 

@@ -280,7 +280,7 @@ TEST_F(StartupLanguage, WindowsAreListedInCreationOrder)
     for (QWidget *w : DesignerWindows())
         names << w->objectName();
     EXPECT_EQ(names, (QStringList{"Form1", "d_DayTip", "d_Excaption", "d_BugReport", "scriptPak", "CodEdit", "Form2",
-                                  "Archiv_Progress", "About", "Lng", "Form20"}));
+                                  "Archiv_Progress", "EasyEditor", "About", "Lng", "Form20"}));
 }
 
 } // namespace
