@@ -33,6 +33,9 @@ struct CatalogueSection {
     QString mask;              // as written
     QRegularExpression pattern;  // the mask upper-cased, compiled once
     bool usable = false;       // false: the mask is empty or invalid, the section never matches
+    // Text that a matching line, upper-cased, must start or end with (read off the mask's
+    // anchored literal ends, "" when none); lines without it are passed over unmatched.
+    QString head, tail;
     int index = -1;            // Index; -1 stands for the position
     QString form, cap, sub, pic16, pic32;
 
