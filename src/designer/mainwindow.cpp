@@ -1,11 +1,17 @@
 #include "designer/mainwindow.h"
 
+#include "build/form6.h"
+#include "common/klveditfiles.h"
+
 #include "designer/application.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
+#include "designer/formsettingspanel.h"
+#include "designer/inspector.h"
 #include "designer/dialogs/errordialog.h"
 #include "designer/logo.h"
 #include "designer/messages.h"
+#include "designer/objclipboard.h"
 #include "designer/objectnames.h"
 #include "designer/published.h"
 #include "designer/stripicons.h"
@@ -16,9 +22,7 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "projectfiles/formfile.h"
-#include "projectfiles/packedproject.h"
 #include "projectfiles/projectconfig.h"
-#include "projectfiles/streamdirector.h"
 #include "projectfiles/inibox.h"
 #include "scripteditors/easyeditor.h"
 #include "text/casefold.h"
@@ -27,6 +31,7 @@
 #include "text/strings.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -331,9 +336,9 @@ void TForm1::buildFormBar()
     });
     FormsPopur = new QMenu(this);
     FormsPopur->setObjectName(QStringLiteral("FormsPopur"));
-    // The commands of these items belong to the project's forms and join with them.
-    for (const auto &[name, caption] : {std::pair{"DelForm1", "Удалить форму"}, std::pair{"NewForm1", "Новая форма"},
-                                        std::pair{"MoveLeft1", "Сдвинуть влево"}, std::pair{"MoveRight1", "Сдвинуть вправо"}}) {
+    // The commands of these items belong to the project's forms, which enable them.
+    for (const auto &[name, caption] : {std::pair{"N72", "Удалить форму"}, std::pair{"N73", "Новая форма"},
+                                        std::pair{"N75", "Сдвинуть влево"}, std::pair{"N76", "Сдвинуть вправо"}}) {
         QAction *a = FormsPopur->addAction(QString::fromUtf8(caption));
         a->setObjectName(QLatin1String(name));
         a->setEnabled(false);
@@ -350,19 +355,7 @@ void TForm1::buildRightColumn()
     box = new QComboBox(Panel3);
     box->setObjectName(QStringLiteral("box"));
     col->addWidget(box);
-    connect(box, &QComboBox::activated, this, [this](int index) {
-        if (!Form2)
-            return;
-        Form2->SetEditTXT();
-        const QString name = box->itemText(index);
-        o_name->setText(name);
-        QObject *c = Form2->FindComponent(name);
-        if (c && c->isWidgetType() && componentTag(c) != kOwnComponentTag) {
-            Form2->ClearCTRL();
-            Form2->AddControl(static_cast<QWidget *>(c));
-            SetProp();
-        }
-    });
+    connect(box, &QComboBox::activated, this, &TForm1::boxChange);
 
     Panel7 = panel(Panel3, "Panel7");
     Panel7->installEventFilter(this);
@@ -391,22 +384,11 @@ void TForm1::buildRightColumn()
     sPageControl1 = new QTabWidget(Panel3Stack);
     sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
     sPageControl1->installEventFilter(this);
-    auto *properties = new QStackedWidget(sPageControl1);
-    properties->setObjectName(QStringLiteral("sTabSheet1"));
-    for (const QString &className : designObjectClassNames()) {
-        QWidget *p = panel(properties, ("p_" + className.toLatin1()).constData());
-        properties->addWidget(p);
-    }
-    sPageControl1->addTab(properties, QStringLiteral("Свойства"));
-    sPageControl1->addTab(panel(sPageControl1, "sTabSheet2"), QStringLiteral("События"));
     Panel3Stack->addWidget(sPageControl1);
-
     p_Form = panel(Panel3Stack, "p_Form");
     p_Form->installEventFilter(this);
-    auto *formCol = new QVBoxLayout(p_Form);
-    formCol->addWidget(new QLabel(QStringLiteral("Свойства формы"), p_Form));
-    formCol->addStretch(1);
     Panel3Stack->addWidget(p_Form);
+    m_inspector = std::make_unique<Inspector>(*this, sPageControl1, p_Form);
 
     p_Forms = panel(Panel3Stack, "p_Forms");
     p_Forms->installEventFilter(this);
@@ -511,8 +493,8 @@ void TForm1::SetFormNames(const QStringList &names)
 
 void TForm1::SetProp()
 {
-    // The inspector joins here; the name field follows the current object meanwhile.
     showCurrentObjectName();
+    m_inspector->SetProp();
 }
 
 void TForm1::showCurrentObjectName()
@@ -525,11 +507,22 @@ void TForm1::showCurrentObjectName()
 
 void TForm1::SetProperty(const QString &name, const QVariant &value)
 {
+    m_inspector->SetProperty(name, value);
+}
+
+void TForm1::boxChange(int index)
+{
     if (!Form2)
         return;
-    for (int i = 0; i < Form2->SizeCtrl1->TargetCount(); ++i)
-        if (QWidget *t = Form2->SizeCtrl1->Targets(i))
-            setPublishedProperty(t, name, value);
+    Form2->SetEditTXT();
+    const QString name = box->itemText(index);
+    o_name->setText(name);
+    QObject *c = Form2->FindComponent(name);
+    if (c && c->isWidgetType() && componentTag(c) != kOwnComponentTag) {
+        Form2->ClearCTRL();
+        Form2->AddControl(static_cast<QWidget *>(c));
+        SetProp();
+    }
 }
 
 QStringList TForm1::SelectedObjectNames()
@@ -544,6 +537,9 @@ bool TForm1::PointerButtonDown()
 
 void TForm1::ShowStatus(int panel, const QString &text)
 {
+    // A message of the surface takes the place of the build's status text.
+    if (panel == 0)
+        statusBar()->clearMessage();
     (panel == 0 ? StatusPanel0 : StatusPanel1)->setText(text);
 }
 
@@ -590,8 +586,26 @@ QString TForm1::ProjectDir()
     return vrl::ProjectDir;
 }
 
+void TForm1::ClipboardCopy(const QStringList &names)
+{
+    ObjectClipboard().Copy(Form2, names);
+}
+
+void TForm1::ClipboardPaste(TForm2 *surface, int offset, QList<QPointer<QWidget>> &pasted)
+{
+    ObjectClipboard().Paste(surface, offset, &pasted);
+}
+
+void TForm1::ClipboardSetPasteCounter(int value)
+{
+    ObjectClipboard().PasteCount = value;
+}
+
 bool TForm1::SoundNamedElsewhere(const QString &relativePath)
 {
+    for (const QString &sound : ObjectClipboard().SoundFiles())
+        if (sameText(relativeSoundPath(sound), relativePath))
+            return true;
     // The objects of the forms not shown live in their design copies.
     for (const QString &form : FormNames()) {
         if (sameText(form, m_shownForm))
@@ -656,7 +670,7 @@ void TForm1::ShowUserActions()
 
 void TForm1::Frm_Panel_Show()
 {
-    Panel3Stack->setCurrentWidget(p_Form);
+    m_inspector->formPanel().Frm_Panel_Show();
 }
 
 // --- objects ----------------------------------------------------------------------------------
@@ -721,7 +735,9 @@ void TForm1::CreateAsObject(int x, int y)
             QDir().mkpath(QFileInfo(target).absolutePath());
             QFile::remove(target);
             QFile::copy(source, target);
-            setPublishedProperty(made, QStringLiteral("ResFile"), target);
+            // Chosen in the panel's picture field, whose handler sets ResFile.
+            if (auto *field = qobject_cast<TKLVEditFiles *>(m_inspector->control(QStringLiteral("sbtn_ResFile"))))
+                field->SelectFile(target);
             SetProp();
         }
         break;
@@ -790,7 +806,11 @@ void TForm1::a_DelObjClick()
         Form2->AddControl(static_cast<QWidget *>(last));
     }
     Form2->ObjectList();
-    SetProp();
+    // The name field follows either way; only a current object brings the inspector forward.
+    if (Form2->CurrentObject())
+        SetProp();
+    else
+        showCurrentObjectName();
     m_forms->SaveINI(Form2, CurrentFormName(), false, true, QStringLiteral("null"));
 }
 
@@ -940,95 +960,6 @@ void TForm1::ListBox1Click()
         std::rethrow_exception(failure);
 }
 
-void TForm1::OpenProjectFolder(const QString &listFile)
-{
-    const QString folder = withTrailingSlash(QFileInfo(listFile).absolutePath());
-    LogLine(QStringLiteral("Open project ") + listFile);
-    QDir().mkpath(folder);
-    vrl::ProjectDir = folder;
-    QStringList names;
-    if (QFileInfo::exists(listFile)) {
-        const QStringList listed = readProjectFormList(listFile);
-        for (const QString &line : listed) {
-            const QString name = trim(line);
-            if (!isPlainName(name))
-                continue;
-            if (QFileInfo::exists(resolveCaseInsensitive(folder, name + formfile::kDesignExt))) {
-                names << name;
-            } else {
-                // A form without its design file is gone; its build file goes with it.
-                const QString build = resolveCaseInsensitive(folder, name + formfile::kBuildExt);
-                if (QFileInfo(build).isFile() && !QFileInfo(build).isSymLink())
-                    QFile::remove(build);
-            }
-        }
-    }
-    if (names.isEmpty()) {
-        // An empty project starts with MainForm made from the default form files.
-        const QString temples = joinPath(ProgramDir, QStringLiteral("Temples"));
-        for (const QString &ext : {QString(formfile::kDesignExt), QString(formfile::kBuildExt)}) {
-            const QString target = joinPath(folder, kDefaultFormName + ext);
-            QFile::remove(target);
-            QFile::copy(resolveCaseInsensitive(temples, QStringLiteral("Def") + ext), target);
-        }
-        names << kDefaultFormName;
-    }
-    DesignFormStore().clear();
-    BuildFormStore().clear();
-    m_shownForm.clear();
-    for (qsizetype i = names.size() - 1; i >= 0; --i) {
-        try {
-            FormBridge::ReadFormFiles(names[i], folder);
-        } catch (const Exception &e) {
-            // A form that cannot be read is not listed, so that no save replaces its files.
-            LogLine(e.message());
-            names.removeAt(i);
-        }
-    }
-    if (names.isEmpty()) {
-        names << kDefaultFormName;
-        DesignFormStore().ini(kDefaultFormName);
-    }
-    SetFormNames(names);
-    {
-        const bool wasSwitching = std::exchange(m_switching, true);
-        ListBox1->setCurrentRow(0);
-        m_switching = wasSwitching;
-    }
-    // A first form that does not load whole is reported after the project is open.
-    std::exception_ptr failure;
-    try {
-        ListBox1Click();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    Edit1->setText(CurrentFormName());
-
-    // The project's settings; a missing file gives the defaults.
-    MainFormIo &io = m_forms->io();
-    io.project = readProjectConfigFile(
-        resolveCaseInsensitive(resolveCaseInsensitive(folder, kProjectTempFolder), kProjectConfigFile));
-    Form2->MenuStyle = io.project.Compil.MenuStyle;
-    if (io.project.Editor.GridSize >= 1) {
-        Form2->SizeCtrl1->setGridSize(io.project.Editor.GridSize);
-        DesignGridSize = io.project.Editor.GridSize;
-    }
-    Form2->SetAction();
-    writeProjectList();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
-void TForm1::OpenPackedProject(const QString &packedFile, const QString &folder)
-{
-    LogLine(QStringLiteral("Open packed project ") + packedFile);
-    const TStreamDirector container = readPackedProjectFile(packedFile);
-    for (const QLatin1StringView sub : {kProjectResFolder, QLatin1StringView("Package"), kProjectTempFolder})
-        QDir().mkpath(joinPath(folder, sub));
-    unpackProject(container, folder);
-    OpenProjectFolder(joinPath(folder, kProjectFormListFile));
-}
-
 // --- events -----------------------------------------------------------------------------------
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -1107,6 +1038,7 @@ void TForm1::changeEvent(QEvent *event)
 
 bool TForm1::FormShow(const QStringList &arguments)
 {
+    m_inspector->FillShapeLists();
     const QString configFile = resolveCaseInsensitive(ProgramDir, QLatin1String(kConfigIni));
     try {
         IniFile(configFile).writeString(QStringLiteral("main"), QStringLiteral("cfg"), QStringLiteral("0"));
@@ -1175,17 +1107,8 @@ bool TForm1::FormShow(const QStringList &arguments)
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString ext = dot >= 0 ? name.mid(dot) : QString();
     const QString closeMarker = joinPath(ProgramDir, QLatin1String(kCloseMarker));
-    // A project that does not open is shown and logged; the designer starts without it.
-    const auto openLogged = [this](const std::function<void()> &open) {
-        runGuarded([&] {
-            try {
-                open();
-            } catch (const Exception &e) {
-                LogLine(e.message());
-                throw;
-            }
-        });
-    };
+    // A project that does not open is shown and logged (the project dialog does both); the
+    // designer starts without it.
     if (ext == QLatin1String(".vln")) {
         Form2->ClearCTRL();
         SelectedObjectIndex = 0;
@@ -1194,16 +1117,12 @@ bool TForm1::FormShow(const QStringList &arguments)
         const QString folder = withTrailingSlash(joinPath(ProgramDir, QStringLiteral("Project")));
         if (openProject)
             openProject(0, argument, folder);
-        else
-            openLogged([&] { OpenPackedProject(argument, folder); });
     } else if (ext == QLatin1String(".vlnpr")) {
         Form2->ClearCTRL();
         SelectedObjectIndex = 0;
         const QString folder = withTrailingSlash(QFileInfo(argument).absolutePath());
         if (openProject)
             openProject(1, argument, folder);
-        else
-            openLogged([&] { OpenProjectFolder(argument); });
     } else if (m_config.temples && showTemplateGallery) {
         showTemplateGallery();
     } else if (m_config.tips && showDayTip) {
@@ -1213,8 +1132,6 @@ bool TForm1::FormShow(const QStringList &arguments)
         const QString list = joinPath(vrl::ProjectDir, QStringLiteral("Project.vlnpr"));
         if (openProject)
             openProject(1, list, withTrailingSlash(QFileInfo(list).absolutePath()));
-        else
-            openLogged([&] { OpenProjectFolder(list); });
     }
 
     if (m_shownForm.isEmpty())
@@ -1241,6 +1158,10 @@ void TForm1::LoadConfigIni(const QString &fileName)
     };
     m_config.autorun = ini.readBool(m, QStringLiteral("autorun"), false);
     m_config.err = ini.readBool(m, QStringLiteral("err"), false);
+    if (Form6) {
+        Form6->CheckBox1->setChecked(m_config.autorun);
+        Form6->CheckBox3->setChecked(m_config.err);
+    }
     m_config.x = ini.readInteger(m, QStringLiteral("x"), 0);
     m_config.y = ini.readInteger(m, QStringLiteral("y"), 0);
     m_config.w = ini.readInteger(m, QStringLiteral("w"), 739);
@@ -1314,6 +1235,10 @@ void TForm1::writeConfigIni()
     writeOptional("ee_h", m_config.ee_h);
     writeOptional("ee_cw0", m_config.ee_cw0);
     writeOptional("ee_cw1", m_config.ee_cw1);
+    if (Form6) {
+        m_config.autorun = Form6->CheckBox1->isChecked();
+        m_config.err = Form6->CheckBox3->isChecked();
+    }
     ini.writeBool(m, QStringLiteral("err"), m_config.err);
     ini.writeBool(m, QStringLiteral("autorun"), m_config.autorun);
     ini.writeInteger(m, QStringLiteral("CharSet"), UICharSet);

@@ -32,6 +32,7 @@
 
 namespace vrl {
 
+class Inspector;
 class TForm1;
 
 // Values of config.ini that the main window keeps between reading and the exit.
@@ -58,6 +59,8 @@ public:
     void setSurface(TForm2 *surface);
     TForm2 *surface() const { return Form2; }
     FormBridge &forms() { return *m_forms; }
+    // The property inspector (pages, class panels, events, form settings panel).
+    Inspector *inspector() const { return m_inspector.get(); }
 
     // --- lifecycle ---------------------------------------------------------------------------
     // FormShow: false when the program has to stop (config.ini cannot be written).
@@ -70,6 +73,8 @@ public:
     const MainConfig &config() const { return m_config; }
     // The tip window's check box "Показывать при старте" is the start option [main] tips.
     void SetTipsAtStart(bool on) { m_config.tips = on; }
+    // The template gallery's check box "Показывать при старте" is the start option [main] temples.
+    void SetTemplesAtStart(bool on) { m_config.temples = on; }
 
     // Windows of later parts that start-up may show; empty until they exist.
     std::function<void()> showTemplateGallery;
@@ -80,16 +85,8 @@ public:
     // object's own list of the event, which it may rewrite in place; the edited lines after
     // OK, nothing after a cancel. Unset, the inspector edits the script in a text dialog.
     std::function<std::optional<QStringList>(const QString &caption, QStringList &lines)> EventEditor;
-    // Opening a project: mode 0 unpacks `file` into `folder`, mode 1 opens the folder's list.
+    // Opening a project: mode 0 unpacks `file` into `folder`, mode 1 opens the folder's project.
     std::function<void(int mode, const QString &file, const QString &folder)> openProject;
-    // Folder mode of opening, done here until the project loader exists: the form list of
-    // Project.vlnpr (forms without a .vnf dropped, their .vnb deleted; none gives MainForm from
-    // Temples\Def.*), each form's files into the stores, the first form on the surface, then
-    // Temp/Project.cfg into the settings; the list is written back.
-    void OpenProjectFolder(const QString &listFile);
-    // Unpack mode: the packed project's entries written into the folder (a refused entry name
-    // or a damaged file stops before anything is written), then the folder opened.
-    void OpenPackedProject(const QString &packedFile, const QString &folder);
 
     // --- services of other windows -------------------------------------------------------------
     QString CurrentFormName() override;
@@ -102,6 +99,8 @@ public:
     void SetObjName(const QList<QPointer<QWidget>> &objects) override;
     void ListBox1Click();
     void Frm_Panel_Show() override;
+    // The object combo's change: commits the inline caption editor, names and selects the object.
+    void boxChange(int index);
     void a_DelObjClick();
     void SelAllExecute();
     void Action1Execute();
@@ -118,6 +117,7 @@ public:
     QWidget *FrontPanel() const { return Panel3Stack->currentWidget(); }
     // The "Loading..." panel, shown while a form is read.
     void ShowLoadingPanel() { showOverlay(true); }
+    void HideLoadingPanel() { showOverlay(false); }
 
     // --- SurfaceServices ---------------------------------------------------------------------
     void LogLine(const QString &message) override;
@@ -132,6 +132,9 @@ public:
     QList<ObjectShortcut> ObjectShortcuts() override;
     QString ProjectDir() override;
     bool SoundNamedElsewhere(const QString &relativePath) override;
+    void ClipboardCopy(const QStringList &names) override;
+    void ClipboardPaste(TForm2 *surface, int offset, QList<QPointer<QWidget>> &pasted) override;
+    void ClipboardSetPasteCounter(int value) override;
 
     // --- EditorServices (SetProp above) ------------------------------------------------------
     void SetActionNull() override;
@@ -212,6 +215,7 @@ private:
 
     std::unique_ptr<FormBridge> m_forms;
     std::unique_ptr<TAnyForm> m_anyForm;
+    std::unique_ptr<Inspector> m_inspector;
     QList<QToolButton *> m_classButtons;
     MainConfig m_config;
     QString m_shownForm;

@@ -1,5 +1,7 @@
 #include "designer/startup.h"
 
+#include "build/form6.h"
+#include "build/vartemp.h"
 #include "common/modalhook.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
@@ -12,16 +14,23 @@
 #include "designer/dialogs/scriptpak.h"
 #include "designer/dialogs/translation.h"
 #include "designer/formio/archivprogress.h"
+#include "designer/loadproject.h"
 #include "designer/logo.h"
 #include "designer/mainwindow.h"
 #include "designer/messages.h"
+#include "designer/newproject.h"
+#include "designer/projectcommands.h"
+#include "designer/projectforms.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
 #include "projectfiles/fileinfo.h"
 #include "projectfiles/inibox.h"
 #include "scripteditors/actioncatalogue.h"
+#include "scripteditors/actiondialogs.h"
+#include "scripteditors/actionform.h"
 #include "scripteditors/codeeditor.h"
 #include "scripteditors/easyeditor.h"
+#include "scripteditors/fixedactions.h"
 #include "text/exceptions.h"
 
 #include <QApplication>
@@ -43,23 +52,6 @@ namespace {
 QString closeMarkerPath()
 {
     return joinPath(ProgramDir, QLatin1String(kCloseMarker));
-}
-
-// TForm5's part in start-up: the working project folder, emptied after an orderly end.
-void prepareWorkingProject()
-{
-    ProjectDir = withTrailingSlash(joinPath(ProgramDir, QStringLiteral("Project")));
-    if (!QFileInfo::exists(closeMarkerPath())) {
-        for (const QString &name : sortedEntries(ProjectDir, QDir::Files, {QStringLiteral("*.vnf"), QStringLiteral("*.vnb")}))
-            QFile::remove(joinPath(ProjectDir, name));
-        for (const char *folder : {"Res", "Package", "Temp"}) {
-            const QString path = resolveCaseInsensitive(ProjectDir, QLatin1String(folder));
-            if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
-                deleteFolderTree(path);
-        }
-    }
-    QDir().mkpath(joinPath(ProjectDir, QStringLiteral("Res")));
-    QDir().mkpath(joinPath(ProjectDir, QStringLiteral("Package")));
 }
 
 // TStyle's close handler (the surface's first show): after an orderly end the form list is
@@ -85,7 +77,14 @@ void renewDefaultFormFiles()
 QWidget *createMainForm()
 {
     Form1 = new TForm1();
+    new ProjectCommands(Form1);
+    new ProjectForms(Form1);
     return Form1;
+}
+
+QWidget *createLoadProject()
+{
+    return LoadProject = new TLoadProject(Form1);
 }
 
 QWidget *createCodeEditor()
@@ -104,10 +103,16 @@ QWidget *createEasyEditor()
     return EasyEditor;
 }
 
-QWidget *createSurface()
+QWidget *createDesignSurface()
 {
     auto *surface = new TForm2(Form1);
     Form1->setSurface(surface);
+    return surface;
+}
+
+QWidget *createSurface()
+{
+    QWidget *surface = createDesignSurface();
     renewDefaultFormFiles();
     return surface;
 }
@@ -143,6 +148,34 @@ QWidget *createArchiveProgress()
     return Archiv_Progress = new TArchiv_Progress(Form1);
 }
 
+QWidget *createNewTemplate()
+{
+    return NewTemp = new TNewTemp(Form1);
+}
+
+QWidget *createProjectTransfer()
+{
+    return ReplaceProject = new TReplaceProject(Form1);
+}
+
+// Its creation fixes the working project folder and, after an orderly end, empties it.
+QWidget *createProjectCreation()
+{
+    return Form5 = new TForm5(Form1);
+}
+
+QWidget *createTemplateGallery()
+{
+    return Temples = new TTemples(Form1);
+}
+
+QWidget *createEnvironmentFolders()
+{
+    Var_Temp = new TVar_Temp(Form1);
+    Var_Temp->projectDir = [] { return vrl::ProjectDir; };
+    return Var_Temp;
+}
+
 QWidget *createAbout()
 {
     return About = new TAbout(Form1);
@@ -153,17 +186,46 @@ QWidget *createLanguageDialog()
     return Lng = new TLng(Form1);
 }
 
-// The build settings (TForm6) and the window settings dialog (TFORM_PROP) hold values of the
-// project and form files; until those windows exist their records stand in, and from here on
-// a save writes Project.cfg and the window keys of section main.
-void createBuildSettings()
+// The build settings (TForm6) hold the Compil values of Project.cfg; from here on a save
+// writes Project.cfg. The window settings dialog (TFORM_PROP) holds values of the form files;
+// until it exists its record stands in.
+QWidget *createBuildSettings()
 {
+    Form6 = new TForm6(Form1);
+    Form6->surfaceMenuStyle = [] { return Form1 && Form1->surface() && Form1->surface()->MenuStyle; };
+    Form6->setSurfaceMenuStyle = [](bool on) {
+        if (Form1 && Form1->surface())
+            Form1->surface()->MenuStyle = on;
+    };
+    Form6->showProjectTransfer = [] {
+        if (ReplaceProject)
+            execModal(*ReplaceProject);
+    };
+    Form6->projectIconChanged = [](const QIcon &icon) {
+        if (Form1 && Form1->surface())
+            Form1->surface()->setWindowIcon(icon);
+    };
     Form1->forms().io().buildSettings = true;
+    return Form6;
 }
 
 void createWindowSettings()
 {
     Form1->forms().io().windowDialog = true;
+}
+
+// One fixed action dialog; the four the list names on their own lines come first, the rest at
+// the line of their base form.
+std::function<QWidget *()> actionDialog(const char *formName)
+{
+    return [formName] { return CreateFixedActionForm(QLatin1String(formName), Form1); };
+}
+
+void createActionDialogs()
+{
+    for (const QString &name : FixedActionFormNames())
+        if (!ActionDialogs::find(name))
+            RegisterDesignerWindow(CreateFixedActionForm(name, Form1));
 }
 
 // TForm20 translates the windows registered so far, then names the main window.
@@ -205,23 +267,25 @@ const QList<StartupStep> &startupSteps()
     // registered (designerwindows.h) and translated by TForm20 like the others.
     static const QList<StartupStep> steps = {
         window("TForm1", createMainForm),
-        form("TLoadProject"), form("Te_DllModuls"), form("TFontDlg"), form("TNewTemp"), form("TFastChange"),
-        form("TInfoFile"), form("TObjectInspector"), form("TResPack"), form("TReplaceProject"),
-        form("Tf_ExtractFile"), form("Td_AddCur"),
+        window("TLoadProject", createLoadProject), form("Te_DllModuls"), form("TFontDlg"),
+        window("TNewTemp", createNewTemplate), form("TFastChange"),
+        form("TInfoFile"), form("TObjectInspector"), form("TResPack"), window("TReplaceProject", createProjectTransfer),
+        window("Tf_ExtractFile", actionDialog("f_ExtractFile")), form("Td_AddCur"),
         window("Td_DayTip", createDayTip),
         form("Tm_ResEdit"), form("Td_EditButton"), form("TRichEditor"),
         window("Td_Excaption", createErrorDialog),
         window("Td_BugReport", createBugReport),
-        form("Td_AdvActions"), form("Td_RegActions"), form("Tf_LineCode"), form("Td_ActionBuilder"), form("TForm7"),
-        form("Tf_LoadFile"), form("Tf_SaveFile"),
+        form("Td_AdvActions"), form("Td_RegActions"), window("Tf_LineCode", actionDialog("f_LineCode")),
+        form("Td_ActionBuilder"), form("TForm7"),
+        window("Tf_LoadFile", actionDialog("f_LoadFile")), window("Tf_SaveFile", actionDialog("f_SaveFile")),
         window("TscriptPak", createScriptPackages),
         form("TfmPicView"),
         progress(5, "Main form..."), progress(10),
         window("TCodEdit", createCodeEditor),
         status("Code Editor..."), progress(15),
-        form("TStyle"), form("TForm5", prepareWorkingProject), window("TForm2", createSurface),
+        form("TStyle"), window("TForm5", createProjectCreation), window("TForm2", createSurface),
         progress(20, "Easy Editor forms..."),
-        form("TTActionForm"),
+        form("TTActionForm", createActionDialogs),
         progress(25),
         form("TPropObj"),
         progress(30),
@@ -229,7 +293,7 @@ const QList<StartupStep> &startupSteps()
         progress(35), progress(40), progress(45), progress(50, "Shell Forms..."), progress(60),
         form("TSelFiles"),
         progress(70, "Other forms..."),
-        form("TForm6", createBuildSettings), form("TSound"), form("TTemples"),
+        window("TForm6", createBuildSettings), form("TSound"), window("TTemples", createTemplateGallery),
         progress(75),
         window("TEasyEditor", createEasyEditor), form("Tobj_select"), form("TSkinMaster"),
         progress(80),
@@ -237,7 +301,7 @@ const QList<StartupStep> &startupSteps()
         form("TFORM_PROP", createWindowSettings),
         window("TLng", createLanguageDialog),
         progress(85),
-        form("Td_Anchors"), form("TItemsEditor"), form("TVar_Temp"),
+        form("Td_Anchors"), form("TItemsEditor"), window("TVar_Temp", createEnvironmentFolders),
         progress(90, "Language load..."), progress(97),
         window("TForm20", createLanguageEngine),
         progress(100),
@@ -355,6 +419,16 @@ StartupResult runStartup(const QString &programFile, const QStringList &argument
         return StartupResult::Stopped;
     }
     return StartupResult::Running;
+}
+
+void OpenToolSession(const QString &programDir)
+{
+    ProgramDir = withTrailingSlash(programDir);
+    for (const auto &create : {createMainForm, createLoadProject, createNewTemplate, createProjectTransfer,
+                               createDesignSurface, createArchiveProgress, createBuildSettings, createTemplateGallery,
+                               createEnvironmentFolders})
+        RegisterDesignerWindow(create());
+    createWindowSettings();
 }
 
 void shutdownForms()

@@ -117,7 +117,10 @@ TEST_F(MainWindow, PaletteClickPlacesObjectOnGridWithClassSize)
     EXPECT_FALSE(Form1->PaletteButton(QStringLiteral("TVLNButton"))->isChecked());
     EXPECT_EQ(surface->SelectedObjectNames(), QStringList{QStringLiteral("Button_1")});
     EXPECT_EQ(Form1->o_name->text(), QStringLiteral("Button_1"));
-    EXPECT_TRUE(SessionLog.last().endsWith(QStringLiteral(": Created Button_1 is TVLNButton")));
+    // The inspector shows the new object once it is made.
+    const qsizetype created = SessionLog.indexOf(QRegularExpression(QStringLiteral(".*: Created Button_1 is TVLNButton")));
+    ASSERT_GE(created, 0);
+    EXPECT_TRUE(SessionLog.value(created + 1).endsWith(QStringLiteral(": Set Property Button_1 is TVLNButton")));
 }
 
 TEST_F(MainWindow, ClickOnAnObjectWithAClassChosenPlacesTheNewObjectThere)
@@ -741,8 +744,10 @@ TEST_F(MainWindow, PackedProjectOnTheCommandLineOpens)
     // After an orderly end the working folder is emptied at start; the packed file fills it.
     EXPECT_TRUE(closeWith(QMessageBox::No));
 
+    // The working folder still holds the project list of the last run: its wipe is asked.
+    answer = QMessageBox::Yes;
     ASSERT_TRUE(restart({path(QStringLiteral("elsewhere/My.vln"))}));
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("В папке найден проект VLN, вы хотите удалить все файлы находящиеся в папке?")});
     EXPECT_EQ(ProjectDir, path(QStringLiteral("Project/")));
     EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("MainForm"), QStringLiteral("Second")}));
     EXPECT_EQ(objectNames(), QStringList{QStringLiteral("Button_1")});

@@ -11,8 +11,11 @@
 #include "platform/desktopfiletypes.h"
 #include "platform/inifile.h"
 #include "platform/registry.h"
+#include "scripteditors/actiondialogs.h"
+#include "scripteditors/actionform.h"
 #include "scripteditors/codeeditor.h"
 #include "scripteditors/easyeditor.h"
+#include "scripteditors/fixedactions.h"
 #include "scripteditors/scripttextedit.h"
 #include "startup_fixture.h"
 #include "text/exceptions.h"
@@ -190,6 +193,42 @@ TEST_F(Startup, SplashRunsThroughTheFormsInOrder)
     EXPECT_EQ(statuses, (QStringList{QStringLiteral("Main form..."), QStringLiteral("Code Editor..."),
                                      QStringLiteral("Easy Editor forms..."), QStringLiteral("Shell Forms..."),
                                      QStringLiteral("Other forms..."), QStringLiteral("Language load...")}));
+}
+
+TEST_F(Startup, ActionDialogsAreMadeAtTheirLinesAndServedByTheMainWindow)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(editorServices, static_cast<EditorServices *>(Form1));
+    QStringList created;
+    for (const QString &line : std::as_const(SessionLog))
+        if (line.contains(QStringLiteral(": Create Form ")) && !created.contains(line.section(u' ', -1)))
+            created << line.section(u' ', -1);
+    EXPECT_EQ(created.first(), QStringLiteral("Form1"));
+    for (const QString &name : FixedActionFormNames()) {
+        TTActionForm *dialog = ActionDialogs::find(name);
+        ASSERT_NE(dialog, nullptr) << name.toStdString();
+        EXPECT_EQ(dialog->parent(), Form1) << name.toStdString();
+        EXPECT_TRUE(created.contains(name)) << name.toStdString();
+    }
+    // The four of the first list come before the others, which follow the surface.
+    const qsizetype firstOthers = created.indexOf(QStringLiteral("f_AnimateWindow"));
+    for (const char *early : {"f_ExtractFile", "f_LineCode", "f_LoadFile", "f_SaveFile"})
+        EXPECT_LT(created.indexOf(QLatin1String(early)), firstOthers) << early;
+
+    // The selected object, or none for an index that names no object.
+    QWidget *button = Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"));
+    ASSERT_NE(button, nullptr);
+    SelectedObjectIndex = Form1->Form2->ComponentIndex(button);
+    EXPECT_EQ(editorServices->SelectedSurfaceObject(), button);
+    SelectedObjectIndex = 999;
+    EXPECT_EQ(editorServices->SelectedSurfaceObject(), nullptr);
+    SelectedObjectIndex = 0;
+
+    shutdownForms();
+    EXPECT_TRUE(ActionDialogs::all().isEmpty());
+    EXPECT_EQ(editorServices, nullptr);
 }
 
 TEST_F(Startup, OrderlyEndWritesSettingsAndRecentListAndDeletesMarker)
@@ -402,11 +441,26 @@ TEST_F(Startup, CommandLineProjectListOpensItsFolder)
 {
     addRuntimeModule();
     writeQuietConfig();
-    writeLines(QStringLiteral("work/My.vlnpr"), {QStringLiteral("Alpha"), QStringLiteral("Beta")});
+    writeLines(QStringLiteral("work/Project.vlnpr"), {QStringLiteral("Alpha"), QStringLiteral("Beta")});
     writeLines(QStringLiteral("work/Alpha.vnf"), {QStringLiteral("[main]")});
     writeLines(QStringLiteral("work/Beta.vnf"), {QStringLiteral("[main]")});
-    ASSERT_TRUE(start({path(QStringLiteral("work/My.vlnpr"))}));
+    ASSERT_TRUE(start({path(QStringLiteral("work/Project.vlnpr"))}));
     EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("work/")));
+}
+
+TEST_F(Startup, AnyProjectListOpensTheProjectOfItsFolder)
+{
+    // The designer writes the form list as Project.vlnpr; a list file of another name stands
+    // for the project of its folder.
+    addRuntimeModule();
+    writeQuietConfig();
+    writeLines(QStringLiteral("work/Project.vlnpr"), {QStringLiteral("Alpha")});
+    writeLines(QStringLiteral("work/Old.vlnpr"), {QStringLiteral("Beta")});
+    writeLines(QStringLiteral("work/Alpha.vnf"), {QStringLiteral("[main]")});
+    writeLines(QStringLiteral("work/Beta.vnf"), {QStringLiteral("[main]")});
+    ASSERT_TRUE(start({path(QStringLiteral("work/Old.vlnpr"))}));
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("Alpha")});
     EXPECT_EQ(ProjectDir, path(QStringLiteral("work/")));
 }
 
@@ -414,7 +468,7 @@ TEST_F(Startup, FormFilesThatAreNoFormsAreReportedAndKept)
 {
     addRuntimeModule();
     writeQuietConfig();
-    writeLines(QStringLiteral("work/My.vlnpr"), {QStringLiteral("Alpha"), QStringLiteral("Noise"), QStringLiteral("Notes")});
+    writeLines(QStringLiteral("work/Project.vlnpr"), {QStringLiteral("Alpha"), QStringLiteral("Noise"), QStringLiteral("Notes")});
     writeLines(QStringLiteral("work/Alpha.vnf"), {QStringLiteral("[main]")});
     QByteArray noise;
     for (int i = 0; i < 600; ++i)
@@ -426,7 +480,7 @@ TEST_F(Startup, FormFilesThatAreNoFormsAreReportedAndKept)
     }
     writeLines(QStringLiteral("work/Notes.vnf"), {QStringLiteral("[obj_1]"), QStringLiteral("Name=\"Button_1\"")});
     const QByteArray notes = read(QStringLiteral("work/Notes.vnf"));
-    ASSERT_TRUE(start({path(QStringLiteral("work/My.vlnpr"))}));
+    ASSERT_TRUE(start({path(QStringLiteral("work/Project.vlnpr"))}));
     // Each is named in the log with what is wrong; neither opens, and neither file changes.
     const struct {
         const char *file;
@@ -448,9 +502,9 @@ TEST_F(Startup, ProjectListWithoutFormsStartsFromTheDefaultForm)
 {
     addRuntimeModule();
     writeQuietConfig();
-    writeLines(QStringLiteral("work/Empty.vlnpr"), {QStringLiteral("Gone"), QStringLiteral("../Escape")});
+    writeLines(QStringLiteral("work/Project.vlnpr"), {QStringLiteral("Gone"), QStringLiteral("../Escape")});
     writeLines(QStringLiteral("Escape.vnf"), {QStringLiteral("[main]")});
-    ASSERT_TRUE(start({path(QStringLiteral("work/Empty.vlnpr"))}));
+    ASSERT_TRUE(start({path(QStringLiteral("work/Project.vlnpr"))}));
     EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
     EXPECT_EQ(read(QStringLiteral("work/MainForm.vnf")), read(QStringLiteral("Temples/Def.vnf")));
     EXPECT_TRUE(exists(QStringLiteral("work/MainForm.vnb")));

@@ -2,6 +2,7 @@
 
 #include "common/modalhook.h"
 #include "common/runstate.h"
+#include "scripteditors/fixedactions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,6 +57,10 @@ void EasyEditorTest::answer(QDialog &dialog)
         return;
     }
     asked << action->objectName() + QStringLiteral(": ") + action->CommandText;
+    if (inDialog) {
+        inDialog(*action);
+        return;
+    }
     if (replies.contains(action->objectName())) {
         action->CommandText = replies.value(action->objectName());
         action->accept();
@@ -68,6 +73,12 @@ TTActionForm &EasyEditorTest::addDialog(const QString &formName)
 {
     m_dialogs.push_back(std::make_unique<TTActionForm>(formName));
     return *m_dialogs.back();
+}
+
+void EasyEditorTest::addFixedDialogs()
+{
+    for (const QString &name : FixedActionFormNames())
+        m_dialogs.emplace_back(CreateFixedActionForm(name));
 }
 
 void EasyEditorTest::fill(QStringList lines)

@@ -28,6 +28,8 @@ protected:
 
     // A dialog of that form name in the registry for this test.
     TTActionForm &addDialog(const QString &formName);
+    // The fixed action dialogs of the designer, all of them.
+    void addFixedDialogs();
     // The editor filled from these lines (ShowEditor without showing).
     void fill(QStringList lines);
     // Selects exactly these rows (the first becomes current).
@@ -56,6 +58,8 @@ protected:
     QMap<QString, QString> replies;
     // "f_Name: CommandText" of every dialog shown, in order.
     QStringList asked;
+    // When set, answers every action dialog in place of `replies`.
+    std::function<void(TTActionForm &)> inDialog;
     // What the user does in the editor itself when it is shown modally.
     std::function<void()> inEditor;
     // Another window than an action dialog or the editor (the code editor).

@@ -6,7 +6,9 @@
 #include "common/modalhook.h"
 #include "common/runstate.h"
 #include "easyeditor_fixture.h"
+#include "typical_lines_fixture.h"
 #include "scripteditors/codeeditor.h"
+#include "scripteditors/fixedactions.h"
 #include "scripteditors/scripttextedit.h"
 
 #include <QAction>
@@ -364,6 +366,50 @@ TEST_F(EasyEditorTest, EditingALineOpensTheDialogTheCatalogueNames)
     editor->ChangeScript(QStringLiteral("CopyFile(a,b,tcStream);"));
     EXPECT_EQ(lines().at(0), QStringLiteral("CopyFile(x,y,tcStream)"));
     EXPECT_EQ(asked.last(), QStringLiteral("f_CopyFile: CopyFile(a,b,tcStream)"));
+}
+
+TEST_F(EasyEditorTest, EveryFixedDialogsLineComesBackToItsDialog)
+{
+    // Through the designer's own dialogs: a button opens its dialog, the line the user
+    // composes there shows the dialog's row, and a double click opens that dialog on it again.
+    addFixedDialogs();
+    const QList<TypicalLine> typical = readTypicalLines(QStringLiteral(VRL_TEST_DATA_DIR "/typical_lines.tsv"));
+    ASSERT_EQ(typical.size(), 38);
+    QStringList withButton;
+    showWindow(editor.get());
+    for (const TypicalLine &row : typical) {
+        const EasyControl *control = nullptr;
+        for (const EasyControl &c : EasyControls())
+            if (c.action == EasyAction::Dialog && !*c.text && DialogOfButton(QLatin1String(c.name)) == row.form)
+                control = &c;
+        if (!control)
+            continue;   // reached through other lines only (f_LineCode, f_Dialog, f_ExtractFile)
+        SCOPED_TRACE(row.form.toStdString());
+        withButton << row.form;
+        fill({QStringLiteral("Close")});
+        inDialog = [&row](TTActionForm &dialog) {
+            dialog.FormActivate();
+            for (const auto &[name, value] : row.controls)
+                setAsUser(qobject_cast<QWidget *>(dialog.FindComponent(name)), value);
+            QTest::mouseClick(dialog.b_Ok, Qt::LeftButton);
+        };
+        editor->PageControl2->setCurrentWidget(button(control->name)->parentWidget());
+        QTest::mouseClick(button(control->name), Qt::LeftButton);
+        ASSERT_EQ(lines(), (QStringList{QStringLiteral("Close"), row.line}));
+        expectRowsShowLines();
+        EXPECT_EQ(catalogue.row(row.line, CatalogueFolders::current()).form, row.form);
+
+        // Opened again on its line and confirmed unchanged, the line stays.
+        asked.clear();
+        inDialog = [](TTActionForm &dialog) {
+            dialog.FormActivate();
+            QTest::mouseClick(dialog.b_Ok, Qt::LeftButton);
+        };
+        doubleClick(editor->L->viewport(), rowCentre(1));
+        EXPECT_EQ(asked, QStringList{row.form + QStringLiteral(": ") + row.line});
+        EXPECT_EQ(lines(), (QStringList{QStringLiteral("Close"), row.line}));
+    }
+    EXPECT_EQ(withButton.size(), 35);
 }
 
 TEST_F(EasyEditorTest, OkHandsTheLinesToTheCallerAndCancelKeepsThem)

@@ -1,10 +1,9 @@
 #include "editors_fixture.h"
 
-#include "actions_fixture.h"
-
 #include "platform/files.h"
 #include "text/casefold.h"
 #include "text/cp1251.h"
+#include "text/exceptions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,20 +16,45 @@ namespace vrl::test {
 
 namespace {
 
+// Exceptions of event handlers end at the application object, as the designer's does.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const EAbort &) {
+        } catch (const Exception &e) {
+            caughtErrors() << e.message();
+        }
+        return false;
+    }
+};
+
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        // Exceptions of event handlers reach the application object, as in the designer.
-        ensureGuardedApplication();
+        static int argc = 1;
+        static char name[] = "scripteditors_tests";
+        static char *argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            new GuardedApplication(argc, argv);
     }
 };
 
 [[maybe_unused]] const auto *const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 } // namespace
+
+QStringList &caughtErrors()
+{
+    static QStringList errors;
+    return errors;
+}
 
 void writeCp1251(const QString &path, const QString &text)
 {
