@@ -39,6 +39,9 @@ public:
     void SetProp() override {}
     QString PickObject() override { return {}; }
     void ShowUserActions() override {}
+    void SaveSurfaceObjects() override {}
+    QStringList ProjectFormNames() override { return {}; }
+    int SelectedFormIndex() override { return -1; }
     void SplashStatus(const QString &) override {}
     QObject *SelectedSurfaceObject() override { return nullptr; }
     QList<QIcon> ResourceIcons() override { return {}; }

@@ -3,6 +3,7 @@
 #include "build/form6.h"
 #include "common/klveditfiles.h"
 
+#include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
@@ -25,6 +26,8 @@
 #include "projectfiles/projectconfig.h"
 #include "projectfiles/inibox.h"
 #include "scripteditors/easyeditor.h"
+#include "scripteditors/objselect.h"
+#include "scripteditors/propobj.h"
 #include "text/casefold.h"
 #include "text/cp1251.h"
 #include "text/exceptions.h"
@@ -660,7 +663,30 @@ QObject *TForm1::FindSurfaceComponent(const QString &name)
 
 QString TForm1::PickObject()
 {
-    return {};   // the object picker joins here
+    if (!obj_select)
+        return {};
+    execModal(*obj_select);
+    return ObjectPickResult;
+}
+
+QString TForm1::PickProperty()
+{
+    if (!PropObj)
+        return {};
+    execModal(*PropObj);
+    return PropObj->PropertyPath;
+}
+
+void TForm1::SaveSurfaceObjects()
+{
+    if (!Form2)
+        return;
+    try {
+        m_forms->SaveINI(Form2, QStringLiteral("DEF"), false, true, QStringLiteral("null"));
+    } catch (const Exception &e) {
+        // The pickers then show the stores as they were.
+        LogLine(e.message());
+    }
 }
 
 void TForm1::ShowUserActions()

@@ -144,6 +144,9 @@ public:
     QObject *FindSurfaceComponent(const QString &name) override;
     QString PickObject() override;
     void ShowUserActions() override;
+    void SaveSurfaceObjects() override;
+    QStringList ProjectFormNames() override { return FormNames(); }
+    int SelectedFormIndex() override { return ListBox1->currentRow(); }
     // --- EditorServices (windows not made yet answer "nothing chosen") ------------------------
     void SplashStatus(const QString &text) override;
     QObject *SelectedSurfaceObject() override;
@@ -151,7 +154,7 @@ public:
     QMenu *ResourcePopup() override { return nullptr; }
     QString PickPicture() override { return {}; }
     QString PickValue() override { return {}; }
-    QString PickProperty() override { return {}; }
+    QString PickProperty() override;
     void ShowHelp(const QString &pageFile) override { (void)pageFile; }
 
     // The resource-field binding and the creation log every editor window shares.

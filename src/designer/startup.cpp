@@ -29,8 +29,12 @@
 #include "scripteditors/actiondialogs.h"
 #include "scripteditors/actionform.h"
 #include "scripteditors/codeeditor.h"
+#include "scripteditors/dllmodules.h"
 #include "scripteditors/easyeditor.h"
 #include "scripteditors/fixedactions.h"
+#include "scripteditors/objselect.h"
+#include "scripteditors/propobj.h"
+#include "scripteditors/regactions.h"
 #include "text/exceptions.h"
 
 #include <QApplication>
@@ -101,6 +105,26 @@ QWidget *createEasyEditor()
     CodEdit->setEventEditor(&EasyEditor->EditorLines, [](QStringList &lines) { EasyEditor->ShowEditor(lines, false); });
     Form1->EventEditor = [](const QString &caption, QStringList &lines) { return EasyEditor->EditEvent(caption, lines); };
     return EasyEditor;
+}
+
+QWidget *createModuleNavigator()
+{
+    return e_DllModuls = new Te_DllModuls(Form1);
+}
+
+QWidget *createPackageInstaller()
+{
+    return d_RegActions = new Td_RegActions(Form1);
+}
+
+QWidget *createPropertyPicker()
+{
+    return PropObj = new TPropObj(Form1, Form1);
+}
+
+QWidget *createObjectPicker()
+{
+    return obj_select = new Tobj_select(Form1, Form1);
 }
 
 QWidget *createDesignSurface()
@@ -267,7 +291,7 @@ const QList<StartupStep> &startupSteps()
     // registered (designerwindows.h) and translated by TForm20 like the others.
     static const QList<StartupStep> steps = {
         window("TForm1", createMainForm),
-        window("TLoadProject", createLoadProject), form("Te_DllModuls"), form("TFontDlg"),
+        window("TLoadProject", createLoadProject), window("Te_DllModuls", createModuleNavigator), form("TFontDlg"),
         window("TNewTemp", createNewTemplate), form("TFastChange"),
         form("TInfoFile"), form("TObjectInspector"), form("TResPack"), window("TReplaceProject", createProjectTransfer),
         window("Tf_ExtractFile", actionDialog("f_ExtractFile")), form("Td_AddCur"),
@@ -275,7 +299,7 @@ const QList<StartupStep> &startupSteps()
         form("Tm_ResEdit"), form("Td_EditButton"), form("TRichEditor"),
         window("Td_Excaption", createErrorDialog),
         window("Td_BugReport", createBugReport),
-        form("Td_AdvActions"), form("Td_RegActions"), window("Tf_LineCode", actionDialog("f_LineCode")),
+        form("Td_AdvActions"), window("Td_RegActions", createPackageInstaller), window("Tf_LineCode", actionDialog("f_LineCode")),
         form("Td_ActionBuilder"), form("TForm7"),
         window("Tf_LoadFile", actionDialog("f_LoadFile")), window("Tf_SaveFile", actionDialog("f_SaveFile")),
         window("TscriptPak", createScriptPackages),
@@ -287,7 +311,7 @@ const QList<StartupStep> &startupSteps()
         progress(20, "Easy Editor forms..."),
         form("TTActionForm", createActionDialogs),
         progress(25),
-        form("TPropObj"),
+        window("TPropObj", createPropertyPicker),
         progress(30),
         window("TArchiv_Progress", createArchiveProgress),
         progress(35), progress(40), progress(45), progress(50, "Shell Forms..."), progress(60),
@@ -295,7 +319,7 @@ const QList<StartupStep> &startupSteps()
         progress(70, "Other forms..."),
         window("TForm6", createBuildSettings), form("TSound"), window("TTemples", createTemplateGallery),
         progress(75),
-        window("TEasyEditor", createEasyEditor), form("Tobj_select"), form("TSkinMaster"),
+        window("TEasyEditor", createEasyEditor), window("Tobj_select", createObjectPicker), form("TSkinMaster"),
         progress(80),
         window("TAbout", createAbout),
         form("TFORM_PROP", createWindowSettings),

@@ -285,12 +285,12 @@ TEST_F(StartupLanguage, WindowsAreListedInCreationOrder)
     QStringList actions = FixedActionFormNames();
     for (const QString &name : early)
         actions.removeAll(name);
-    EXPECT_EQ(names, (QStringList{"Form1", "LoadProject", "NewTemp", "ReplaceProject", "f_ExtractFile", "d_DayTip",
-                                  "d_Excaption", "d_BugReport", "f_LineCode", "f_LoadFile", "f_SaveFile", "scriptPak",
-                                  "CodEdit", "Form5", "Form2"}
+    EXPECT_EQ(names, (QStringList{"Form1", "LoadProject", "e_DllModuls", "NewTemp", "ReplaceProject", "f_ExtractFile",
+                                  "d_DayTip", "d_Excaption", "d_BugReport", "d_RegActions", "f_LineCode", "f_LoadFile",
+                                  "f_SaveFile", "scriptPak", "CodEdit", "Form5", "Form2"}
                       + actions
-                      + QStringList{"Archiv_Progress", "Form6", "Temples", "EasyEditor", "About", "Lng", "Var_Temp",
-                                                "Form20"}));
+                      + QStringList{"PropObj", "Archiv_Progress", "Form6", "Temples", "EasyEditor", "obj_select",
+                                    "About", "Lng", "Var_Temp", "Form20"}));
 }
 
 } // namespace

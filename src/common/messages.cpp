@@ -1,4 +1,4 @@
-#include "designer/messages.h"
+#include "common/messages.h"
 
 #include "common/modalhook.h"
 
@@ -9,11 +9,14 @@
 namespace vrl {
 
 QMessageBox::StandardButton messageBox(QWidget *parent, const QString &caption, const QString &text,
-                                       QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)
+                                       QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
+                                       QMessageBox::StandardButton defaultButton)
 {
     if (messageBoxHook)
         return messageBoxHook(caption, text, buttons);
     QMessageBox box(icon, caption, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     return QMessageBox::StandardButton(box.exec());
 }
 
