@@ -290,8 +290,8 @@ TEST_F(StartupLanguage, WindowsAreListedInCreationOrder)
                                   "d_BugReport", "d_RegActions", "f_LineCode", "f_LoadFile", "f_SaveFile", "scriptPak",
                                   "fmPicView", "CodEdit", "Form5", "Form2"}
                       + actions
-                      + QStringList{"PropObj", "Archiv_Progress", "Form6", "Sound", "Temples", "obj_select", "About", "Lng",
-                                    "Var_Temp", "Form20"}));
+                      + QStringList{"PropObj", "Archiv_Progress", "Form6", "Sound", "Temples", "EasyEditor",
+                                    "obj_select", "About", "Lng", "Var_Temp", "Form20"}));
 }
 
 } // namespace
