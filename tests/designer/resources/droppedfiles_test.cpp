@@ -133,6 +133,10 @@ TEST_F(ResourceProjectTest, DroppedNamesStandUnchangedInTheirScriptLinesOrAreRef
             EXPECT_EQ(compiledArgument(albumLine), upperAZ(QStringLiteral("<Prog_Dir>\\Albums\\") + name)) << c.name;
         }
     }
+    // Paths are taken whole, however long.
+    const QString longPath = outside(QString(120, u'a') + u'/' + QString(120, u'b') + u'/' + QString(120, u'c') + ".txt");
+    EXPECT_TRUE(LinkLineRefusal(longPath, projectDir).isEmpty());
+    EXPECT_EQ(compiledArgument(LinkScriptLine(longPath, projectDir)), u'"' + QDir::cleanPath(longPath) + u'"');
     // Inside means below the project folder, not a folder whose name begins the same.
     EXPECT_EQ(LinkScriptLine(project() + QStringLiteral("2/a.txt"), projectDir),
               QStringLiteral("Run(\"") + project() + QStringLiteral("2/a.txt\")"));
