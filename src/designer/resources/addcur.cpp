@@ -1,5 +1,7 @@
 #include "designer/resources/addcur.h"
 
+#include "common/anyform.h"
+#include "common/fileicons.h"
 #include "common/runstate.h"
 #include "common/sytax.h"
 #include "designer/application.h"
@@ -58,15 +60,13 @@ void Td_AddCur::LoadClick()
 
 void Td_AddCur::OkClick()
 {
-    const QString folder = joinPath(ProjectDir, QStringLiteral("Res/Cursor"));
+    const QString folder = joinPath(TAnyForm::ResourceFolder(), QStringLiteral("Cursor"));
     QDir().mkpath(folder);
-    const QString name = QFileInfo(ChosenFile).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (ChosenFile.isEmpty() || dot < 0 || name.mid(dot) != QLatin1String(".ico"))
+    if (ChosenFile.isEmpty() || FileExtension(ChosenFile) != QLatin1String(".ico"))
         throw Exception(QString::fromUtf8(kCursorExtensionMessage));
     // An icon that does not read as one is refused with the reader's reason, nothing copied.
     pe::loadIco(ChosenFile);
-    CopyFileForceDirs(ChosenFile, joinPath(folder, name));
+    CopyFileForceDirs(ChosenFile, joinPath(folder, QFileInfo(ChosenFile).fileName()));
     accept();
 }
 

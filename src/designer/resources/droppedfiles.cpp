@@ -1,6 +1,7 @@
 #include "designer/resources/droppedfiles.h"
 
 #include "build/form6.h"
+#include "common/fileicons.h"
 #include "common/runstate.h"
 #include "designer/application.h"
 #include "designer/designglobals.h"
@@ -130,9 +131,7 @@ QString DropMenuName(const QString &path)
 {
     if (QFileInfo(path).isDir())
         return QStringLiteral("dnd_Folders");
-    const QString name = QFileInfo(withoutTrailingSlash(path)).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString ext = dot >= 0 ? name.mid(dot + 1) : QString();
+    const QString ext = FileExtension(QFileInfo(withoutTrailingSlash(path)).fileName()).mid(1);
     if (ext == QLatin1String("ico"))
         return QStringLiteral("dnd_Icons");
     if (!ext.isEmpty() && kPictureExtensions.contains(ext))

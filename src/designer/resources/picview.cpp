@@ -1,5 +1,6 @@
 #include "designer/resources/picview.h"
 
+#include "common/fileicons.h"
 #include "common/editorservices.h"
 #include "common/modalhook.h"
 #include "common/resourcetree.h"
@@ -163,17 +164,13 @@ void TfmPicView::SaveClick()
 {
     if (PicturePath.isEmpty() || !QFileInfo(PicturePath).isFile())
         return;
-    const QString name = QFileInfo(PicturePath).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString ext = dot >= 0 ? name.mid(dot) : QString();   // with its dot
+    const QString ext = FileExtension(PicturePath);   // with its dot
     const QString filter = upperCase(ext.mid(1)) + QStringLiteral(" Image (*") + ext + u')';
     QString target = fileDialog(this, FileDialogKind::Save, QStringLiteral("SavePictureDialog1"),
                                 QStringLiteral("Сохранить"), QString(), filter);
     if (target.isEmpty())
         return;
-    const QString chosen = QFileInfo(target).fileName();
-    const qsizetype chosenDot = chosen.lastIndexOf(u'.');
-    if ((chosenDot >= 0 ? chosen.mid(chosenDot) : QString()) != ext)
+    if (FileExtension(target) != ext)
         target += ext;
     CopyFileForceDirs(PicturePath, target);
 }
@@ -183,9 +180,7 @@ void TfmPicView::OkClick()
     if (!PicturePath.isEmpty() && QFileInfo(PicturePath).isFile()) {
         QString found = FindResourceByContent(PicturePath);
         if (found.isEmpty()) {
-            const QString name = QFileInfo(PicturePath).fileName();
-            const qsizetype dot = name.lastIndexOf(u'.');
-            found = UniqueResourceName(dot >= 0 ? name.mid(dot) : QString());
+            found = UniqueResourceName(FileExtension(PicturePath));
             CopyFileForceDirs(PicturePath, joinPath(ProjectResDir, found));
         }
         PicturePath = found;

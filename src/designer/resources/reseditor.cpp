@@ -1,5 +1,6 @@
 #include "designer/resources/reseditor.h"
 
+#include "common/fileicons.h"
 #include "common/anyform.h"
 #include "common/klveditfiles.h"
 #include "common/modalhook.h"
@@ -45,13 +46,6 @@ namespace {
 QString dateTimeText(const QDateTime &time)
 {
     return QLocale().toString(time.date(), QLocale::ShortFormat) + u' ' + time.time().toString(QStringLiteral("H:mm:ss"));
-}
-
-QString extensionOf(const QString &path)
-{
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot >= 0 ? name.mid(dot) : QString();
 }
 
 QAction *namedAction(QObject *parent, const char *name, const QString &caption)
@@ -318,7 +312,7 @@ void Tm_ResEdit::SelectNode(QTreeWidgetItem *node)
         c_AlwaysToAdd->setEnabled(true);
         showFileInfo(CurrentPath);
         // Exact-case substring tests, as the designer always made them.
-        const QString ext = extensionOf(CurrentPath);
+        const QString ext = FileExtension(CurrentPath);
         b_Edit->setEnabled(!ext.isEmpty()
                            && (QStringLiteral(".txt .pas .rtf .ini .inf .cfg .lng .lst").contains(ext)
                                || QStringLiteral(".vlnsc").contains(ext)));
@@ -541,7 +535,7 @@ void Tm_ResEdit::EditClick()
         const QString path = CurrentPath;
         if (!QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
             return;
-        const QString ext = extensionOf(path);
+        const QString ext = FileExtension(path);
         if (ext != QLatin1String(".vlnsc")) {
             if (!RichEditor)
                 return;

@@ -1,5 +1,6 @@
 #include "designer/resources/resourcecommands.h"
 
+#include "common/anyform.h"
 #include "common/modalhook.h"
 #include "common/runstate.h"
 #include "common/sytax.h"
@@ -38,12 +39,6 @@ const QString kPictureFilter = QStringLiteral(
     "TIFF (*.tif *.tiff);;Targa (*.tga *.vda)");
 const QString kSoundFilter =
     QStringLiteral("Waves (*.wav *.wave *.aif *.aiff *.snd *.mid *.midi);;Any (*)");
-
-QString resFolder(const QString &sub = {})
-{
-    const QString res = joinPath(ProjectDir, QStringLiteral("Res"));
-    return sub.isEmpty() ? res : joinPath(res, sub);
-}
 
 void succeeded()
 {
@@ -86,7 +81,7 @@ QString AddPictureResource(QWidget *parent)
     const QString file = ChoosePicture(parent);
     if (file.isEmpty())
         return {};
-    const QString target = joinPath(resFolder(QStringLiteral("Sprites")), QFileInfo(file).fileName());
+    const QString target = joinPath(TAnyForm::ResourceFolder(), QStringLiteral("Sprites"), QFileInfo(file).fileName());
     CopyFileForceDirs(file, target);
     succeeded();
     return target;
@@ -98,7 +93,7 @@ QString AddSoundResource(QWidget *parent)
     if (file.isEmpty())
         return {};
     QStringList written;
-    ShellCopy(file, withTrailingSlash(resFolder(QStringLiteral("Sounds"))), &written);
+    ShellCopy(file, withTrailingSlash(joinPath(TAnyForm::ResourceFolder(), QStringLiteral("Sounds"))), &written);
     if (written.isEmpty())
         return {};
     succeeded();
@@ -110,7 +105,7 @@ QString AddButtonResource(QWidget *parent)
     const QString name = AskResourceName(parent);
     if (name.isEmpty() || !d_EditButton || execModal(*d_EditButton) != QDialog::Accepted)
         return {};
-    const QString folder = resFolder(QStringLiteral("Buttons"));
+    const QString folder = joinPath(TAnyForm::ResourceFolder(), QStringLiteral("Buttons"));
     QDir().mkpath(folder);
     const QString target = joinPath(folder, name + QStringLiteral(".bmp"));
     QByteArray bytes;
@@ -130,7 +125,7 @@ QString AddTextResource(QWidget *parent)
     const QString name = AskResourceName(parent);
     if (name.isEmpty() || !RichEditor)
         return {};
-    const QString target = joinPath(resFolder(QStringLiteral("Texts")), name + QStringLiteral(".rtf"));
+    const QString target = joinPath(TAnyForm::ResourceFolder(), QStringLiteral("Texts"), name + QStringLiteral(".rtf"));
     const bool existed = QFileInfo::exists(target) || QFileInfo(target).isSymLink();
     if (existed) {
         RichEditor->LoadFromFile(target);

@@ -1,5 +1,6 @@
 #include "designer/resources/resourcefiles.h"
 
+#include "common/anyform.h"
 #include "common/resourcetree.h"
 #include "common/runstate.h"
 #include "common/sytax.h"
@@ -78,13 +79,13 @@ QString cleanAbsolute(const QString &path)
 
 QString ResetProjectResDir()
 {
-    ProjectResDir = withTrailingSlash(joinPath(ProjectDir, QStringLiteral("Res")));
+    ProjectResDir = TAnyForm::ResourceFolder();
     return ProjectResDir;
 }
 
 QString AddResource(const QString &source, const QString &subFolder)
 {
-    const QString folder = joinPath(ProjectDir, QStringLiteral("Res"), subFolder);
+    const QString folder = joinPath(TAnyForm::ResourceFolder(), subFolder);
     QDir().mkpath(folder);
     const QString dest = joinPath(folder, QFileInfo(source).fileName());
     CopyFileForceDirs(source, dest);
