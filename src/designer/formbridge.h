@@ -1,9 +1,9 @@
 #pragma once
 // Moving a form between the design surface and the two form-file stores, and the stores to
 // and from the form files: the main window's one way to the form-file writer and reader.
-// Settings that belong to the inspector's form page and to the settings dialogs are kept in
-// the adapter's records until those windows exist: a loaded form leaves its settings there and
-// the next save writes them back, so nothing of a form file is lost on the way through.
+// The project settings and skin dialogs and the window settings dialog hold their values;
+// settings whose windows do not exist yet are kept in the adapter's records: a loaded form
+// leaves them there and the next save writes them back, so nothing of a file is lost.
 #include "designer/formio/formio.h"
 
 #include <QString>
@@ -25,6 +25,15 @@ public:
     QString ProjectDir() override;
     QString ProgramVersion() override;
     void ShowLoadingPanel() override;
+    formfile::FormSettings FormSettingsFromControls() override;
+    void FormSettingsToControls(const formfile::FormSettings &settings) override;
+    ProjectSettings ProjectSettingsFromControls() override;
+    // Also gives the surface's font the project's character set.
+    void ProjectSettingsToControls(const ProjectSettings &settings) override;
+    // The main window's window-type list (key window), which the window settings dialog
+    // mirrors.
+    int WindowTypeIndex() const { return form.window; }
+    void SetWindowTypeIndex(int index) { form.window = index; }
 
 private:
     TForm1 &m_main;

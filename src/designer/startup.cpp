@@ -5,16 +5,25 @@
 #include "designer/designglobals.h"
 #include "designer/designerwindows.h"
 #include "designer/dialogs/about.h"
+#include "designer/dialogs/anchors.h"
 #include "designer/dialogs/bugreport.h"
 #include "designer/dialogs/daytip.h"
 #include "designer/dialogs/errordialog.h"
+#include "designer/dialogs/fastchange.h"
+#include "designer/dialogs/fontdlg.h"
+#include "designer/dialogs/formprop.h"
+#include "designer/dialogs/infofile.h"
+#include "designer/dialogs/itemseditor.h"
 #include "designer/dialogs/languagedialog.h"
+#include "designer/dialogs/objecttree.h"
 #include "designer/dialogs/scriptpak.h"
+#include "designer/dialogs/skinmaster.h"
 #include "designer/dialogs/translation.h"
 #include "designer/formio/archivprogress.h"
 #include "designer/logo.h"
 #include "designer/mainwindow.h"
 #include "designer/messages.h"
+#include "designer/settingscommands.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
 #include "projectfiles/fileinfo.h"
@@ -83,6 +92,7 @@ void renewDefaultFormFiles()
 QWidget *createMainForm()
 {
     Form1 = new TForm1();
+    new SettingsCommands(Form1);
     return Form1;
 }
 
@@ -141,17 +151,54 @@ QWidget *createLanguageDialog()
     return Lng = new TLng(Form1);
 }
 
-// The build settings (TForm6) and the window settings dialog (TFORM_PROP) hold values of the
-// project and form files; until those windows exist their records stand in, and from here on
-// a save writes Project.cfg and the window keys of section main.
+// The build settings (TForm6) hold values of the project file; until that window exists its
+// record stands in, and from here on a save writes Project.cfg.
 void createBuildSettings()
 {
     Form1->forms().io().buildSettings = true;
 }
 
-void createWindowSettings()
+QWidget *createFontDialog()
 {
+    return FontDlg = new TFontDlg(Form1);
+}
+
+QWidget *createQuickReplace()
+{
+    return FastChange = new TFastChange(Form1);
+}
+
+QWidget *createProjectSettings()
+{
+    return InfoFile = new TInfoFile(Form1);
+}
+
+QWidget *createObjectTree()
+{
+    return CreateObjectInspector(Form1);
+}
+
+QWidget *createSkinDialog()
+{
+    return SkinMaster = new TSkinMaster(Form1);
+}
+
+// From here on a save writes the window keys of section main.
+QWidget *createWindowSettings()
+{
+    FORM_PROP = new TFORM_PROP(Form1);
     Form1->forms().io().windowDialog = true;
+    return FORM_PROP;
+}
+
+QWidget *createAnchorsDialog()
+{
+    return d_Anchors = new Td_Anchors(Form1);
+}
+
+QWidget *createItemsEditor()
+{
+    return ItemsEditor = new TItemsEditor(Form1);
 }
 
 // TForm20 translates the windows registered so far, then names the main window.
@@ -193,8 +240,9 @@ const QList<StartupStep> &startupSteps()
     // registered (designerwindows.h) and translated by TForm20 like the others.
     static const QList<StartupStep> steps = {
         window("TForm1", createMainForm),
-        form("TLoadProject"), form("Te_DllModuls"), form("TFontDlg"), form("TNewTemp"), form("TFastChange"),
-        form("TInfoFile"), form("TObjectInspector"), form("TResPack"), form("TReplaceProject"),
+        form("TLoadProject"), form("Te_DllModuls"), window("TFontDlg", createFontDialog), form("TNewTemp"),
+        window("TFastChange", createQuickReplace), window("TInfoFile", createProjectSettings),
+        window("TObjectInspector", createObjectTree), form("TResPack"), form("TReplaceProject"),
         form("Tf_ExtractFile"), form("Td_AddCur"),
         window("Td_DayTip", createDayTip),
         form("Tm_ResEdit"), form("Td_EditButton"), form("TRichEditor"),
@@ -219,13 +267,13 @@ const QList<StartupStep> &startupSteps()
         progress(70, "Other forms..."),
         form("TForm6", createBuildSettings), form("TSound"), form("TTemples"),
         progress(75),
-        form("TEasyEditor"), form("Tobj_select"), form("TSkinMaster"),
+        form("TEasyEditor"), form("Tobj_select"), window("TSkinMaster", createSkinDialog),
         progress(80),
         window("TAbout", createAbout),
-        form("TFORM_PROP", createWindowSettings),
+        window("TFORM_PROP", createWindowSettings),
         window("TLng", createLanguageDialog),
         progress(85),
-        form("Td_Anchors"), form("TItemsEditor"), form("TVar_Temp"),
+        window("Td_Anchors", createAnchorsDialog), window("TItemsEditor", createItemsEditor), form("TVar_Temp"),
         progress(90, "Language load..."), progress(97),
         window("TForm20", createLanguageEngine),
         progress(100),

@@ -279,8 +279,9 @@ TEST_F(StartupLanguage, WindowsAreListedInCreationOrder)
     QStringList names;
     for (QWidget *w : DesignerWindows())
         names << w->objectName();
-    EXPECT_EQ(names, (QStringList{"Form1", "d_DayTip", "d_Excaption", "d_BugReport", "scriptPak", "CodEdit", "Form2",
-                                  "Archiv_Progress", "About", "Lng", "Form20"}));
+    EXPECT_EQ(names, (QStringList{"Form1", "FontDlg", "FastChange", "InfoFile", "ObjectInspector", "d_DayTip",
+                                  "d_Excaption", "d_BugReport", "scriptPak", "CodEdit", "Form2", "Archiv_Progress",
+                                  "SkinMaster", "About", "FORM_PROP", "Lng", "d_Anchors", "ItemsEditor", "Form20"}));
 }
 
 } // namespace
