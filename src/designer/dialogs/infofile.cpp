@@ -409,6 +409,12 @@ void TInfoFile::CheckBox9Click()
 
 void TInfoFile::pickCursor(const QString &path, QLabel *image, QString &name)
 {
+    // A double click in the field takes the choice back.
+    if (path.isEmpty()) {
+        image->clear();
+        name.clear();
+        return;
+    }
     image->setPixmap(QPixmap::fromImage(LoadPictureAsBitmap(path)));
     name = ResourceFieldRelativePath(path);
 }

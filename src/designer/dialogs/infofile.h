@@ -118,7 +118,7 @@ private:
     // Steps 2 and 3 of the activation for one cursor.
     void showCursor(const QString &name, QLabel *image, TKLVEditFiles *field, QCheckBox *box, bool on);
     // A cursor file picked in its field: the picture first, so a file that is no picture
-    // changes nothing (EInvalidGraphic reaches the caller).
+    // changes nothing (EInvalidGraphic reaches the caller). An empty path clears both.
     void pickCursor(const QString &path, QLabel *image, QString &name);
     void addCursorFile(QLabel *image, TKLVEditFiles *field, QString &name);
 
