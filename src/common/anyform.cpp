@@ -104,6 +104,9 @@ void TAnyForm::BindResourceFields()
 
 void TAnyForm::RefreshResourceCaptions()
 {
+    // Most windows have no resource field; their ticks ask nothing.
+    if (ResourceFields.isEmpty())
+        return;
     QObject *object = editorServices ? editorServices->SelectedSurfaceObject() : nullptr;
     if (!object)
         return;

@@ -1,9 +1,11 @@
 #pragma once
 // Moving a form between the design surface and the two form-file stores, and the stores to
 // and from the form files: the main window's one way to the form-file writer and reader.
-// The project settings and skin dialogs and the window settings dialog hold their values;
-// settings whose windows do not exist yet are kept in the adapter's records: a loaded form
-// leaves them there and the next save writes them back, so nothing of a file is lost.
+// The inspector's form settings panel holds the window type, start position and opening
+// animation, and shows caption, colour, transparency and opacity; the window settings, project
+// settings and skin dialogs hold theirs. Settings whose windows do not exist yet are kept in
+// the adapter's records: a loaded form leaves them there and the next save writes them back,
+// so nothing of a file is lost.
 #include "designer/formio/formio.h"
 
 #include <QString>
@@ -30,10 +32,10 @@ public:
     ProjectSettings ProjectSettingsFromControls() override;
     // Also gives the surface's font the project's character set.
     void ProjectSettingsToControls(const ProjectSettings &settings) override;
-    // The main window's window-type list (key window), which the window settings dialog
+    // The inspector's window-type list (key window), which the window settings dialog
     // mirrors.
-    int WindowTypeIndex() const { return form.window; }
-    void SetWindowTypeIndex(int index) { form.window = index; }
+    int WindowTypeIndex() const;
+    void SetWindowTypeIndex(int index);
 
 private:
     TForm1 &m_main;

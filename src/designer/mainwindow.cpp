@@ -1,5 +1,6 @@
 #include "designer/mainwindow.h"
 
+#include "common/klveditfiles.h"
 #include "designer/application.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
@@ -8,6 +9,8 @@
 #include "designer/dialogs/fontdlg.h"
 #include "designer/dialogs/itemseditor.h"
 #include "designer/dialogs/objecttree.h"
+#include "designer/formsettingspanel.h"
+#include "designer/inspector.h"
 #include "designer/logo.h"
 #include "designer/messages.h"
 #include "designer/objectnames.h"
@@ -353,19 +356,7 @@ void TForm1::buildRightColumn()
     box = new QComboBox(Panel3);
     box->setObjectName(QStringLiteral("box"));
     col->addWidget(box);
-    connect(box, &QComboBox::activated, this, [this](int index) {
-        if (!Form2)
-            return;
-        Form2->SetEditTXT();
-        const QString name = box->itemText(index);
-        o_name->setText(name);
-        QObject *c = Form2->FindComponent(name);
-        if (c && c->isWidgetType() && componentTag(c) != kOwnComponentTag) {
-            Form2->ClearCTRL();
-            Form2->AddControl(static_cast<QWidget *>(c));
-            SetProp();
-        }
-    });
+    connect(box, &QComboBox::activated, this, &TForm1::boxChange);
 
     Panel7 = panel(Panel3, "Panel7");
     Panel7->installEventFilter(this);
@@ -394,22 +385,11 @@ void TForm1::buildRightColumn()
     sPageControl1 = new QTabWidget(Panel3Stack);
     sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
     sPageControl1->installEventFilter(this);
-    auto *properties = new QStackedWidget(sPageControl1);
-    properties->setObjectName(QStringLiteral("sTabSheet1"));
-    for (const QString &className : designObjectClassNames()) {
-        QWidget *p = panel(properties, ("p_" + className.toLatin1()).constData());
-        properties->addWidget(p);
-    }
-    sPageControl1->addTab(properties, QStringLiteral("Свойства"));
-    sPageControl1->addTab(panel(sPageControl1, "sTabSheet2"), QStringLiteral("События"));
     Panel3Stack->addWidget(sPageControl1);
-
     p_Form = panel(Panel3Stack, "p_Form");
     p_Form->installEventFilter(this);
-    auto *formCol = new QVBoxLayout(p_Form);
-    formCol->addWidget(new QLabel(QStringLiteral("Свойства формы"), p_Form));
-    formCol->addStretch(1);
     Panel3Stack->addWidget(p_Form);
+    m_inspector = std::make_unique<Inspector>(*this, sPageControl1, p_Form);
 
     p_Forms = panel(Panel3Stack, "p_Forms");
     p_Forms->installEventFilter(this);
@@ -514,8 +494,8 @@ void TForm1::SetFormNames(const QStringList &names)
 
 void TForm1::SetProp()
 {
-    // The inspector joins here; the name field follows the current object meanwhile.
     showCurrentObjectName();
+    m_inspector->SetProp();
 }
 
 void TForm1::showCurrentObjectName()
@@ -528,11 +508,22 @@ void TForm1::showCurrentObjectName()
 
 void TForm1::SetProperty(const QString &name, const QVariant &value)
 {
+    m_inspector->SetProperty(name, value);
+}
+
+void TForm1::boxChange(int index)
+{
     if (!Form2)
         return;
-    for (int i = 0; i < Form2->SizeCtrl1->TargetCount(); ++i)
-        if (QWidget *t = Form2->SizeCtrl1->Targets(i))
-            setPublishedProperty(t, name, value);
+    Form2->SetEditTXT();
+    const QString name = box->itemText(index);
+    o_name->setText(name);
+    QObject *c = Form2->FindComponent(name);
+    if (c && c->isWidgetType() && componentTag(c) != kOwnComponentTag) {
+        Form2->ClearCTRL();
+        Form2->AddControl(static_cast<QWidget *>(c));
+        SetProp();
+    }
 }
 
 QStringList TForm1::SelectedObjectNames()
@@ -674,7 +665,7 @@ void TForm1::ShowUserActions()
 
 void TForm1::Frm_Panel_Show()
 {
-    Panel3Stack->setCurrentWidget(p_Form);
+    m_inspector->formPanel().Frm_Panel_Show();
 }
 
 // --- objects ----------------------------------------------------------------------------------
@@ -739,7 +730,9 @@ void TForm1::CreateAsObject(int x, int y)
             QDir().mkpath(QFileInfo(target).absolutePath());
             QFile::remove(target);
             QFile::copy(source, target);
-            setPublishedProperty(made, QStringLiteral("ResFile"), target);
+            // Chosen in the panel's picture field, whose handler sets ResFile.
+            if (auto *field = qobject_cast<TKLVEditFiles *>(m_inspector->control(QStringLiteral("sbtn_ResFile"))))
+                field->SelectFile(target);
             SetProp();
         }
         break;
@@ -808,7 +801,11 @@ void TForm1::a_DelObjClick()
         Form2->AddControl(static_cast<QWidget *>(last));
     }
     Form2->ObjectList();
-    SetProp();
+    // The name field follows either way; only a current object brings the inspector forward.
+    if (Form2->CurrentObject())
+        SetProp();
+    else
+        showCurrentObjectName();
     m_forms->SaveINI(Form2, CurrentFormName(), false, true, QStringLiteral("null"));
 }
 
@@ -1143,6 +1140,7 @@ void TForm1::changeEvent(QEvent *event)
 
 bool TForm1::FormShow(const QStringList &arguments)
 {
+    m_inspector->FillShapeLists();
     const QString configFile = resolveCaseInsensitive(ProgramDir, QLatin1String(kConfigIni));
     try {
         IniFile(configFile).writeString(QStringLiteral("main"), QStringLiteral("cfg"), QStringLiteral("0"));

@@ -32,6 +32,7 @@
 
 namespace vrl {
 
+class Inspector;
 class TForm1;
 
 // Values of config.ini that the main window keeps between reading and the exit.
@@ -58,6 +59,8 @@ public:
     void setSurface(TForm2 *surface);
     TForm2 *surface() const { return Form2; }
     FormBridge &forms() { return *m_forms; }
+    // The property inspector (pages, class panels, events, form settings panel).
+    Inspector *inspector() const { return m_inspector.get(); }
 
     // --- lifecycle ---------------------------------------------------------------------------
     // FormShow: false when the program has to stop (config.ini cannot be written).
@@ -76,6 +79,10 @@ public:
     std::function<void()> showDayTip;
     // The save-as command (a packed project chosen in a dialog); sets SaveAsConfirmed.
     std::function<void()> saveAsCommand;
+    // The event editor (TEasyEditor.ShowEditor): opened modally under `caption` on the current
+    // object's own list of the event, which it may rewrite in place; the edited lines after
+    // OK, nothing after a cancel. Unset, the inspector edits the script in a text dialog.
+    std::function<std::optional<QStringList>(const QString &caption, QStringList &lines)> EventEditor;
     // Opening a project: mode 0 unpacks `file` into `folder`, mode 1 opens the folder's list.
     std::function<void(int mode, const QString &file, const QString &folder)> openProject;
     // Folder mode of opening, done here until the project loader exists: the form list of
@@ -98,6 +105,8 @@ public:
     void SetObjName(const QList<QPointer<QWidget>> &objects) override;
     void ListBox1Click();
     void Frm_Panel_Show() override;
+    // The object combo's change: commits the inline caption editor, names and selects the object.
+    void boxChange(int index);
     void a_DelObjClick();
     void SelAllExecute();
     void Action1Execute();
@@ -215,6 +224,7 @@ private:
 
     std::unique_ptr<FormBridge> m_forms;
     std::unique_ptr<TAnyForm> m_anyForm;
+    std::unique_ptr<Inspector> m_inspector;
     QList<QToolButton *> m_classButtons;
     MainConfig m_config;
     QString m_shownForm;

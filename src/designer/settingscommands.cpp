@@ -1,5 +1,6 @@
 #include "designer/settingscommands.h"
 
+#include "common/klveditbtn.h"
 #include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/designsurface.h"
@@ -8,6 +9,7 @@
 #include "designer/dialogs/infofile.h"
 #include "designer/dialogs/objecttree.h"
 #include "designer/dialogs/skinmaster.h"
+#include "designer/inspector.h"
 #include "designer/mainwindow.h"
 
 #include <QHBoxLayout>
@@ -54,6 +56,19 @@ SettingsCommands::SettingsCommands(TForm1 *main) : QObject(main), m_main(main)
     SpeedButton51 = button("SpeedButton51", QStringLiteral("Настройки проекта"), [this] { ProjectSettings(); });
     SpeedButton17 = button("SpeedButton17", QStringLiteral("Настройки окна"), [this] { WindowSettings(); });
     SpeedButton42 = button("SpeedButton42", QStringLiteral("Мастер скинов"), [this] { Skins(); });
+
+    // The items buttons of the list and combo panels open the items editor.
+    if (Inspector *inspector = m_main->inspector()) {
+        for (const char *name : {"lst_ItemsText", "cmb_ItemsText"}) {
+            auto *field = qobject_cast<TKLVEditBtn *>(inspector->control(QLatin1String(name)));
+            if (!field)
+                continue;
+            connect(field, &TKLVEditBtn::buttonClicked, this, [this, field] {
+                field->abortButtonClick();
+                runGuarded([this] { m_main->ItemsDialog(); });
+            });
+        }
+    }
 }
 
 void SettingsCommands::ProjectSettings()

@@ -1,7 +1,8 @@
 #pragma once
 // The main window's commands of the settings dialogs and of the object tree and quick replace:
 // menu items N85 (project settings), N86 (window settings), N11 (skins), N59 (object tree),
-// N16 (quick replace), and the tool-bar buttons SpeedButton51, SpeedButton17, SpeedButton42.
+// N16 (quick replace), the tool-bar buttons SpeedButton51, SpeedButton17, SpeedButton42, and
+// the inspector's items buttons (the items editor).
 #include <QAction>
 #include <QObject>
 #include <QToolButton>

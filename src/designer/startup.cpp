@@ -28,7 +28,10 @@
 #include "platform/paths.h"
 #include "projectfiles/fileinfo.h"
 #include "projectfiles/inibox.h"
+#include "scripteditors/actiondialogs.h"
+#include "scripteditors/actionform.h"
 #include "scripteditors/codeeditor.h"
+#include "scripteditors/fixedactions.h"
 #include "text/exceptions.h"
 
 #include <QApplication>
@@ -201,6 +204,20 @@ QWidget *createItemsEditor()
     return ItemsEditor = new TItemsEditor(Form1);
 }
 
+// One fixed action dialog; the four the list names on their own lines come first, the rest at
+// the line of their base form.
+std::function<QWidget *()> actionDialog(const char *formName)
+{
+    return [formName] { return CreateFixedActionForm(QLatin1String(formName), Form1); };
+}
+
+void createActionDialogs()
+{
+    for (const QString &name : FixedActionFormNames())
+        if (!ActionDialogs::find(name))
+            RegisterDesignerWindow(CreateFixedActionForm(name, Form1));
+}
+
 // TForm20 translates the windows registered so far, then names the main window.
 QWidget *createLanguageEngine()
 {
@@ -243,13 +260,14 @@ const QList<StartupStep> &startupSteps()
         form("TLoadProject"), form("Te_DllModuls"), window("TFontDlg", createFontDialog), form("TNewTemp"),
         window("TFastChange", createQuickReplace), window("TInfoFile", createProjectSettings),
         window("TObjectInspector", createObjectTree), form("TResPack"), form("TReplaceProject"),
-        form("Tf_ExtractFile"), form("Td_AddCur"),
+        window("Tf_ExtractFile", actionDialog("f_ExtractFile")), form("Td_AddCur"),
         window("Td_DayTip", createDayTip),
         form("Tm_ResEdit"), form("Td_EditButton"), form("TRichEditor"),
         window("Td_Excaption", createErrorDialog),
         window("Td_BugReport", createBugReport),
-        form("Td_AdvActions"), form("Td_RegActions"), form("Tf_LineCode"), form("Td_ActionBuilder"), form("TForm7"),
-        form("Tf_LoadFile"), form("Tf_SaveFile"),
+        form("Td_AdvActions"), form("Td_RegActions"), window("Tf_LineCode", actionDialog("f_LineCode")),
+        form("Td_ActionBuilder"), form("TForm7"),
+        window("Tf_LoadFile", actionDialog("f_LoadFile")), window("Tf_SaveFile", actionDialog("f_SaveFile")),
         window("TscriptPak", createScriptPackages),
         form("TfmPicView"),
         progress(5, "Main form..."), progress(10),
@@ -257,7 +275,7 @@ const QList<StartupStep> &startupSteps()
         status("Code Editor..."), progress(15),
         form("TStyle"), form("TForm5", prepareWorkingProject), window("TForm2", createSurface),
         progress(20, "Easy Editor forms..."),
-        form("TTActionForm"),
+        form("TTActionForm", createActionDialogs),
         progress(25),
         form("TPropObj"),
         progress(30),

@@ -93,7 +93,12 @@ void WindowMouse::drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods)
 QString saveScreenshot(QWidget *widget, const QString &fileName)
 {
     // fileName may name a subfolder ("dialogs/about.png").
-    const QString path = QStringLiteral(VRL_BUILD_DIR "/screenshots/designer/") + fileName;
+    return saveAreaScreenshot(widget, QStringLiteral("designer"), fileName);
+}
+
+QString saveAreaScreenshot(QWidget *widget, const QString &area, const QString &fileName)
+{
+    const QString path = QStringLiteral(VRL_BUILD_DIR "/screenshots/") + area + u'/' + fileName;
     QDir().mkpath(QFileInfo(path).absolutePath());
     widget->grab().save(path);
     return path;

@@ -33,5 +33,7 @@ private:
 // Writes a picture of a widget under the build folder (screenshots/designer/); returns the
 // file's path.
 QString saveScreenshot(QWidget *widget, const QString &fileName);
+// The same under build/screenshots/<area>/.
+QString saveAreaScreenshot(QWidget *widget, const QString &area, const QString &fileName);
 
 } // namespace vrl::test

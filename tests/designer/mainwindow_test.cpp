@@ -117,7 +117,10 @@ TEST_F(MainWindow, PaletteClickPlacesObjectOnGridWithClassSize)
     EXPECT_FALSE(Form1->PaletteButton(QStringLiteral("TVLNButton"))->isChecked());
     EXPECT_EQ(surface->SelectedObjectNames(), QStringList{QStringLiteral("Button_1")});
     EXPECT_EQ(Form1->o_name->text(), QStringLiteral("Button_1"));
-    EXPECT_TRUE(SessionLog.last().endsWith(QStringLiteral(": Created Button_1 is TVLNButton")));
+    // The inspector shows the new object once it is made.
+    const qsizetype created = SessionLog.indexOf(QRegularExpression(QStringLiteral(".*: Created Button_1 is TVLNButton")));
+    ASSERT_GE(created, 0);
+    EXPECT_TRUE(SessionLog.value(created + 1).endsWith(QStringLiteral(": Set Property Button_1 is TVLNButton")));
 }
 
 TEST_F(MainWindow, ClickOnAnObjectWithAClassChosenPlacesTheNewObjectThere)

@@ -9,6 +9,9 @@
 #include "platform/desktopfiletypes.h"
 #include "platform/inifile.h"
 #include "platform/registry.h"
+#include "scripteditors/actiondialogs.h"
+#include "scripteditors/actionform.h"
+#include "scripteditors/fixedactions.h"
 #include "startup_fixture.h"
 #include "text/exceptions.h"
 
@@ -183,6 +186,42 @@ TEST_F(Startup, SplashRunsThroughTheFormsInOrder)
     EXPECT_EQ(statuses, (QStringList{QStringLiteral("Main form..."), QStringLiteral("Code Editor..."),
                                      QStringLiteral("Easy Editor forms..."), QStringLiteral("Shell Forms..."),
                                      QStringLiteral("Other forms..."), QStringLiteral("Language load...")}));
+}
+
+TEST_F(Startup, ActionDialogsAreMadeAtTheirLinesAndServedByTheMainWindow)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(editorServices, static_cast<EditorServices *>(Form1));
+    QStringList created;
+    for (const QString &line : std::as_const(SessionLog))
+        if (line.contains(QStringLiteral(": Create Form ")) && !created.contains(line.section(u' ', -1)))
+            created << line.section(u' ', -1);
+    EXPECT_EQ(created.first(), QStringLiteral("Form1"));
+    for (const QString &name : FixedActionFormNames()) {
+        TTActionForm *dialog = ActionDialogs::find(name);
+        ASSERT_NE(dialog, nullptr) << name.toStdString();
+        EXPECT_EQ(dialog->parent(), Form1) << name.toStdString();
+        EXPECT_TRUE(created.contains(name)) << name.toStdString();
+    }
+    // The four of the first list come before the others, which follow the surface.
+    const qsizetype firstOthers = created.indexOf(QStringLiteral("f_AnimateWindow"));
+    for (const char *early : {"f_ExtractFile", "f_LineCode", "f_LoadFile", "f_SaveFile"})
+        EXPECT_LT(created.indexOf(QLatin1String(early)), firstOthers) << early;
+
+    // The selected object, or none for an index that names no object.
+    QWidget *button = Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"));
+    ASSERT_NE(button, nullptr);
+    SelectedObjectIndex = Form1->Form2->ComponentIndex(button);
+    EXPECT_EQ(editorServices->SelectedSurfaceObject(), button);
+    SelectedObjectIndex = 999;
+    EXPECT_EQ(editorServices->SelectedSurfaceObject(), nullptr);
+    SelectedObjectIndex = 0;
+
+    shutdownForms();
+    EXPECT_TRUE(ActionDialogs::all().isEmpty());
+    EXPECT_EQ(editorServices, nullptr);
 }
 
 TEST_F(Startup, OrderlyEndWritesSettingsAndRecentListAndDeletesMarker)

@@ -271,6 +271,20 @@ TEST_F(ActionForm, WindowPositionByTheOptions)
         EXPECT_EQ(d->pos() == QPoint(37, 41), c.restored) << c.toAll << c.globalSave << c.ownSave;
         EXPECT_EQ(d->SaveOpt, c.ownSave);
     }
+
+    // Each dialog keeps its own choice.
+    ActionEditorOptions.ToAll = false;
+    writeFile(QStringLiteral("Config/f_Other.ini"), "[Main]\r\nLeft=12\r\nTop=13\r\nSaveOpt=1\r\n");
+    auto kept = copyDialog();
+    auto other = composeDialog(QStringLiteral("f_Other"), {{"field", "pr1_dlg"}});
+    kept->move(300, 200);
+    other->move(300, 200);
+    open(*kept, QString());
+    open(*other, QString());
+    EXPECT_FALSE(kept->SaveOpt);
+    EXPECT_NE(kept->pos(), QPoint(37, 41));
+    EXPECT_TRUE(other->SaveOpt);
+    EXPECT_EQ(other->pos(), QPoint(12, 13));
 }
 
 TEST_F(ActionForm, OptionsWrittenOnOkAndCancel)

@@ -13,44 +13,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
 
 namespace vrl::test {
-
-namespace {
-
-class GuardedApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const EAbort &) {
-        } catch (const Exception &e) {
-            caughtErrors() << e.message();
-        }
-        return false;
-    }
-};
-
-} // namespace
-
-QStringList &caughtErrors()
-{
-    static QStringList errors;
-    return errors;
-}
-
-void ensureGuardedApplication()
-{
-    static int argc = 1;
-    static char name[] = "scripteditors_tests";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new GuardedApplication(argc, argv);
-}
 
 std::unique_ptr<TTActionForm> composeDialog(const QString &formName, std::initializer_list<ControlSpec> controls)
 {
@@ -91,9 +58,60 @@ std::unique_ptr<TTActionForm> composeDialog(const QString &formName, std::initia
     return dialog;
 }
 
+void setAsUser(QWidget *control, const QString &value)
+{
+    const auto type = [](QWidget *w, const QString &text) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            QTest::keyClick(w, Qt::Key_Delete);
+        const QStringList lines = text.split(u'\n');
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(w, Qt::Key_Return);
+            QTest::keyClicks(w, lines[i]);
+        }
+    };
+    if (auto *field = qobject_cast<TKLVEditBtn *>(control)) {
+        type(field->edit(), value);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+        type(edit, value);
+    } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        if (combo->isEditable())
+            type(combo->lineEdit(), value);
+        else
+            combo->setCurrentIndex(combo->findText(value));
+    } else if (auto *list = qobject_cast<QListWidget *>(control)) {
+        const QList<QListWidgetItem *> items = list->findItems(value, Qt::MatchExactly);
+        ASSERT_FALSE(items.isEmpty()) << value.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(items.first()).center());
+    } else if (auto *check = qobject_cast<QCheckBox *>(control)) {
+        if (check->isChecked() != (value == QLatin1String("TRUE")))
+            QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(6, check->height() / 2));
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(control)) {
+        type(memo, value);
+    }
+}
+
+QImage saveDialogScreenshot(QWidget &window, const QString &name)
+{
+    constexpr int caption = 24;
+    QImage image(window.width(), window.height() + caption, QImage::Format_ARGB32);
+    image.fill(QColor(0xE8, 0xE8, 0xE8));
+    QPainter p(&image);
+    p.fillRect(QRect(0, 0, window.width(), caption), QColor(0x3A, 0x5F, 0x9F));
+    p.setPen(Qt::white);
+    p.drawText(QRect(8, 0, window.width() - 16, caption), Qt::AlignVCenter | Qt::AlignLeft, window.windowTitle());
+    window.render(&p, QPoint(0, caption), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+    p.end();
+    const QString folder = QStringLiteral(VRL_BUILD_DIR "/screenshots/actions");
+    QDir().mkpath(folder);
+    image.save(folder + u'/' + name + QStringLiteral(".png"));
+    return image;
+}
+
 void ActionDialogTest::SetUp()
 {
-    ensureGuardedApplication();
     ASSERT_TRUE(dir.isValid());
     m_programDir = ProgramDir;
     m_projectDir = ProjectDir;

@@ -1,13 +1,13 @@
 #pragma once
-// The action-dialog tests: an application that catches the exceptions of event handlers as the
-// designer's does, a temporary program folder in the run state, the fake EditorServices, and
-// dialogs composed of the control kinds the action dialogs use.
+// The action-dialog tests: a temporary program folder in the run state, the fake
+// EditorServices, and dialogs composed of the control kinds the action dialogs use.
 #include "common/modalhook.h"
 #include "common/runstate.h"
 #include "scripteditors/actionform.h"
 
-#include "editorservices_fixture.h"
+#include "editors_fixture.h"
 
+#include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -15,11 +15,15 @@
 
 #include <initializer_list>
 
-namespace vrl::test {
+#include <ostream>
 
-// The messages of exceptions that reached the application object (EAbort not counted).
-QStringList &caughtErrors();
-void ensureGuardedApplication();
+// Readable strings in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace vrl::test {
 
 // One control of a composed dialog: kind "field", "list" (drop-down list), "combo"
 // (editable), "listbox", "memo", "check" or "edit"; items separated by "|".
@@ -30,6 +34,13 @@ struct ControlSpec {
 };
 // A base dialog with the controls under a group box, in this order.
 std::unique_ptr<TTActionForm> composeDialog(const QString &formName, std::initializer_list<ControlSpec> controls);
+
+// Sets an input control as a user does: typed text (line breaks as Enter in a memo), a list
+// item clicked, a check box clicked when it differs, a drop-down item chosen by its text.
+void setAsUser(QWidget *control, const QString &value);
+// The window as a person sees it: its caption above its client area; saved under
+// build/screenshots/actions/<name>.png.
+QImage saveDialogScreenshot(QWidget &window, const QString &name);
 
 class ActionDialogTest : public ::testing::Test {
 protected:

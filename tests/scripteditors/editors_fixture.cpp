@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "text/casefold.h"
 #include "text/cp1251.h"
+#include "text/exceptions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,22 @@ namespace vrl::test {
 
 namespace {
 
+// Exceptions of event handlers end at the application object, as the designer's does.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const EAbort &) {
+        } catch (const Exception &e) {
+            caughtErrors() << e.message();
+        }
+        return false;
+    }
+};
+
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
@@ -25,13 +42,19 @@ public:
         static char name[] = "scripteditors_tests";
         static char *argv[] = {name, nullptr};
         if (!QApplication::instance())
-            new QApplication(argc, argv);
+            new GuardedApplication(argc, argv);
     }
 };
 
 [[maybe_unused]] const auto *const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 } // namespace
+
+QStringList &caughtErrors()
+{
+    static QStringList errors;
+    return errors;
+}
 
 void writeCp1251(const QString &path, const QString &text)
 {

@@ -1,6 +1,7 @@
 #pragma once
-// Shared by the script-editor tests: the application on the offscreen platform, a fake of the
-// main window's services, files written in Windows-1251 and screenshots.
+// Shared by the script-editor tests: the application on the offscreen platform (catching the
+// exceptions of event handlers as the designer's does), a fake of the main window's services,
+// files written in Windows-1251 and screenshots.
 #include "editorservices_fixture.h"
 
 #include <QByteArray>
@@ -11,6 +12,9 @@
 #include <QWidget>
 
 namespace vrl::test {
+
+// The messages of exceptions that reached the application object (EAbort not counted).
+QStringList &caughtErrors();
 
 // Writes the text as Windows-1251 (folders made as needed).
 void writeCp1251(const QString &path, const QString &text);

@@ -2,9 +2,11 @@
 
 #include <QProcess>
 
-VrltoolResult runVrltool(const QStringList &args, const QByteArray &input)
+VrltoolResult runVrltool(const QStringList &args, const QByteArray &input, const QString &workingFolder)
 {
     QProcess process;
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
     process.start(QStringLiteral(VRLTOOL_PATH), args);
     process.write(input);
     process.closeWriteChannel();

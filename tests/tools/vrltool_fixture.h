@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built vrltool for the tests of its subcommands.
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
 
 struct VrltoolResult {
@@ -8,5 +9,6 @@ struct VrltoolResult {
     QByteArray out, err;
 };
 
-// `input` is written to its standard input, which is then closed.
-VrltoolResult runVrltool(const QStringList &args, const QByteArray &input = {});
+// `input` is written to its standard input, which is then closed. Relative paths among the
+// arguments are taken from the working folder when one is given.
+VrltoolResult runVrltool(const QStringList &args, const QByteArray &input = {}, const QString &workingFolder = {});

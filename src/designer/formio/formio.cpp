@@ -741,37 +741,6 @@ void setSurfaceColor(TForm2 &surface, TColor color)
     surface.setPalette(pal);
 }
 
-FontWithColor TextToFont(const QString &text)
-{
-    const FontRecord r = textToFont(text);
-    FontWithColor out;
-    out.font.setFamily(r.face);
-    // A negative size is a height in pixels, as the class library keeps it.
-    if (r.size > 0)
-        out.font.setPointSize(r.size);
-    else if (r.size < 0)
-        out.font.setPixelSize(-r.size);
-    out.font.setBold(r.bold);
-    out.font.setItalic(r.italic);
-    out.font.setUnderline(r.underline);
-    out.font.setStrikeOut(r.strikeOut);
-    out.color = r.color;
-    return out;
-}
-
-QString FontToText(const QFont &font, TColor color)
-{
-    FontRecord r;
-    r.face = font.family();
-    r.size = font.pointSize() > 0 ? font.pointSize() : -font.pixelSize();
-    r.color = color;
-    r.bold = font.bold();
-    r.italic = font.italic();
-    r.underline = font.underline();
-    r.strikeOut = font.strikeOut();
-    return fontToText(r);
-}
-
 void SaveINI(TForm2 &form, FormIoAdapter &io, const QString &name, bool writeMain, bool flag, bool writeObjects,
              const QString &filter)
 {

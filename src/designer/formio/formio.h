@@ -4,6 +4,7 @@
 // surface. Values that live in the inspector and the settings dialogs pass through the
 // FormIoAdapter as FormSettings and ProjectSettings records, so the formats do not depend on
 // those windows.
+#include "common/fonttext.h"
 #include "projectfiles/formfile.h"
 #include "projectfiles/projectconfig.h"
 
@@ -117,13 +118,5 @@ void LoadFormFiles(const QString &name, const QString &projectDir);
 // with the grips and listed, then reaches the caller.
 void LoadForm(TForm2 &surface, FormIoAdapter &io, const QString &name, bool loadObjects, bool flag,
               bool loadMain);
-
-// Fonts of the form files: the font with its colour.
-struct FontWithColor {
-    QFont font;
-    TColor color = 0;
-};
-FontWithColor TextToFont(const QString &text);  // EConvertError for a bad size or colour
-QString FontToText(const QFont &font, TColor color);
 
 } // namespace vrl

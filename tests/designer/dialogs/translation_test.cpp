@@ -7,6 +7,7 @@
 #include "designer/dialogs/translation.h"
 #include "designer/mainwindow.h"
 #include "designer_fixture.h"
+#include "scripteditors/fixedactions.h"
 #include "startup_fixture.h"
 #include "text/cp1251.h"
 
@@ -279,9 +280,17 @@ TEST_F(StartupLanguage, WindowsAreListedInCreationOrder)
     QStringList names;
     for (QWidget *w : DesignerWindows())
         names << w->objectName();
-    EXPECT_EQ(names, (QStringList{"Form1", "FontDlg", "FastChange", "InfoFile", "ObjectInspector", "d_DayTip",
-                                  "d_Excaption", "d_BugReport", "scriptPak", "CodEdit", "Form2", "Archiv_Progress",
-                                  "SkinMaster", "About", "FORM_PROP", "Lng", "d_Anchors", "ItemsEditor", "Form20"}));
+    // Four action dialogs have their own lines; the others come at the line of their base.
+    const QStringList early{"f_ExtractFile", "f_LineCode", "f_LoadFile", "f_SaveFile"};
+    QStringList actions = FixedActionFormNames();
+    for (const QString &name : early)
+        actions.removeAll(name);
+    EXPECT_EQ(names, (QStringList{"Form1", "FontDlg", "FastChange", "InfoFile", "ObjectInspector", "f_ExtractFile",
+                                  "d_DayTip", "d_Excaption", "d_BugReport", "f_LineCode", "f_LoadFile", "f_SaveFile",
+                                  "scriptPak", "CodEdit", "Form2"}
+                      + actions
+                      + QStringList{"Archiv_Progress", "SkinMaster", "About", "FORM_PROP", "Lng", "d_Anchors",
+                                    "ItemsEditor", "Form20"}));
 }
 
 } // namespace
