@@ -6,7 +6,6 @@
 #include "designer/mainwindow.h"
 #include "text/numbers.h"
 
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,9 +36,11 @@ TFORM_PROP::TFORM_PROP(QWidget *parent) : QDialog(parent)
     w_type = named<QListWidget>("w_type", types);
     w_type->addItems({QStringLiteral("Без ободков"), QStringLiteral("Стандарт"), QStringLiteral("Размерный"),
                       QStringLiteral("Диалоговый"), QStringLiteral("Мини-Окно")});
-    w_type->setMaximumHeight(96);
+    // All five types in view.
+    w_type->setFixedHeight(w_type->sizeHintForRow(0) * w_type->count() + 2 * w_type->frameWidth());
     auto *typesColumn = new QVBoxLayout(types);
     typesColumn->addWidget(w_type);
+    typesColumn->addStretch(1);
 
     auto *snap = named<QGroupBox>("GroupBox3", main);
     s_buff = named<QCheckBox>("s_buff", QStringLiteral("Прилипание"), snap);
@@ -134,17 +135,12 @@ void TFORM_PROP::SettingsToControls(const formfile::FormSettings &s)
     CheckBox3->setChecked(s.DoubleBuffer);
 }
 
+// Shown modally, the dialog is activated only as it is shown: the main window's type cannot
+// change while it is open.
 void TFORM_PROP::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
-}
-
-void TFORM_PROP::changeEvent(QEvent *event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
 }
 
 void TFORM_PROP::FormActivate()

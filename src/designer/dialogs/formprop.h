@@ -47,7 +47,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
     // OK, Esc and the window's close button all pass here.
     void done(int result) override;
 
