@@ -189,8 +189,9 @@ TObjectInspector::TObjectInspector(TForm1 *main)
     for (QObject *watched : {static_cast<QObject *>(TreeView1->viewport()), static_cast<QObject *>(TreeView1),
                              static_cast<QObject *>(List), static_cast<QObject *>(SpeedButton1)})
         watched->installEventFilter(this);
+    // Another window of the designer took the focus (a popup menu is no window of its own).
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (!now || !isAncestorOf(now))
+        if (now && !isAncestorOf(now) && now->window()->windowType() != Qt::Popup)
             m_activated = false;
     });
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, &TObjectInspector::TreeView1Change);
