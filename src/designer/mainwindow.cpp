@@ -1037,14 +1037,14 @@ void TForm1::OpenProjectFolder(const QString &listFile)
     }
     Edit1->setText(CurrentFormName());
 
-    // The project's settings; a missing file gives the defaults.
-    MainFormIo &io = m_forms->io();
-    io.project = readProjectConfigFile(
+    // The project's settings, into the windows that hold them; a missing file gives the defaults.
+    const ProjectSettings settings = readProjectConfigFile(
         resolveCaseInsensitive(resolveCaseInsensitive(folder, kProjectTempFolder), kProjectConfigFile));
-    Form2->MenuStyle = io.project.Compil.MenuStyle;
-    if (io.project.Editor.GridSize >= 1) {
-        Form2->SizeCtrl1->setGridSize(io.project.Editor.GridSize);
-        DesignGridSize = io.project.Editor.GridSize;
+    m_forms->io().ProjectSettingsToControls(settings);
+    Form2->MenuStyle = settings.Compil.MenuStyle;
+    if (settings.Editor.GridSize >= 1) {
+        Form2->SizeCtrl1->setGridSize(settings.Editor.GridSize);
+        DesignGridSize = settings.Editor.GridSize;
     }
     Form2->SetAction();
     writeProjectList();

@@ -331,6 +331,37 @@ TEST_F(SettingsDialogs, TheLoaderSetsEveryValueOfEachProject)
     }
 }
 
+TEST_F(SettingsDialogs, OpeningAnotherProjectReplacesEveryValueOfTheLastOne)
+{
+    for (const char *project : {"A", "B"}) {
+        writeLines(QStringLiteral("%1/Project.vlnpr").arg(QLatin1String(project)), {QStringLiteral("MainForm")});
+        writeLines(QStringLiteral("%1/MainForm.vnf").arg(QLatin1String(project)), {QStringLiteral("[main]")});
+    }
+    writeLines(QStringLiteral("A/Temp/Project.cfg"),
+               {QStringLiteral("[Security]"), QStringLiteral("Use=\"1\""), QStringLiteral("L=\"owner\""),
+                QStringLiteral("P=\"") + kPassword + u'"', QStringLiteral("[Loading]"), QStringLiteral("Sleep=\"7\""),
+                QStringLiteral("ToTray=\"1\""), QStringLiteral("[InfoFile]"), QStringLiteral("SkinName=\"a.asz\""),
+                QStringLiteral("HueOffset=\"185\"")});
+    Form1->OpenProjectFolder(path(QStringLiteral("A/Project.vlnpr")));
+    EXPECT_EQ(InfoFile->Edit6->value(), 7);
+    EXPECT_EQ(InfoFile->SecurityPassword, kPassword);
+    EXPECT_EQ(SkinMaster->sTrackBar1->value(), 18);
+    EXPECT_EQ(ProjectSkinName, QStringLiteral("a.asz"));
+
+    // Project B has no settings file: every value is the default, none is A's.
+    Form1->OpenProjectFolder(path(QStringLiteral("B/Project.vlnpr")));
+    const ProjectSettings s = (saveConfig(), readProjectConfigFile(configFile()));
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("B/")));
+    EXPECT_EQ(s.Loading.Sleep, 0);
+    EXPECT_FALSE(s.Security.Use);
+    EXPECT_EQ(s.Security.L, QString());
+    EXPECT_EQ(s.Security.P, QString());
+    EXPECT_FALSE(s.Loading.ToTray);
+    EXPECT_EQ(s.InfoFile.SkinName, QString());
+    EXPECT_EQ(s.InfoFile.HueOffset, 0);
+    EXPECT_FALSE(SessionLog.join(u'\n').contains(kPassword));
+}
+
 TEST_F(SettingsDialogs, SkinListFollowsTheFolderAndTheStoredName)
 {
     struct Case {
