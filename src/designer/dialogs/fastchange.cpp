@@ -153,8 +153,9 @@ void TFastChange::Button1Click()
         MainFormCycle forms(main, PROG);
         ReplaceInAllForms(Edit1->text(), Edit2->text(), forms, matchCase);
     } else {
-        // Saved with the form's next save.
+        // Saved with the form's next save; the inspector shows the new texts.
         ReplaceInObjects(Edit1->text(), Edit2->text(), *main.surface(), matchCase);
+        main.SetProp();
     }
 }
 

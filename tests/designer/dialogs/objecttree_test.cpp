@@ -1,5 +1,6 @@
 // The object tree window (layout, selection, popup, rename, docking and freeing, its config.ini
 // section) and the quick replace (texts, objects, the memo's formatting, all forms).
+#include "common/klvedittext.h"
 #include "common/modalhook.h"
 #include "designer/designglobals.h"
 #include "designer/designsurface.h"
@@ -396,8 +397,11 @@ TEST_F(QuickReplace, CurrentFormOnlyChangesTheSurfaceUntilTheNextSave)
 {
     makeForms();
     const QByteArray third = read(QStringLiteral("Project/Third.vnf"));
+    select({QStringLiteral("Label2")});
     replace(QStringLiteral("ALPHA"), QStringLiteral("beta"), false);
     EXPECT_EQ(object(QStringLiteral("Label2"))->property("Caption").toString(), QStringLiteral("beta two alpha"));
+    // The inspector shows the new caption.
+    EXPECT_EQ(control<TKLVEditText>(QStringLiteral("lab_Caption"))->getText(), QStringLiteral("beta two alpha"));
     EXPECT_TRUE(read(QStringLiteral("Project/Second.vnf")).contains("Caption=\"alpha two alpha\""));
     EXPECT_EQ(read(QStringLiteral("Project/Third.vnf")), third);
     Form1->SwitchToForm(0);
