@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QMenu;
 class QObject;
@@ -28,9 +29,16 @@ public:
     // TForm2.FindComponent: the surface's component of that name (any case), nullptr if none.
     virtual QObject *FindSurfaceComponent(const QString &name) = 0;
 
+    // TForm6.SaveINI with "DEF", objects only, filter "null": the objects on the surface written
+    // into the current form's stores, so that its design copy in DesignFormStore matches them.
+    virtual void SaveSurfaceObjects() = 0;
+
     // --- main window -------------------------------------------------------------------------
     // TForm1.SetProp: refresh the inspector from the current object.
     virtual void SetProp() = 0;
+    // The main window's form list (the project's forms in order) and its selected row (-1: none).
+    virtual QStringList ProjectFormNames() = 0;
+    virtual int SelectedFormIndex() = 0;
 
     // --- pickers and windows -----------------------------------------------------------------
     // The object picker obj_select (ObjectPickResult: an object or form name), "" when cancelled.

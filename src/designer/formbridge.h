@@ -29,8 +29,11 @@ public:
     void ShowLoadingPanel() override;
     formfile::FormSettings FormSettingsFromControls() override;
     void FormSettingsToControls(const formfile::FormSettings &settings) override;
+    // The record, with the values of the compile settings window, the project's packages and
+    // the project settings and skin dialogs once they exist.
     ProjectSettings ProjectSettingsFromControls() override;
-    // Also gives the surface's font the project's character set.
+    // The same values into those windows and globals; also gives the surface's font the
+    // project's character set.
     void ProjectSettingsToControls(const ProjectSettings &settings) override;
     // The inspector's window-type list (key window), which the window settings dialog
     // mirrors.
@@ -54,6 +57,9 @@ public:
     // value) leaves the objects made so far and reaches the caller; until the form is loaded
     // whole, saves of it change nothing, so the rest of its objects stay in its store and files.
     void LoadForm(TForm2 *surface, const QString &formName);
+    // Saving the current form: the surface into both stores ("DEF", main section and every
+    // object), then the form's two files written from them.
+    void SaveCurrentForm(TForm2 *surface);
     // The form whose last load broke off ("" when none).
     QString BrokenForm() const { return m_brokenForm; }
     // Writes the form's two stores as ProjectDir + name + ".vnf" / ".vnb". Names that are not

@@ -1,6 +1,9 @@
 #include "designer/mainwindow.h"
 
+#include "build/form6.h"
 #include "common/klveditfiles.h"
+
+#include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
@@ -13,6 +16,7 @@
 #include "designer/inspector.h"
 #include "designer/logo.h"
 #include "designer/messages.h"
+#include "designer/objclipboard.h"
 #include "designer/objectnames.h"
 #include "designer/published.h"
 #include "designer/stripicons.h"
@@ -23,16 +27,18 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "projectfiles/formfile.h"
-#include "projectfiles/packedproject.h"
 #include "projectfiles/projectconfig.h"
-#include "projectfiles/streamdirector.h"
 #include "projectfiles/inibox.h"
+#include "scripteditors/easyeditor.h"
+#include "scripteditors/objselect.h"
+#include "scripteditors/propobj.h"
 #include "text/casefold.h"
 #include "text/cp1251.h"
 #include "text/exceptions.h"
 #include "text/strings.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -337,9 +343,9 @@ void TForm1::buildFormBar()
     });
     FormsPopur = new QMenu(this);
     FormsPopur->setObjectName(QStringLiteral("FormsPopur"));
-    // The commands of these items belong to the project's forms and join with them.
-    for (const auto &[name, caption] : {std::pair{"DelForm1", "Удалить форму"}, std::pair{"NewForm1", "Новая форма"},
-                                        std::pair{"MoveLeft1", "Сдвинуть влево"}, std::pair{"MoveRight1", "Сдвинуть вправо"}}) {
+    // The commands of these items belong to the project's forms, which enable them.
+    for (const auto &[name, caption] : {std::pair{"N72", "Удалить форму"}, std::pair{"N73", "Новая форма"},
+                                        std::pair{"N75", "Сдвинуть влево"}, std::pair{"N76", "Сдвинуть вправо"}}) {
         QAction *a = FormsPopur->addAction(QString::fromUtf8(caption));
         a->setObjectName(QLatin1String(name));
         a->setEnabled(false);
@@ -538,6 +544,9 @@ bool TForm1::PointerButtonDown()
 
 void TForm1::ShowStatus(int panel, const QString &text)
 {
+    // A message of the surface takes the place of the build's status text.
+    if (panel == 0)
+        statusBar()->clearMessage();
     (panel == 0 ? StatusPanel0 : StatusPanel1)->setText(text);
 }
 
@@ -599,8 +608,26 @@ QString TForm1::ProjectDir()
     return vrl::ProjectDir;
 }
 
+void TForm1::ClipboardCopy(const QStringList &names)
+{
+    ObjectClipboard().Copy(Form2, names);
+}
+
+void TForm1::ClipboardPaste(TForm2 *surface, int offset, QList<QPointer<QWidget>> &pasted)
+{
+    ObjectClipboard().Paste(surface, offset, &pasted);
+}
+
+void TForm1::ClipboardSetPasteCounter(int value)
+{
+    ObjectClipboard().PasteCount = value;
+}
+
 bool TForm1::SoundNamedElsewhere(const QString &relativePath)
 {
+    for (const QString &sound : ObjectClipboard().SoundFiles())
+        if (sameText(relativeSoundPath(sound), relativePath))
+            return true;
     // The objects of the forms not shown live in their design copies.
     for (const QString &form : FormNames()) {
         if (sameText(form, m_shownForm))
@@ -655,7 +682,30 @@ QObject *TForm1::FindSurfaceComponent(const QString &name)
 
 QString TForm1::PickObject()
 {
-    return {};   // the object picker joins here
+    if (!obj_select)
+        return {};
+    execModal(*obj_select);
+    return ObjectPickResult;
+}
+
+QString TForm1::PickProperty()
+{
+    if (!PropObj)
+        return {};
+    execModal(*PropObj);
+    return PropObj->PropertyPath;
+}
+
+void TForm1::SaveSurfaceObjects()
+{
+    if (!Form2)
+        return;
+    try {
+        m_forms->SaveINI(Form2, QStringLiteral("DEF"), false, true, QStringLiteral("null"));
+    } catch (const Exception &e) {
+        // The pickers then show the stores as they were.
+        LogLine(e.message());
+    }
 }
 
 void TForm1::ShowUserActions()
@@ -973,95 +1023,6 @@ void TForm1::ListBox1Click()
         std::rethrow_exception(failure);
 }
 
-void TForm1::OpenProjectFolder(const QString &listFile)
-{
-    const QString folder = withTrailingSlash(QFileInfo(listFile).absolutePath());
-    LogLine(QStringLiteral("Open project ") + listFile);
-    QDir().mkpath(folder);
-    vrl::ProjectDir = folder;
-    QStringList names;
-    if (QFileInfo::exists(listFile)) {
-        const QStringList listed = readProjectFormList(listFile);
-        for (const QString &line : listed) {
-            const QString name = trim(line);
-            if (!isPlainName(name))
-                continue;
-            if (QFileInfo::exists(resolveCaseInsensitive(folder, name + formfile::kDesignExt))) {
-                names << name;
-            } else {
-                // A form without its design file is gone; its build file goes with it.
-                const QString build = resolveCaseInsensitive(folder, name + formfile::kBuildExt);
-                if (QFileInfo(build).isFile() && !QFileInfo(build).isSymLink())
-                    QFile::remove(build);
-            }
-        }
-    }
-    if (names.isEmpty()) {
-        // An empty project starts with MainForm made from the default form files.
-        const QString temples = joinPath(ProgramDir, QStringLiteral("Temples"));
-        for (const QString &ext : {QString(formfile::kDesignExt), QString(formfile::kBuildExt)}) {
-            const QString target = joinPath(folder, kDefaultFormName + ext);
-            QFile::remove(target);
-            QFile::copy(resolveCaseInsensitive(temples, QStringLiteral("Def") + ext), target);
-        }
-        names << kDefaultFormName;
-    }
-    DesignFormStore().clear();
-    BuildFormStore().clear();
-    m_shownForm.clear();
-    for (qsizetype i = names.size() - 1; i >= 0; --i) {
-        try {
-            FormBridge::ReadFormFiles(names[i], folder);
-        } catch (const Exception &e) {
-            // A form that cannot be read is not listed, so that no save replaces its files.
-            LogLine(e.message());
-            names.removeAt(i);
-        }
-    }
-    if (names.isEmpty()) {
-        names << kDefaultFormName;
-        DesignFormStore().ini(kDefaultFormName);
-    }
-    SetFormNames(names);
-    {
-        const bool wasSwitching = std::exchange(m_switching, true);
-        ListBox1->setCurrentRow(0);
-        m_switching = wasSwitching;
-    }
-    // A first form that does not load whole is reported after the project is open.
-    std::exception_ptr failure;
-    try {
-        ListBox1Click();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    Edit1->setText(CurrentFormName());
-
-    // The project's settings, into the windows that hold them; a missing file gives the defaults.
-    const ProjectSettings settings = readProjectConfigFile(
-        resolveCaseInsensitive(resolveCaseInsensitive(folder, kProjectTempFolder), kProjectConfigFile));
-    m_forms->io().ProjectSettingsToControls(settings);
-    Form2->MenuStyle = settings.Compil.MenuStyle;
-    if (settings.Editor.GridSize >= 1) {
-        Form2->SizeCtrl1->setGridSize(settings.Editor.GridSize);
-        DesignGridSize = settings.Editor.GridSize;
-    }
-    Form2->SetAction();
-    writeProjectList();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
-void TForm1::OpenPackedProject(const QString &packedFile, const QString &folder)
-{
-    LogLine(QStringLiteral("Open packed project ") + packedFile);
-    const TStreamDirector container = readPackedProjectFile(packedFile);
-    for (const QLatin1StringView sub : {kProjectResFolder, QLatin1StringView("Package"), kProjectTempFolder})
-        QDir().mkpath(joinPath(folder, sub));
-    unpackProject(container, folder);
-    OpenProjectFolder(joinPath(folder, kProjectFormListFile));
-}
-
 // --- events -----------------------------------------------------------------------------------
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -1209,17 +1170,8 @@ bool TForm1::FormShow(const QStringList &arguments)
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString ext = dot >= 0 ? name.mid(dot) : QString();
     const QString closeMarker = joinPath(ProgramDir, QLatin1String(kCloseMarker));
-    // A project that does not open is shown and logged; the designer starts without it.
-    const auto openLogged = [this](const std::function<void()> &open) {
-        runGuarded([&] {
-            try {
-                open();
-            } catch (const Exception &e) {
-                LogLine(e.message());
-                throw;
-            }
-        });
-    };
+    // A project that does not open is shown and logged (the project dialog does both); the
+    // designer starts without it.
     if (ext == QLatin1String(".vln")) {
         Form2->ClearCTRL();
         SelectedObjectIndex = 0;
@@ -1228,16 +1180,12 @@ bool TForm1::FormShow(const QStringList &arguments)
         const QString folder = withTrailingSlash(joinPath(ProgramDir, QStringLiteral("Project")));
         if (openProject)
             openProject(0, argument, folder);
-        else
-            openLogged([&] { OpenPackedProject(argument, folder); });
     } else if (ext == QLatin1String(".vlnpr")) {
         Form2->ClearCTRL();
         SelectedObjectIndex = 0;
         const QString folder = withTrailingSlash(QFileInfo(argument).absolutePath());
         if (openProject)
             openProject(1, argument, folder);
-        else
-            openLogged([&] { OpenProjectFolder(argument); });
     } else if (m_config.temples && showTemplateGallery) {
         showTemplateGallery();
     } else if (m_config.tips && showDayTip) {
@@ -1247,8 +1195,6 @@ bool TForm1::FormShow(const QStringList &arguments)
         const QString list = joinPath(vrl::ProjectDir, QStringLiteral("Project.vlnpr"));
         if (openProject)
             openProject(1, list, withTrailingSlash(QFileInfo(list).absolutePath()));
-        else
-            openLogged([&] { OpenProjectFolder(list); });
     }
 
     if (m_shownForm.isEmpty())
@@ -1275,6 +1221,10 @@ void TForm1::LoadConfigIni(const QString &fileName)
     };
     m_config.autorun = ini.readBool(m, QStringLiteral("autorun"), false);
     m_config.err = ini.readBool(m, QStringLiteral("err"), false);
+    if (Form6) {
+        Form6->CheckBox1->setChecked(m_config.autorun);
+        Form6->CheckBox3->setChecked(m_config.err);
+    }
     m_config.x = ini.readInteger(m, QStringLiteral("x"), 0);
     m_config.y = ini.readInteger(m, QStringLiteral("y"), 0);
     m_config.w = ini.readInteger(m, QStringLiteral("w"), 739);
@@ -1294,6 +1244,8 @@ void TForm1::LoadConfigIni(const QString &fileName)
     m_config.ee_y = optional("ee_y");
     m_config.ee_cw0 = optional("ee_cw0");
     m_config.ee_cw1 = optional("ee_cw1");
+    if (EasyEditor)
+        EasyEditor->SetBounds({m_config.ee_x, m_config.ee_y, m_config.ee_w, m_config.ee_h, m_config.ee_cw0, m_config.ee_cw1});
     ReadObjectInspectorConfig(ini, this);
     m_config.temples = ini.readBool(m, QStringLiteral("temples"), true);
     m_config.tips = ini.readBool(m, QStringLiteral("tips"), true);
@@ -1336,12 +1288,21 @@ void TForm1::writeConfigIni()
     ini.writeString(m, QStringLiteral("modul"), RuntimeModulePath);
     ini.writeBool(m, QStringLiteral("temples"), m_config.temples);
     ini.writeBool(m, QStringLiteral("tips"), m_config.tips);
+    if (EasyEditor) {
+        const EasyEditorBounds ee = EasyEditor->Bounds();
+        m_config.ee_x = ee.x, m_config.ee_y = ee.y, m_config.ee_w = ee.w, m_config.ee_h = ee.h;
+        m_config.ee_cw0 = ee.cw0, m_config.ee_cw1 = ee.cw1;
+    }
     writeOptional("ee_x", m_config.ee_x);
     writeOptional("ee_y", m_config.ee_y);
     writeOptional("ee_w", m_config.ee_w);
     writeOptional("ee_h", m_config.ee_h);
     writeOptional("ee_cw0", m_config.ee_cw0);
     writeOptional("ee_cw1", m_config.ee_cw1);
+    if (Form6) {
+        m_config.autorun = Form6->CheckBox1->isChecked();
+        m_config.err = Form6->CheckBox3->isChecked();
+    }
     ini.writeBool(m, QStringLiteral("err"), m_config.err);
     ini.writeBool(m, QStringLiteral("autorun"), m_config.autorun);
     ini.writeInteger(m, QStringLiteral("CharSet"), UICharSet);

@@ -73,6 +73,8 @@ public:
     const MainConfig &config() const { return m_config; }
     // The tip window's check box "Показывать при старте" is the start option [main] tips.
     void SetTipsAtStart(bool on) { m_config.tips = on; }
+    // The template gallery's check box "Показывать при старте" is the start option [main] temples.
+    void SetTemplesAtStart(bool on) { m_config.temples = on; }
 
     // Windows of later parts that start-up may show; empty until they exist.
     std::function<void()> showTemplateGallery;
@@ -83,16 +85,8 @@ public:
     // object's own list of the event, which it may rewrite in place; the edited lines after
     // OK, nothing after a cancel. Unset, the inspector edits the script in a text dialog.
     std::function<std::optional<QStringList>(const QString &caption, QStringList &lines)> EventEditor;
-    // Opening a project: mode 0 unpacks `file` into `folder`, mode 1 opens the folder's list.
+    // Opening a project: mode 0 unpacks `file` into `folder`, mode 1 opens the folder's project.
     std::function<void(int mode, const QString &file, const QString &folder)> openProject;
-    // Folder mode of opening, done here until the project loader exists: the form list of
-    // Project.vlnpr (forms without a .vnf dropped, their .vnb deleted; none gives MainForm from
-    // Temples\Def.*), each form's files into the stores, the first form on the surface, then
-    // Temp/Project.cfg into the settings; the list is written back.
-    void OpenProjectFolder(const QString &listFile);
-    // Unpack mode: the packed project's entries written into the folder (a refused entry name
-    // or a damaged file stops before anything is written), then the folder opened.
-    void OpenPackedProject(const QString &packedFile, const QString &folder);
 
     // --- services of other windows -------------------------------------------------------------
     QString CurrentFormName() override;
@@ -144,6 +138,9 @@ public:
     QList<ObjectShortcut> ObjectShortcuts() override;
     QString ProjectDir() override;
     bool SoundNamedElsewhere(const QString &relativePath) override;
+    void ClipboardCopy(const QStringList &names) override;
+    void ClipboardPaste(TForm2 *surface, int offset, QList<QPointer<QWidget>> &pasted) override;
+    void ClipboardSetPasteCounter(int value) override;
 
     // --- EditorServices (SetProp above) ------------------------------------------------------
     void SetActionNull() override;
@@ -153,6 +150,9 @@ public:
     QObject *FindSurfaceComponent(const QString &name) override;
     QString PickObject() override;
     void ShowUserActions() override;
+    void SaveSurfaceObjects() override;
+    QStringList ProjectFormNames() override { return FormNames(); }
+    int SelectedFormIndex() override { return ListBox1->currentRow(); }
     // --- EditorServices (windows not made yet answer "nothing chosen") ------------------------
     void SplashStatus(const QString &text) override;
     QObject *SelectedSurfaceObject() override;
@@ -160,7 +160,7 @@ public:
     QMenu *ResourcePopup() override { return nullptr; }
     QString PickPicture() override { return {}; }
     QString PickValue() override { return {}; }
-    QString PickProperty() override { return {}; }
+    QString PickProperty() override;
     void ShowHelp(const QString &pageFile) override { (void)pageFile; }
 
     // The resource-field binding and the creation log every editor window shares.

@@ -1,5 +1,7 @@
 #include "designer/startup.h"
 
+#include "build/form6.h"
+#include "build/vartemp.h"
 #include "common/modalhook.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
@@ -20,18 +22,28 @@
 #include "designer/dialogs/skinmaster.h"
 #include "designer/dialogs/translation.h"
 #include "designer/formio/archivprogress.h"
+#include "designer/loadproject.h"
 #include "designer/logo.h"
 #include "designer/mainwindow.h"
 #include "designer/messages.h"
+#include "designer/newproject.h"
+#include "designer/projectcommands.h"
+#include "designer/projectforms.h"
 #include "designer/settingscommands.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
 #include "projectfiles/fileinfo.h"
 #include "projectfiles/inibox.h"
+#include "scripteditors/actioncatalogue.h"
 #include "scripteditors/actiondialogs.h"
 #include "scripteditors/actionform.h"
 #include "scripteditors/codeeditor.h"
+#include "scripteditors/dllmodules.h"
+#include "scripteditors/easyeditor.h"
 #include "scripteditors/fixedactions.h"
+#include "scripteditors/objselect.h"
+#include "scripteditors/propobj.h"
+#include "scripteditors/regactions.h"
 #include "text/exceptions.h"
 
 #include <QApplication>
@@ -53,23 +65,6 @@ namespace {
 QString closeMarkerPath()
 {
     return joinPath(ProgramDir, QLatin1String(kCloseMarker));
-}
-
-// TForm5's part in start-up: the working project folder, emptied after an orderly end.
-void prepareWorkingProject()
-{
-    ProjectDir = withTrailingSlash(joinPath(ProgramDir, QStringLiteral("Project")));
-    if (!QFileInfo::exists(closeMarkerPath())) {
-        for (const QString &name : sortedEntries(ProjectDir, QDir::Files, {QStringLiteral("*.vnf"), QStringLiteral("*.vnb")}))
-            QFile::remove(joinPath(ProjectDir, name));
-        for (const char *folder : {"Res", "Package", "Temp"}) {
-            const QString path = resolveCaseInsensitive(ProjectDir, QLatin1String(folder));
-            if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
-                deleteFolderTree(path);
-        }
-    }
-    QDir().mkpath(joinPath(ProjectDir, QStringLiteral("Res")));
-    QDir().mkpath(joinPath(ProjectDir, QStringLiteral("Package")));
 }
 
 // TStyle's close handler (the surface's first show): after an orderly end the form list is
@@ -95,8 +90,15 @@ void renewDefaultFormFiles()
 QWidget *createMainForm()
 {
     Form1 = new TForm1();
+    new ProjectCommands(Form1);
+    new ProjectForms(Form1);
     new SettingsCommands(Form1);
     return Form1;
+}
+
+QWidget *createLoadProject()
+{
+    return LoadProject = new TLoadProject(Form1);
 }
 
 QWidget *createCodeEditor()
@@ -105,10 +107,46 @@ QWidget *createCodeEditor()
     return CodEdit;
 }
 
-QWidget *createSurface()
+// The event editor: the code editor's Apply refills it, and the inspector's event buttons open
+// it through the main window.
+QWidget *createEasyEditor()
+{
+    EasyEditor = new TEasyEditor(Form1, RunCatalogue(), Form1);
+    CodEdit->setEventEditor(&EasyEditor->EditorLines, [](QStringList &lines) { EasyEditor->ShowEditor(lines, false); });
+    Form1->EventEditor = [](const QString &caption, QStringList &lines) { return EasyEditor->EditEvent(caption, lines); };
+    return EasyEditor;
+}
+
+QWidget *createModuleNavigator()
+{
+    return e_DllModuls = new Te_DllModuls(Form1);
+}
+
+QWidget *createPackageInstaller()
+{
+    return d_RegActions = new Td_RegActions(Form1);
+}
+
+QWidget *createPropertyPicker()
+{
+    return PropObj = new TPropObj(Form1, Form1);
+}
+
+QWidget *createObjectPicker()
+{
+    return obj_select = new Tobj_select(Form1, Form1);
+}
+
+QWidget *createDesignSurface()
 {
     auto *surface = new TForm2(Form1);
     Form1->setSurface(surface);
+    return surface;
+}
+
+QWidget *createSurface()
+{
+    QWidget *surface = createDesignSurface();
     renewDefaultFormFiles();
     return surface;
 }
@@ -144,6 +182,34 @@ QWidget *createArchiveProgress()
     return Archiv_Progress = new TArchiv_Progress(Form1);
 }
 
+QWidget *createNewTemplate()
+{
+    return NewTemp = new TNewTemp(Form1);
+}
+
+QWidget *createProjectTransfer()
+{
+    return ReplaceProject = new TReplaceProject(Form1);
+}
+
+// Its creation fixes the working project folder and, after an orderly end, empties it.
+QWidget *createProjectCreation()
+{
+    return Form5 = new TForm5(Form1);
+}
+
+QWidget *createTemplateGallery()
+{
+    return Temples = new TTemples(Form1);
+}
+
+QWidget *createEnvironmentFolders()
+{
+    Var_Temp = new TVar_Temp(Form1);
+    Var_Temp->projectDir = [] { return vrl::ProjectDir; };
+    return Var_Temp;
+}
+
 QWidget *createAbout()
 {
     return About = new TAbout(Form1);
@@ -154,11 +220,26 @@ QWidget *createLanguageDialog()
     return Lng = new TLng(Form1);
 }
 
-// The build settings (TForm6) hold values of the project file; until that window exists its
-// record stands in, and from here on a save writes Project.cfg.
-void createBuildSettings()
+// The build settings (TForm6) hold the Compil values of Project.cfg; from here on a save
+// writes Project.cfg.
+QWidget *createBuildSettings()
 {
+    Form6 = new TForm6(Form1);
+    Form6->surfaceMenuStyle = [] { return Form1 && Form1->surface() && Form1->surface()->MenuStyle; };
+    Form6->setSurfaceMenuStyle = [](bool on) {
+        if (Form1 && Form1->surface())
+            Form1->surface()->MenuStyle = on;
+    };
+    Form6->showProjectTransfer = [] {
+        if (ReplaceProject)
+            execModal(*ReplaceProject);
+    };
+    Form6->projectIconChanged = [](const QIcon &icon) {
+        if (Form1 && Form1->surface())
+            Form1->surface()->setWindowIcon(icon);
+    };
     Form1->forms().io().buildSettings = true;
+    return Form6;
 }
 
 QWidget *createFontDialog()
@@ -171,9 +252,16 @@ QWidget *createQuickReplace()
     return FastChange = new TFastChange(Form1);
 }
 
+// Its icon preview and icon button are the build settings' (made later at start-up).
 QWidget *createProjectSettings()
 {
-    return InfoFile = new TInfoFile(Form1);
+    InfoFile = new TInfoFile(Form1);
+    InfoFile->projectIconPicture = [] { return Form6 ? Form6->Image2->pixmap() : QPixmap(); };
+    InfoFile->chooseProjectIcon = [] {
+        if (Form6)
+            Form6->SpeedButton9->click();
+    };
+    return InfoFile;
 }
 
 QWidget *createObjectTree()
@@ -257,15 +345,16 @@ const QList<StartupStep> &startupSteps()
     // registered (designerwindows.h) and translated by TForm20 like the others.
     static const QList<StartupStep> steps = {
         window("TForm1", createMainForm),
-        form("TLoadProject"), form("Te_DllModuls"), window("TFontDlg", createFontDialog), form("TNewTemp"),
+        window("TLoadProject", createLoadProject), window("Te_DllModuls", createModuleNavigator),
+        window("TFontDlg", createFontDialog), window("TNewTemp", createNewTemplate),
         window("TFastChange", createQuickReplace), window("TInfoFile", createProjectSettings),
-        window("TObjectInspector", createObjectTree), form("TResPack"), form("TReplaceProject"),
+        window("TObjectInspector", createObjectTree), form("TResPack"), window("TReplaceProject", createProjectTransfer),
         window("Tf_ExtractFile", actionDialog("f_ExtractFile")), form("Td_AddCur"),
         window("Td_DayTip", createDayTip),
         form("Tm_ResEdit"), form("Td_EditButton"), form("TRichEditor"),
         window("Td_Excaption", createErrorDialog),
         window("Td_BugReport", createBugReport),
-        form("Td_AdvActions"), form("Td_RegActions"), window("Tf_LineCode", actionDialog("f_LineCode")),
+        form("Td_AdvActions"), window("Td_RegActions", createPackageInstaller), window("Tf_LineCode", actionDialog("f_LineCode")),
         form("Td_ActionBuilder"), form("TForm7"),
         window("Tf_LoadFile", actionDialog("f_LoadFile")), window("Tf_SaveFile", actionDialog("f_SaveFile")),
         window("TscriptPak", createScriptPackages),
@@ -273,25 +362,27 @@ const QList<StartupStep> &startupSteps()
         progress(5, "Main form..."), progress(10),
         window("TCodEdit", createCodeEditor),
         status("Code Editor..."), progress(15),
-        form("TStyle"), form("TForm5", prepareWorkingProject), window("TForm2", createSurface),
+        form("TStyle"), window("TForm5", createProjectCreation), window("TForm2", createSurface),
         progress(20, "Easy Editor forms..."),
         form("TTActionForm", createActionDialogs),
         progress(25),
-        form("TPropObj"),
+        window("TPropObj", createPropertyPicker),
         progress(30),
         window("TArchiv_Progress", createArchiveProgress),
         progress(35), progress(40), progress(45), progress(50, "Shell Forms..."), progress(60),
         form("TSelFiles"),
         progress(70, "Other forms..."),
-        form("TForm6", createBuildSettings), form("TSound"), form("TTemples"),
+        window("TForm6", createBuildSettings), form("TSound"), window("TTemples", createTemplateGallery),
         progress(75),
-        form("TEasyEditor"), form("Tobj_select"), window("TSkinMaster", createSkinDialog),
+        window("TEasyEditor", createEasyEditor), window("Tobj_select", createObjectPicker),
+        window("TSkinMaster", createSkinDialog),
         progress(80),
         window("TAbout", createAbout),
         window("TFORM_PROP", createWindowSettings),
         window("TLng", createLanguageDialog),
         progress(85),
-        window("Td_Anchors", createAnchorsDialog), window("TItemsEditor", createItemsEditor), form("TVar_Temp"),
+        window("Td_Anchors", createAnchorsDialog), window("TItemsEditor", createItemsEditor),
+        window("TVar_Temp", createEnvironmentFolders),
         progress(90, "Language load..."), progress(97),
         window("TForm20", createLanguageEngine),
         progress(100),
@@ -411,12 +502,22 @@ StartupResult runStartup(const QString &programFile, const QStringList &argument
     return StartupResult::Running;
 }
 
+void OpenToolSession(const QString &programDir)
+{
+    ProgramDir = withTrailingSlash(programDir);
+    for (const auto &create : {createMainForm, createLoadProject, createNewTemplate, createProjectTransfer,
+                               createDesignSurface, createArchiveProgress, createBuildSettings, createTemplateGallery,
+                               createEnvironmentFolders, createProjectSettings, createSkinDialog, createWindowSettings})
+        RegisterDesignerWindow(create());
+}
+
 void shutdownForms()
 {
     ClearDesignerWindows();
     delete Form1;
     Form1 = nullptr;
     CodEdit = nullptr;   // owned by the main window
+    EasyEditor = nullptr;
     DesignFormStore().clear();
     BuildFormStore().clear();
 }

@@ -39,6 +39,12 @@ enum class StartupResult { Running, Stopped };
 // name not included). When it returns Running, Form1 is shown and the event loop may run.
 StartupResult runStartup(const QString &programFile, const QStringList &arguments);
 
+// The designer's windows for vrltool, offscreen: the main window, the surface, the project
+// dialogs and the compile settings, made as start-up makes them but without the splash and
+// without touching the program folder (its working project, default form files, config.ini
+// and Close.sys stay as they are). shutdownForms ends the session.
+void OpenToolSession(const QString &programDir);
+
 // Frees the windows start-up made (tests; the program ends with its process).
 void shutdownForms();
 

@@ -5,11 +5,26 @@
 #include "text/exceptions.h"
 #include "text/numbers.h"
 
+#include <algorithm>
+
 namespace vrl::formfile {
 
 QString objectSection(int number)
 {
     return kObjectSectionPrefix + QString::number(number);
+}
+
+int objectCount(const TVirtualIniFile &store)
+{
+    int highest = 0;
+    for (const QString &section : store.readSections())
+        if (startsWithText(section, kObjectSectionPrefix)) {
+            bool ok = false;
+            const int n = section.mid(kObjectSectionPrefix.size()).toInt(&ok);
+            if (ok && n > highest)
+                highest = n;
+        }
+    return std::min(store.readInteger(kMainSection, key::obj_count, 0), highest);
 }
 
 QString formFileFault(const QByteArray &bytes)

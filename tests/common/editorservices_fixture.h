@@ -38,10 +38,14 @@ public:
     QList<QIcon> icons;
     QPointer<QMenu> popup;
     QString picture, value, property, object;
+    // The main window's form list and its selected row.
+    QStringList formNames;
+    int selectedForm = -1;
     // Runs inside every picker before it answers.
     std::function<void()> whilePicking;
 
-    // What was asked: "SetActionNull", "SetProp", "PickValue", "ShowHelp <page>", ...
+    // What was asked: "SetActionNull", "SetProp", "SaveSurfaceObjects", "PickValue",
+    // "ShowHelp <page>", ...
     QStringList calls;
     QStringList splash;
 
@@ -63,7 +67,10 @@ public:
                 return child;
         return nullptr;
     }
+    void SaveSurfaceObjects() override { calls << QStringLiteral("SaveSurfaceObjects"); }
     void SetProp() override { calls << QStringLiteral("SetProp"); }
+    QStringList ProjectFormNames() override { return formNames; }
+    int SelectedFormIndex() override { return selectedForm; }
     void ShowUserActions() override { calls << QStringLiteral("ShowUserActions"); }
 
     void SplashStatus(const QString &text) override { splash << text; }

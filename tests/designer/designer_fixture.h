@@ -5,6 +5,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <ostream>
+
+// Readable texts in test failures.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace vrl::test {
 
 // Shows a top-level widget offscreen and waits until it is exposed.

@@ -13,6 +13,9 @@
 #include "projectfiles/projectconfig.h"
 #include "scripteditors/codeeditor.h"
 #include "scripteditors/completionpopup.h"
+#include "scripteditors/objselect.h"
+#include "scripteditors/propobj.h"
+#include "common/modalhook.h"
 #include "startup_fixture.h"
 #include "text/exceptions.h"
 
@@ -21,8 +24,10 @@
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -744,8 +749,10 @@ TEST_F(MainWindow, PackedProjectOnTheCommandLineOpens)
     // After an orderly end the working folder is emptied at start; the packed file fills it.
     EXPECT_TRUE(closeWith(QMessageBox::No));
 
+    // The working folder still holds the project list of the last run: its wipe is asked.
+    answer = QMessageBox::Yes;
     ASSERT_TRUE(restart({path(QStringLiteral("elsewhere/My.vln"))}));
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("В папке найден проект VLN, вы хотите удалить все файлы находящиеся в папке?")});
     EXPECT_EQ(ProjectDir, path(QStringLiteral("Project/")));
     EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("MainForm"), QStringLiteral("Second")}));
     EXPECT_EQ(objectNames(), QStringList{QStringLiteral("Button_1")});
@@ -815,7 +822,32 @@ TEST_F(MainWindow, ScriptEditorsReachTheSurfaceThroughTheMainWindow)
     EXPECT_TRUE(Form1->DelObj->shortcut().isEmpty());
     services.SetAction();
     EXPECT_EQ(Form1->DelObj->shortcut(), QKeySequence(Qt::Key_Delete));
+
+    // The object picker lists what is on the surface: the form is saved into its store first.
+    ASSERT_NE(obj_select, nullptr);
+    modalHook = [](QDialog &dialog) {
+        auto &picker = static_cast<Tobj_select &>(dialog);
+        const QList<QTreeWidgetItem *> found = picker.TreeView1->findItems(QStringLiteral("Label_1"), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        picker.TreeView1->setCurrentItem(found.first());
+        QTest::mouseClick(picker.Button1, Qt::LeftButton);
+    };
+    EXPECT_EQ(services.PickObject(), QStringLiteral("MainForm.Label_1"));
+    modalHook = [](QDialog &dialog) { dialog.reject(); };
     EXPECT_TRUE(services.PickObject().isEmpty());
+    EXPECT_TRUE(services.PickProperty().isEmpty());
+
+    // The property picker gives the form's and the object's names.
+    ASSERT_NE(PropObj, nullptr);
+    modalHook = [](QDialog &dialog) {
+        auto &picker = static_cast<TPropObj &>(dialog);
+        const QList<QTreeWidgetItem *> found = picker.TreeView1->findItems(QStringLiteral("Button_1"), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        picker.TreeView1->setCurrentItem(found.first());
+        QTest::mouseClick(picker.Button1, Qt::LeftButton);
+    };
+    EXPECT_EQ(services.PickProperty(), QStringLiteral("MainForm.Button_1"));
+    modalHook = nullptr;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileDialog>
 
 namespace vrl::test {
 
@@ -36,9 +37,20 @@ void ProgramFolderTest::SetUp()
         return answer;
     };
     modalHook = [this](QDialog &dialog) {
+        if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
+            fileDialogs << dialog.objectName();
+            const QString file = fileAnswers.value(dialog.objectName());
+            if (file.isEmpty())
+                return;
+            files->selectFile(file);
+            dialog.accept();   // checks the name as a click on its button does
+            return;
+        }
         modalWindows << dialog.objectName();
         if (auto *error = qobject_cast<Td_Excaption *>(&dialog))
             messages << error->Exc_Lab->text();
+        if (const auto act = modalAnswers.value(dialog.objectName()))
+            act(dialog);
     };
     SessionLog.clear();
     RecentProjects.clear();
@@ -55,6 +67,11 @@ void ProgramFolderTest::TearDown()
         qputenv("XDG_DATA_HOME", m_dataHome);
     else
         qunsetenv("XDG_DATA_HOME");
+}
+
+void ProgramFolderTest::answerModal(const QString &name, std::function<void(QDialog &)> act)
+{
+    modalAnswers[name] = std::move(act);
 }
 
 QString ProgramFolderTest::path(const QString &relative) const

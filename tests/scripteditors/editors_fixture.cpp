@@ -79,9 +79,9 @@ void showWindow(QWidget *window)
     QApplication::processEvents();
 }
 
-QString saveScreenshot(QWidget *widget, const QString &fileName)
+QString saveScreenshot(QWidget *widget, const QString &fileName, const QString &area)
 {
-    const QString dir = QStringLiteral(VRL_BUILD_DIR "/screenshots/editors");
+    const QString dir = QStringLiteral(VRL_BUILD_DIR "/screenshots/") + area;
     QDir().mkpath(dir);
     const QString path = dir + u'/' + fileName;
     widget->grab().save(path);

@@ -22,7 +22,7 @@ void writeCp1251(const QString &path, const QString &text);
 void writeBmp(const QString &path, int size, QRgb fill, QRgb corner);
 
 void showWindow(QWidget *window);
-// Writes a picture of a widget under build/screenshots/editors; returns the file's path.
-QString saveScreenshot(QWidget *widget, const QString &fileName);
+// Writes a picture of a widget under build/screenshots/<area>; returns the file's path.
+QString saveScreenshot(QWidget *widget, const QString &fileName, const QString &area = QStringLiteral("editors"));
 
 } // namespace vrl::test

@@ -19,12 +19,6 @@ using namespace formfile;
 
 namespace {
 
-CodeListHook &buildHook()
-{
-    static CodeListHook hook;
-    return hook;
-}
-
 const QString kNull = QStringLiteral("null");
 const QString kDef = QStringLiteral("DEF");
 
@@ -681,20 +675,6 @@ void readZOrder(TForm2 &surface, const TVirtualIniFile &store)
     }
 }
 
-// Past the highest obj_ section there is nothing to read, whatever obj_count claims.
-int highestObjectSection(const TVirtualIniFile &store)
-{
-    int highest = 0;
-    for (const QString &section : store.readSections())
-        if (startsWithText(section, kObjectSectionPrefix)) {
-            bool ok = false;
-            const int n = section.mid(kObjectSectionPrefix.size()).toInt(&ok);
-            if (ok && n > highest)
-                highest = n;
-        }
-    return highest;
-}
-
 void applyMain(TForm2 &surface, FormIoAdapter &io, const TVirtualIniFile &store)
 {
     const FormSettings s = formfile::readFormSettings(store, io.MakerSite());
@@ -715,17 +695,6 @@ void applyMain(TForm2 &surface, FormIoAdapter &io, const TVirtualIniFile &store)
 } // namespace
 
 // ---- public ---------------------------------------------------------------------------------
-
-void SetPrepareBuildCodeList(CodeListHook hook)
-{
-    buildHook() = std::move(hook);
-}
-
-void RunPrepareBuildCodeList(QStringList &lines)
-{
-    if (buildHook())
-        buildHook()(lines);
-}
 
 TColor surfaceColor(const TForm2 &surface)
 {
@@ -806,7 +775,7 @@ void LoadForm(TForm2 &surface, FormIoAdapter &io, const QString &name, bool load
     };
     if (loadObjects) {
         try {
-            const int count = std::min(store.readInteger(kMainSection, key::obj_count, 0), highestObjectSection(store));
+            const int count = objectCount(store);
             for (int i = 1; i <= count; ++i) {
                 const QString section = objectSection(i);
                 const QString type = store.readString(section, QStringLiteral("type"), QString());

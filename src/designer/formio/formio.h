@@ -4,6 +4,7 @@
 // surface. Values that live in the inspector and the settings dialogs pass through the
 // FormIoAdapter as FormSettings and ProjectSettings records, so the formats do not depend on
 // those windows.
+#include "build/prebuild.h"
 #include "common/fonttext.h"
 #include "projectfiles/formfile.h"
 #include "projectfiles/projectconfig.h"
@@ -18,12 +19,6 @@ namespace vrl {
 
 class TForm2;
 class TVirtualIniFile;
-
-// The build's pre-pass over an event list (PrepareBuildCodeList: constants and environment
-// folders). The build sets it; until then the build copy gets the lines as they are.
-using CodeListHook = std::function<void(QStringList &lines)>;
-void SetPrepareBuildCodeList(CodeListHook hook);
-void RunPrepareBuildCodeList(QStringList &lines);
 
 // What the writer and reader ask of the main window, the inspector and the settings dialogs.
 class FormIoAdapter {

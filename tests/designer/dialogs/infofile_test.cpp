@@ -3,10 +3,12 @@
 #include "common/klvcolordialogbtn.h"
 #include "common/klveditfiles.h"
 #include "common/modalhook.h"
+#include "build/form6.h"
 #include "designer/designsurface.h"
 #include "designer/dialogs/errordialog.h"
 #include "designer/dialogs/infofile.h"
 #include "designer/dialogs/skinmaster.h"
+#include "designer/loadproject.h"
 #include "designer/mainwindow.h"
 #include "designer_fixture.h"
 #include "projectfiles/projectconfig.h"
@@ -97,9 +99,14 @@ TEST_F(SettingsDialogs, SettingsSetInTheDialogsComeBackFromTheFileIntoFreshDialo
     const QString cursor = resPicture(QStringLiteral("Cursor/arrow.ico"), "ICO");
     const QString splash = resPicture(QStringLiteral("Pics/splash.bmp"), "BMP");
     makeSkins({QStringLiteral("Blue.asz"), QStringLiteral("green.ASZ")});
+    // The project icon of the build settings shows in the dialog.
+    QFile icon(cursor);
+    ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
+    Form6->setProjectIcon(icon.readAll());
 
     command("N85", [&](QDialog &) {
         TInfoFile &d = *InfoFile;
+        EXPECT_FALSE(d.Image1->pixmap().isNull());
         clickBox(d.CheckBox1);
         typeInto(d.Edit1, QStringLiteral("admin"));
         typeInto(d.Edit2, kPassword);
@@ -342,14 +349,14 @@ TEST_F(SettingsDialogs, OpeningAnotherProjectReplacesEveryValueOfTheLastOne)
                 QStringLiteral("P=\"") + kPassword + u'"', QStringLiteral("[Loading]"), QStringLiteral("Sleep=\"7\""),
                 QStringLiteral("ToTray=\"1\""), QStringLiteral("[InfoFile]"), QStringLiteral("SkinName=\"a.asz\""),
                 QStringLiteral("HueOffset=\"185\"")});
-    Form1->OpenProjectFolder(path(QStringLiteral("A/Project.vlnpr")));
+    ASSERT_TRUE(LoadProject->OpenAtOnce(1, path(QStringLiteral("A/Project.vlnpr")), path(QStringLiteral("A"))));
     EXPECT_EQ(InfoFile->Edit6->value(), 7);
     EXPECT_EQ(InfoFile->SecurityPassword, kPassword);
     EXPECT_EQ(SkinMaster->sTrackBar1->value(), 18);
     EXPECT_EQ(ProjectSkinName, QStringLiteral("a.asz"));
 
     // Project B has no settings file: every value is the default, none is A's.
-    Form1->OpenProjectFolder(path(QStringLiteral("B/Project.vlnpr")));
+    ASSERT_TRUE(LoadProject->OpenAtOnce(1, path(QStringLiteral("B/Project.vlnpr")), path(QStringLiteral("B"))));
     const ProjectSettings s = (saveConfig(), readProjectConfigFile(configFile()));
     EXPECT_EQ(ProjectDir, path(QStringLiteral("B/")));
     EXPECT_EQ(s.Loading.Sleep, 0);

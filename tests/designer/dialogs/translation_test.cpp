@@ -285,12 +285,14 @@ TEST_F(StartupLanguage, WindowsAreListedInCreationOrder)
     QStringList actions = FixedActionFormNames();
     for (const QString &name : early)
         actions.removeAll(name);
-    EXPECT_EQ(names, (QStringList{"Form1", "FontDlg", "FastChange", "InfoFile", "ObjectInspector", "f_ExtractFile",
-                                  "d_DayTip", "d_Excaption", "d_BugReport", "f_LineCode", "f_LoadFile", "f_SaveFile",
-                                  "scriptPak", "CodEdit", "Form2"}
+    EXPECT_EQ(names, (QStringList{"Form1", "LoadProject", "e_DllModuls", "FontDlg", "NewTemp", "FastChange", "InfoFile",
+                                  "ObjectInspector", "ReplaceProject", "f_ExtractFile", "d_DayTip", "d_Excaption",
+                                  "d_BugReport", "d_RegActions", "f_LineCode", "f_LoadFile", "f_SaveFile", "scriptPak",
+                                  "CodEdit", "Form5", "Form2"}
                       + actions
-                      + QStringList{"Archiv_Progress", "SkinMaster", "About", "FORM_PROP", "Lng", "d_Anchors",
-                                    "ItemsEditor", "Form20"}));
+                      + QStringList{"PropObj", "Archiv_Progress", "Form6", "Temples", "EasyEditor", "obj_select",
+                                    "SkinMaster", "About", "FORM_PROP", "Lng", "d_Anchors", "ItemsEditor", "Var_Temp",
+                                    "Form20"}));
 }
 
 } // namespace
