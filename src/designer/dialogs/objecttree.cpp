@@ -10,6 +10,7 @@
 #include "objects/objectregistry.h"
 #include "platform/colors.h"
 #include "platform/inifile.h"
+#include "scripteditors/objectkindimages.h"
 #include "text/casefold.h"
 
 #include <QApplication>
@@ -24,7 +25,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include <array>
 
 namespace vrl {
 
@@ -40,39 +40,9 @@ constexpr ClassImage kClassImages[] = {
     {"TVLNBrowser", 12}, {"TVLNTimer", 13}, {"TVLNSkinBtn", 15}, {"TVLNVideo", 16},
 };
 
-// The pictures of the image list: a letter on a colour per kind (indices 10 and 14 are
-// kinds the tree does not use).
-struct ImageLook {
-    const char *letters;
-    QRgb color;
-};
-constexpr std::array<ImageLook, 17> kImageLooks{{
-    {"F", 0x3d6fb6}, {"B", 0x4f8a3c}, {"S", 0x6b9b3a}, {"A", 0x7a4fa0}, {"I", 0xc27a1e}, {"◆", 0xb5485a},
-    {"E", 0x2f8f8f}, {"M", 0x5c6bc0}, {"C", 0x8d6e63}, {"L", 0x607d8b}, {"P", 0x9e9e9e}, {"%", 0x43a047},
-    {"W", 0x1e88e5}, {"T", 0x6d4c41}, {"?", 0x9e9e9e}, {"K", 0xd81b60}, {"V", 0x3949ab},
-}};
-
 constexpr int kSnapDistance = 7;
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kStayOnTopStyle = 3;
-
-QIcon drawImage(const ImageLook &look)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgb(look.color));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-    QFont f = p.font();
-    f.setPixelSize(11);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromUtf8(look.letters));
-    return QIcon(pixmap);
-}
 
 QIcon pinIcon()
 {
@@ -91,13 +61,7 @@ QIcon pinIcon()
 
 const QList<QIcon> &ObjectTreeImages()
 {
-    static const QList<QIcon> images = [] {
-        QList<QIcon> list;
-        for (const ImageLook &look : kImageLooks)
-            list << drawImage(look);
-        return list;
-    }();
-    return images;
+    return ObjectKindImages();
 }
 
 int ObjectTreeImageIndex(const QString &className)

@@ -19,7 +19,7 @@ class IniFile;
 class TForm1;
 class TForm2;
 
-// The tree's images: 0 the form, then one per kind of object.
+// The tree's images: the property picker's image list (0 the form, then one per kind).
 const QList<QIcon> &ObjectTreeImages();
 // The image of a design object's class in the tree; -1 (the tree's default) for other classes.
 int ObjectTreeImageIndex(const QString &className);
