@@ -10,7 +10,9 @@
 #include "designer/dialogs/skinmaster.h"
 #include "designer/loadproject.h"
 #include "designer/mainwindow.h"
+#include "designer/productinfo.h"
 #include "designer_fixture.h"
+#include "platform/desktop.h"
 #include "projectfiles/projectconfig.h"
 #include "startup_fixture.h"
 
@@ -414,6 +416,18 @@ TEST_F(SettingsDialogs, SkinListFollowsTheFolderAndTheStoredName)
     }
 }
 
+TEST_F(SettingsDialogs, SkinPackCreditOpensItsWebPage)
+{
+    QStringList opened;
+    desktopOpenHook = [&opened](const QString &target) {
+        opened << target;
+        return true;
+    };
+    command("N11", [&](QDialog &) { emit SkinMaster->sWebLabel1->linkActivated(QStringLiteral("skins")); });
+    desktopOpenHook = nullptr;
+    EXPECT_EQ(opened, QStringList{QLatin1String(SkinPackWebSite)});
+}
+
 TEST_F(SettingsDialogs, SkinButtonsAndTheHueTrackBar)
 {
     makeSkins({QStringLiteral("Blue.asz"), QStringLiteral("Red.asz")});
@@ -425,7 +439,7 @@ TEST_F(SettingsDialogs, SkinButtonsAndTheHueTrackBar)
         QString skinAfter;
     };
     const Case cases[] = {
-        {"Принять stores the choice", false, "BitBtn4", 36, "Red.asz"},
+        {"Принять stores the choice, with skins switched off too", true, "BitBtn4", 36, "Red.asz"},
         {"OK with skins switched off empties it", true, "BitBtn3", 5, ""},
         {"Отмена keeps it", false, "BitBtn1", 10, "before.asz"},
     };
@@ -451,7 +465,8 @@ TEST_F(SettingsDialogs, SkinButtonsAndTheHueTrackBar)
                 EXPECT_FALSE(d.sGroupBox1->isVisible());
                 EXPECT_EQ(d.sPanel1->palette().color(QPalette::Window), d.palette().color(QPalette::Window));
             }
-            QTest::mouseClick(d.findChild<QPushButton *>(QLatin1String(c.button)), Qt::LeftButton);
+            // "Принять" lies in the group, hidden once skins are off: pressed from code then.
+            d.findChild<QPushButton *>(QLatin1String(c.button))->click();
         });
         EXPECT_EQ(ProjectSkinName, c.skinAfter);
         EXPECT_FALSE(SkinMaster->preview().active);
