@@ -10,6 +10,7 @@
 #include "designer/dialogs/skinmaster.h"
 #include "designer/loadproject.h"
 #include "designer/mainwindow.h"
+#include "designer/newproject.h"
 #include "designer/productinfo.h"
 #include "designer_fixture.h"
 #include "platform/desktop.h"
@@ -369,6 +370,28 @@ TEST_F(SettingsDialogs, OpeningAnotherProjectReplacesEveryValueOfTheLastOne)
     EXPECT_EQ(s.InfoFile.SkinName, QString());
     EXPECT_EQ(s.InfoFile.HueOffset, 0);
     EXPECT_FALSE(SessionLog.join(u'\n').contains(kPassword));
+}
+
+TEST_F(SettingsDialogs, ANewProjectHasNoSkinAndNoUserCursors)
+{
+    writeLines(QStringLiteral("Temples/Project.cfg"),
+               {QStringLiteral("[InfoFile]"), QStringLiteral("SkinName=\"t.asz\""), QStringLiteral("UseSkin=\"1\""),
+                QStringLiteral("[Cursors]"), QStringLiteral("UserCursor=\"1\""), QStringLiteral("CursorName=\"Cursor\\a.ico\""),
+                QStringLiteral("HandCursor=\"1\""), QStringLiteral("HandName=\"Cursor\\b.ico\""),
+                QStringLiteral("[Loading]"), QStringLiteral("Sleep=\"4\"")});
+    Form5->sDirectoryEdit1->setText(path(QStringLiteral("Fresh")));
+    Form5->BitBtn1Click();
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("Fresh/")));
+    EXPECT_EQ(ProjectSkinName, QString());
+    EXPECT_FALSE(InfoFile->UserCursor || InfoFile->HandCursor);
+    EXPECT_EQ(InfoFile->CursorName + InfoFile->HandName, QString());
+    // The rest comes from the template's settings.
+    EXPECT_TRUE(SkinMaster->CheckBox1->isChecked());
+    EXPECT_EQ(InfoFile->Edit6->value(), 4);
+    const ProjectSettings s = (saveConfig(), readProjectConfigFile(configFile()));
+    EXPECT_EQ(s.InfoFile.SkinName, QString());
+    EXPECT_FALSE(s.Cursors.UserCursor || s.Cursors.HandCursor);
+    EXPECT_EQ(s.Loading.Sleep, 4);
 }
 
 TEST_F(SettingsDialogs, SkinListFollowsTheFolderAndTheStoredName)
