@@ -11,6 +11,7 @@
 #include "designer/dialogs/skinmaster.h"
 #include "designer/inspector.h"
 #include "designer/mainwindow.h"
+#include "designer/stripicons.h"
 
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -41,11 +42,15 @@ SettingsCommands::SettingsCommands(TForm1 *main) : QObject(main), m_main(main)
     tools->addActions({N59, N16});
     m_main->menuBar()->addMenu(tools);
 
-    const auto button = [this](const char *name, const QString &hint, auto command) {
+    // Pictures with their hints: the text stays as the button's (translations key on it).
+    const auto button = [this](const char *name, const QString &hint, const QIcon &icon, auto command) {
         auto *b = new QToolButton(m_main->Panel2);
         b->setObjectName(QLatin1String(name));
         b->setText(hint);
         b->setToolTip(hint);
+        b->setIcon(icon);
+        b->setIconSize(QSize(16, 16));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, this, [command] { runGuarded(command); });
         // In front of the stretch that closes the tool bar's row.
@@ -53,9 +58,11 @@ SettingsCommands::SettingsCommands(TForm1 *main) : QObject(main), m_main(main)
             row->insertWidget(row->count() - 1, b);
         return b;
     };
-    SpeedButton51 = button("SpeedButton51", QStringLiteral("Настройки проекта"), [this] { ProjectSettings(); });
-    SpeedButton17 = button("SpeedButton17", QStringLiteral("Настройки окна"), [this] { WindowSettings(); });
-    SpeedButton42 = button("SpeedButton42", QStringLiteral("Мастер скинов"), [this] { Skins(); });
+    SpeedButton51 = button("SpeedButton51", QStringLiteral("Настройки проекта"), projectSettingsIcon(),
+                           [this] { ProjectSettings(); });
+    SpeedButton17 = button("SpeedButton17", QStringLiteral("Настройки окна"), windowSettingsIcon(),
+                           [this] { WindowSettings(); });
+    SpeedButton42 = button("SpeedButton42", QStringLiteral("Мастер скинов"), skinsIcon(), [this] { Skins(); });
 
     // The items buttons of the list and combo panels open the items editor.
     if (Inspector *inspector = m_main->inspector()) {
