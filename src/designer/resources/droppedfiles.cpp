@@ -392,7 +392,9 @@ void DroppedFiles::dropCursor(const QString &path, bool hover)
 {
     const QString written = AddResource(path, QStringLiteral("Cursors"));
     const QString stored = QStringLiteral("\\Cursors\\") + QFileInfo(written).fileName();
-    ProjectSettings &settings = m_main->forms().io().project;
+    // The project settings dialog holds the cursors: they go there, the way a load does.
+    MainFormIo &io = m_main->forms().io();
+    ProjectSettings settings = io.ProjectSettingsFromControls();
     if (hover) {
         settings.Cursors.HandName = stored;
         settings.Cursors.HandCursor = true;
@@ -400,6 +402,7 @@ void DroppedFiles::dropCursor(const QString &path, bool hover)
         settings.Cursors.CursorName = stored;
         settings.Cursors.UserCursor = true;
     }
+    io.ProjectSettingsToControls(settings);
 }
 
 void DroppedFiles::DropMainCursor(const QString &path)

@@ -4,7 +4,9 @@
 #include "common/modalhook.h"
 #include "common/runstate.h"
 #include "designer/designglobals.h"
+#include "designer/dialogs/infofile.h"
 #include "designer/mainwindow.h"
+#include "designer/resources/addcur.h"
 #include "designer/resources/droppedfiles.h"
 #include "designer/resources/reseditor.h"
 #include "designer/resources/resourcecommands.h"
@@ -299,6 +301,23 @@ TEST_F(DesignerDrops, FoldersBecomeAlbumsAndIconsCursors)
     EXPECT_EQ(settings.Cursors.HandName, "\\Cursors\\arrow.ico");
     EXPECT_TRUE(settings.Cursors.HandCursor);
     EXPECT_TRUE(QFileInfo::exists(joinPath(ProjectDir, QStringLiteral("Res/Cursors/arrow.ico"))));
+    // The project settings dialog holds them, as after a load.
+    EXPECT_EQ(InfoFile->CursorName, "\\Cursors\\arrow.ico");
+    EXPECT_TRUE(InfoFile->HandCursor);
+
+    // "Доб." of the settings' main cursor runs the cursor dialog.
+    modalHook = [this](QDialog &d) {
+        if (d.objectName() == QLatin1String("OpenPic")) {
+            chooseFile(d, path("arrow.ico"));
+        } else if (auto *cursor = qobject_cast<Td_AddCur *>(&d)) {
+            cursor->b_Load->click();
+            cursor->b_Ok->click();
+        }
+    };
+    InfoFile->BitBtn2Click();
+    modalHook = nullptr;
+    EXPECT_EQ(read(QStringLiteral("Project/Res/Cursor/arrow.ico")), pe::icoBytes(icon));
+    EXPECT_EQ(InfoFile->CursorName, "Cursor\\arrow.ico");
     choice = QStringLiteral("Иконка программы");
     dropOnSurface({path("arrow.ico")}, QPoint(5, 5));
     EXPECT_EQ(read(QStringLiteral("Project/Temp/Project.ico")), pe::icoBytes(icon));
