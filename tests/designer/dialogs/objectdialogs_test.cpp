@@ -168,8 +168,9 @@ TEST_F(ObjectDialogs, AnchorsShowTheFirstObjectsSidesAndGoToEverySelectedObject)
             click(c.ok ? d.Button1 : d.Button2);
         });
         surface->N1Click();
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(d_Anchors->AnchorsText, c.text);
+        }
         EXPECT_EQ(ReadAnchorsText(object("Button1")) + u'|' + ReadAnchorsText(object("Label1")), c.anchors);
     }
 

@@ -231,8 +231,9 @@ TEST_F(ObjectTree, ConfigSectionDecidesHowTheWindowStarts)
             continue;
         EXPECT_EQ(ObjectInspector->isVisible(), c.visible);
         EXPECT_EQ(ObjectInspector->IsPinned(), c.pinned);
-        if (c.section.contains(QStringLiteral("w=150")))
+        if (c.section.contains(QStringLiteral("w=150"))) {
             EXPECT_EQ(ObjectInspector->geometry(), QRect(10, 12, 150, 210));
+        }
 
         // At exit the window's state is written back and the window closed.
         IniFile out(path(QStringLiteral("out.ini")));
