@@ -2,7 +2,9 @@
 
 #include "common/editorservices.h"
 #include "common/klveditbtn.h"
+#include "common/anyform.h"
 #include "common/klveditcolor.h"
+#include "common/resourcetree.h"
 #include "common/runstate.h"
 #include "platform/paths.h"
 #include "platform/shellfiles.h"
@@ -23,7 +25,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -80,35 +81,6 @@ QLineEdit *clickText(QWidget *parent, const QString &text)
     edit->setReadOnly(true);
     edit->setCursor(Qt::PointingHandCursor);
     return edit;
-}
-
-// One resource node per entry of <ProjectDir>Res, in pre-order: a name with an extension is a
-// file, one without a folder that is walked (links are never walked).
-void addResourceNodes(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &folder, QStringList &paths)
-{
-    const QIcon folderIcon = tree->style()->standardIcon(QStyle::SP_DirIcon);
-    const QIcon fileIcon = tree->style()->standardIcon(QStyle::SP_FileIcon);
-    for (const QString &name : sortedEntries(folder, QDir::AllEntries | QDir::Hidden | QDir::System)) {
-        const QString path = joinPath(folder, name);
-        const bool file = name.contains(u'.');
-        auto *node = parent ? new QTreeWidgetItem(parent, {name}) : new QTreeWidgetItem(tree, {name});
-        node->setIcon(0, file ? fileIcon : folderIcon);
-        paths << path;
-        const QFileInfo info(path);
-        if (!file && info.isDir() && !info.isSymLink())
-            addResourceNodes(tree, node, path, paths);
-    }
-}
-
-// The node's position in a pre-order walk of the whole tree.
-int absoluteIndex(const QTreeWidgetItem *node)
-{
-    const QTreeWidget *tree = node->treeWidget();
-    int index = 0;
-    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it, ++index)
-        if (*it == node)
-            return index;
-    return -1;
 }
 
 } // namespace
@@ -532,22 +504,21 @@ void TSelFiles::MyFilesUpClick()
 
 void TSelFiles::RebuildResources()
 {
-    const QSignalBlocker quiet(TreeView1);
-    TreeView1->clear();
+    // The resource editor's tree, built the same way: ResourcePaths is its list.
+    const QList<ResourceEntry> entries = ProjectDir.isEmpty() ? QList<ResourceEntry>()
+                                                              : ListResourceEntries(TAnyForm::ResourceFolder());
     ResourcePaths.clear();
-    if (ProjectDir.isEmpty())
-        return;
-    const QString res = resolveCaseInsensitive(ProjectDir, QStringLiteral("Res"));
-    const QFileInfo info(res);
-    if (info.isDir() && !info.isSymLink())
-        addResourceNodes(TreeView1, nullptr, res, ResourcePaths);
+    for (const ResourceEntry &entry : entries)
+        ResourcePaths << entry.path;
+    const QSignalBlocker quiet(TreeView1);
+    FillResourceTree(TreeView1, entries, m_services ? m_services->ResourceIcons() : QList<QIcon>());
 }
 
 void TSelFiles::ResourceClick(QTreeWidgetItem *node)
 {
     if (!node)
         return;
-    const int index = absoluteIndex(node);
+    const int index = AbsoluteIndex(node);
     if (index >= 0 && index < ResourcePaths.size())
         putResult(ResourceResult(ProjectDir, ResourcePaths.at(index)));
 }

@@ -37,9 +37,6 @@ public:
 
     // The result after OK; empty after "Отмена".
     QString SelectedValue;
-    // The full path of each node of the "Ресурсы" tree, in pre-order (entry i belongs to the
-    // node whose absolute index is i).
-    QStringList ResourcePaths;
     // The resource editor, modally; nothing happens while it is empty.
     std::function<void()> showResourceEditor;
 
@@ -59,7 +56,7 @@ public:
     void MyFilesSelect();
     void MyFilesOpen(const QModelIndex &index);
     void MyFilesUpClick();
-    // "Ресурсы"
+    // "Ресурсы": the resource editor's tree, its paths in ResourcePaths (common/resourcetree.h).
     void RebuildResources();
     void ResourceClick(QTreeWidgetItem *node);
     void ResourceEditorClick();

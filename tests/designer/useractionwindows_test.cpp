@@ -7,13 +7,17 @@
 #include "scripteditors/actiondialogs.h"
 #include "scripteditors/actionform.h"
 #include "scripteditors/advactions.h"
+#include "scripteditors/easyeditor.h"
 #include "scripteditors/minihelp.h"
 #include "scripteditors/regactions.h"
 #include "scripteditors/selfiles.h"
 #include "scripteditors/useractions.h"
 #include "startup_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -97,6 +101,48 @@ TEST_F(UserActionWindows, DefinitionsGetDialogsAtStartAndTheMainWindowServesThei
     EXPECT_EQ(Form1->objectName(), QStringLiteral("Form1"));
     d_RegActions->actionsChangedHook();
     EXPECT_NE(ActionDialogs::find(QStringLiteral("f_Note")), nullptr);
+
+    EXPECT_TRUE(closeWith(QMessageBox::No));
+}
+
+TEST_F(UserActionWindows, EventEditorGetsTheLinesOfShippedAndInstalledActions)
+{
+    // The program folder with the shipped definitions and one installed action.
+    const QString language = QStringLiteral("Language/Russian (RU)/");
+    const QString shipped = QStringLiteral(VRL_TEST_DATA_DIR "/../../data/") + language + QStringLiteral("Actions/");
+    QDir().mkpath(path(language + QStringLiteral("Actions")));
+    for (const QString &file : QDir(shipped).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(shipped + file, path(language + QStringLiteral("Actions/") + file)));
+    writeLines(language + QStringLiteral("AdvActions/inst.vrl4"), definition("f_Inst"));
+    addRuntimeModule();
+    writeQuietConfig();
+    ASSERT_TRUE(start());
+    ASSERT_NE(EasyEditor, nullptr);
+
+    // The event editor's buttons without a fixed dialog find the shipped ones.
+    const auto typeAndConfirm = [](const char *field, const char *text) {
+        return [field, text](QDialog &dialog) {
+            auto &action = static_cast<TTActionForm &>(dialog);
+            static_cast<TKLVEditBtn *>(action.FindComponent(QLatin1String(field)))->putText(QLatin1String(text));
+            QTest::mouseClick(action.b_Ok, Qt::LeftButton);
+        };
+    };
+    answerModal(QStringLiteral("f_IfFileExists"), typeAndConfirm("pr1_dlg_cm", "a.txt"));
+    answerModal(QStringLiteral("f_Include"), typeAndConfirm("pr1_dlg_cm", "lib.vlnsc"));
+    EasyEditor->b_CallDlg(EasyEditor->Button(QStringLiteral("b_IfFileExists")));
+    EasyEditor->b_CallDlg(EasyEditor->Button(QStringLiteral("b_Include")));
+    // "Другие действия": the installed action's dialog, its line after the others.
+    answerModal(QStringLiteral("d_AdvActions"), [](QDialog &dialog) {
+        auto &window = static_cast<Td_AdvActions &>(dialog);
+        ASSERT_EQ(window.RowFiles, QStringList{QStringLiteral("inst.vrl4")});
+        window.LW->setCurrentItem(window.LW->topLevelItem(0));
+        QTest::mouseClick(window.b_Ok, Qt::LeftButton);
+    });
+    answerModal(QStringLiteral("f_Inst"), typeAndConfirm("pr1_dlg", "x"));
+    Form1->ShowUserActions();
+    EXPECT_EQ(EasyEditor->EditorLines,
+              (QStringList{"IfFileExists(`a.txt`)", "Include(`lib.vlnsc`)", "Note(x)"}));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
 
     EXPECT_TRUE(closeWith(QMessageBox::No));
 }

@@ -7,6 +7,7 @@
 #include "common/klveditbtn.h"
 #include "common/klveditcolor.h"
 #include "common/modalhook.h"
+#include "common/resourcetree.h"
 #include "common/runstate.h"
 #include "editors_fixture.h"
 #include "platform/colors.h"
@@ -261,7 +262,7 @@ TEST_F(SelFilesTest, ResourcesPageWritesTheResourceFolderConstant)
     test::showWindow(picker.get());
     showPage("TabSheet3");
     const QString res = ProjectDir + QStringLiteral("Res/");
-    EXPECT_EQ(picker->ResourcePaths,
+    EXPECT_EQ(ResourcePaths,
               (QStringList{res + "Linked", res + "Photos.old", res + "README", res + "Sounds", res + "Sounds/b.wav",
                            res + "Sprites", res + "Sprites/a.png", res + "top.txt"}));
     // A link and a folder with a dot are not walked.
@@ -282,7 +283,7 @@ TEST_F(SelFilesTest, ResourcesPageWritesTheResourceFolderConstant)
     };
     QTest::mouseClick(picker->BitBtn5, Qt::LeftButton);
     EXPECT_EQ(edited, 1);
-    EXPECT_TRUE(picker->ResourcePaths.contains(res + QStringLiteral("new.png")));
+    EXPECT_TRUE(ResourcePaths.contains(res + QStringLiteral("new.png")));
 }
 
 TEST_F(SelFilesTest, ConstantsAndFunctionsPutTheirTexts)
