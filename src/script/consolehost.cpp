@@ -96,7 +96,7 @@ void ConsoleRunHost::setTimer(const QString &functionText, int64_t interval, boo
            {functionText, QString::number(interval)});
 }
 
-void runScriptText(const QString &text, const QString &baseFolder, ScriptHost &host)
+void runScriptText(const QString &text, const QString &baseFolder, ScriptHost &host, int runs)
 {
     TVLNScript script(&host);
     installExecutor(script.engine());
@@ -104,8 +104,10 @@ void runScriptText(const QString &text, const QString &baseFolder, ScriptHost &h
     script.setShowError(true);
     script.Script = splitLines(text);
     script.Compile();
-    QString result;
-    script.Run(-1, -1, result);
+    for (int run = 0; run < runs; ++run) {
+        QString result;
+        script.Run(-1, -1, result);
+    }
 }
 
 } // namespace vrl::script

@@ -38,7 +38,8 @@ private:
     Output m_out;
 };
 
-// Compiles a script text and runs it with errors shown (to the host), BaseFolder set.
-void runScriptText(const QString &text, const QString &baseFolder, ScriptHost &host);
+// Compiles a script text once and runs it `runs` times through the component's run entry, as
+// a control's event runs its script on every click; errors shown (to the host), BaseFolder set.
+void runScriptText(const QString &text, const QString &baseFolder, ScriptHost &host, int runs = 1);
 
 } // namespace vrl::script
