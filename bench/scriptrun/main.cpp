@@ -4,7 +4,8 @@
 // divided by the repetitions. The outputs of the two sides must be the same (a mismatch
 // fails the suite). Prints one table with both times, their ratio and the peak memory of
 // `vrltool run` (one repetition), then the geometric mean of the ratios.
-// Usage: bench_scriptrun [workload ...]
+// Usage: bench_scriptrun [workload ...]; the environment variable VRLTOOL names another vrltool
+// (an earlier build, for a before-and-after table).
 #include "workloads.h"
 
 #include <QCoreApplication>
@@ -172,6 +173,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList only = app.arguments().mid(1);
+    const QString vrltool = qEnvironmentVariable("VRLTOOL", QStringLiteral(VRLTOOL_PATH));
     const QString luaPath = QStandardPaths::findExecutable(QStringLiteral("lua5.4"));
     if (luaPath.isEmpty()) {
         std::fprintf(stderr, "lua5.4 not found\n");
@@ -200,7 +202,7 @@ int main(int argc, char **argv)
                             const QString path = base + QStringLiteral("-%1.vrl").arg(reps);
                             const QString text = reps == 0 ? QString() : QString::fromUtf8(w.script);
                             writeCp1251(path, withCrLf(QString(text).replace(QLatin1String("@REPS@"), QString::number(reps))));
-                            QStringList args{QStringLiteral(VRLTOOL_PATH), QStringLiteral("run")};
+                            QStringList args{vrltool, QStringLiteral("run")};
                             if (w.runsPerRep > 0 && reps > 0)
                                 args << QStringLiteral("--repeat") << QString::number(w.runsPerRep * reps);
                             return args << path;
