@@ -98,6 +98,9 @@ int64_t strToInt64Def(const QString &text, int64_t def)
 
 QString floatToStr(double value)
 {
+    // Whole numbers of up to 15 digits are their own decimal digits: no formatting needed.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15 && value != 0)
+        return QString::number(static_cast<qint64>(value));
     if (std::isnan(value))
         return QStringLiteral("NAN");
     if (std::isinf(value))
@@ -144,8 +147,49 @@ QString floatToStr(double value)
     return QString::fromLatin1(out.c_str());
 }
 
+namespace {
+
+// Plain decimals of up to 15 digits ("-12", "0.25", ".5"): the digits make an exact integer
+// and one division by an exact power of ten rounds correctly, as the full conversion does.
+std::optional<double> shortDecimal(const QString &text)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const QChar *p = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < n && (p[i] == u'-' || p[i] == u'+')) {
+        negative = p[i] == u'-';
+        ++i;
+    }
+    int64_t mantissa = 0;
+    int digits = 0, fraction = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15)
+                return std::nullopt;
+            mantissa = mantissa * 10 + (c - '0');
+            fraction += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    const double v = double(mantissa) / kPowers[fraction];
+    return negative ? -v : v;
+}
+
+} // namespace
+
 std::optional<double> tryStrToFloat(const QString &text)
 {
+    if (const auto quick = shortDecimal(text))
+        return quick;
     qsizetype b = 0, e = text.size();
     while (b < e && text.at(b) == u' ')
         ++b;

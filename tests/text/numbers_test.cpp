@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
 
 using namespace vrl;
 
@@ -71,5 +75,31 @@ TEST(Numbers, StrToFloatWithDotOnly)
         FAIL();
     } catch (const EConvertError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("'x1' is not a valid floating point value"));
+    }
+}
+
+// Whole numbers and short decimals take a quicker road through both conversions; seeded
+// random texts and values must come out exactly as the C library converts them.
+TEST(Numbers, QuickConversionsAgreeWithTheCLibrary)
+{
+    std::mt19937_64 random(20240521);
+    for (int n = 0; n < 20000; ++n) {
+        const int digits = 1 + int(random() % 15);
+        std::string text = random() % 3 == 0 ? "-" : "";
+        const int point = int(random() % size_t(digits + 2)) - 1;   // -1: no point
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                text += '.';
+            text += char('0' + random() % 10);
+        }
+        SCOPED_TRACE(text);
+        const auto parsed = tryStrToFloat(QString::fromStdString(text));
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_EQ(*parsed, std::strtod(text.c_str(), nullptr));
+
+        const double whole = std::trunc(double(int64_t(random() % 2000000000000000ULL) - 1000000000000000LL));
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.0f", whole);
+        EXPECT_EQ(floatToStr(whole), whole == 0 ? QStringLiteral("0") : QString::fromLatin1(expected));
     }
 }
