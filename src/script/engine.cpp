@@ -79,6 +79,13 @@ TVarList *ScriptEngine::PushScope()
     return m_scopes[size_t(m_depth)].get();
 }
 
+const TVarList &ScriptEngine::systemVariables()
+{
+    if (!m_systemVariables)
+        m_systemVariables = std::make_unique<TVarList>(*this, TVarList::Prototype{});
+    return *m_systemVariables;
+}
+
 TVarList *ScriptEngine::PopScope()
 {
     m_depth = std::max(0, m_depth - 1);

@@ -84,6 +84,8 @@ public:
     void setScopeDepth(int depth) { m_depth = depth; }
     TVarList *PushScope();
     TVarList *PopScope();
+    // The system variables as a fresh scope defines them; every Clear copies them from here.
+    const TVarList &systemVariables();
 
     // Lines.
     QStringList SourceLines;
@@ -157,6 +159,7 @@ private:
     std::unique_ptr<ScriptHost> m_ownHost;
     ScriptHost *m_host;
     ObjectRegistry m_objects;
+    std::unique_ptr<TVarList> m_systemVariables;
     std::vector<std::unique_ptr<TVarList>> m_scopes;
     std::unique_ptr<TVarList> m_global;
     TVarList *m_current = nullptr;

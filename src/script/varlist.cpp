@@ -19,9 +19,22 @@ bool VarValue::isNil() const
             && !static_cast<ControlRef *>(object.get())->object);
 }
 
+namespace {
+uint64_t nextScopeStamp()
+{
+    static uint64_t stamp = 0;
+    return ++stamp;
+}
+} // namespace
+
 TVarList::TVarList(ScriptEngine &engine) : m_engine(engine)
 {
     Clear();
+}
+
+TVarList::TVarList(ScriptEngine &engine, Prototype) : m_engine(engine), m_stamp(nextScopeStamp())
+{
+    defineSystemVariables(*this);
 }
 
 TVarList::~TVarList()
@@ -37,12 +50,30 @@ void TVarList::Clear()
     m_names.clear();
     m_values.clear();
     m_index.clear();
-    defineSystemVariables(*this);
+    m_stamp = nextScopeStamp();
+    copySystemVariables(m_engine.systemVariables());
+}
+
+// The same names, routines and texts as defining them anew; every scope gets its own text
+// cells, so that a script that changes one changes it in its scope only.
+void TVarList::copySystemVariables(const TVarList &prototype)
+{
+    m_names = prototype.m_names;
+    m_values = prototype.m_values;
+    m_index = prototype.m_index;
+    for (VarValue &v : m_values)
+        if (v.cell)
+            v.cell = std::make_shared<TextCell>(*v.cell);
 }
 
 int TVarList::GetIdVar(const QString &name) const
 {
-    return m_index.value(upperCase(name), -1);
+    return GetIdVar(name, FoldedIndex::hashOf(name));
+}
+
+int TVarList::GetIdVar(const QString &name, uint32_t hash) const
+{
+    return m_index.find(name, hash, [this](int slot) -> const QString & { return m_names[size_t(slot)]; });
 }
 
 char16_t TVarList::GetType(const QString &name) const
@@ -71,8 +102,9 @@ int TVarList::slotFor(const QString &name)
         return i;
     m_names.push_back(name);
     m_values.push_back({});
-    m_index.insert(upperCase(name), int(m_names.size()) - 1);
-    return int(m_names.size()) - 1;
+    const int slot = int(m_names.size()) - 1;
+    m_index.add(FoldedIndex::hashOf(name), slot, [this](int k) -> const QString & { return m_names[size_t(k)]; });
+    return slot;
 }
 
 void TVarList::release(VarValue &value)

@@ -1,6 +1,7 @@
 #pragma once
 // A variable scope of the script engine and the two-column string list of the code editor.
 #include "script/scriptobjects.h"
+#include "text/foldedindex.h"
 
 #include <QHash>
 #include <QString>
@@ -54,13 +55,19 @@ struct PVariable {
 class TVarList {
 public:
     explicit TVarList(ScriptEngine &engine);
+    // A scope that holds only the system variables, for others to copy from.
+    struct Prototype {};
+    TVarList(ScriptEngine &engine, Prototype);
     ~TVarList();
     TVarList(const TVarList &) = delete;
     TVarList &operator=(const TVarList &) = delete;
 
+    // Empties the scope and defines the system variables again (copied from the engine's
+    // prototype scope when it has one).
     void Clear();
 
     int GetIdVar(const QString &name) const;
+    int GetIdVar(const QString &name, uint32_t hash) const;
     bool VarExists(const QString &name) const;
     char16_t GetType(const QString &name) const;
     VarValue GetPtr(const QString &name) const;   // tag TagFreed when missing
@@ -101,6 +108,9 @@ public:
     int count() const { return int(m_names.size()); }
     QString nameAt(int index) const { return m_names.at(size_t(index)); }
     ScriptEngine &engine() const { return m_engine; }
+    // Differs for every content the scope had since its last Clear: slot numbers found while
+    // it stays the same stay valid (slots are only ever appended until the next Clear).
+    uint64_t stamp() const { return m_stamp; }
 
 private:
     struct Slot;
@@ -112,10 +122,13 @@ private:
     // The live object a slot refers to (nullptr for nil, freed or missing).
     std::shared_ptr<ScriptObject> liveObject(int index) const;
 
+    void copySystemVariables(const TVarList &prototype);
+
     ScriptEngine &m_engine;
     std::vector<QString> m_names;
     std::vector<VarValue> m_values;
-    QHash<QString, int> m_index;   // upper-cased name -> slot
+    FoldedIndex m_index;   // name -> slot
+    uint64_t m_stamp = 0;
 };
 
 // Lines 0, 2, 4, ... of its file are the items, lines 1, 3, 5, ... the second list.
