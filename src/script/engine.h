@@ -3,6 +3,7 @@
 // pointer serves the free routines of the language (evaluation, calls). Everything that is
 // swapped while a script runs (compiled lines, source lines, scopes, call records, frames) has
 // a guard below that restores it on every exit path, so nested runs are safe.
+#include "script/parsecache.h"
 #include "script/scripthost.h"
 #include "script/scriptobjects.h"
 #include "script/varlist.h"
@@ -153,6 +154,10 @@ public:
     // Nesting guards of the evaluators.
     int booleanDepth = 0;
     int evaluationDepth = 0;
+
+    // Parsed forms of compiled lines and expressions; `parseCaches.enabled = false` parses
+    // every text anew (for tests that compare both ways).
+    ParseCaches parseCaches;
 
 private:
     friend class CallRecordScope;

@@ -76,12 +76,33 @@ int TVarList::GetIdVar(const QString &name, uint32_t hash) const
     return m_index.find(name, hash, [this](int slot) -> const QString & { return m_names[size_t(slot)]; });
 }
 
+int TVarList::GetIdVar(const NameRef &name) const
+{
+    if (name.stamp == m_stamp)
+        return name.slot;
+    const int slot = GetIdVar(name.name, name.hash);
+    if (slot >= 0) {
+        name.stamp = m_stamp;
+        name.slot = slot;
+    }
+    return slot;
+}
+
+char16_t TVarList::typeAt(int slot) const
+{
+    if (slot < 0 || m_values[size_t(slot)].tag == TagFreed)
+        return TagMissing;
+    return m_values[size_t(slot)].tag;
+}
+
 char16_t TVarList::GetType(const QString &name) const
 {
-    const int i = GetIdVar(name);
-    if (i < 0 || m_values[size_t(i)].tag == TagFreed)
-        return TagMissing;
-    return m_values[size_t(i)].tag;
+    return typeAt(GetIdVar(name));
+}
+
+char16_t TVarList::GetType(const NameRef &name) const
+{
+    return typeAt(GetIdVar(name));
 }
 
 bool TVarList::VarExists(const QString &name) const
@@ -93,6 +114,12 @@ VarValue TVarList::GetPtr(const QString &name) const
 {
     const int i = GetIdVar(name);
     return i < 0 ? VarValue{} : m_values[size_t(i)];
+}
+
+int TVarList::slotFor(const NameRef &name)
+{
+    const int i = GetIdVar(name);
+    return i >= 0 ? i : slotFor(name.name);
 }
 
 int TVarList::slotFor(const QString &name)
@@ -135,19 +162,28 @@ std::shared_ptr<ScriptObject> TVarList::liveObject(int index) const
 
 QString TVarList::GetVarText(const QString &name)
 {
-    const int i = GetIdVar(name);
+    return textAt(GetIdVar(name), name);
+}
+
+QString TVarList::GetVarText(const NameRef &name)
+{
+    return textAt(GetIdVar(name), name.name);
+}
+
+QString TVarList::textAt(int i, const QString &name)
+{
     if (i < 0)
         return NilReference;
+    if (m_values[size_t(i)].tag == TagText)
+        return m_values[size_t(i)].cell->text;
     const VarValue v = m_values[size_t(i)];   // a copy: a computed value may change the scope
     switch (v.tag) {
-    case TagText:
-        return v.cell->text;
     case TagScriptObject:
         return v.isNil() ? NilReference : static_cast<PObj *>(v.object.get())->Value;
     case TagFunc:
         return v.func ? v.func() : QString();
     case TagFuncArray:
-        return referenceText(ArrayMark, GetArray(name).get());
+        return referenceText(ArrayMark, arrayAt(i, name).get());
     case TagObject:
         return v.isNil() ? NilReference : referenceText(ControlMark, v.object.get());
     case TagArray:
@@ -161,45 +197,63 @@ QString TVarList::GetVarText(const QString &name)
 
 void TVarList::SetVar(const QString &name, const QString &text)
 {
-    if (!text.isEmpty()) {
-        const QChar first = text.front();
-        const auto number = referenceNumber(text);
-        ObjectRegistry &registry = m_engine.objects();
-        if (first == ArrayMark && number && !(text.size() > 1 && text.at(1) == u'%')) {
-            if (auto array = registry.findAs<TArrayList>(*number, ScriptObject::Kind::Array)) {
-                SetArray(name, array);
-                return;
-            }
-            // Names no live array: plain text.
-        } else if (first == ScriptObjectMark && number) {
-            if (auto object = registry.findAs<PObj>(*number, ScriptObject::Kind::Object)) {
-                SetPtrVar(name, {TagScriptObject, nullptr, object, {}, {}});
-                return;
-            }
-        } else if (first == u'&' && text.size() > 1) {
-            SetCloneVar(text.mid(1), name);
-            return;
-        } else if (first == ControlMark) {
-            if (number) {
-                // A number that names no live control gives nothing.
-                SetObject(name, registry.findAs<ControlRef>(*number, ScriptObject::Kind::Control));
-                return;
-            }
-            SetVar(name, text.mid(1));
-            return;
-        } else if (first == GroupMark) {
-            if (number) {
-                if (auto group = registry.findAs<TGroup>(*number, ScriptObject::Kind::Group))
-                    SetPtrVar(name, {TagGroup, nullptr, group, {}, {}});
-                else
-                    SetObject(name, nullptr);
-                return;
-            }
-            SetVar(name, text.mid(1));
-            return;
+    if (!setReference(name, text))
+        setText(slotFor(name), text);
+}
+
+void TVarList::SetVar(const NameRef &name, const QString &text)
+{
+    if (!setReference(name.name, text))
+        setText(slotFor(name), text);
+}
+
+bool TVarList::setReference(const QString &name, const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.front();
+    if (first != ArrayMark && first != ScriptObjectMark && first != u'&' && first != ControlMark && first != GroupMark)
+        return false;
+    const auto number = referenceNumber(text);
+    ObjectRegistry &registry = m_engine.objects();
+    if (first == ArrayMark && number && !(text.size() > 1 && text.at(1) == u'%')) {
+        if (auto array = registry.findAs<TArrayList>(*number, ScriptObject::Kind::Array)) {
+            SetArray(name, array);
+            return true;
         }
+        // Names no live array: plain text.
+    } else if (first == ScriptObjectMark && number) {
+        if (auto object = registry.findAs<PObj>(*number, ScriptObject::Kind::Object)) {
+            SetPtrVar(name, {TagScriptObject, nullptr, object, {}, {}});
+            return true;
+        }
+    } else if (first == u'&' && text.size() > 1) {
+        SetCloneVar(text.mid(1), name);
+        return true;
+    } else if (first == ControlMark) {
+        if (number) {
+            // A number that names no live control gives nothing.
+            SetObject(name, registry.findAs<ControlRef>(*number, ScriptObject::Kind::Control));
+            return true;
+        }
+        SetVar(name, text.mid(1));
+        return true;
+    } else if (first == GroupMark) {
+        if (number) {
+            if (auto group = registry.findAs<TGroup>(*number, ScriptObject::Kind::Group))
+                SetPtrVar(name, {TagGroup, nullptr, group, {}, {}});
+            else
+                SetObject(name, nullptr);
+            return true;
+        }
+        SetVar(name, text.mid(1));
+        return true;
     }
-    const int i = slotFor(name);
+    return false;
+}
+
+void TVarList::setText(int i, const QString &text)
+{
     VarValue &slot = m_values[size_t(i)];
     if (slot.tag == TagText) {
         slot.cell->text = text;
@@ -301,7 +355,16 @@ void TVarList::SetCloneVar(const QString &source, const QString &target)
 
 std::shared_ptr<TArrayList> TVarList::GetArray(const QString &name)
 {
-    const int i = GetIdVar(name);
+    return arrayAt(GetIdVar(name), name);
+}
+
+std::shared_ptr<TArrayList> TVarList::GetArray(const NameRef &name)
+{
+    return arrayAt(GetIdVar(name), name.name);
+}
+
+std::shared_ptr<TArrayList> TVarList::arrayAt(int i, const QString &name)
+{
     if (i < 0 || m_values[size_t(i)].tag == TagFreed)
         return nullptr;
     const VarValue v = m_values[size_t(i)];

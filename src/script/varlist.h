@@ -52,6 +52,17 @@ struct PVariable {
     int kind = 4;   // 0 text, 1 array, 2 object, 3 script object, 4 anything else
 };
 
+// A variable name as parsed forms keep it: hashed once, with the slot it had in the scope where
+// it was last found (valid while that scope keeps its stamp).
+struct NameRef {
+    QString name;
+    uint32_t hash = 0;
+    mutable uint64_t stamp = 0;
+    mutable int slot = -1;
+    NameRef() = default;
+    explicit NameRef(const QString &text) : name(text), hash(FoldedIndex::hashOf(text)) {}
+};
+
 class TVarList {
 public:
     explicit TVarList(ScriptEngine &engine);
@@ -68,12 +79,16 @@ public:
 
     int GetIdVar(const QString &name) const;
     int GetIdVar(const QString &name, uint32_t hash) const;
+    int GetIdVar(const NameRef &name) const;
     bool VarExists(const QString &name) const;
     char16_t GetType(const QString &name) const;
+    char16_t GetType(const NameRef &name) const;
     VarValue GetPtr(const QString &name) const;   // tag TagFreed when missing
 
     QString GetVarText(const QString &name);
+    QString GetVarText(const NameRef &name);
     void SetVar(const QString &name, const QString &text);
+    void SetVar(const NameRef &name, const QString &text);
     void AddVar(const QString &name, const QString &text);
     void IncVar(const QString &name, double number);
     void DecVar(const QString &name, double number);
@@ -90,6 +105,7 @@ public:
     void SetCloneVar(const QString &source, const QString &target);
 
     std::shared_ptr<TArrayList> GetArray(const QString &name);
+    std::shared_ptr<TArrayList> GetArray(const NameRef &name);
     QObject *GetObject(const QString &name);
     std::shared_ptr<ScriptObject> GetObjectRef(const QString &name);   // the "~" entry (nil allowed)
     std::shared_ptr<PObj> GetScriptObject(const QString &name) const;
@@ -113,8 +129,15 @@ public:
     uint64_t stamp() const { return m_stamp; }
 
 private:
-    struct Slot;
     int slotFor(const QString &name);   // creates the slot when missing
+    int slotFor(const NameRef &name);
+    char16_t typeAt(int slot) const;
+    QString textAt(int slot, const QString &name);
+    std::shared_ptr<TArrayList> arrayAt(int slot, const QString &name);
+    // SetVar of a text that names an array, object, group or control, or an alias ("&$X");
+    // false for plain text.
+    bool setReference(const QString &name, const QString &text);
+    void setText(int slot, const QString &text);
     void store(int index, VarValue value);
     void release(VarValue &value);
     double numberOf(const QString &name);

@@ -1,0 +1,89 @@
+#pragma once
+// Parsed forms of the texts the engine evaluates again and again (compiled lines, expressions,
+// operands), kept by their text: a form depends on its text alone, and line texts do not change
+// while they run. Each kind of form has its own store. Bounded: a store that reaches its limit
+// (in forms or in the characters they hold) is emptied and fills again; long texts (values
+// handed in as code) are parsed each time and never kept. Switched off (`enabled`), every evaluation parses its text anew: the differential
+// tests run scripts both ways.
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace vrl::script {
+
+class ParseCaches {
+public:
+    static constexpr int FormsPerStore = 4096;
+    static constexpr qsizetype WeightPerStore = qsizetype(1) << 19;   // characters held, about
+    static constexpr qsizetype LongestText = 512;
+
+    bool enabled = true;
+
+    // The form of the text: Form::parse(text) the first time, the kept form afterwards.
+    template <typename Form>
+    std::shared_ptr<const Form> form(const QString &text)
+    {
+        if (!enabled || text.size() > LongestText)
+            return std::make_shared<const Form>(Form::parse(text));
+        Store<Form> &s = store<Form>();
+        if (const auto it = s.forms.constFind(text); it != s.forms.cend())
+            return it.value();
+        auto made = std::make_shared<const Form>(Form::parse(text));
+        if (s.forms.size() >= FormsPerStore || s.weight + made->weight > WeightPerStore)
+            s.clear();
+        s.forms.insert(text, made);
+        s.weight += made->weight;
+        return made;
+    }
+
+    void clear()
+    {
+        for (auto &s : m_stores)
+            if (s)
+                s->clear();
+    }
+
+private:
+    struct StoreBase {
+        virtual ~StoreBase() = default;
+        virtual void clear() = 0;
+    };
+    template <typename Form>
+    struct Store : StoreBase {
+        QHash<QString, std::shared_ptr<const Form>> forms;
+        qsizetype weight = 0;
+        void clear() override
+        {
+            forms.clear();
+            weight = 0;
+        }
+    };
+
+    static int nextKind()
+    {
+        static int kinds = 0;
+        return kinds++;
+    }
+    template <typename Form>
+    static int kindOf()
+    {
+        static const int kind = nextKind();
+        return kind;
+    }
+    template <typename Form>
+    Store<Form> &store()
+    {
+        const size_t k = size_t(kindOf<Form>());
+        if (m_stores.size() <= k)
+            m_stores.resize(k + 1);
+        if (!m_stores[k])
+            m_stores[k] = std::make_unique<Store<Form>>();
+        return static_cast<Store<Form> &>(*m_stores[k]);
+    }
+
+    std::vector<std::unique_ptr<StoreBase>> m_stores;
+};
+
+} // namespace vrl::script
