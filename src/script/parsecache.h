@@ -7,6 +7,7 @@
 // tests run scripts both ways.
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@ public:
     static constexpr int FormsPerStore = 4096;
     static constexpr qsizetype WeightPerStore = qsizetype(1) << 19;   // characters held, about
     static constexpr qsizetype LongestText = 512;
+    static constexpr int ListsPerStore = 256;
 
     bool enabled = true;
 
@@ -38,6 +40,23 @@ public:
         return made;
     }
 
+    // The form of a whole line list (made by Form(lines)), kept while it holds the list: the
+    // list's shared data then stays as it is, and its address names it.
+    template <typename Form>
+    std::shared_ptr<Form> listForm(const QStringList &lines)
+    {
+        if (!enabled || lines.isEmpty())
+            return std::make_shared<Form>(lines);
+        auto &lists = store<Form>().lists;
+        if (const auto it = lists.constFind(lines.constData()); it != lists.cend() && it.value()->lines().size() == lines.size())
+            return it.value();
+        if (lists.size() >= ListsPerStore)
+            lists.clear();
+        auto made = std::make_shared<Form>(lines);
+        lists.insert(lines.constData(), made);
+        return made;
+    }
+
     void clear()
     {
         for (auto &s : m_stores)
@@ -53,10 +72,12 @@ private:
     template <typename Form>
     struct Store : StoreBase {
         QHash<QString, std::shared_ptr<const Form>> forms;
+        QHash<const void *, std::shared_ptr<Form>> lists;
         qsizetype weight = 0;
         void clear() override
         {
             forms.clear();
+            lists.clear();
             weight = 0;
         }
     };
