@@ -137,6 +137,21 @@ LineForm LineForm::parse(const QString &l)
             f.number = formFor<ArithmeticForm>(expression, f.weight);
         break;
     }
+    case Kind::Assignment:
+        if (l.startsWith(QStringLiteral("@S"))) {
+            f.assign = Assign::Scalar;
+            f.name = NameRef(GetTabField(l, 1, true, true));
+            f.property = f.name.name.contains(u'.');
+            f.value = formFor<StringForm>(GetTabField(l, 2, true, true), f.weight);
+        } else if (l.startsWith(QStringLiteral("@A"))) {
+            f.assign = Assign::Element;
+            f.name = NameRef(GetTabField(l, 1, true, true));
+            f.indexText = GetTabField(l, 2, true, true);
+            f.index = formFor<StringForm>(f.indexText, f.weight);
+            f.position = formFor<IntegerForm>(f.indexText, f.weight);
+            f.value = formFor<StringForm>(GetTabField(l, 3, true, true), f.weight);
+        }
+        break;
     case Kind::For:
     case Kind::ForDown: {
         const QString head = GetTabField(l, 1, true, false);
@@ -247,6 +262,49 @@ namespace {
 void runRange(ScriptEngine &e, const std::shared_ptr<CompiledProgram> &program, int start, int end, bool inLoop,
               int &status, QString &result);
 
+// One "@S" or "@A" line.
+void runAssignment(const LineForm &l)
+{
+    ScriptEngine &e = engine();
+    TVarList *scope = e.currentScope();
+    if (l.assign == LineForm::Assign::Scalar) {
+        const QString value = l.value->run();
+        if (l.property) {
+            if (scope->GetObjectProp(l.name.name) != NilReference)
+                scope->SetObjectProp(l.name.name, value);
+            else
+                e.globalScope()->SetObjectProp(l.name.name, value);
+        } else {
+            scope->SetVar(l.name, value);
+        }
+        return;
+    }
+    if (l.assign != LineForm::Assign::Element)
+        return;
+    const QString value = l.value->run();
+    if (scope->GetType(l.name) == TagText) {
+        const int64_t position = l.position->run();
+        QString text = scope->GetVarText(l.name);
+        // Past the end, or nothing to put there: the text stays as it is.
+        if (value.isEmpty() || position < 0 || position >= text.size())
+            return;
+        text[qsizetype(position)] = value.at(0);
+        scope->SetVar(l.name, text);
+        return;
+    }
+    auto array = scope->GetArray(l.name);
+    QString key;
+    if (!array) {
+        array = e.objects().add(std::make_shared<TArrayList>());
+        scope->SetArray(l.name.name, array);
+        if (l.indexText.isEmpty())
+            key = QStringLiteral("0");
+    } else if (l.indexText.isEmpty()) {
+        key = QString::number(array->Count());
+    }
+    array->SetItem(key.isNull() ? l.index->run() : EvaluateToString(key), value);
+}
+
 // The lines a control statement governs, and the line after which execution goes on.
 struct Governed {
     int bodyStart;
@@ -331,7 +389,7 @@ bool BlockRunner::run(int &i)
         EvaluateFunction(l.text);
         return false;
     case Kind::Assignment:
-        ExecuteAssignmentLine(l.text);
+        runAssignment(l);
         return false;
     case Kind::Break:
         if (m_inLoop)
@@ -596,47 +654,7 @@ void ExecuteBlock(int &status, int startLine, int endLine, bool inLoop, bool res
 
 void ExecuteAssignmentLine(const QString &line)
 {
-    ScriptEngine &e = engine();
-    TVarList *scope = e.currentScope();
-    if (line.startsWith(QStringLiteral("@S"))) {
-        const QString target = GetTabField(line, 1, true, true);
-        const QString value = EvaluateToString(GetTabField(line, 2, true, true));
-        if (target.contains(u'.')) {
-            if (scope->GetObjectProp(target) != NilReference)
-                scope->SetObjectProp(target, value);
-            else
-                e.globalScope()->SetObjectProp(target, value);
-        } else {
-            scope->SetVar(target, value);
-        }
-        return;
-    }
-    if (!line.startsWith(QStringLiteral("@A")))
-        return;
-    const QString name = GetTabField(line, 1, true, true);
-    const QString index = GetTabField(line, 2, true, true);
-    const QString value = EvaluateToString(GetTabField(line, 3, true, true));
-    if (scope->GetType(name) == TagText) {
-        const int64_t position = EvaluateInteger(index);
-        QString text = scope->GetVarText(name);
-        // Past the end, or nothing to put there: the text stays as it is.
-        if (value.isEmpty() || position < 0 || position >= text.size())
-            return;
-        text[qsizetype(position)] = value.at(0);
-        scope->SetVar(name, text);
-        return;
-    }
-    auto array = scope->GetArray(name);
-    QString key = index;
-    if (!array) {
-        array = e.objects().add(std::make_shared<TArrayList>());
-        scope->SetArray(name, array);
-        if (key.isEmpty())
-            key = QStringLiteral("0");
-    } else if (key.isEmpty()) {
-        key = QString::number(array->Count());
-    }
-    array->SetItem(EvaluateToString(key), value);
+    runAssignment(LineForm::parse(line));
 }
 
 QString RunLineList(const QStringList &lines)

@@ -30,6 +30,15 @@ struct LineForm {
     std::shared_ptr<const ArithmeticForm> number;
     std::shared_ptr<const StringForm> value;   // also RETURN's value and the FOR start
 
+    // Assignments: "@S" sets the variable (or object property, `property`) `name`, "@A" the
+    // element `index` of the array `name` (or a character of a text variable).
+    enum class Assign { None, Scalar, Element };
+    Assign assign = Assign::None;
+    bool property = false;
+    QString indexText;
+    std::shared_ptr<const StringForm> index;
+    std::shared_ptr<const IntegerForm> position;
+
     // FOR and FORDOWN.
     bool hasStart = false;
     std::shared_ptr<const ArithmeticForm> end;
