@@ -32,6 +32,8 @@ bool isCallNameChar(QChar c)
 // Replaces `from` by `to` outside quoted stretches.
 void replaceOutsideQuotes(QString &text, const QString &from, const QString &to)
 {
+    if (!text.contains(from))
+        return;
     QString out;
     out.reserve(text.size());
     QuoteScan scan;

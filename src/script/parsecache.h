@@ -9,10 +9,34 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace vrl::script {
+
+// A quick hash of a text's characters, eight bytes at a time: the kept texts are short, and
+// they are looked up far more often than they are kept.
+struct TextHash {
+    size_t operator()(const QString &text) const noexcept
+    {
+        const auto *p = reinterpret_cast<const unsigned char *>(text.constData());
+        size_t n = size_t(text.size()) * 2;
+        uint64_t h = 0x9E3779B97F4A7C15ULL ^ n;
+        for (; n >= 8; n -= 8, p += 8) {
+            uint64_t chunk;
+            std::memcpy(&chunk, p, 8);
+            h = (h ^ chunk) * 0xFF51AFD7ED558CCDULL;
+            h ^= h >> 32;
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, p, n);
+        h = (h ^ tail) * 0xC4CEB9FE1A85EC53ULL;
+        return size_t(h ^ (h >> 29));
+    }
+};
 
 class ParseCaches {
 public:
@@ -30,12 +54,12 @@ public:
         if (!enabled || text.size() > LongestText)
             return std::make_shared<const Form>(Form::parse(text));
         Store<Form> &s = store<Form>();
-        if (const auto it = s.forms.constFind(text); it != s.forms.cend())
-            return it.value();
+        if (const auto it = s.forms.find(text); it != s.forms.end())
+            return it->second;
         auto made = std::make_shared<const Form>(Form::parse(text));
-        if (s.forms.size() >= FormsPerStore || s.weight + made->weight > WeightPerStore)
+        if (int(s.forms.size()) >= FormsPerStore || s.weight + made->weight > WeightPerStore)
             s.clear();
-        s.forms.insert(text, made);
+        s.forms.emplace(text, made);
         s.weight += made->weight;
         return made;
     }
@@ -71,7 +95,7 @@ private:
     };
     template <typename Form>
     struct Store : StoreBase {
-        QHash<QString, std::shared_ptr<const Form>> forms;
+        std::unordered_map<QString, std::shared_ptr<const Form>, TextHash> forms;
         QHash<const void *, std::shared_ptr<Form>> lists;
         qsizetype weight = 0;
         void clear() override

@@ -45,13 +45,23 @@ TVarList::~TVarList()
 
 void TVarList::Clear()
 {
+    m_stamp = nextScopeStamp();
+    const TVarList &prototype = m_engine.systemVariables();
+    if (m_systemCount > 0 && !m_systemTouched) {
+        // The system variables are as they were copied: only the scope's own ones go.
+        for (size_t i = size_t(m_systemCount); i < m_values.size(); ++i)
+            release(m_values[i]);
+        m_names.resize(size_t(m_systemCount));
+        m_values.resize(size_t(m_systemCount));
+        m_index = prototype.m_index;
+        return;
+    }
     for (auto &v : m_values)
         release(v);
     m_names.clear();
     m_values.clear();
     m_index.clear();
-    m_stamp = nextScopeStamp();
-    copySystemVariables(m_engine.systemVariables());
+    copySystemVariables(prototype);
 }
 
 // The same names, routines and texts as defining them anew; every scope gets its own text
@@ -64,6 +74,8 @@ void TVarList::copySystemVariables(const TVarList &prototype)
     for (VarValue &v : m_values)
         if (v.cell)
             v.cell = std::make_shared<TextCell>(*v.cell);
+    m_systemCount = int(m_values.size());
+    m_systemTouched = false;
 }
 
 int TVarList::GetIdVar(const QString &name) const
@@ -113,6 +125,7 @@ bool TVarList::VarExists(const QString &name) const
 VarValue TVarList::GetPtr(const QString &name) const
 {
     const int i = GetIdVar(name);
+    touch(i);
     return i < 0 ? VarValue{} : m_values[size_t(i)];
 }
 
@@ -146,6 +159,7 @@ void TVarList::release(VarValue &value)
 
 void TVarList::store(int index, VarValue value)
 {
+    touch(index);
     VarValue &slot = m_values[size_t(index)];
     VarValue old = std::move(slot);
     slot = std::move(value);
@@ -254,6 +268,7 @@ bool TVarList::setReference(const QString &name, const QString &text)
 
 void TVarList::setText(int i, const QString &text)
 {
+    touch(i);
     VarValue &slot = m_values[size_t(i)];
     if (slot.tag == TagText) {
         slot.cell->text = text;
@@ -270,6 +285,7 @@ void TVarList::AddVar(const QString &name, const QString &text)
     if (!VarExists(name))
         SetVar(name, QStringLiteral("0"));
     const int i = GetIdVar(name);
+    touch(i);
     VarValue &slot = m_values[size_t(i)];
     if (slot.tag == TagText)
         slot.cell->text += text;
@@ -347,6 +363,7 @@ void TVarList::SetFuncArray(const QString &name, ArrayFunc routine)
 void TVarList::SetCloneVar(const QString &source, const QString &target)
 {
     const int s = GetIdVar(source);
+    touch(s);
     if (s < 0 || m_values[size_t(s)].tag == TagFreed || sameText(source, target))
         return;
     const VarValue shared = m_values[size_t(s)];
@@ -412,6 +429,7 @@ std::shared_ptr<PObj> TVarList::GetScriptObject(const QString &name) const
 std::shared_ptr<TextCell> TVarList::GetVariable(const QString &name) const
 {
     const int i = GetIdVar(name);
+    touch(i);
     if (i < 0 || m_values[size_t(i)].tag != TagText)
         return nullptr;
     return m_values[size_t(i)].cell;
@@ -532,6 +550,7 @@ void TVarList::UpdateArray(const QString &name, const QStringList &strings)
 void TVarList::FreeVar(const QString &name)
 {
     const int i = GetIdVar(name);
+    touch(i);
     if (i < 0)
         return;
     // Only this name's share goes; a cell or array that another name holds stays valid.

@@ -146,12 +146,21 @@ private:
     std::shared_ptr<ScriptObject> liveObject(int index) const;
 
     void copySystemVariables(const TVarList &prototype);
+    // A system variable's slot that may change (or be shared and changed elsewhere): the next
+    // Clear copies the system variables afresh.
+    void touch(int slot) const
+    {
+        if (slot >= 0 && slot < m_systemCount)
+            m_systemTouched = true;
+    }
 
     ScriptEngine &m_engine;
     std::vector<QString> m_names;
     std::vector<VarValue> m_values;
     FoldedIndex m_index;   // name -> slot
     uint64_t m_stamp = 0;
+    int m_systemCount = 0;                // the first slots, copied from the prototype
+    mutable bool m_systemTouched = false;
 };
 
 // Lines 0, 2, 4, ... of its file are the items, lines 1, 3, 5, ... the second list.
