@@ -361,11 +361,5 @@ CallFrameScope::~CallFrameScope()
         m_engine.frameNames.removeLast();
 }
 
-DepthGuard::DepthGuard(int &counter, int limit, const std::function<void()> &onOverflow) : m_counter(counter)
-{
-    if (m_counter >= limit)
-        onOverflow();   // raises; the counter is not touched
-    ++m_counter;
-}
 
 } // namespace vrl::script

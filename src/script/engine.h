@@ -264,7 +264,13 @@ private:
 // Counts nesting and raises when it runs too deep.
 class DepthGuard {
 public:
-    DepthGuard(int &counter, int limit, const std::function<void()> &onOverflow);
+    template <typename Overflow>
+    DepthGuard(int &counter, int limit, const Overflow &onOverflow) : m_counter(counter)
+    {
+        if (m_counter >= limit)
+            onOverflow();   // raises; the counter is not touched
+        ++m_counter;
+    }
     ~DepthGuard() { --m_counter; }
     DepthGuard(const DepthGuard &) = delete;
     DepthGuard &operator=(const DepthGuard &) = delete;

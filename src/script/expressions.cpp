@@ -10,6 +10,8 @@
 #include "text/exceptions.h"
 #include "text/numbers.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
 #include <limits>
 
@@ -176,8 +178,8 @@ double FlatForm::run() const
         bool resolved;
         double value;
     };
-    std::vector<Item> items;
-    items.reserve(tokens.size());
+    QVarLengthArray<Item, 8> items;
+    items.reserve(qsizetype(tokens.size()));
     for (const OperandForm &t : tokens)
         items.push_back({&t, false, 0});
     const auto value = [](Item &item) {
@@ -189,7 +191,7 @@ double FlatForm::run() const
     };
     const auto isOperator = [](const Item &item) { return !item.resolved && item.token->isOperator; };
     for (int level = 3; level >= 1; --level) {
-        for (size_t i = 1; i + 1 < items.size();) {
+        for (qsizetype i = 1; i + 1 < items.size();) {
             if (!isOperator(items[i]) || precedence(items[i].token->op) != level) {
                 ++i;
                 continue;
@@ -200,7 +202,7 @@ double FlatForm::run() const
             const double right = value(items[i + 1]);
             items[i - 1].resolved = true;
             items[i - 1].value = rounded15(checkedArithmetic(items[i].token->op, left, right));
-            items.erase(items.begin() + qsizetype(i), items.begin() + qsizetype(i) + 2);
+            items.erase(items.begin() + i, items.begin() + i + 2);
         }
     }
     if (items.size() != 1 || isOperator(items[0]))
@@ -633,9 +635,12 @@ BooleanForm BooleanForm::parse(const QString &condition)
 bool BooleanForm::run() const
 {
     ScriptEngine &e = engine();
-    QString t = text;
-    if (substituted)
-        SubstituteCalls(t);
+    QString substitutedText;
+    if (substituted) {
+        substitutedText = text;
+        SubstituteCalls(substitutedText);
+    }
+    const QString &t = substituted ? substitutedText : text;
     // A condition that keeps coming back to itself ("$A||$B") ends here instead of the stack.
     DepthGuard guard(e.booleanDepth, MaxBooleanDepth, [&t] { throw EParserError(notCorrect(t)); });
     try {

@@ -180,7 +180,7 @@ std::optional<double> shortDecimal(const QString &text)
     }
     if (digits == 0)
         return std::nullopt;
-    const double v = double(mantissa) / kPowers[fraction];
+    const double v = fraction == 0 ? double(mantissa) : double(mantissa) / kPowers[fraction];
     return negative ? -v : v;
 }
 
