@@ -495,7 +495,7 @@ bool BlockRunner::runFor(int &i, const LineForm &l, bool down)
         const bool stop = loopPass(g, endsBlock);
         if (stop)
             return endsBlock;
-        m_e.currentScope()->SetVar(l.name, QString::number(k + step));
+        m_e.currentScope()->SetVar(l.name, integerText(k + step));
         if (k == end)
             return false;
     }

@@ -348,7 +348,12 @@ int ComparisonForm::run() const
     const QString a = left->run();
     const QString b = right->run();
     int order;
-    if (IsNumberText(a) && IsNumberText(b)) {
+    const auto x = plainInteger(a);
+    const auto y = x ? plainInteger(b) : std::nullopt;
+    if (x && y) {
+        // Plain integers are number texts whose values are exact.
+        order = *x < *y ? -1 : *x > *y ? 1 : 0;
+    } else if (IsNumberText(a) && IsNumberText(b)) {
         const double x = comparedNumber(a);
         const double y = comparedNumber(b);
         order = x < y ? -1 : x > y ? 1 : 0;

@@ -96,11 +96,45 @@ int64_t strToInt64Def(const QString &text, int64_t def)
     return tryStrToInt64(text).value_or(def);
 }
 
+QString integerText(int64_t value)
+{
+    char16_t digits[24];
+    char16_t *end = digits + 24, *p = end;
+    uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+    do {
+        *--p = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar *>(p), end - p);
+}
+
+std::optional<double> plainInteger(const QString &text)
+{
+    const QChar *p = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const bool negative = n > 0 && p[0] == u'-';
+    if (n > 0 && (p[0] == u'-' || p[0] == u'+'))
+        ++i;
+    if (i == n || n - i > 15)
+        return std::nullopt;
+    int64_t v = 0;
+    for (; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return negative ? -double(v) : double(v);
+}
+
 QString floatToStr(double value)
 {
     // Whole numbers of up to 15 digits are their own decimal digits: no formatting needed.
     if (value == std::trunc(value) && std::fabs(value) < 1e15 && value != 0)
-        return QString::number(static_cast<qint64>(value));
+        return integerText(static_cast<int64_t>(value));
     if (std::isnan(value))
         return QStringLiteral("NAN");
     if (std::isinf(value))
