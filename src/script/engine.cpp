@@ -15,7 +15,7 @@
 namespace vrl::script {
 
 namespace {
-ScriptEngine *g_current = nullptr;
+ScriptEngine *&g_current = detail::currentEngineInstance;
 std::vector<ScriptEngine *> &liveEngines()
 {
     static std::vector<ScriptEngine *> engines;
@@ -23,16 +23,9 @@ std::vector<ScriptEngine *> &liveEngines()
 }
 } // namespace
 
-ScriptEngine *currentEngine()
+void detail::noEngine()
 {
-    return g_current;
-}
-
-ScriptEngine &engine()
-{
-    if (!g_current)
-        throw EInvalidOperation(QStringLiteral("No script engine is running"));
-    return *g_current;
+    throw EInvalidOperation(QStringLiteral("No script engine is running"));
 }
 
 void setCurrentEngine(ScriptEngine *engine)

@@ -176,8 +176,20 @@ private:
 };
 
 // The engine the free routines work on. engine() raises when there is none.
-ScriptEngine *currentEngine();
-ScriptEngine &engine();
+namespace detail {
+inline ScriptEngine *currentEngineInstance = nullptr;
+[[noreturn]] void noEngine();
+} // namespace detail
+inline ScriptEngine *currentEngine()
+{
+    return detail::currentEngineInstance;
+}
+inline ScriptEngine &engine()
+{
+    if (!detail::currentEngineInstance)
+        detail::noEngine();
+    return *detail::currentEngineInstance;
+}
 void setCurrentEngine(ScriptEngine *engine);
 
 // Makes an engine current for a while.

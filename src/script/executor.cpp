@@ -268,7 +268,12 @@ void runAssignment(const LineForm &l)
     ScriptEngine &e = engine();
     TVarList *scope = e.currentScope();
     if (l.assign == LineForm::Assign::Scalar) {
-        const QString value = l.value->run();
+        std::optional<double> number;
+        const QString value = l.value->run(&number);
+        if (number && !l.property) {
+            scope->SetVarNumber(l.name, value, *number);
+            return;
+        }
         if (l.property) {
             if (scope->GetObjectProp(l.name.name) != NilReference)
                 scope->SetObjectProp(l.name.name, value);
@@ -495,7 +500,7 @@ bool BlockRunner::runFor(int &i, const LineForm &l, bool down)
         const bool stop = loopPass(g, endsBlock);
         if (stop)
             return endsBlock;
-        m_e.currentScope()->SetVar(l.name, integerText(k + step));
+        m_e.currentScope()->SetVarNumber(l.name, integerText(k + step), double(k + step));
         if (k == end)
             return false;
     }

@@ -117,7 +117,7 @@ double resolveOperand(const OperandForm &operand)
     if (operand.direct)
         v = *operand.direct;
     else if (operand.value)
-        v = strToFloat(operand.value->run(true, false));
+        v = operand.value->runNumber();
     else
         v = strToFloat(EvaluateValue(operand.rest, true, false));
     return operand.negative ? -v : v;
@@ -173,6 +173,14 @@ FlatForm FlatForm::parse(const QString &source, const QString &owner)
 // result rounded to 15 digits as if written back into the text.
 double FlatForm::run() const
 {
+    // One operand, or one operation: nothing to order.
+    if (tokens.size() == 1)
+        return rounded15(resolveOperand(tokens[0]));
+    if (tokens.size() == 3) {
+        const double left = resolveOperand(tokens[0]);
+        const double right = resolveOperand(tokens[2]);
+        return rounded15(checkedArithmetic(tokens[1].op, left, right));
+    }
     struct Item {
         const OperandForm *token;
         bool resolved;

@@ -31,7 +31,8 @@ struct StringForm {
     qsizetype weight = 0;  // characters held, parts included
 
     static StringForm parse(const QString &text);
-    QString run() const;
+    // The value; `number` receives it as a number when the text is one arithmetic expression.
+    QString run(std::optional<double> *number = nullptr) const;
 };
 
 // EvaluateInteger's reading: "@0000" read as 0, the rest by the arithmetic evaluator.
@@ -72,7 +73,9 @@ struct ValueForm {
     // Whether a text is one of the kinds that are read without parsing (anything but Other).
     static bool isLiteral(const QString &text);
     static ValueForm parse(const QString &text);
-    QString run(bool expressions, bool callFlag) const;
+    QString run(bool expressions, bool callFlag, std::optional<double> *number = nullptr) const;
+    // The value read as a number, as an operand of the arithmetic evaluator reads it.
+    double runNumber() const;
 };
 
 // One operand of a flat arithmetic text: its sign and the rest.

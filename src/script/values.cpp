@@ -124,7 +124,7 @@ StringForm StringForm::parse(const QString &text)
     return f;
 }
 
-QString StringForm::run() const
+QString StringForm::run(std::optional<double> *number) const
 {
     switch (kind) {
     case Kind::Empty: return {};
@@ -142,7 +142,7 @@ QString StringForm::run() const
         return EvaluateConcatenation(t);
     }
     if (pieces.size() == 1)
-        return pieces.front()->run(true, true);
+        return pieces.front()->run(true, true, number);
     QString result;
     for (const auto &piece : pieces)
         result += piece->run(true, true);
@@ -345,7 +345,7 @@ QString valueOfName(const ValueForm &f)
 
 } // namespace
 
-QString ValueForm::run(bool expressions, bool callFlag) const
+QString ValueForm::run(bool expressions, bool callFlag, std::optional<double> *number) const
 {
     switch (kind) {
     case Kind::Empty: return {};
@@ -357,7 +357,13 @@ QString ValueForm::run(bool expressions, bool callFlag) const
     }
     if (expressions) {
         switch (expression) {
-        case 1: return numberText(arithmetic->run());
+        case 1: {
+            const double value = arithmetic->run();
+            QString text = numberText(value);
+            if (number)
+                *number = value;
+            return text;
+        }
         case 2: return EvaluateToString(text);
         case 3: return BoolToText(boolean->run());
         default: break;
@@ -384,6 +390,18 @@ QString ValueForm::run(bool expressions, bool callFlag) const
     }
     const QString value = e.host().objectPathValue(text);
     return value == QStringLiteral("%%none%%") ? text : value;
+}
+
+double ValueForm::runNumber() const
+{
+    // A variable's text is read as a number without a copy; its cell keeps the number.
+    if (kind == Kind::Other && expression == 0 && dollar && nameKind == NameKind::Plain) {
+        TVarList *scope = engine().currentScope();
+        const char16_t tag = scope->GetType(arrayTest);
+        if (tag != TagArray && tag != TagFuncArray)
+            return scope->GetVarNumber(name);
+    }
+    return strToFloat(run(true, false));
 }
 
 QString EvaluateValue(const QString &text, bool expressions, bool callFlag)

@@ -12,6 +12,27 @@
 
 namespace vrl::script {
 
+std::optional<double> TextCell::number() const
+{
+    // Only a text of its own (not raw data) keeps its characters while it is held here.
+    if (m_numberText.size() == text.size() && m_numberText.isSharedWith(text) && text.capacity() > 0)
+        return m_number;
+    const auto value = tryStrToFloat(text);
+    if (value && text.capacity() > 0) {
+        m_numberText = text;
+        m_number = *value;
+    }
+    return value;
+}
+
+void TextCell::knowNumber(double value) const
+{
+    if (text.capacity() == 0)
+        return;
+    m_numberText = text;
+    m_number = value;
+}
+
 bool VarValue::isNil() const
 {
     return !object || object->isFreed()
@@ -207,6 +228,23 @@ QString TVarList::textAt(int i, const QString &name)
     default:
         return NilReference;
     }
+}
+
+double TVarList::GetVarNumber(const NameRef &name)
+{
+    const int i = GetIdVar(name);
+    if (i >= 0 && m_values[size_t(i)].tag == TagText)
+        if (const auto number = m_values[size_t(i)].cell->number())
+            return *number;
+    return strToFloat(textAt(i, name.name));
+}
+
+void TVarList::SetVarNumber(const NameRef &name, const QString &text, double value)
+{
+    SetVar(name, text);
+    const int i = GetIdVar(name);
+    if (i >= 0 && m_values[size_t(i)].tag == TagText && m_values[size_t(i)].cell->text.isSharedWith(text))
+        m_values[size_t(i)].cell->knowNumber(value);
 }
 
 void TVarList::SetVar(const QString &name, const QString &text)

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vrl::script {
@@ -29,7 +30,20 @@ inline constexpr char16_t TagMissing = u' ';
 // A text cell; names that share it (aliases, GLOBAL, STATIC, CLONE, by-reference parameters)
 // hold the same cell.
 struct TextCell {
+    TextCell() = default;
+    TextCell(const QString &value) : text(value) {}
+
     QString text;
+
+    // The number the text reads as (the class library's rule), kept with the text it was read
+    // from: a text that changes is read again. Nothing when the text is no number.
+    std::optional<double> number() const;
+    // Tells the cell the number its text (just set) reads as.
+    void knowNumber(double value) const;
+
+private:
+    mutable QString m_numberText;
+    mutable double m_number = 0;
 };
 
 using TextFunc = std::function<QString()>;
@@ -87,6 +101,10 @@ public:
 
     QString GetVarText(const QString &name);
     QString GetVarText(const NameRef &name);
+    // The variable's text read as a number (EConvertError when it is none).
+    double GetVarNumber(const NameRef &name);
+    // SetVar of a number's text; the number is kept with it.
+    void SetVarNumber(const NameRef &name, const QString &text, double value);
     void SetVar(const QString &name, const QString &text);
     void SetVar(const NameRef &name, const QString &text);
     void AddVar(const QString &name, const QString &text);
