@@ -1,7 +1,7 @@
 // The script-speed suite: every workload of workloads.cpp through `vrltool run` and through
 // lua5.4 (Debian) in the same run. Each side is repeated until one run takes at least 0.2 s;
-// its time per repetition is the run's time less the side's start-up (an empty script),
-// divided by the repetitions. The outputs of the two sides must be the same (a mismatch
+// its time per repetition is the best of three such runs less the side's start-up (an empty
+// script), divided by the repetitions. The outputs of the two sides must be the same (a mismatch
 // fails the suite). Prints one table with both times, their ratio and the peak memory of
 // `vrltool run` (one repetition), then the geometric mean of the ratios.
 // Usage: bench_scriptrun [workload ...]; the environment variable VRLTOOL names another vrltool
@@ -149,9 +149,16 @@ Measurement measure(const Side &side, double startup)
             return m;
         }
         if (run.seconds >= kMinSeconds) {
+            // The best of three runs: other work on the machine only ever adds time.
+            double best = run.seconds;
+            for (int again = 0; again < 2; ++again) {
+                const ProcessRun more = runProcess(side.command(reps));
+                if (more.ok)
+                    best = std::min(best, more.seconds);
+            }
             m.ok = true;
             m.reps = reps;
-            m.perRep = std::max(run.seconds - startup, 1e-9) / reps;
+            m.perRep = std::max(best - startup, 1e-9) / reps;
             return m;
         }
         const double work = std::max(run.seconds - startup, 1e-3);

@@ -139,7 +139,8 @@ QString StringForm::run(std::optional<double> *number) const
     if (hasCall) {
         QString t = text;
         SubstituteCalls(t);
-        return EvaluateConcatenation(t);
+        // A call's number result alone is its own value.
+        return IsDecimalNumber(t) ? t : EvaluateConcatenation(t);
     }
     if (pieces.size() == 1)
         return pieces.front()->run(true, true, number);

@@ -158,13 +158,14 @@ int TVarList::slotFor(const NameRef &name)
 
 int TVarList::slotFor(const QString &name)
 {
-    const int i = GetIdVar(name);
+    const uint32_t hash = FoldedIndex::hashOf(name);
+    const int i = GetIdVar(name, hash);
     if (i >= 0)
         return i;
     m_names.push_back(name);
     m_values.push_back({});
     const int slot = int(m_names.size()) - 1;
-    m_index.add(FoldedIndex::hashOf(name), slot, [this](int k) -> const QString & { return m_names[size_t(k)]; });
+    m_index.add(hash, slot, [this](int k) -> const QString & { return m_names[size_t(k)]; });
     return slot;
 }
 
