@@ -88,10 +88,21 @@ public:
                 s->clear();
     }
 
+    // Forms and line lists held now, all kinds together.
+    qsizetype held() const
+    {
+        qsizetype n = 0;
+        for (const auto &s : m_stores)
+            if (s)
+                n += s->held();
+        return n;
+    }
+
 private:
     struct StoreBase {
         virtual ~StoreBase() = default;
         virtual void clear() = 0;
+        virtual qsizetype held() const = 0;
     };
     template <typename Form>
     struct Store : StoreBase {
@@ -104,6 +115,7 @@ private:
             lists.clear();
             weight = 0;
         }
+        qsizetype held() const override { return qsizetype(forms.size()) + lists.size(); }
     };
 
     static int nextKind()

@@ -61,5 +61,23 @@ TEST(ParseCaches, RandomScriptsRunAlikeWithCachesOffAndOn)
     EXPECT_GT(errors, 400);
 }
 
+// Values handed in as code make new texts all the time: the kept forms stay bounded, and a
+// long text is read each time without being kept.
+TEST_F(EngineFixture, KeptFormsStayBounded)
+{
+    installExecutor(engine);
+    scope().SetVar("$A", "1");
+    for (int i = 0; i < 3 * ParseCaches::FormsPerStore; ++i)
+        ASSERT_EQ(EvaluateToString(QStringLiteral("$A+%1").arg(i)), QString::number(i + 1));
+    const qsizetype held = engine.parseCaches.held();
+    EXPECT_GT(held, 0);
+    EXPECT_LE(held, 8 * ParseCaches::FormsPerStore);
+
+    engine.parseCaches.clear();
+    const QString longText = QStringLiteral("$A") + QStringLiteral("+1").repeated(ParseCaches::LongestText);
+    EXPECT_EQ(EvaluateToString(longText), QString::number(1 + ParseCaches::LongestText));
+    EXPECT_EQ(engine.parseCaches.held(), 0);
+}
+
 } // namespace
 } // namespace vrl::script::testing

@@ -78,6 +78,22 @@ TEST(Numbers, StrToFloatWithDotOnly)
     }
 }
 
+TEST(Numbers, IntegerTextAndPlainIntegers)
+{
+    for (const int64_t v : {int64_t(0), int64_t(7), int64_t(-7), int64_t(1234567890123), INT64_MAX, INT64_MIN})
+        EXPECT_EQ(integerText(v), QString::number(v)) << v;
+    struct Case {
+        const char *text;
+        std::optional<double> value;
+    } cases[] = {
+        {"0", 0}, {"42", 42}, {"-42", -42}, {"+7", 7}, {"999999999999999", 999999999999999.0},
+        {"1000000000000000", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt}, {" 1", std::nullopt},
+        {"1.5", std::nullopt}, {"1e3", std::nullopt}, {"1,5", std::nullopt}, {"٣", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(plainInteger(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
 // Whole numbers and short decimals take a quicker road through both conversions; seeded
 // random texts and values must come out exactly as the C library converts them.
 TEST(Numbers, QuickConversionsAgreeWithTheCLibrary)
