@@ -176,7 +176,10 @@ void TVarList::release(VarValue &value)
         value.object.reset();
         m_engine.objects().releaseIfUnused(id);
     }
-    value = VarValue{};
+    value.tag = TagFreed;
+    value.cell.reset();
+    value.func = nullptr;
+    value.funcArray = nullptr;
 }
 
 void TVarList::store(int index, VarValue value)
@@ -313,8 +316,12 @@ void TVarList::setText(int i, const QString &text)
         slot.cell->text = text;
     } else if (slot.tag == TagScriptObject && !slot.isNil()) {
         static_cast<PObj *>(slot.object.get())->Value = text;
+    } else if (slot.tag == TagFreed && !slot.object && !slot.func && !slot.funcArray) {
+        // A new or freed name holds nothing to let go of.
+        slot.tag = TagText;
+        slot.cell = std::make_shared<TextCell>(text);
     } else {
-        // A missing or freed name, or one that held another kind of value, becomes text.
+        // A name that held another kind of value becomes text.
         store(i, {TagText, std::make_shared<TextCell>(TextCell{text}), nullptr, {}, {}});
     }
 }
