@@ -1,5 +1,7 @@
 #pragma once
 // State of the build that the designer's windows share for the whole run.
+#include "common/runstate.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,8 +13,6 @@ namespace vrl {
 inline int BuildAttempts = 0;
 // True while the payload records are attached.
 inline bool BuildRunning = false;
-// Quote wrapping of parameters in action dialogs.
-inline bool MagicQuotes = true;
 // Package modules (*.dll) go into built programs.
 inline bool PackagesAsResources = true;
 

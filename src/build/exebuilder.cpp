@@ -8,6 +8,7 @@
 #include "platform/pe/icons.h"
 #include "platform/pe/peimage.h"
 #include "platform/shellfiles.h"
+#include "projectfiles/formfile.h"
 #include "projectfiles/virtualinifile.h"
 #include "script/preprocessor.h"
 #include "text/casefold.h"
@@ -112,6 +113,11 @@ QString ExeBuilder::menuExePath() const
     return joinPath(context.projectDir, QStringLiteral("Menu.exe"));
 }
 
+QString ExeBuilder::stagingExePath() const
+{
+    return joinPath(resolveCaseInsensitive(context.projectDir, QStringLiteral("Temp")), QStringLiteral("Menu.exe"));
+}
+
 QString ExeBuilder::upxProgram() const
 {
     return resolveCaseInsensitive(context.programDir, QStringLiteral("Temples/upx.exe"));
@@ -120,7 +126,7 @@ QString ExeBuilder::upxProgram() const
 QStringList ExeBuilder::upxArguments() const
 {
     // The first argument repeats the program's name, as the packer has always been called.
-    return {QStringLiteral("upx"), u'-' + upxLevelText(settings.upxLevel), menuExePath(),
+    return {QStringLiteral("upx"), u'-' + upxLevelText(settings.upxLevel), stagingExePath(),
             QStringLiteral("--compress-icons=0")};
 }
 
@@ -132,16 +138,20 @@ void ExeBuilder::progress(const QString &recordName)
 
 void ExeBuilder::Compil(const QString &name)
 {
+    // The program is made under Temp and takes the place of Menu.exe only when it is whole: a
+    // build that fails leaves the previous Menu.exe, or none, never the bare runtime module.
     // However the build ends, nothing stays marked as running and the progress window closes.
     struct EndOfBuild {
         ExeBuilder *builder;
+        QString staging;
         ~EndOfBuild()
         {
             BuildRunning = false;
+            QFile::remove(staging);
             if (builder->closeResourceProgress)
                 builder->closeResourceProgress();
         }
-    } endOfBuild{this};
+    } endOfBuild{this, stagingExePath()};
 
     for (;;) {
         context.log(QStringLiteral("Start compilation of ") + quoted(name) + QStringLiteral(" file"));
@@ -163,7 +173,8 @@ void ExeBuilder::Compil(const QString &name)
     CopyFiles(joinPath(resolveCaseInsensitive(context.programDir, QStringLiteral("Temples/DefScripts")),
                        QStringLiteral("*.vlnsc")),
               joinPath(context.projectDir, QStringLiteral("Package/")));
-    BuildPayload(menuExePath());
+    BuildPayload(endOfBuild.staging);
+    replaceFile(endOfBuild.staging, menuExePath());
 }
 
 void ExeBuilder::iconStep(const QString &name)
@@ -174,7 +185,8 @@ void ExeBuilder::iconStep(const QString &name)
     if (doubled >= 0)
         context.runtimeModulePath.remove(doubled, 1);
 
-    const QString menu = menuExePath();
+    const QString menu = stagingExePath();
+    QDir().mkpath(QFileInfo(menu).absolutePath());
     QFile::remove(menu);
     CopyFile(context.runtimeModulePath, menu);
 
@@ -215,8 +227,12 @@ void ExeBuilder::AttachSources(TExeStream &stream)
             continue;
         if (!isPlainName(form + QStringLiteral(".vnb")))
             throw EFOpenError(QStringLiteral("Invalid form name \"%1\" in Project.vlnpr.").arg(form));
-        stream.AddFile(form + QStringLiteral(".vnb"),
-                       resolveCaseInsensitive(context.projectDir, form + QStringLiteral(".vnb")));
+        const QString file = resolveCaseInsensitive(context.projectDir, form + QStringLiteral(".vnb"));
+        const QByteArray bytes = readFileBytes(file);
+        // The build goes on (the runtime module decides what it makes of it), but says so.
+        if (const QString fault = formfile::formFileFault(bytes); !fault.isEmpty())
+            context.log(QStringLiteral("Warning: ") + formfile::notAFormMessage(file, fault));
+        stream.AddString(form + QStringLiteral(".vnb"), bytes);
     }
     AttachPlugins(stream);
 }

@@ -51,7 +51,8 @@ public:
 
     // The whole build; name only appears in log lines. Raises "Compilation is filied!" when
     // the icon step failed kMaxBuildAttempts times since the last compile-and-run, and lets
-    // errors of attaching records reach the caller.
+    // errors of attaching records reach the caller. Menu.exe changes only when the build
+    // succeeds.
     void Compil(const QString &name);
     // The records appended to the program file.
     void BuildPayload(const QString &fileName);
@@ -62,6 +63,8 @@ public:
     QString upxProgram() const;
     QStringList upxArguments() const;
     QString menuExePath() const;
+    // Where the program is made before it replaces Menu.exe: Menu.exe in the project's Temp.
+    QString stagingExePath() const;
 
 private:
     void iconStep(const QString &name);

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QPointer>
 
 #include <functional>
 
@@ -75,5 +76,8 @@ protected:
 private:
     QByteArray m_projectIcon;
 };
+
+// The compile settings window of this run (lives as long as the designer's main window).
+inline QPointer<TForm6> Form6;
 
 } // namespace vrl

@@ -2,7 +2,6 @@
 
 #include "build/buildglobals.h"
 #include "common/sytax.h"
-#include "designer/formio/formio.h"
 #include "platform/paths.h"
 #include "projectfiles/virtualinifile.h"
 #include "text/casefold.h"
@@ -19,6 +18,12 @@ QString &buildProgramDir()
 {
     static QString dir;
     return dir;
+}
+
+CodeListHook &buildHook()
+{
+    static CodeListHook hook;
+    return hook;
 }
 
 std::optional<BuildConstants> &constantsOfRun()
@@ -96,6 +101,17 @@ void PrepareBuildCodeList(QStringList &lines)
     const EnvironmentFolders &folders = ProjectEnvironmentFolders();
     for (QString &line : lines)
         line = ReplaceEnvironmentFolders(ReplaceConstants(line, constants), folders);
+}
+
+void SetPrepareBuildCodeList(CodeListHook hook)
+{
+    buildHook() = std::move(hook);
+}
+
+void RunPrepareBuildCodeList(QStringList &lines)
+{
+    if (buildHook())
+        buildHook()(lines);
 }
 
 void InstallBuildPrePass(const QString &programDir)

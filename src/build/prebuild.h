@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vrl {
 
 struct BuildConstants {
@@ -30,6 +32,12 @@ QString ReplaceConstants(const QString &line, const BuildConstants &constants);
 QString ReplaceEnvironmentFolders(const QString &line, const EnvironmentFolders &folders);
 // Both, on every line.
 void PrepareBuildCodeList(QStringList &lines);
+
+// The pre-pass the form-file writer runs on every event list of the build copy. Until one is
+// set, the build copy gets the lines as they are.
+using CodeListHook = std::function<void(QStringList &lines)>;
+void SetPrepareBuildCodeList(CodeListHook hook);
+void RunPrepareBuildCodeList(QStringList &lines);
 // Sets the program folder and hands PrepareBuildCodeList to the form-file writer, which runs it
 // on every event list of the build copy before the script compiler. Called once at start-up.
 void InstallBuildPrePass(const QString &programDir);

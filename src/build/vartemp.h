@@ -4,6 +4,7 @@
 #include "build/envfolders.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 
@@ -52,5 +53,8 @@ private:
     // A data folder name that is no plain folder name becomes "Data", with a message.
     void checkDataFolderName();
 };
+
+// The environment-folders dialog of this run.
+inline QPointer<TVar_Temp> Var_Temp;
 
 } // namespace vrl

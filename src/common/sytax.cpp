@@ -262,12 +262,10 @@ QImage PictureToBitmap(const QImage &Picture)
     return Picture.convertToFormat(QImage::Format_ARGB32);
 }
 
-QIcon PictureToIcon(const QImage &Picture)
+QImage PictureWithAutoTransparency(const QImage &Picture)
 {
     QImage image = PictureToBitmap(Picture);
-    if (image.isNull())
-        return QIcon();
-    if (!Picture.hasAlphaChannel()) {
+    if (!image.isNull() && !Picture.hasAlphaChannel()) {
         const QRgb transparent = image.pixel(0, image.height() - 1);
         for (int y = 0; y < image.height(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
@@ -276,7 +274,13 @@ QIcon PictureToIcon(const QImage &Picture)
                     line[x] = 0;
         }
     }
-    return QIcon(QPixmap::fromImage(image));
+    return image;
+}
+
+QIcon PictureToIcon(const QImage &Picture)
+{
+    const QImage image = PictureWithAutoTransparency(Picture);
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
 void SetPropOnTaggedComponents(QObject *Owner, int Tag, const QString &PropName, const QVariant &Value)

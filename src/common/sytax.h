@@ -71,8 +71,10 @@ QString GetTempDir();
 QImage LoadPictureAsBitmap(const QString &FileName);
 // A new 32-bit image of the picture's size with the picture at the top left.
 QImage PictureToBitmap(const QImage &Picture);
-// An icon of the picture; without an alpha channel the colour of the bottom-left pixel is
-// transparent. Needs a GUI application.
+// A 32-bit copy of the picture; without an alpha channel every pixel of the bottom-left
+// pixel's colour is transparent (the class library's automatic transparent colour).
+QImage PictureWithAutoTransparency(const QImage &Picture);
+// An icon of PictureWithAutoTransparency. Needs a GUI application.
 QIcon PictureToIcon(const QImage &Picture);
 // Sets the Qt property PropName (any case) to Value on every object below Owner whose "Tag"
 // property equals Tag and which has that property.

@@ -169,9 +169,10 @@ TForm2::TForm2(SurfaceServices *services, QWidget *parent) : QWidget(parent), m_
     SizeCtrl1->setGridSize(8);
     SizeCtrl1->setMultiTargetResize(true);
     SizeCtrl1->setPopupMenu(Pop);
-    SizeCtrl1->OnMouseDown = [this](TSizeCtrl *, QWidget *target, QPoint, bool &handled) {
-        SizeCtrl1MouseDown(target, handled);
+    SizeCtrl1->OnMouseDown = [this](TSizeCtrl *, QWidget *target, QPoint targetPt, bool &handled) {
+        SizeCtrl1MouseDown(target, targetPt, handled);
     };
+    SizeCtrl1->OnContextPopup = [this](TSizeCtrl *, QPoint, bool &) { SizeCtrl1ContextPopup(); };
     SizeCtrl1->OnSetCursor = [this](TSizeCtrl *, QWidget *, QPoint, bool &) {
         if (Txt->isHidden())
             SetAction();
@@ -494,12 +495,13 @@ void TForm2::FormMouseUp(int x, int y)
     m_services->SetProp();
 }
 
-void TForm2::SizeCtrl1MouseDown(QWidget *target, bool &handled)
+void TForm2::SizeCtrl1MouseDown(QWidget *target, QPoint targetPt, bool &handled)
 {
     if (!m_services->PointerButtonDown()) {
-        // A palette class is chosen: make the object instead of selecting anything.
-        const int g = SizeCtrl1->GridSize();
-        m_services->CreateAsObject(2 * g, 2 * g);
+        // A palette class is chosen: make the object where the click landed, in the form's
+        // coordinates, as on empty form space, instead of selecting anything.
+        const QPoint at = target ? target->mapTo(this, targetPt) : targetPt;
+        m_services->CreateAsObject(at.x(), at.y());
         handled = true;
         return;
     }
@@ -513,6 +515,18 @@ void TForm2::SizeCtrl1MouseDown(QWidget *target, bool &handled)
     SelectedObjectIndex = std::max(0, ComponentIndex(target));
     m_services->SetProp();
     m_services->FocusInspector();
+}
+
+void TForm2::SizeCtrl1ContextPopup()
+{
+    // A right click that selected the object under it (it was not selected) makes it current,
+    // as a left click does, so that the menu offers the object's commands.
+    const int count = SizeCtrl1->TargetCount();
+    QWidget *current = CurrentObject();
+    if (count == 0 || (current && SizeCtrl1->TargetIndex(current) >= 0))
+        return;
+    SelectedObjectIndex = std::max(0, ComponentIndex(SizeCtrl1->Targets(count - 1)));
+    m_services->SetProp();
 }
 
 void TForm2::SizeCtrl1DuringSizeMove(int dx, int dy, TSCState state)

@@ -111,7 +111,8 @@ private:
     void FormMouseDown(Qt::MouseButton button, int x, int y);
     void FormMouseMove(int x, int y);
     void FormMouseUp(int x, int y);
-    void SizeCtrl1MouseDown(QWidget *target, bool &handled);
+    void SizeCtrl1MouseDown(QWidget *target, QPoint targetPt, bool &handled);
+    void SizeCtrl1ContextPopup();
     void SizeCtrl1DuringSizeMove(int dx, int dy, TSCState state);
     void zOrder(bool toFront);
     void deleteSoundCopy(QWidget *component, const QString &value);

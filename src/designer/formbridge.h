@@ -1,9 +1,10 @@
 #pragma once
 // Moving a form between the design surface and the two form-file stores, and the stores to
 // and from the form files: the main window's one way to the form-file writer and reader.
-// Settings that belong to the inspector's form page and to the settings dialogs are kept in
-// the adapter's records until those windows exist: a loaded form leaves its settings there and
-// the next save writes them back, so nothing of a form file is lost on the way through.
+// The inspector's form settings panel holds the window type, start position and opening
+// animation, and shows caption, colour, transparency and opacity. Settings that belong to the
+// settings dialogs are kept in the adapter's records until those windows exist: a loaded form
+// leaves them there and the next save writes them back, so nothing of a form file is lost.
 #include "designer/formio/formio.h"
 
 #include <QString>
@@ -25,6 +26,11 @@ public:
     QString ProjectDir() override;
     QString ProgramVersion() override;
     void ShowLoadingPanel() override;
+    formfile::FormSettings FormSettingsFromControls() override;
+    void FormSettingsToControls(const formfile::FormSettings &settings) override;
+    // The record, with the compile settings window's values once it exists and the project's
+    // packages.
+    ProjectSettings ProjectSettingsFromControls() override;
 
 private:
     TForm1 &m_main;
@@ -43,12 +49,16 @@ public:
     // value) leaves the objects made so far and reaches the caller; until the form is loaded
     // whole, saves of it change nothing, so the rest of its objects stay in its store and files.
     void LoadForm(TForm2 *surface, const QString &formName);
+    // Saving the current form: the surface into both stores ("DEF", main section and every
+    // object), then the form's two files written from them.
+    void SaveCurrentForm(TForm2 *surface);
     // The form whose last load broke off ("" when none).
     QString BrokenForm() const { return m_brokenForm; }
     // Writes the form's two stores as ProjectDir + name + ".vnf" / ".vnb". Names that are not
     // plain file names are refused (EFCreateError).
     static void WriteFormFiles(const QString &formName);
-    // Reads the form's two files from the folder into the stores (EFOpenError).
+    // Reads the form's two files from the folder into the stores (EFOpenError; EReadError
+    // naming the file when the design file is no form).
     static void ReadFormFiles(const QString &formName, const QString &folder);
 
     MainFormIo &io() { return m_io; }

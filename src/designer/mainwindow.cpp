@@ -1,27 +1,39 @@
 #include "designer/mainwindow.h"
 
+#include "build/form6.h"
+#include "common/klveditfiles.h"
+
+#include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
+#include "designer/formsettingspanel.h"
+#include "designer/inspector.h"
+#include "designer/dialogs/errordialog.h"
+#include "designer/logo.h"
 #include "designer/messages.h"
+#include "designer/objclipboard.h"
 #include "designer/objectnames.h"
 #include "designer/published.h"
+#include "designer/stripicons.h"
 #include "objects/objectregistry.h"
+#include "platform/desktopfiletypes.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "projectfiles/formfile.h"
-#include "projectfiles/packedproject.h"
 #include "projectfiles/projectconfig.h"
-#include "projectfiles/streamdirector.h"
 #include "projectfiles/inibox.h"
+#include "scripteditors/objselect.h"
+#include "scripteditors/propobj.h"
 #include "text/casefold.h"
 #include "text/cp1251.h"
 #include "text/exceptions.h"
 #include "text/strings.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -31,7 +43,6 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QTime>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -101,17 +112,14 @@ void writeTextLines(const QString &fileName, const QStringList &lines)
 
 } // namespace
 
-void LogLine(const QString &message)
-{
-    SessionLog << QTime::currentTime().toString(QStringLiteral("H:mm:ss")) + QStringLiteral(": ") + message;
-}
-
 // --- creation ---------------------------------------------------------------------------------
 
 TForm1::TForm1()
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vorlane VRL"));
+    m_anyForm = std::make_unique<TAnyForm>(this);
+    editorServices = this;
     // FormCreate: dropped files are accepted (handled by the dropped-files window).
     setAcceptDrops(true);
     RecentProjects.clear();
@@ -207,6 +215,8 @@ TForm1::~TForm1()
     ApplicationExceptionHandler = nullptr;
     if (Form1 == this)
         Form1 = nullptr;
+    if (editorServices == this)
+        editorServices = nullptr;
     // The surface's grips call back into this window: it goes first.
     delete Form2;
     Form2 = nullptr;
@@ -314,11 +324,13 @@ void TForm1::buildFormBar()
     ListForm = new QTabBar(Panel4);
     ListForm->setObjectName(QStringLiteral("ListForm"));
     ListForm->setExpanding(false);
+    // The bar is wider than its tabs (room for the scroll buttons): without a base line that
+    // room shows nothing, where the line made it look like a tab without a name.
+    ListForm->setDrawBase(false);
     ListForm->installEventFilter(this);
     // FormCreate: the first page is MainForm.
     ListForm->addTab(kDefaultFormName);
-    row->addWidget(ListForm);
-    row->addStretch(1);
+    row->addWidget(ListForm, 1);
     connect(ListForm, &QTabBar::currentChanged, this, [this](int index) {
         Panel3Stack->setCurrentWidget(p_Forms);
         if (!m_switching && index >= 0)
@@ -326,9 +338,9 @@ void TForm1::buildFormBar()
     });
     FormsPopur = new QMenu(this);
     FormsPopur->setObjectName(QStringLiteral("FormsPopur"));
-    // The commands of these items belong to the project's forms and join with them.
-    for (const auto &[name, caption] : {std::pair{"DelForm1", "Удалить форму"}, std::pair{"NewForm1", "Новая форма"},
-                                        std::pair{"MoveLeft1", "Сдвинуть влево"}, std::pair{"MoveRight1", "Сдвинуть вправо"}}) {
+    // The commands of these items belong to the project's forms, which enable them.
+    for (const auto &[name, caption] : {std::pair{"N72", "Удалить форму"}, std::pair{"N73", "Новая форма"},
+                                        std::pair{"N75", "Сдвинуть влево"}, std::pair{"N76", "Сдвинуть вправо"}}) {
         QAction *a = FormsPopur->addAction(QString::fromUtf8(caption));
         a->setObjectName(QLatin1String(name));
         a->setEnabled(false);
@@ -345,19 +357,7 @@ void TForm1::buildRightColumn()
     box = new QComboBox(Panel3);
     box->setObjectName(QStringLiteral("box"));
     col->addWidget(box);
-    connect(box, &QComboBox::activated, this, [this](int index) {
-        if (!Form2)
-            return;
-        Form2->SetEditTXT();
-        const QString name = box->itemText(index);
-        o_name->setText(name);
-        QObject *c = Form2->FindComponent(name);
-        if (c && c->isWidgetType() && componentTag(c) != kOwnComponentTag) {
-            Form2->ClearCTRL();
-            Form2->AddControl(static_cast<QWidget *>(c));
-            SetProp();
-        }
-    });
+    connect(box, &QComboBox::activated, this, &TForm1::boxChange);
 
     Panel7 = panel(Panel3, "Panel7");
     Panel7->installEventFilter(this);
@@ -371,6 +371,12 @@ void TForm1::buildRightColumn()
     connect(a_DelObj, &QToolButton::clicked, this, [this] { runGuarded([this] { a_DelObjClick(); }); });
     a_CopyObj = toolButton(Panel7, "a_CopyObj", QStringLiteral("C"), QStringLiteral("Копировать"));
     connect(a_CopyObj, &QToolButton::clicked, this, [this] { runGuarded([this] { CopyObjects(); }); });
+    // The letters stay as the buttons' texts (translations key on them); they show pictures.
+    for (const auto &[button, icon] : {std::pair{a_DelObj, deleteObjectIcon()}, std::pair{a_CopyObj, copyObjectIcon()}}) {
+        button->setIcon(icon);
+        button->setIconSize(QSize(16, 16));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     strip->addWidget(a_DelObj);
     strip->addWidget(a_CopyObj);
     col->addWidget(Panel7);
@@ -380,22 +386,11 @@ void TForm1::buildRightColumn()
     sPageControl1 = new QTabWidget(Panel3Stack);
     sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
     sPageControl1->installEventFilter(this);
-    auto *properties = new QStackedWidget(sPageControl1);
-    properties->setObjectName(QStringLiteral("sTabSheet1"));
-    for (const QString &className : designObjectClassNames()) {
-        QWidget *p = panel(properties, ("p_" + className.toLatin1()).constData());
-        properties->addWidget(p);
-    }
-    sPageControl1->addTab(properties, QStringLiteral("Свойства"));
-    sPageControl1->addTab(panel(sPageControl1, "sTabSheet2"), QStringLiteral("События"));
     Panel3Stack->addWidget(sPageControl1);
-
     p_Form = panel(Panel3Stack, "p_Form");
     p_Form->installEventFilter(this);
-    auto *formCol = new QVBoxLayout(p_Form);
-    formCol->addWidget(new QLabel(QStringLiteral("Свойства формы"), p_Form));
-    formCol->addStretch(1);
     Panel3Stack->addWidget(p_Form);
+    m_inspector = std::make_unique<Inspector>(*this, sPageControl1, p_Form);
 
     p_Forms = panel(Panel3Stack, "p_Forms");
     p_Forms->installEventFilter(this);
@@ -450,6 +445,17 @@ void TForm1::LogLine(const QString &message)
     vrl::LogLine(message);
 }
 
+void TForm1::SplashStatus(const QString &text)
+{
+    if (Logo)
+        Logo->setStatus(text);
+}
+
+QObject *TForm1::SelectedSurfaceObject()
+{
+    return Form2 ? Form2->CurrentObject() : nullptr;
+}
+
 QString TForm1::CurrentFormName()
 {
     if (ListBox1->currentRow() < 0) {
@@ -489,24 +495,36 @@ void TForm1::SetFormNames(const QStringList &names)
 
 void TForm1::SetProp()
 {
-    // The inspector joins here; the name field follows the current object meanwhile.
-    if (!Form2)
-        return;
-    if (QWidget *current = Form2->CurrentObject()) {
-        o_name->setText(current->objectName());
-        const int i = box->findText(current->objectName());
-        if (i >= 0)
-            box->setCurrentIndex(i);
-    }
+    showCurrentObjectName();
+    m_inspector->SetProp();
+}
+
+void TForm1::showCurrentObjectName()
+{
+    QWidget *current = Form2 ? Form2->CurrentObject() : nullptr;
+    const QString name = current ? current->objectName() : QString();
+    o_name->setText(name);
+    box->setCurrentIndex(current ? box->findText(name) : -1);
 }
 
 void TForm1::SetProperty(const QString &name, const QVariant &value)
 {
+    m_inspector->SetProperty(name, value);
+}
+
+void TForm1::boxChange(int index)
+{
     if (!Form2)
         return;
-    for (int i = 0; i < Form2->SizeCtrl1->TargetCount(); ++i)
-        if (QWidget *t = Form2->SizeCtrl1->Targets(i))
-            setPublishedProperty(t, name, value);
+    Form2->SetEditTXT();
+    const QString name = box->itemText(index);
+    o_name->setText(name);
+    QObject *c = Form2->FindComponent(name);
+    if (c && c->isWidgetType() && componentTag(c) != kOwnComponentTag) {
+        Form2->ClearCTRL();
+        Form2->AddControl(static_cast<QWidget *>(c));
+        SetProp();
+    }
 }
 
 QStringList TForm1::SelectedObjectNames()
@@ -521,6 +539,9 @@ bool TForm1::PointerButtonDown()
 
 void TForm1::ShowStatus(int panel, const QString &text)
 {
+    // A message of the surface takes the place of the build's status text.
+    if (panel == 0)
+        statusBar()->clearMessage();
     (panel == 0 ? StatusPanel0 : StatusPanel1)->setText(text);
 }
 
@@ -528,6 +549,8 @@ void TForm1::FillObjectList(const QStringList &names)
 {
     box->clear();
     box->addItems(names);
+    // A filled combo shows its first entry; it names the current object, or none.
+    showCurrentObjectName();
 }
 
 void TForm1::FocusInspector()
@@ -565,8 +588,26 @@ QString TForm1::ProjectDir()
     return vrl::ProjectDir;
 }
 
+void TForm1::ClipboardCopy(const QStringList &names)
+{
+    ObjectClipboard().Copy(Form2, names);
+}
+
+void TForm1::ClipboardPaste(TForm2 *surface, int offset, QList<QPointer<QWidget>> &pasted)
+{
+    ObjectClipboard().Paste(surface, offset, &pasted);
+}
+
+void TForm1::ClipboardSetPasteCounter(int value)
+{
+    ObjectClipboard().PasteCount = value;
+}
+
 bool TForm1::SoundNamedElsewhere(const QString &relativePath)
 {
+    for (const QString &sound : ObjectClipboard().SoundFiles())
+        if (sameText(relativeSoundPath(sound), relativePath))
+            return true;
     // The objects of the forms not shown live in their design copies.
     for (const QString &form : FormNames()) {
         if (sameText(form, m_shownForm))
@@ -583,9 +624,78 @@ bool TForm1::SoundNamedElsewhere(const QString &relativePath)
     return false;
 }
 
+// --- EditorServices -----------------------------------------------------------------------------
+
+void TForm1::SetActionNull()
+{
+    if (Form2)
+        Form2->SetActionNull();
+}
+
+void TForm1::SetAction()
+{
+    if (Form2)
+        Form2->SetAction();
+}
+
+void TForm1::BringSurfaceToFront()
+{
+    raise();
+    activateWindow();
+    if (Form2)
+        Form2->setFocus();
+}
+
+QList<QObject *> TForm1::SurfaceUserObjects()
+{
+    QList<QObject *> objects;
+    for (int i = 0; Form2 && i < Form2->ComponentCount(); ++i)
+        if (QObject *c = Form2->Components(i); c && componentTag(c) != kOwnComponentTag)
+            objects << c;
+    return objects;
+}
+
+QObject *TForm1::FindSurfaceComponent(const QString &name)
+{
+    return Form2 ? Form2->FindComponent(name) : nullptr;
+}
+
+QString TForm1::PickObject()
+{
+    if (!obj_select)
+        return {};
+    execModal(*obj_select);
+    return ObjectPickResult;
+}
+
+QString TForm1::PickProperty()
+{
+    if (!PropObj)
+        return {};
+    execModal(*PropObj);
+    return PropObj->PropertyPath;
+}
+
+void TForm1::SaveSurfaceObjects()
+{
+    if (!Form2)
+        return;
+    try {
+        m_forms->SaveINI(Form2, QStringLiteral("DEF"), false, true, QStringLiteral("null"));
+    } catch (const Exception &e) {
+        // The pickers then show the stores as they were.
+        LogLine(e.message());
+    }
+}
+
+void TForm1::ShowUserActions()
+{
+    // The user-defined actions window joins here.
+}
+
 void TForm1::Frm_Panel_Show()
 {
-    Panel3Stack->setCurrentWidget(p_Form);
+    m_inspector->formPanel().Frm_Panel_Show();
 }
 
 // --- objects ----------------------------------------------------------------------------------
@@ -650,7 +760,9 @@ void TForm1::CreateAsObject(int x, int y)
             QDir().mkpath(QFileInfo(target).absolutePath());
             QFile::remove(target);
             QFile::copy(source, target);
-            setPublishedProperty(made, QStringLiteral("ResFile"), target);
+            // Chosen in the panel's picture field, whose handler sets ResFile.
+            if (auto *field = qobject_cast<TKLVEditFiles *>(m_inspector->control(QStringLiteral("sbtn_ResFile"))))
+                field->SelectFile(target);
             SetProp();
         }
         break;
@@ -713,11 +825,17 @@ void TForm1::a_DelObjClick()
     }
     if (box->count() == 0) {
         Panel3Stack->setCurrentWidget(p_Forms);
-    } else {
-        SelectedObjectIndex = std::max(0, Form2->ComponentIndex(Form2->FindComponent(box->itemText(box->count() - 1))));
-        SetProp();
+    } else if (QObject *last = Form2->FindComponent(box->itemText(box->count() - 1)); last && last->isWidgetType()) {
+        // The last object becomes current; the grips show it, so that the selection, the
+        // combo and the name field name the same object.
+        Form2->AddControl(static_cast<QWidget *>(last));
     }
     Form2->ObjectList();
+    // The name field follows either way; only a current object brings the inspector forward.
+    if (Form2->CurrentObject())
+        SetProp();
+    else
+        showCurrentObjectName();
     m_forms->SaveINI(Form2, CurrentFormName(), false, true, QStringLiteral("null"));
 }
 
@@ -867,96 +985,6 @@ void TForm1::ListBox1Click()
         std::rethrow_exception(failure);
 }
 
-void TForm1::OpenProjectFolder(const QString &listFile)
-{
-    const QString folder = withTrailingSlash(QFileInfo(listFile).absolutePath());
-    LogLine(QStringLiteral("Open project ") + listFile);
-    QDir().mkpath(folder);
-    vrl::ProjectDir = folder;
-    QStringList names;
-    if (QFileInfo::exists(listFile)) {
-        const QStringList listed = readProjectFormList(listFile);
-        for (const QString &line : listed) {
-            const QString name = trim(line);
-            if (!isPlainName(name))
-                continue;
-            if (QFileInfo::exists(resolveCaseInsensitive(folder, name + formfile::kDesignExt))) {
-                names << name;
-            } else {
-                // A form without its design file is gone; its build file goes with it.
-                const QString build = resolveCaseInsensitive(folder, name + formfile::kBuildExt);
-                if (QFileInfo(build).isFile() && !QFileInfo(build).isSymLink())
-                    QFile::remove(build);
-            }
-        }
-    }
-    if (names.isEmpty()) {
-        // An empty project starts with MainForm made from the default form files.
-        const QString temples = joinPath(ProgramDir, QStringLiteral("Temples"));
-        for (const QString &ext : {QString(formfile::kDesignExt), QString(formfile::kBuildExt)}) {
-            const QString target = joinPath(folder, kDefaultFormName + ext);
-            QFile::remove(target);
-            QFile::copy(resolveCaseInsensitive(temples, QStringLiteral("Def") + ext), target);
-        }
-        names << kDefaultFormName;
-    }
-    DesignFormStore().clear();
-    BuildFormStore().clear();
-    m_shownForm.clear();
-    for (qsizetype i = names.size() - 1; i >= 0; --i) {
-        try {
-            FormBridge::ReadFormFiles(names[i], folder);
-        } catch (const Exception &e) {
-            // A form that cannot be read is not listed, so that no save replaces its files.
-            LogLine(e.message());
-            names.removeAt(i);
-        }
-    }
-    if (names.isEmpty()) {
-        names << kDefaultFormName;
-        DesignFormStore().ini(kDefaultFormName);
-    }
-    SetFormNames(names);
-    {
-        const bool wasSwitching = std::exchange(m_switching, true);
-        ListBox1->setCurrentRow(0);
-        m_switching = wasSwitching;
-    }
-    // A first form that does not load whole is reported after the project is open.
-    std::exception_ptr failure;
-    try {
-        ListBox1Click();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    Edit1->setText(CurrentFormName());
-
-    // The project's settings; a missing file gives the defaults.
-    MainFormIo &io = m_forms->io();
-    io.project = readProjectConfigFile(
-        resolveCaseInsensitive(resolveCaseInsensitive(folder, kProjectTempFolder), kProjectConfigFile));
-    Form2->MenuStyle = io.project.Compil.MenuStyle;
-    if (io.project.Editor.GridSize >= 1) {
-        Form2->SizeCtrl1->setGridSize(io.project.Editor.GridSize);
-        DesignGridSize = io.project.Editor.GridSize;
-    }
-    Form2->SetAction();
-    writeProjectList();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
-void TForm1::OpenPackedProject(const QString &packedFile, const QString &folder)
-{
-    LogLine(QStringLiteral("Open packed project ") + packedFile);
-    TStreamDirector container;
-    container.LoadFromStream(readFileBytes(packedFile));
-    for (const QLatin1StringView sub : {kProjectResFolder, QLatin1StringView("Package"), kProjectTempFolder})
-        QDir().mkpath(joinPath(folder, sub));
-    unpackProject(container, folder);
-    OpenProjectFolder(joinPath(folder, kProjectFormListFile));
-}
-
 // --- events -----------------------------------------------------------------------------------
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -1035,6 +1063,7 @@ void TForm1::changeEvent(QEvent *event)
 
 bool TForm1::FormShow(const QStringList &arguments)
 {
+    m_inspector->FillShapeLists();
     const QString configFile = resolveCaseInsensitive(ProgramDir, QLatin1String(kConfigIni));
     try {
         IniFile(configFile).writeString(QStringLiteral("main"), QStringLiteral("cfg"), QStringLiteral("0"));
@@ -1085,6 +1114,14 @@ bool TForm1::FormShow(const QStringList &arguments)
     } catch (...) {
         // The registry is a convenience: a start never fails on it.
     }
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The registry does not reach a Linux desktop: its own entries name this program too.
+    try {
+        registerDesktopFileTypes(QApplication::applicationFilePath());
+    } catch (const Exception &e) {
+        LogLine(e.message());
+    }
+#endif
 
     SpeedButton10->setChecked(m_config.fastbar);
     QFile::remove(resolveCaseInsensitive(ProgramDir, QStringLiteral("Clean.exe")));
@@ -1095,6 +1132,8 @@ bool TForm1::FormShow(const QStringList &arguments)
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString ext = dot >= 0 ? name.mid(dot) : QString();
     const QString closeMarker = joinPath(ProgramDir, QLatin1String(kCloseMarker));
+    // A project that does not open is shown and logged (the project dialog does both); the
+    // designer starts without it.
     if (ext == QLatin1String(".vln")) {
         Form2->ClearCTRL();
         SelectedObjectIndex = 0;
@@ -1103,16 +1142,12 @@ bool TForm1::FormShow(const QStringList &arguments)
         const QString folder = withTrailingSlash(joinPath(ProgramDir, QStringLiteral("Project")));
         if (openProject)
             openProject(0, argument, folder);
-        else
-            runGuarded([&] { OpenPackedProject(argument, folder); });
     } else if (ext == QLatin1String(".vlnpr")) {
         Form2->ClearCTRL();
         SelectedObjectIndex = 0;
         const QString folder = withTrailingSlash(QFileInfo(argument).absolutePath());
         if (openProject)
             openProject(1, argument, folder);
-        else
-            runGuarded([&] { OpenProjectFolder(argument); });
     } else if (m_config.temples && showTemplateGallery) {
         showTemplateGallery();
     } else if (m_config.tips && showDayTip) {
@@ -1122,8 +1157,6 @@ bool TForm1::FormShow(const QStringList &arguments)
         const QString list = joinPath(vrl::ProjectDir, QStringLiteral("Project.vlnpr"));
         if (openProject)
             openProject(1, list, withTrailingSlash(QFileInfo(list).absolutePath()));
-        else
-            runGuarded([&] { OpenProjectFolder(list); });
     }
 
     if (m_shownForm.isEmpty())
@@ -1150,6 +1183,10 @@ void TForm1::LoadConfigIni(const QString &fileName)
     };
     m_config.autorun = ini.readBool(m, QStringLiteral("autorun"), false);
     m_config.err = ini.readBool(m, QStringLiteral("err"), false);
+    if (Form6) {
+        Form6->CheckBox1->setChecked(m_config.autorun);
+        Form6->CheckBox3->setChecked(m_config.err);
+    }
     m_config.x = ini.readInteger(m, QStringLiteral("x"), 0);
     m_config.y = ini.readInteger(m, QStringLiteral("y"), 0);
     m_config.w = ini.readInteger(m, QStringLiteral("w"), 739);
@@ -1216,6 +1253,10 @@ void TForm1::writeConfigIni()
     writeOptional("ee_h", m_config.ee_h);
     writeOptional("ee_cw0", m_config.ee_cw0);
     writeOptional("ee_cw1", m_config.ee_cw1);
+    if (Form6) {
+        m_config.autorun = Form6->CheckBox1->isChecked();
+        m_config.err = Form6->CheckBox3->isChecked();
+    }
     ini.writeBool(m, QStringLiteral("err"), m_config.err);
     ini.writeBool(m, QStringLiteral("autorun"), m_config.autorun);
     ini.writeInteger(m, QStringLiteral("CharSet"), UICharSet);
@@ -1291,8 +1332,10 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::ApplicationEvents1Exception(const QString &message)
 {
-    // The error dialog with its four buttons joins here; a message box carries the text.
-    messageBox(this, QStringLiteral("Отчет об ошибке..."), message, QMessageBox::Ok, QMessageBox::Critical);
+    if (d_Excaption)
+        d_Excaption->ShowError(message);
+    else
+        messageBox(this, QStringLiteral("Отчет об ошибке..."), message, QMessageBox::Ok, QMessageBox::Critical);
 }
 
 } // namespace vrl

@@ -2,7 +2,11 @@
 // The main window TForm1: tool bar, object palette, form tabs, the right-hand column (object
 // combo, name field, inspector pages, form settings and form list), the design surface in its
 // workspace, the status bar and the session log. It serves the surface through
-// SurfaceServices and offers the services other windows call.
+// SurfaceServices, the editor dialogs through EditorServices, and offers the services other
+// windows call.
+#include "common/anyform.h"
+#include "common/editorservices.h"
+#include "common/runstate.h"
 #include "designer/designsurface.h"
 #include "designer/formbridge.h"
 #include "designer/surfaceservices.h"
@@ -28,10 +32,8 @@
 
 namespace vrl {
 
+class Inspector;
 class TForm1;
-
-// LogLine: the time ("H:mm:ss"), ": " and the message, appended to SessionLog.
-void LogLine(const QString &message);
 
 // Values of config.ini that the main window keeps between reading and the exit.
 struct MainConfig {
@@ -47,7 +49,7 @@ struct MainConfig {
 };
 
 // The window that shows the surface and owns the workspace around it.
-class TForm1 : public QMainWindow, public SurfaceServices {
+class TForm1 : public QMainWindow, public SurfaceServices, public EditorServices {
     Q_OBJECT
 public:
     TForm1();
@@ -57,6 +59,8 @@ public:
     void setSurface(TForm2 *surface);
     TForm2 *surface() const { return Form2; }
     FormBridge &forms() { return *m_forms; }
+    // The property inspector (pages, class panels, events, form settings panel).
+    Inspector *inspector() const { return m_inspector.get(); }
 
     // --- lifecycle ---------------------------------------------------------------------------
     // FormShow: false when the program has to stop (config.ini cannot be written).
@@ -67,22 +71,22 @@ public:
     // TForm1.ApplicationEvents1Exception.
     void ApplicationEvents1Exception(const QString &message);
     const MainConfig &config() const { return m_config; }
+    // The tip window's check box "Показывать при старте" is the start option [main] tips.
+    void SetTipsAtStart(bool on) { m_config.tips = on; }
+    // The template gallery's check box "Показывать при старте" is the start option [main] temples.
+    void SetTemplesAtStart(bool on) { m_config.temples = on; }
 
     // Windows of later parts that start-up may show; empty until they exist.
     std::function<void()> showTemplateGallery;
     std::function<void()> showDayTip;
     // The save-as command (a packed project chosen in a dialog); sets SaveAsConfirmed.
     std::function<void()> saveAsCommand;
-    // Opening a project: mode 0 unpacks `file` into `folder`, mode 1 opens the folder's list.
+    // The event editor (TEasyEditor.ShowEditor): opened modally under `caption` on the current
+    // object's own list of the event, which it may rewrite in place; the edited lines after
+    // OK, nothing after a cancel. Unset, the inspector edits the script in a text dialog.
+    std::function<std::optional<QStringList>(const QString &caption, QStringList &lines)> EventEditor;
+    // Opening a project: mode 0 unpacks `file` into `folder`, mode 1 opens the folder's project.
     std::function<void(int mode, const QString &file, const QString &folder)> openProject;
-    // Folder mode of opening, done here until the project loader exists: the form list of
-    // Project.vlnpr (forms without a .vnf dropped, their .vnb deleted; none gives MainForm from
-    // Temples\Def.*), each form's files into the stores, the first form on the surface, then
-    // Temp/Project.cfg into the settings; the list is written back.
-    void OpenProjectFolder(const QString &listFile);
-    // Unpack mode: the packed project's entries written into the folder (a refused entry name
-    // or a damaged file stops before anything is written), then the folder opened.
-    void OpenPackedProject(const QString &packedFile, const QString &folder);
 
     // --- services of other windows -------------------------------------------------------------
     QString CurrentFormName() override;
@@ -95,6 +99,8 @@ public:
     void SetObjName(const QList<QPointer<QWidget>> &objects) override;
     void ListBox1Click();
     void Frm_Panel_Show() override;
+    // The object combo's change: commits the inline caption editor, names and selects the object.
+    void boxChange(int index);
     void a_DelObjClick();
     void SelAllExecute();
     void Action1Execute();
@@ -111,6 +117,7 @@ public:
     QWidget *FrontPanel() const { return Panel3Stack->currentWidget(); }
     // The "Loading..." panel, shown while a form is read.
     void ShowLoadingPanel() { showOverlay(true); }
+    void HideLoadingPanel() { showOverlay(false); }
 
     // --- SurfaceServices ---------------------------------------------------------------------
     void LogLine(const QString &message) override;
@@ -125,6 +132,33 @@ public:
     QList<ObjectShortcut> ObjectShortcuts() override;
     QString ProjectDir() override;
     bool SoundNamedElsewhere(const QString &relativePath) override;
+    void ClipboardCopy(const QStringList &names) override;
+    void ClipboardPaste(TForm2 *surface, int offset, QList<QPointer<QWidget>> &pasted) override;
+    void ClipboardSetPasteCounter(int value) override;
+
+    // --- EditorServices (SetProp above) ------------------------------------------------------
+    void SetActionNull() override;
+    void SetAction() override;
+    void BringSurfaceToFront() override;
+    QList<QObject *> SurfaceUserObjects() override;
+    QObject *FindSurfaceComponent(const QString &name) override;
+    QString PickObject() override;
+    void ShowUserActions() override;
+    void SaveSurfaceObjects() override;
+    QStringList ProjectFormNames() override { return FormNames(); }
+    int SelectedFormIndex() override { return ListBox1->currentRow(); }
+    // --- EditorServices (windows not made yet answer "nothing chosen") ------------------------
+    void SplashStatus(const QString &text) override;
+    QObject *SelectedSurfaceObject() override;
+    QList<QIcon> ResourceIcons() override { return {}; }
+    QMenu *ResourcePopup() override { return nullptr; }
+    QString PickPicture() override { return {}; }
+    QString PickValue() override { return {}; }
+    QString PickProperty() override;
+    void ShowHelp(const QString &pageFile) override { (void)pageFile; }
+
+    // The resource-field binding and the creation log every editor window shares.
+    TAnyForm &anyForm() { return *m_anyForm; }
 
     // --- components --------------------------------------------------------------------------
     TForm2 *Form2 = nullptr;
@@ -177,10 +211,14 @@ private:
     QString saveShownForm();
     void writeProjectList();
     void showOverlay(bool on);
+    // The object combo and o_name show the current object; both empty when there is none.
+    void showCurrentObjectName();
     void writeConfigIni();
     void placeSurface();
 
     std::unique_ptr<FormBridge> m_forms;
+    std::unique_ptr<TAnyForm> m_anyForm;
+    std::unique_ptr<Inspector> m_inspector;
     QList<QToolButton *> m_classButtons;
     MainConfig m_config;
     QString m_shownForm;

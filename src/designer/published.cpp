@@ -1,8 +1,109 @@
 #include "designer/published.h"
 
+#include "text/casefold.h"
+#include "text/numbers.h"
+#include "text/strings.h"
+
 #include <QMetaProperty>
 
+#include <cmath>
+
 namespace vrl {
+
+namespace {
+
+QMetaProperty metaProperty(const QObject *object, const QString &name)
+{
+    if (!object)
+        return {};
+    const QMetaObject *meta = object->metaObject();
+    const int index = meta->indexOfProperty(name.toLatin1().constData());
+    return index < 0 ? QMetaProperty() : meta->property(index);
+}
+
+bool isText(const QVariant &value)
+{
+    return value.metaType().id() == QMetaType::QString;
+}
+
+int enumElement(const QMetaEnum &type, const QString &name)
+{
+    for (int i = 0; i < type.keyCount(); ++i)
+        if (sameText(QLatin1String(type.key(i)), name))
+            return type.value(i);
+    throw EPropertyConvertError(QStringLiteral("Invalid property element: ") + name);
+}
+
+// A value of the property's own enumeration or set type from its number.
+QVariant ofPropertyType(const QMetaProperty &property, int number)
+{
+    if (property.metaType().sizeOf() != sizeof(int))
+        return number;
+    return QVariant(property.metaType(), &number);
+}
+
+int enumValue(const QMetaProperty &property, const QVariant &value)
+{
+    const QMetaEnum type = property.enumerator();
+    if (!isText(value))
+        return value.toInt();
+    QString text = value.toString().trimmed();
+    if (!type.isFlag())
+        return enumElement(type, text);
+    if (text.startsWith(u'[') && text.endsWith(u']'))
+        text = text.mid(1, text.size() - 2);
+    int set = 0;
+    for (const QString &element : text.split(u','))
+        if (!element.trimmed().isEmpty())
+            set |= enumElement(type, element.trimmed());
+    return set;
+}
+
+bool boolValue(const QVariant &value)
+{
+    if (!isText(value))
+        return value.toBool();
+    const QString text = value.toString().trimmed();
+    if (sameText(text, QStringLiteral("True")))
+        return true;
+    if (sameText(text, QStringLiteral("False")))
+        return false;
+    if (const std::optional<int32_t> number = tryStrToInt(text))
+        return *number != 0;
+    throw EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
+}
+
+int intValue(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return strToInt(value.toString());
+    case QMetaType::Double:
+        return int(std::lround(value.toDouble()));
+    default:
+        return value.toInt();
+    }
+}
+
+QVariant converted(const QMetaProperty &property, const QVariant &value)
+{
+    if (property.isEnumType())
+        return ofPropertyType(property, enumValue(property, value));
+    switch (property.metaType().id()) {
+    case QMetaType::Int:
+        return intValue(value);
+    case QMetaType::Bool:
+        return boolValue(value);
+    case QMetaType::QString:
+        return variantText(value);
+    case QMetaType::QStringList:
+        return isText(value) ? QVariant(splitLines(value.toString())) : value;
+    default:
+        return value;
+    }
+}
+
+} // namespace
 
 bool hasPublishedProperty(const QObject *object, const char *name)
 {
@@ -15,6 +116,53 @@ bool setPublishedProperty(QObject *object, const QString &name, const QVariant &
     if (!hasPublishedProperty(object, key.constData()))
         return false;
     return object->setProperty(key.constData(), value);
+}
+
+QString publishedPropertyName(const QObject *object, const QString &name)
+{
+    if (!object)
+        return {};
+    const QMetaObject *meta = object->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QLatin1String candidate(meta->property(i).name());
+        if (sameText(candidate, name))
+            return candidate;
+    }
+    return {};
+}
+
+QVariant readPublishedValue(const QObject *object, const QString &name)
+{
+    const QMetaProperty property = metaProperty(object, name);
+    if (!property.isValid())
+        return {};
+    const QVariant value = property.read(object);
+    if (property.isEnumType() && !property.isFlagType())
+        return QString::fromLatin1(property.enumerator().valueToKey(value.toInt()));
+    return value;
+}
+
+QString variantText(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return floatToStr(value.toDouble());
+    case QMetaType::QStringList:
+        return value.toStringList().join(QStringLiteral("\r\n"));
+    default:
+        return value.toString();
+    }
+}
+
+bool assignPublishedProperty(QObject *object, const QString &name, const QVariant &value)
+{
+    const QMetaProperty property = metaProperty(object, name);
+    if (!property.isValid() || !property.isWritable())
+        return false;
+    return property.write(object, converted(property, value));
 }
 
 int componentTag(const QObject *object)

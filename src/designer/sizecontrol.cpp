@@ -843,8 +843,18 @@ void TSizeCtrl::contextPopup(QPoint globalPos)
     if (!m_popupMenu)
         return;
     QWidget *c = selectedAt(globalPos);
-    if (!c)
-        return;
+    if (!c) {
+        // A control that is not selected is selected alone first, as the first left click does,
+        // and the menu opens for it.
+        QWidget *registered = RegisteredAt(globalPos);
+        if (!registered)
+            return;
+        DeselectAll();
+        SelectObject(registered);
+        if (TargetIndex(registered) < 0)
+            return;
+        c = registered;
+    }
     bool handled = false;
     if (OnContextPopup)
         OnContextPopup(this, c->mapFromGlobal(globalPos), handled);

@@ -1,22 +1,51 @@
 #include "designer/startup.h"
 
+#include "build/form6.h"
+#include "build/vartemp.h"
+#include "common/modalhook.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
+#include "designer/designerwindows.h"
+#include "designer/dialogs/about.h"
+#include "designer/dialogs/bugreport.h"
+#include "designer/dialogs/daytip.h"
+#include "designer/dialogs/errordialog.h"
+#include "designer/dialogs/languagedialog.h"
+#include "designer/dialogs/scriptpak.h"
+#include "designer/dialogs/translation.h"
+#include "designer/formio/archivprogress.h"
+#include "designer/loadproject.h"
 #include "designer/logo.h"
 #include "designer/mainwindow.h"
 #include "designer/messages.h"
+#include "designer/newproject.h"
+#include "designer/projectcommands.h"
+#include "designer/projectforms.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
 #include "projectfiles/fileinfo.h"
 #include "projectfiles/inibox.h"
+#include "scripteditors/actiondialogs.h"
+#include "scripteditors/actionform.h"
+#include "scripteditors/codeeditor.h"
+#include "scripteditors/dllmodules.h"
+#include "scripteditors/fixedactions.h"
+#include "scripteditors/objselect.h"
+#include "scripteditors/propobj.h"
+#include "scripteditors/regactions.h"
 #include "text/exceptions.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QThread>
+#include <QTranslator>
+
+#include <memory>
 
 namespace vrl {
 
@@ -25,23 +54,6 @@ namespace {
 QString closeMarkerPath()
 {
     return joinPath(ProgramDir, QLatin1String(kCloseMarker));
-}
-
-// TForm5's part in start-up: the working project folder, emptied after an orderly end.
-void prepareWorkingProject()
-{
-    ProjectDir = withTrailingSlash(joinPath(ProgramDir, QStringLiteral("Project")));
-    if (!QFileInfo::exists(closeMarkerPath())) {
-        for (const QString &name : sortedEntries(ProjectDir, QDir::Files, {QStringLiteral("*.vnf"), QStringLiteral("*.vnb")}))
-            QFile::remove(joinPath(ProjectDir, name));
-        for (const char *folder : {"Res", "Package", "Temp"}) {
-            const QString path = resolveCaseInsensitive(ProjectDir, QLatin1String(folder));
-            if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
-                deleteFolderTree(path);
-        }
-    }
-    QDir().mkpath(joinPath(ProjectDir, QStringLiteral("Res")));
-    QDir().mkpath(joinPath(ProjectDir, QStringLiteral("Package")));
 }
 
 // TStyle's close handler (the surface's first show): after an orderly end the form list is
@@ -64,24 +76,149 @@ void renewDefaultFormFiles()
     }
 }
 
-void createMainForm()
+QWidget *createMainForm()
 {
     Form1 = new TForm1();
+    new ProjectCommands(Form1);
+    new ProjectForms(Form1);
+    return Form1;
 }
 
-void createSurface()
+QWidget *createLoadProject()
+{
+    return LoadProject = new TLoadProject(Form1);
+}
+
+QWidget *createCodeEditor()
+{
+    CodEdit = new TCodEdit(Form1, Form1);
+    return CodEdit;
+}
+
+QWidget *createModuleNavigator()
+{
+    return e_DllModuls = new Te_DllModuls(Form1);
+}
+
+QWidget *createPackageInstaller()
+{
+    return d_RegActions = new Td_RegActions(Form1);
+}
+
+QWidget *createPropertyPicker()
+{
+    return PropObj = new TPropObj(Form1, Form1);
+}
+
+QWidget *createObjectPicker()
+{
+    return obj_select = new Tobj_select(Form1, Form1);
+}
+
+QWidget *createDesignSurface()
 {
     auto *surface = new TForm2(Form1);
     Form1->setSurface(surface);
-    renewDefaultFormFiles();
+    return surface;
 }
 
-// The build settings (TForm6) and the window settings dialog (TFORM_PROP) hold values of the
-// project and form files; until those windows exist their records stand in, and from here on
-// a save writes Project.cfg and the window keys of section main.
-void createBuildSettings()
+QWidget *createSurface()
 {
+    QWidget *surface = createDesignSurface();
+    renewDefaultFormFiles();
+    return surface;
+}
+
+// The designer's dialogs belong to the main window and go with it.
+QWidget *createDayTip()
+{
+    d_DayTip = new Td_DayTip(Form1);
+    Form1->showDayTip = [] {
+        if (d_DayTip)
+            execModal(*d_DayTip);
+    };
+    return d_DayTip;
+}
+
+QWidget *createErrorDialog()
+{
+    return d_Excaption = new Td_Excaption(Form1);
+}
+
+QWidget *createBugReport()
+{
+    return d_BugReport = new Td_BugReport(Form1);
+}
+
+QWidget *createScriptPackages()
+{
+    return scriptPak = new TscriptPak(Form1);
+}
+
+QWidget *createArchiveProgress()
+{
+    return Archiv_Progress = new TArchiv_Progress(Form1);
+}
+
+QWidget *createNewTemplate()
+{
+    return NewTemp = new TNewTemp(Form1);
+}
+
+QWidget *createProjectTransfer()
+{
+    return ReplaceProject = new TReplaceProject(Form1);
+}
+
+// Its creation fixes the working project folder and, after an orderly end, empties it.
+QWidget *createProjectCreation()
+{
+    return Form5 = new TForm5(Form1);
+}
+
+QWidget *createTemplateGallery()
+{
+    return Temples = new TTemples(Form1);
+}
+
+QWidget *createEnvironmentFolders()
+{
+    Var_Temp = new TVar_Temp(Form1);
+    Var_Temp->projectDir = [] { return vrl::ProjectDir; };
+    return Var_Temp;
+}
+
+QWidget *createAbout()
+{
+    return About = new TAbout(Form1);
+}
+
+QWidget *createLanguageDialog()
+{
+    return Lng = new TLng(Form1);
+}
+
+// The build settings (TForm6) hold the Compil values of Project.cfg; from here on a save
+// writes Project.cfg. The window settings dialog (TFORM_PROP) holds values of the form files;
+// until it exists its record stands in.
+QWidget *createBuildSettings()
+{
+    Form6 = new TForm6(Form1);
+    Form6->surfaceMenuStyle = [] { return Form1 && Form1->surface() && Form1->surface()->MenuStyle; };
+    Form6->setSurfaceMenuStyle = [](bool on) {
+        if (Form1 && Form1->surface())
+            Form1->surface()->MenuStyle = on;
+    };
+    Form6->showProjectTransfer = [] {
+        if (ReplaceProject)
+            execModal(*ReplaceProject);
+    };
+    Form6->projectIconChanged = [](const QIcon &icon) {
+        if (Form1 && Form1->surface())
+            Form1->surface()->setWindowIcon(icon);
+    };
     Form1->forms().io().buildSettings = true;
+    return Form6;
 }
 
 void createWindowSettings()
@@ -89,15 +226,38 @@ void createWindowSettings()
     Form1->forms().io().windowDialog = true;
 }
 
-// TForm20 translates the windows that exist, then names the main window.
-void finishLanguage()
+// One fixed action dialog; the four the list names on their own lines come first, the rest at
+// the line of their base form.
+std::function<QWidget *()> actionDialog(const char *formName)
 {
-    Form1->setWindowTitle(QStringLiteral("Vorlane VRL ") + ProgramVersion);
+    return [formName] { return CreateFixedActionForm(QLatin1String(formName), Form1); };
+}
+
+void createActionDialogs()
+{
+    for (const QString &name : FixedActionFormNames())
+        if (!ActionDialogs::find(name))
+            RegisterDesignerWindow(CreateFixedActionForm(name, Form1));
+}
+
+// TForm20 translates the windows registered so far, then names the main window.
+QWidget *createLanguageEngine()
+{
+    auto *engine = new TForm20(Form1);
+    engine->FormCreate();
+    return engine;
 }
 
 StartupStep form(const char *name, std::function<void()> create = {})
 {
     return {name, std::move(create)};
+}
+
+// A window: made, then registered in the designer's window list, which the translation
+// engine visits in this order.
+StartupStep window(const char *name, std::function<QWidget *()> create)
+{
+    return {name, [create = std::move(create)] { RegisterDesignerWindow(create()); }};
 }
 
 StartupStep progress(int position, const char *status = nullptr)
@@ -114,37 +274,48 @@ StartupStep status(const char *text)
 
 const QList<StartupStep> &startupSteps()
 {
-    // A window of a later part joins by giving its line a creation function.
+    // The creation order of the designer's windows. A window of a later part joins by turning
+    // its form(...) line into window(name, create), create returning the window: it is then
+    // registered (designerwindows.h) and translated by TForm20 like the others.
     static const QList<StartupStep> steps = {
-        form("TForm1", createMainForm),
-        form("TLoadProject"), form("Te_DllModuls"), form("TFontDlg"), form("TNewTemp"), form("TFastChange"),
-        form("TInfoFile"), form("TObjectInspector"), form("TResPack"), form("TReplaceProject"),
-        form("Tf_ExtractFile"), form("Td_AddCur"), form("Td_DayTip"), form("Tm_ResEdit"), form("Td_EditButton"),
-        form("TRichEditor"), form("Td_Excaption"), form("Td_BugReport"), form("Td_AdvActions"),
-        form("Td_RegActions"), form("Tf_LineCode"), form("Td_ActionBuilder"), form("TForm7"), form("Tf_LoadFile"),
-        form("Tf_SaveFile"), form("TscriptPak"), form("TfmPicView"),
+        window("TForm1", createMainForm),
+        window("TLoadProject", createLoadProject), window("Te_DllModuls", createModuleNavigator), form("TFontDlg"),
+        window("TNewTemp", createNewTemplate), form("TFastChange"),
+        form("TInfoFile"), form("TObjectInspector"), form("TResPack"), window("TReplaceProject", createProjectTransfer),
+        window("Tf_ExtractFile", actionDialog("f_ExtractFile")), form("Td_AddCur"),
+        window("Td_DayTip", createDayTip),
+        form("Tm_ResEdit"), form("Td_EditButton"), form("TRichEditor"),
+        window("Td_Excaption", createErrorDialog),
+        window("Td_BugReport", createBugReport),
+        form("Td_AdvActions"), window("Td_RegActions", createPackageInstaller), window("Tf_LineCode", actionDialog("f_LineCode")),
+        form("Td_ActionBuilder"), form("TForm7"),
+        window("Tf_LoadFile", actionDialog("f_LoadFile")), window("Tf_SaveFile", actionDialog("f_SaveFile")),
+        window("TscriptPak", createScriptPackages),
+        form("TfmPicView"),
         progress(5, "Main form..."), progress(10),
-        form("TCodEdit"),
+        window("TCodEdit", createCodeEditor),
         status("Code Editor..."), progress(15),
-        form("TStyle"), form("TForm5", prepareWorkingProject), form("TForm2", createSurface),
+        form("TStyle"), window("TForm5", createProjectCreation), window("TForm2", createSurface),
         progress(20, "Easy Editor forms..."),
-        form("TTActionForm"),
+        form("TTActionForm", createActionDialogs),
         progress(25),
-        form("TPropObj"),
+        window("TPropObj", createPropertyPicker),
         progress(30),
-        form("TArchiv_Progress"),
+        window("TArchiv_Progress", createArchiveProgress),
         progress(35), progress(40), progress(45), progress(50, "Shell Forms..."), progress(60),
         form("TSelFiles"),
         progress(70, "Other forms..."),
-        form("TForm6", createBuildSettings), form("TSound"), form("TTemples"),
+        window("TForm6", createBuildSettings), form("TSound"), window("TTemples", createTemplateGallery),
         progress(75),
-        form("TEasyEditor"), form("Tobj_select"), form("TSkinMaster"),
+        form("TEasyEditor"), window("Tobj_select", createObjectPicker), form("TSkinMaster"),
         progress(80),
-        form("TAbout"), form("TFORM_PROP", createWindowSettings), form("TLng"),
+        window("TAbout", createAbout),
+        form("TFORM_PROP", createWindowSettings),
+        window("TLng", createLanguageDialog),
         progress(85),
-        form("Td_Anchors"), form("TItemsEditor"), form("TVar_Temp"),
+        form("Td_Anchors"), form("TItemsEditor"), window("TVar_Temp", createEnvironmentFolders),
         progress(90, "Language load..."), progress(97),
-        form("TForm20", finishLanguage),
+        window("TForm20", createLanguageEngine),
         progress(100),
     };
     return steps;
@@ -196,11 +367,39 @@ bool CheckRuntimeModule(const QString &programDir)
     return true;
 }
 
+QString qtLanguageCode(const QString &languageName)
+{
+    static const QRegularExpression code(QStringLiteral("\\(([A-Za-z]{2,3})\\)\\s*$"));
+    const QRegularExpressionMatch match = code.match(languageName);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+void InstallQtTranslations(const QString &languageName)
+{
+    // One translator for the whole run, replaced when start-up runs again.
+    static QTranslator *translator = nullptr;
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        translator = nullptr;
+    }
+    const QString code = qtLanguageCode(languageName);
+    if (code.isEmpty() || code == QLatin1String("en"))
+        return;
+    auto loaded = std::make_unique<QTranslator>();
+    if (!loaded->load(QLocale(code), QStringLiteral("qt"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    translator = loaded.release();
+    QCoreApplication::installTranslator(translator);
+}
+
 StartupResult runStartup(const QString &programFile, const QStringList &arguments)
 {
     ProgramDir = withTrailingSlash(QFileInfo(programFile).absolutePath());
     Logo = new TLogo;
     ReadStartupConfig(ProgramDir);
+    InstallQtTranslations(LanguageName);
     Logo->show();
     Logo->repaint();
     ReadProgramVersion(programFile);
@@ -211,7 +410,9 @@ StartupResult runStartup(const QString &programFile, const QStringList &argument
     }
     Logo->setStatus(QStringLiteral("Initialize..."));
     SessionLog.clear();
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorlane VRL"));
+    // The application's title. Not its display name: the desktop would append that to every
+    // window title, and the main window's caption already begins with it.
+    QCoreApplication::setApplicationName(QStringLiteral("Vorlane VRL"));
     for (const StartupStep &step : startupSteps()) {
         if (step.create)
             step.create();
@@ -232,10 +433,22 @@ StartupResult runStartup(const QString &programFile, const QStringList &argument
     return StartupResult::Running;
 }
 
+void OpenToolSession(const QString &programDir)
+{
+    ProgramDir = withTrailingSlash(programDir);
+    for (const auto &create : {createMainForm, createLoadProject, createNewTemplate, createProjectTransfer,
+                               createDesignSurface, createArchiveProgress, createBuildSettings, createTemplateGallery,
+                               createEnvironmentFolders})
+        RegisterDesignerWindow(create());
+    createWindowSettings();
+}
+
 void shutdownForms()
 {
+    ClearDesignerWindows();
     delete Form1;
     Form1 = nullptr;
+    CodEdit = nullptr;   // owned by the main window
     DesignFormStore().clear();
     BuildFormStore().clear();
 }

@@ -15,6 +15,10 @@ class TForm1;
 void ReadStartupConfig(const QString &programDir);
 // ProgramVersion from the program file; the splash gets it and the file's date.
 void ReadProgramVersion(const QString &programFile);
+// Qt's own texts (standard buttons, Qt's dialogs) in the interface language: the code in
+// parentheses at the end of the language name ("Russian (RU)" is "ru"); "" when there is none.
+QString qtLanguageCode(const QString &languageName);
+void InstallQtTranslations(const QString &languageName);
 // ScriptVersion from run.dll beside the program; false (after the message) when it is missing.
 bool CheckRuntimeModule(const QString &programDir);
 
@@ -34,6 +38,12 @@ enum class StartupResult { Running, Stopped };
 // Runs start-up for the program file (ProgramDir is its folder) and the command line (program
 // name not included). When it returns Running, Form1 is shown and the event loop may run.
 StartupResult runStartup(const QString &programFile, const QStringList &arguments);
+
+// The designer's windows for vrltool, offscreen: the main window, the surface, the project
+// dialogs and the compile settings, made as start-up makes them but without the splash and
+// without touching the program folder (its working project, default form files, config.ini
+// and Close.sys stay as they are). shutdownForms ends the session.
+void OpenToolSession(const QString &programDir);
 
 // Frees the windows start-up made (tests; the program ends with its process).
 void shutdownForms();

@@ -13,7 +13,9 @@ TVLNBrowser::TVLNBrowser(QWidget *parent)
     QFont f(QStringLiteral("Century Gothic"));
     f.setPointSize(18);
     putFont(f);
-    putColor(clBtnFace);
+    // White text needs a dark ground to be read; the light face colour of other controls
+    // made it all but vanish.
+    putColor(kPlaceholderColor);
     setFontColor(clWhite);
     setText(QStringLiteral("Web Browser"));
 }

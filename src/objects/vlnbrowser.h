@@ -20,6 +20,9 @@ class TVLNBrowser : public QLabel, public DesignObject {
     VRL_PROP(bool, Fix)
 
 public:
+    // The placeholder's ground: a dark grey under the white caption.
+    static constexpr TColor kPlaceholderColor = 0x505050;
+
     explicit TVLNBrowser(QWidget *parent = nullptr);
 
     QString getCaption() const { return text(); }

@@ -1,16 +1,23 @@
 #pragma once
 // TVLNVideo: a video window with a player of its own. What the player cannot do here (balance,
 // DVD volumes) is kept as a stored value or fails quietly.
-#include <QVideoWidget>
+//
+// A video surface is a native window of its own, which the form cannot clip and which moves
+// with the top-level window rather than with the form. So the object is a plain widget that
+// draws a placeholder (a film symbol and its name) like every other object, and gets its video
+// surface only while a video plays.
+#include <QPointer>
+#include <QWidget>
 
 #include "objects/designobject.h"
 
 class QAudioOutput;
 class QMediaPlayer;
+class QVideoWidget;
 
 namespace vrl {
 
-class TVLNVideo : public QVideoWidget, public DesignObject {
+class TVLNVideo : public QWidget, public DesignObject {
     Q_OBJECT
     VRL_CONTROL_PROPS
     VRL_PROP(int, Color)
@@ -55,13 +62,21 @@ public:
     Q_INVOKABLE void Clear();
 
     QMediaPlayer *player() const { return m_player; }
+    // The video surface; nullptr while no video plays.
+    QVideoWidget *videoSurface() const;
 
 protected:
     void colorsChanged() override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showVideoSurface();
+    void dropVideoSurface();
+
     QMediaPlayer *m_player;
     QAudioOutput *m_audio;
+    QPointer<QVideoWidget> m_surface;
     QString m_dvdName;
     int m_volume = 10000, m_balance = 0;
     bool m_active = false;

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <filesystem>
+#include <system_error>
+
 namespace vrl {
 
 QString openErrorMessage(const QString &path, const QString &reason)
@@ -15,6 +18,11 @@ QString openErrorMessage(const QString &path, const QString &reason)
 QString createErrorMessage(const QString &path, const QString &reason)
 {
     return QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
+}
+
+QString readErrorMessage(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Cannot read file \"%1\". %2").arg(path, reason);
 }
 
 QByteArray readFileBytes(const QString &path)
@@ -35,6 +43,15 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
         throw EFCreateError(createErrorMessage(path, file.errorString()));
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw EFCreateError(createErrorMessage(path, file.errorString()));
+}
+
+void replaceFile(const QString &finished, const QString &target)
+{
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(finished.toStdU16String()),
+                            std::filesystem::path(target.toStdU16String()), error);
+    if (error)
+        throw EFCreateError(createErrorMessage(target, QString::fromLocal8Bit(error.message())));
 }
 
 } // namespace vrl

@@ -1,6 +1,7 @@
 #include "platform/zip.h"
 
 #include "platform/safepath.h"
+#include "text/cp1251.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,17 +72,28 @@ QString damagedMessage(const QString &archive, const QString &entry, const QStri
 
 } // namespace
 
-ZipArchive::ZipArchive(const QString &path) : m_path(path)
+ZipArchive::ZipArchive(const QString &path, qint64 dataOffset) : m_path(path)
 {
-    int code = 0;
-    m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip_error_t error;
+    zip_error_init(&error);
+    if (dataOffset <= 0) {
+        int code = 0;
+        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+        if (!m_zip)
+            zip_error_set(&error, code, 0);
+    } else if (zip_source_t *window = zip_source_file_create(QFile::encodeName(path).constData(),
+                                                            zip_uint64_t(dataOffset), -1, &error)) {
+        // The archive as it starts after the data in front, so that its offsets fit.
+        m_zip = zip_open_from_source(window, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        if (!m_zip)
+            zip_source_free(window);
+    }
     if (!m_zip) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
         const QString reason = zipErrorText(&error);
         zip_error_fini(&error);
         throw EZipError(QStringLiteral("Невозможно открыть архив \"%1\": %2").arg(path, reason));
     }
+    zip_error_fini(&error);
     const zip_int64_t count = zip_get_num_entries(m_zip, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         ZipEntry entry;
@@ -90,8 +102,12 @@ ZipArchive::ZipArchive(const QString &path) : m_path(path)
         entry.isFolder = entry.name.endsWith(QLatin1Char('/'));
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(m_zip, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
-            entry.size = st.size;
+        if (zip_stat_index(m_zip, zip_uint64_t(i), 0, &st) == 0) {
+            if (st.valid & ZIP_STAT_SIZE)
+                entry.size = st.size;
+            if (st.valid & ZIP_STAT_ENCRYPTION_METHOD)
+                entry.isEncrypted = st.encryption_method != ZIP_EM_NONE;
+        }
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
         if (zip_file_get_external_attributes(m_zip, zip_uint64_t(i), 0, &opsys, &attributes) == 0
@@ -165,7 +181,33 @@ void ZipArchive::checkEntries(const QString &folder) const
     }
 }
 
-void ZipArchive::extractAll(const QString &folder, const PermissionsLookup &permissions)
+namespace {
+
+// An entry opened for reading: asks for passwords as long as the hook gives them.
+// nullptr when the entry is to be skipped.
+zip_file_t *openEntry(zip *archive, zip_uint64_t index, const ZipEntry &entry, const ZipExtractEvents &events,
+                      const QString &archivePath)
+{
+    zip_file_t *in = zip_fopen_index(archive, index, 0);
+    bool retry = false;
+    while (!in && events.password) {
+        const int code = zip_error_code_zip(zip_get_error(archive));
+        if (code != ZIP_ER_NOPASSWD && code != ZIP_ER_WRONGPASSWD)
+            break;
+        const std::optional<QString> password = events.password(entry, retry);
+        if (!password)
+            return nullptr;
+        in = zip_fopen_index_encrypted(archive, index, 0, toCp1251(*password).constData());
+        retry = true;
+    }
+    if (!in)
+        throw EZipError(damagedMessage(archivePath, entry.name, zipErrorText(zip_get_error(archive))));
+    return in;
+}
+
+} // namespace
+
+bool ZipArchive::extractAll(const QString &folder, const PermissionsLookup &permissions, const ZipExtractEvents &events)
 {
     // Every entry is checked before anything is written.
     checkEntries(folder);
@@ -176,7 +218,10 @@ void ZipArchive::extractAll(const QString &folder, const PermissionsLookup &perm
     if (!QDir().mkpath(folder))
         throw EZipError(QStringLiteral("Невозможно создать папку \"%1\"").arg(folder));
 
+    const auto cancelled = [&events] { return events.cancelled && events.cancelled(); };
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (cancelled())
+            return false;
         const ZipEntry &e = m_entries.at(i);
         const QString &rel = targets.at(i);
         if (rel.isEmpty())
@@ -201,9 +246,11 @@ void ZipArchive::extractAll(const QString &folder, const PermissionsLookup &perm
         if (!mode && e.unixMode)
             mode = permissionsFromMode(*e.unixMode);
 
-        zip_file_t *in = zip_fopen_index(m_zip, zip_uint64_t(i), 0);
+        if (events.beginFile)
+            events.beginFile(e);
+        zip_file_t *in = openEntry(m_zip, zip_uint64_t(i), e, events, m_path);
         if (!in)
-            throw EZipError(damagedMessage(m_path, e.name, zipErrorText(zip_get_error(m_zip))));
+            continue;
         QSaveFile out(dest);
         if (!out.open(QIODevice::WriteOnly)) {
             zip_fclose(in);
@@ -211,10 +258,19 @@ void ZipArchive::extractAll(const QString &folder, const PermissionsLookup &perm
         }
         QByteArray buffer(256 * 1024, Qt::Uninitialized);
         QString failure;
+        bool keep = true;
         while (true) {
+            if (cancelled()) {
+                keep = false;
+                break;
+            }
             const zip_int64_t n = zip_fread(in, buffer.data(), zip_uint64_t(buffer.size()));
             if (n < 0) {
-                failure = damagedMessage(m_path, e.name, zipErrorText(zip_file_get_error(in)));
+                // libzip checks the CRC when the data ends, so everything has been read then.
+                if (zip_error_code_zip(zip_file_get_error(in)) == ZIP_ER_CRC && events.keepCorrupted)
+                    keep = events.keepCorrupted(e);
+                else
+                    failure = damagedMessage(m_path, e.name, zipErrorText(zip_file_get_error(in)));
                 break;
             }
             if (n == 0)
@@ -223,17 +279,24 @@ void ZipArchive::extractAll(const QString &folder, const PermissionsLookup &perm
                 failure = QStringLiteral("Невозможно записать файл \"%1\": %2").arg(dest, out.errorString());
                 break;
             }
+            if (events.progress)
+                events.progress(quint64(n));
         }
         zip_fclose(in);
         if (!failure.isEmpty()) {
             out.cancelWriting(); // the partial file never takes the place of the target
             throw EZipError(failure);
         }
+        if (!keep) {
+            out.cancelWriting();
+            continue;
+        }
         if (!out.commit())
             throw EZipError(QStringLiteral("Невозможно записать файл \"%1\": %2").arg(dest, out.errorString()));
         if (mode)
             QFile::setPermissions(dest, *mode);
     }
+    return !cancelled();
 }
 
 } // namespace vrl

@@ -5,11 +5,43 @@
 #include "text/exceptions.h"
 #include "text/numbers.h"
 
+#include <algorithm>
+
 namespace vrl::formfile {
 
 QString objectSection(int number)
 {
     return kObjectSectionPrefix + QString::number(number);
+}
+
+int objectCount(const TVirtualIniFile &store)
+{
+    int highest = 0;
+    for (const QString &section : store.readSections())
+        if (startsWithText(section, kObjectSectionPrefix)) {
+            bool ok = false;
+            const int n = section.mid(kObjectSectionPrefix.size()).toInt(&ok);
+            if (ok && n > highest)
+                highest = n;
+        }
+    return std::min(store.readInteger(kMainSection, key::obj_count, 0), highest);
+}
+
+QString formFileFault(const QByteArray &bytes)
+{
+    if (bytes.contains('\0'))
+        return QStringLiteral("it holds binary data, not text");
+    TVirtualIniFile store;
+    store.loadFromBytes(bytes);
+    for (const QString &section : store.readSections())
+        if (sameText(section, kMainSection))
+            return {};
+    return QStringLiteral("it has no [main] section");
+}
+
+QString notAFormMessage(const QString &path, const QString &fault)
+{
+    return QStringLiteral("Form file \"%1\" is not a form: %2.").arg(path, fault);
 }
 
 FormSettings readFormSettings(const TVirtualIniFile &store, const QString &makerSite)

@@ -28,6 +28,15 @@ inline constexpr QLatin1StringView kObjectSectionPrefix{"obj_"};
 // "obj_" followed by the object's number (1 for the first object).
 QString objectSection(int number);
 
+// The number of objects a reader takes from a store: obj_count of main (default 0), but no
+// more than the highest obj_ section present, whatever obj_count claims.
+int objectCount(const TVirtualIniFile &store);
+// Why the bytes of a form file are no form ("" when they are one): a zero byte (no text), or
+// no section main (every form file the designer writes has one).
+QString formFileFault(const QByteArray &bytes);
+// "Form file "<path>" is not a form: <fault>."
+QString notAFormMessage(const QString &path, const QString &fault);
+
 // A complete save never writes object sections beyond this number, nor erases any.
 inline constexpr int kLastObjectSection = 4999;
 

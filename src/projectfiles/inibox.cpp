@@ -37,6 +37,12 @@ TVirtualIniFile &TIniBox::ini(const QString &name)
     return i >= 0 ? *m_stores[size_t(i)] : put(name);
 }
 
+TVirtualIniFile *TIniBox::find(const QString &name) const
+{
+    const int i = m_names.indexOf(name);
+    return i >= 0 ? m_stores[size_t(i)].get() : nullptr;
+}
+
 void TIniBox::loadFile(const QString &name, const QString &fileName)
 {
     ini(name).loadFromFile(fileName);

@@ -24,6 +24,8 @@ public:
     TVirtualIniFile &item(int index) const;
     // The store of that name, created empty when there is none. Never fails.
     TVirtualIniFile &ini(const QString &name);
+    // The store of that name (any case); nullptr when there is none. Never creates one.
+    TVirtualIniFile *find(const QString &name) const;
     // Replaces the content of the named store (created when missing) by the file's; the
     // file-open error reaches the caller and the store then keeps its content.
     void loadFile(const QString &name, const QString &fileName);

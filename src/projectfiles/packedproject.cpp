@@ -83,13 +83,38 @@ QString packedEntryPath(const QString &entryName)
     return fromStoredPath(mapped);
 }
 
+namespace {
+
+QString unsafeEntryMessage(const QString &entryName)
+{
+    return QStringLiteral("The packed project holds an unsafe entry name: \"%1\"").arg(entryName);
+}
+
+} // namespace
+
+TStreamDirector readPackedProjectFile(const QString &fileName)
+{
+    TStreamDirector container;
+    try {
+        container.LoadFromStream(readFileBytes(fileName));
+    } catch (const EFOpenError &) {
+        throw;
+    } catch (const Exception &e) {
+        throw EReadError(readErrorMessage(fileName, e.message()));
+    }
+    for (const TStreamItem &item : container.Items())
+        if (packedEntryPath(item.Name).isEmpty())
+            throw EReadError(readErrorMessage(fileName, unsafeEntryMessage(item.Name)));
+    return container;
+}
+
 void unpackProject(const TStreamDirector &container, const QString &folder)
 {
     QStringList paths;
     for (const TStreamItem &item : container.Items()) {
         const QString path = packedEntryPath(item.Name);
         if (path.isEmpty())
-            throw EFCreateError(QStringLiteral("The packed project holds an unsafe entry name: \"%1\"").arg(item.Name));
+            throw EFCreateError(unsafeEntryMessage(item.Name));
         paths << path;
     }
     for (size_t i = 0; i < container.Items().size(); ++i) {

@@ -24,6 +24,10 @@ TStreamDirector packProjectFolder(const QString &projectDir, const PackObserver 
 // separators; empty when the name (before or after mapping) is no safe relative name.
 QString packedEntryPath(const QString &entryName);
 
+// Reads a packed project file whose every entry name is safe. Errors name the file:
+// EFOpenError when it cannot be read, EReadError when it is damaged or holds an unsafe name.
+TStreamDirector readPackedProjectFile(const QString &fileName);
+
 // Writes every entry of the container into the folder (created when missing). An entry whose
 // name is not safe is refused: EFCreateError naming it, before anything is written.
 void unpackProject(const TStreamDirector &container, const QString &folder);

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <iterator>
+
 namespace vrl {
 
 namespace {
@@ -128,6 +130,14 @@ ProjectSettings readProjectConfigFile(const QString &path)
     if (QFileInfo::exists(path))
         ini.loadFromFile(path);
     return readProjectConfig(ini);
+}
+
+int CharSetIndexToCode(int index)
+{
+    // The numbers of the names in kCharSetNames.
+    constexpr int kCodes[] = {0, 178, 186, 136, 1, 238, 134, 161, 129, 177, 130, 77, 255, 204, 128, 2, 222, 162};
+    static_assert(std::size(kCodes) == std::size(kCharSetNames));
+    return index >= 0 && index < int(std::size(kCodes)) ? kCodes[index] : 0;
 }
 
 void WriteProjectConfig(const QString &path, const ProjectSettings &settings,

@@ -77,6 +77,17 @@ int loadingSleepFromText(const QString &text);
 inline int hueOffsetFromTrackBar(int position) { return position * 10; }
 inline int hueTrackBarFromOffset(int degrees) { return degrees / 10; }
 
+// The character-set list of the settings and language dialogs, in index order (0 to 17).
+inline constexpr const char *kCharSetNames[] = {
+    "ANSI_CHARSET",     "ARABIC_CHARSET",  "BALTIC_CHARSET",     "CHINESEBIG5_CHARSET", "DEFAULT_CHARSET",
+    "EASTEUROPE_CHARSET", "GB2312_CHARSET", "GREEK_CHARSET",     "HANGEUL_CHARSET",     "HEBREW_CHARSET",
+    "JOHAB_CHARSET",    "MAC_CHARSET",     "OEM_CHARSET",        "RUSSIAN_CHARSET",     "SHIFTJIS_CHARSET",
+    "SYMBOL_CHARSET",   "THAI_CHARSET",    "TURKISH_CHARSET",
+};
+// The Windows character-set number of a list index (4 gives 1, 13 gives 204); an index
+// outside the list gives 0, as index 0 does.
+int CharSetIndexToCode(int index);
+
 // The settings as a store, sections and keys in the order of the file.
 void fillProjectConfig(TVirtualIniFile &store, const ProjectSettings &settings);
 // Every key read with its default.

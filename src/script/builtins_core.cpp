@@ -35,13 +35,7 @@ QChar BuiltinCall::character(int k) const
 
 bool textToBool(const QString &text)
 {
-    if (text.compare(QStringLiteral("TRUE"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (text.compare(QStringLiteral("FALSE"), Qt::CaseInsensitive) == 0)
-        return false;
-    if (const auto number = tryStrToFloat(text))
-        return *number != 0;
-    throw EConvertError(u'\'' + text + QStringLiteral("' is not a valid boolean value"));
+    return strToBool(text);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "script/commands.h"
 #include "script/expressions.h"
 #include "script/fields.h"
+#include "script/publishedtext.h"
 #include "script/scriptclasses.h"
 #include "script/values.h"
 #include "text/casefold.h"
@@ -16,7 +17,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaProperty>
 #include <QRegularExpression>
 
 #include <dlfcn.h>
@@ -27,40 +27,7 @@ namespace vrl::script {
 
 namespace {
 
-// A path as a script writes it; "\" separators of Windows paths are accepted too.
-QString scriptPath(const QString &path)
-{
-    if (!path.contains(u'\\') || QFileInfo::exists(path))
-        return path;
-    QString native = path;
-    return native.replace(u'\\', u'/');
-}
-
 // ---- groups ----
-
-// A published property's value as text: a Qt property or a dynamic one, matched without
-// regard to case; "Name" is the object name.
-bool propertyText(QObject *o, const QString &name, QString &value)
-{
-    const QMetaObject *meta = o->metaObject();
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-        const QMetaProperty p = meta->property(i);
-        if (sameText(QString::fromLatin1(p.name()), name)) {
-            value = p.read(o).toString();
-            return true;
-        }
-    }
-    for (const QByteArray &dynamic : o->dynamicPropertyNames())
-        if (sameText(QString::fromLatin1(dynamic), name)) {
-            value = o->property(dynamic.constData()).toString();
-            return true;
-        }
-    if (sameText(name, QStringLiteral("Name"))) {
-        value = o->objectName();
-        return true;
-    }
-    return false;
-}
 
 QString makeGroup(const BuiltinCall &c, const QString &property, const std::function<bool(const QString &)> &matches)
 {
@@ -100,7 +67,7 @@ QString loadLibrary(const BuiltinCall &c)
     const QString name = c.text(1);
     if (name.isEmpty())
         return QStringLiteral("0");
-    void *handle = dlopen(QFile::encodeName(scriptPath(name)).constData(), RTLD_NOW | RTLD_LOCAL);
+    void *handle = dlopen(QFile::encodeName(ScriptFilePath(name)).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         return QStringLiteral("0");
     ModuleTable &t = moduleTable();
@@ -203,8 +170,7 @@ void addObjectBuiltins(BuiltinTable &t)
         return CreateObjectByTypeName(QStringLiteral("NEW") + upperCase(c.text(1)));
     });
     alias({"#FIND_OBJECT", "#FIND_OBJ"}, [](const BuiltinCall &c) {
-        QString property;
-        QObject *o = c.e.host().findObjectByPath(c.text(1) + QStringLiteral(".x"), property);
+        QObject *o = c.e.host().findComponentByPath(c.text(1));
         return o ? referenceText(ControlMark, c.e.objects().control(o).get()) : NilReference;
     });
 
@@ -225,7 +191,7 @@ void addObjectBuiltins(BuiltinTable &t)
         });
     });
     alias({"#FILE"}, [](const BuiltinCall &c) {
-        const QString file = scriptPath(c.text(1));
+        const QString file = ScriptFilePath(c.text(1));
         return newArray(c, [&file](TArrayList &a) { a.SetFile(file); });
     });
     alias({"#STR_ARRAY", "#EXPLODE", "#SPLIT"}, [](const BuiltinCall &c) { return split(c, false); });
@@ -250,13 +216,13 @@ void addObjectBuiltins(BuiltinTable &t)
     // Files and modules.
     alias({"#STR_FILE"}, [](const BuiltinCall &c) {
         QString out;
-        for (const QString &line : splitLines(fromCp1251(readFileBytes(scriptPath(c.text(1))))))
+        for (const QString &line : splitLines(fromCp1251(readFileBytes(ScriptFilePath(c.text(1))))))
             out += line + QStringLiteral("\r\n");
         return out;
     });
     alias({"#FILE_STR"}, [](const BuiltinCall &c) {
         const QString text = c.text(1);
-        const QString file = scriptPath(c.text(2));
+        const QString file = ScriptFilePath(c.text(2));
         try {
             writeFileAtomically(file, toCp1251(joinLines(splitLines(text))));
         } catch (const Exception &) {
@@ -280,10 +246,10 @@ void addObjectBuiltins(BuiltinTable &t)
 
     // Tests.
     alias({"#FILEEXISTS", "#FILE_EXISTS"}, [](const BuiltinCall &c) {
-        return BoolToText(QFileInfo(scriptPath(c.text(1))).isFile());
+        return BoolToText(QFileInfo(ScriptFilePath(c.text(1))).isFile());
     });
     alias({"#DIREXISTS", "#DIRECTORYEXISTS", "#DIR_EXISTS", "#DIRECTORY_EXISTS"}, [](const BuiltinCall &c) {
-        return BoolToText(QFileInfo(scriptPath(c.text(1))).isDir());
+        return BoolToText(QFileInfo(ScriptFilePath(c.text(1))).isDir());
     });
     alias({"#DEFINED"}, [](const BuiltinCall &c) { return BoolToText(c.e.FindConstant(c.text(1)) >= 0); });
     alias({"#ISSET"}, [](const BuiltinCall &c) {

@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace vrl::script {
 
+class PObj;
 class ScriptEngine;
 
 // MESSAGE kinds 1 to 4.
@@ -46,10 +48,15 @@ public:
     // LOAD_FORM: the form takes the active form's place (mode 1: left and top, 2: also the
     // size) and every other form is hidden.
     virtual void loadForm(const QString &name, int64_t mode) = 0;
+    // The script timer object of SETTIMER, SETTIMEOUT and their built-ins. The default makes a
+    // script object with FuncName, Interval and IsOut and hands its tick to setTimer; a host with
+    // timers of its own makes its own timer object.
+    virtual std::shared_ptr<PObj> createScriptTimer(ScriptEngine &engine, const QString &functionText,
+                                                    int64_t interval, bool oneShot);
     // A timer that calls tick every interval milliseconds (once when oneShot); tick gives false
-    // once the script's timer object is gone, and the timer then stops.
+    // once the script's timer object is gone, and the timer then stops. Nothing by default.
     virtual void setTimer(const QString &functionText, int64_t interval, bool oneShot,
-                          std::function<bool()> tick) = 0;
+                          std::function<bool()> tick);
 };
 
 // The command host of the engine's host, or a stand-in that does nothing.

@@ -466,35 +466,9 @@ QStringList LoadIncludeFile(const QString &path, const QString &shownName)
     }
 }
 
-// A script timer: a script object whose FuncName is evaluated on each tick. The registry
-// holds it; when it goes (a script frees it, or the engine ends), the ticks find nothing.
 std::shared_ptr<PObj> CreateScriptTimer(ScriptEngine &e, const QString &function, int64_t interval, bool oneShot)
 {
-    auto timer = e.objects().add(std::make_shared<PObj>(e));
-    timer->SetPropVal(QStringLiteral("FuncName"), function);
-    timer->SetPropVal(QStringLiteral("Interval"), QString::number(interval));
-    timer->SetPropVal(QStringLiteral("IsOut"), oneShot ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-    std::weak_ptr<PObj> weak = timer;
-    commandHost(e).setTimer(function, interval, oneShot, [weak, oneShot] {
-        const auto self = weak.lock();
-        if (!self || self->isFreed())
-            return false;
-        ScriptEngine &engine = self->engine();
-        CurrentEngineScope current(engine);
-        const QString text = self->GetPropVal(QStringLiteral("FuncName"));
-        try {
-            engine.currentScope()->SetVar(QStringLiteral("$SELF"), referenceText(ScriptObjectMark, self.get()));
-            EvaluateToString(text);
-        } catch (const EAbort &) {
-        } catch (const Exception &error) {
-            if (engine.showError)
-                commandHost(engine).scriptError(engine.host(), text, error.message(), engine.currentLine);
-        }
-        if (oneShot)
-            engine.objects().remove(self.get());
-        return !oneShot;
-    });
-    return timer;
+    return commandHost(e).createScriptTimer(e, function, interval, oneShot);
 }
 
 namespace {

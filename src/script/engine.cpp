@@ -45,10 +45,12 @@ ScriptEngine::ScriptEngine(ScriptHost *host)
     m_current = m_scopes.front().get();
     m_global = std::make_unique<TVarList>(*this);
     liveEngines().push_back(this);
+    m_host->engineStarted(*this);
 }
 
 ScriptEngine::~ScriptEngine()
 {
+    m_host->engineStopped(*this);
     auto &live = liveEngines();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     if (g_current == this)
@@ -354,5 +356,13 @@ CallFrameScope::~CallFrameScope()
         m_engine.frameNames.removeLast();
 }
 
+
+QString ScriptFilePath(const QString &path)
+{
+    if (!path.contains(u'\\') || QFileInfo::exists(path))
+        return path;
+    QString native = path;
+    return native.replace(u'\\', u'/');
+}
 
 } // namespace vrl::script

@@ -294,6 +294,8 @@ private:
 // The first existing file of: base folder + name, the name, program folder + name, drive root +
 // name; the name unchanged when none exists.
 QString ResolveScriptPath(const QString &name);
+// A file path as a script writes it: "\" separators of Windows paths are accepted too.
+QString ScriptFilePath(const QString &path);
 
 // The error box text.
 QString scriptErrorText(const QString &lineText, const QString &message, int lineIndex);

@@ -200,6 +200,10 @@ int ScriptHost::consoleCodePage()
 #endif
 }
 
+void ScriptHost::engineStarted(ScriptEngine &) {}
+
+void ScriptHost::engineStopped(ScriptEngine &) {}
+
 QString ScriptHost::objectPathValue(const QString &)
 {
     return QStringLiteral("%%none%%");
@@ -209,6 +213,12 @@ QObject *ScriptHost::findObjectByPath(const QString &, QString &property)
 {
     property.clear();
     return nullptr;
+}
+
+QObject *ScriptHost::findComponentByPath(const QString &path)
+{
+    QString property;
+    return findObjectByPath(path + QStringLiteral(".x"), property);
 }
 
 QString ScriptHost::getControlProperty(QObject *, const QString &)

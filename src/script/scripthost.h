@@ -12,6 +12,8 @@
 
 namespace vrl::script {
 
+class ScriptEngine;
+
 // The buttons of the script-error box. Escape or closing the box counts as Ignore.
 enum class ErrorChoice { Ignore = 0, Retry = 1, Abort = 2 };
 
@@ -43,11 +45,19 @@ public:
     virtual int systemLanguageId();
     virtual int consoleCodePage();
 
+    // An engine made with this host starts and stops; hosts that run scripts from events of
+    // their own (controls, timers) keep track of the engines they serve.
+    virtual void engineStarted(ScriptEngine &engine);
+    virtual void engineStopped(ScriptEngine &engine);
+
     // Controls and forms of the running program; the core has none.
     // The value of an object path such as FORM1.BUTTON1.CAPTION, or "%%none%%".
     virtual QString objectPathValue(const QString &path);
     // The form or control an object path names, and the property part after it; nullptr when none.
     virtual QObject *findObjectByPath(const QString &path, QString &property);
+    // The form or control a path names (#FIND_OBJECT); nullptr when none. The default takes
+    // the object of findObjectByPath.
+    virtual QObject *findComponentByPath(const QString &path);
     virtual QString getControlProperty(QObject *control, const QString &name);
     virtual void setControlProperty(QObject *control, const QString &name, const QString &value);
     virtual void runControlMethod(QObject *control, const QString &method);

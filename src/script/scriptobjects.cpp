@@ -266,7 +266,7 @@ void ObjectRegistry::releaseIfUnused(int64_t id)
 {
     const auto it = m_objects.find(id);
     if (it != m_objects.end() && it->second->kind() != ScriptObject::Kind::Control
-        && it->second.use_count() == 1)
+        && !it->second->m_keptUntilFreed && it->second.use_count() == 1)
         remove(it->second.get());
 }
 

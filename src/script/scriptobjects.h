@@ -40,12 +40,16 @@ public:
     int64_t id() const { return m_id; }
     // True once the object left the registry (freed by a script); holders treat it as nothing.
     bool isFreed() const { return m_freed; }
+    // An object that lives on by itself (a running timer) stays until a script frees it, even
+    // when no variable refers to it any more.
+    void keepUntilFreed() { m_keptUntilFreed = true; }
 
 private:
     friend class ObjectRegistry;
     Kind m_kind;
     int64_t m_id = 0;
     bool m_freed = false;
+    bool m_keptUntilFreed = false;
 };
 
 // The script array: ordered keys and values with a cursor. Keys are found through a hashed

@@ -1,8 +1,18 @@
 #include "scriptqt/qtscripthost.h"
 
+#include "objects/objectregistry.h"
+#include "script/engine.h"
+#include "scriptqt/scripttimer.h"
 #include "text/casefold.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QEventLoop>
@@ -13,8 +23,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <algorithm>
-#include <limits>
 
 namespace vrl::script {
 
@@ -72,6 +80,17 @@ QtScriptHost::QtScriptHost(QObject *parent) : QObject(parent) {}
 
 QtScriptHost::~QtScriptHost() = default;   // timers are children and go with the host
 
+void QtScriptHost::engineStarted(ScriptEngine &engine)
+{
+    m_controls.engineStarted(engine);
+    registerTimerClass(engine, this);
+}
+
+void QtScriptHost::engineStopped(ScriptEngine &engine)
+{
+    m_controls.engineStopped(engine);
+}
+
 ErrorChoice QtScriptHost::askScriptError(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text,
@@ -117,8 +136,8 @@ void QtScriptHost::closeForms()
 {
     if (QWidget *w = QApplication::activeWindow())
         w->close();
-    if (m_mainForm)
-        m_mainForm->close();
+    if (QWidget *main = m_controls.mainForm())
+        main->close();
 }
 
 void QtScriptHost::minimizeApplication()
@@ -163,14 +182,6 @@ void QtScriptHost::showWindow(int64_t handle, int64_t show)
         }
 }
 
-QWidget *QtScriptHost::findForm(const QString &name)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (isForm(w) && sameText(w->objectName(), name))
-            return w;
-    return nullptr;
-}
-
 void QtScriptHost::hideForm(const QString &name, int64_t mode)
 {
     QWidget *form = findForm(name);
@@ -184,14 +195,19 @@ void QtScriptHost::hideForm(const QString &name, int64_t mode)
 
 void QtScriptHost::showForm(const QString &name, int64_t mode)
 {
-    QPointer<QWidget> form = findForm(name);
+    QWidget *form = findForm(name);
     if (!form)
         return;
-    if (mode == 7) {
+    if (mode == 7)
         form->show();
-        return;
-    }
-    // Modal: the caller waits in a nested loop until the form is closed or hidden.
+    else
+        runModal(form);
+}
+
+void QtScriptHost::runModal(QWidget *shown)
+{
+    // The caller waits in a nested loop until the form is closed or hidden.
+    QPointer<QWidget> form = shown;
     const Qt::WindowModality modality = form->windowModality();
     const bool wasVisible = form->isVisible();
     if (wasVisible)
@@ -221,34 +237,95 @@ void QtScriptHost::loadForm(const QString &name, int64_t mode)
             form->setGeometry(r);
     }
     form->show();
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != form && isForm(w) && !sameText(w->objectName(), name))
+    for (QWidget *w : m_controls.forms())
+        if (w != form && !sameText(w->objectName(), name))
             w->hide();
 }
 
-void QtScriptHost::setTimer(const QString &, int64_t interval, bool oneShot, std::function<bool()> tick)
+std::shared_ptr<PObj> QtScriptHost::createScriptTimer(ScriptEngine &engine, const QString &functionText,
+                                                      int64_t interval, bool oneShot)
 {
-    auto *timer = new QTimer(this);
-    timer->setInterval(int(std::clamp<int64_t>(interval, 0, std::numeric_limits<int>::max())));
-    timer->setSingleShot(oneShot);
-    connect(timer, &QTimer::timeout, this, [timer, oneShot, tick = std::move(tick)] {
-        bool alive = false;
-        try {
-            alive = tick();   // reports its own script errors
-        } catch (...) {
-            // Nothing may cross the event loop.
-        }
-        if (oneShot || !alive) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
+    return CreateScriptTimer(engine, this, functionText, interval, oneShot);
+}
+
+QString QtScriptHost::objectPathValue(const QString &path)
+{
+    return m_controls.GetObjectPathValue(path);
+}
+
+QObject *QtScriptHost::findObjectByPath(const QString &path, QString &property)
+{
+    return m_controls.FindObjectByPath(path, property);
+}
+
+QObject *QtScriptHost::findComponentByPath(const QString &path)
+{
+    return m_controls.FindComponentByPath(path);
+}
+
+QString QtScriptHost::getControlProperty(QObject *control, const QString &name)
+{
+    return m_controls.GetObjectValue(control, name);
+}
+
+void QtScriptHost::setControlProperty(QObject *control, const QString &name, const QString &value)
+{
+    m_controls.SetPropertyPath(control, name, value);
+}
+
+void QtScriptHost::runControlMethod(QObject *control, const QString &method)
+{
+    m_controls.RunControlMethod(control, method);
+}
+
+QObject *QtScriptHost::createComponent(const QString &className, QObject *owner)
+{
+    auto *parent = qobject_cast<QWidget *>(owner);
+    if (sameText(className, QStringLiteral("TForm"))) {
+        auto *form = new QWidget;
+        m_controls.addForm(form);
+        return form;
+    }
+    QWidget *made = nullptr;
+    if (isDesignObjectClass(className)) {
+        made = createDesignObject(className, parent);
+    } else {
+        static const struct {
+            const char *name;
+            QWidget *(*make)();
+        } standard[] = {
+            {"TButton", []() -> QWidget * { return new QPushButton; }},
+            {"TEdit", []() -> QWidget * { return new QLineEdit; }},
+            {"TCheckBox", []() -> QWidget * { return new QCheckBox; }},
+            {"TLabel", []() -> QWidget * { return new QLabel; }},
+            {"TMemo", []() -> QWidget * { return new QPlainTextEdit; }},
+            {"TComboBox", []() -> QWidget * { return new QComboBox; }},
+            {"TListBox", []() -> QWidget * { return new QListWidget; }},
+        };
+        for (const auto &s : standard)
+            if (sameText(className, QLatin1String(s.name))) {
+                made = s.make();
+                if (parent)
+                    made->setParent(parent);
+            }
+    }
+    // Owned, not yet placed: the class library shows a control once it has a parent.
+    if (made && parent)
+        made->hide();
+    return made;
+}
+
+QList<QObject *> QtScriptHost::activeFormComponents()
+{
+    return m_controls.components(m_controls.activeForm());
 }
 
 int QtScriptHost::timerCount() const
 {
-    return int(findChildren<QTimer *>(Qt::FindDirectChildrenOnly).size());
+    int running = 0;
+    for (const QTimer *t : findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
+        running += t->isActive() ? 1 : 0;
+    return running;
 }
 
 } // namespace vrl::script

@@ -1,9 +1,12 @@
 #pragma once
-// The script host of a program with widgets: message and error boxes, the program's own forms,
-// timers, beeps and programs started with argument lists. Modal boxes and modal forms run
-// nested event loops, so scripts and timers may run while one waits.
+// The script host of a program with widgets: message and error boxes, the program's own forms
+// and controls (VLNControls), script timers (TimerProc), beeps and programs started with
+// argument lists. Modal boxes and modal forms run nested event loops, so scripts and timers may
+// run while one waits.
+#include "script/builtins.h"
 #include "script/commandhost.h"
 #include "script/scripthost.h"
+#include "scriptqt/controls.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,14 +14,21 @@
 
 namespace vrl::script {
 
-class QtScriptHost : public QObject, public ScriptHost, public ScriptCommandHost {
+class QtScriptHost : public QObject, public ScriptHost, public ScriptCommandHost, public ScriptFormHost {
     Q_OBJECT
 public:
     explicit QtScriptHost(QObject *parent = nullptr);
     ~QtScriptHost() override;
 
+    VLNControls &controls() { return m_controls; }
+    // A form of the program, in creation order; its components come from the lister (else
+    // they are its named descendants).
+    void addForm(QWidget *form, ComponentLister components = {}) { m_controls.addForm(form, std::move(components)); }
     // The application's main form (closed by CLOSE after the active form).
-    void setMainForm(QWidget *form) { m_mainForm = form; }
+    void setMainForm(QWidget *form) { m_controls.setMainForm(form); }
+
+    void engineStarted(ScriptEngine &engine) override;
+    void engineStopped(ScriptEngine &engine) override;
 
     ErrorChoice askScriptError(const QString &text) override;
     void showMessage(const QString &text) override;
@@ -34,15 +44,32 @@ public:
     void hideForm(const QString &name, int64_t mode) override;
     void showForm(const QString &name, int64_t mode) override;
     void loadForm(const QString &name, int64_t mode) override;
-    void setTimer(const QString &functionText, int64_t interval, bool oneShot, std::function<bool()> tick) override;
+    std::shared_ptr<PObj> createScriptTimer(ScriptEngine &engine, const QString &functionText, int64_t interval,
+                                            bool oneShot) override;
 
-    // The first top-level form whose object name matches, without regard to case.
-    static QWidget *findForm(const QString &name);
-    // Timers still running.
+    QString objectPathValue(const QString &path) override;
+    QObject *findObjectByPath(const QString &path, QString &property) override;
+    QObject *findComponentByPath(const QString &path) override;
+    QString getControlProperty(QObject *control, const QString &name) override;
+    void setControlProperty(QObject *control, const QString &name, const QString &value) override;
+    void runControlMethod(QObject *control, const QString &method) override;
+    // Design objects by class name, the class library's TButton, TEdit, TCheckBox, TLabel,
+    // TMemo, TComboBox and TListBox, and TForm. A control made with an owner belongs to that
+    // owner's form and stays hidden until a script gives it a parent.
+    QObject *createComponent(const QString &className, QObject *owner) override;
+
+    QList<QObject *> activeFormComponents() override;
+
+    // Shows a form modally and waits until it is closed or hidden (SHOWFORM, SHOWMODAL).
+    virtual void runModal(QWidget *form);
+
+    // The first form whose object name matches, without regard to case.
+    QWidget *findForm(const QString &name) const { return m_controls.FindFormByName(name); }
+    // Script timers still running.
     int timerCount() const;
 
 private:
-    QPointer<QWidget> m_mainForm;
+    VLNControls m_controls{*this};
 };
 
 } // namespace vrl::script

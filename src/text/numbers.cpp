@@ -303,4 +303,15 @@ double strToFloatDef(const QString &text, double def)
     return tryStrToFloat(text).value_or(def);
 }
 
+bool strToBool(const QString &text)
+{
+    if (text.compare(QStringLiteral("TRUE"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QStringLiteral("FALSE"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (const auto number = tryStrToFloat(text))
+        return *number != 0;
+    throw EConvertError(u'\'' + text + QStringLiteral("' is not a valid boolean value"));
+}
+
 } // namespace vrl

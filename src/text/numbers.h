@@ -30,4 +30,7 @@ double strToFloat(const QString &text);
 std::optional<double> tryStrToFloat(const QString &text);
 double strToFloatDef(const QString &text, double def);
 
+// True or False in any case, or a number (non-zero is true); EConvertError otherwise.
+bool strToBool(const QString &text);
+
 } // namespace vrl

@@ -24,9 +24,7 @@ int runUnpack(const QStringList &args)
         vrl::tool::writeErr(QStringLiteral("usage: vrltool unpack FILE DIR\n"));
         return 2;
     }
-    vrl::TStreamDirector container;
-    container.LoadFromStream(vrl::readFileBytes(args[0]));
-    vrl::unpackProject(container, args[1]);
+    vrl::unpackProject(vrl::readPackedProjectFile(args[0]), args[1]);
     return 0;
 }
 

@@ -8,12 +8,17 @@
 
 using namespace vrl::tool;
 
-static int usage()
+static QString usageText()
 {
     QString text = QStringLiteral("usage: vrltool COMMAND [ARGS]\n");
     for (const Command &c : allCommands())
         text += QStringLiteral("  vrltool %1 %2\n").arg(c.name, c.usage);
-    writeErr(text);
+    return text;
+}
+
+static int usage()
+{
+    writeErr(usageText());
     return 2;
 }
 
@@ -21,6 +26,11 @@ int main(int argc, char **argv)
 {
     if (argc < 2)
         return usage();
+    // "vrltool help": the commands and their arguments on standard output.
+    if (argc == 2 && qstrcmp(argv[1], "help") == 0) {
+        writeOut(usageText().toUtf8());
+        return 0;
+    }
     const Command *command = findCommand(QString::fromUtf8(argv[1]));
     if (!command)
         return usage();

@@ -95,7 +95,7 @@ TEST(BuildTool, BuildsMenuExeWithIconPackerAndPayload)
     ASSERT_TRUE(bytes.endsWith(payload));
     EXPECT_TRUE(bytes.left(bytes.size() - payload.size()).endsWith("UPXMARK"));
     EXPECT_EQ(readBytes(f.program("Temples/packer-args.txt")),
-              "upx\n-9\n" + f.project("Menu.exe").toUtf8() + "\n--compress-icons=0\n");
+              "upx\n-9\n" + f.project("Temp/Menu.exe").toUtf8() + "\n--compress-icons=0\n");
     // The build copy of MainForm carries its scripts after the pre-pass: the program-folder
     // constant and the environment folder's copy below the built program.
     EXPECT_TRUE(payload.contains("$PROG_DIR$\\SETUP.EXE")) << readBytes(f.project("MainForm.vnb")).constData();
@@ -120,6 +120,20 @@ TEST(BuildTool, RuntimeModuleThatIsNoProgramFailsAfterTwentyAttempts)
     }
     want << "Compilation is filied!" << "";
     EXPECT_EQ(QString::fromUtf8(r.out).split(u'\n'), want);
+}
+
+TEST(BuildTool, FormFileOfRandomBytesIsReportedInTheLog)
+{
+    BuildFixture f;
+    QByteArray noise;
+    for (int i = 0; i < 300; ++i)
+        noise.append(char((i * 151 + 7) % 256));
+    BuildFixture::put(f.project("About.vnb"), noise);
+    const ProcessResult r = build(f);
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_TRUE(QString::fromUtf8(r.out).split(u'\n').contains(
+        QStringLiteral("Warning: Form file \"%1\" is not a form: it holds binary data, not text.").arg(f.project("About.vnb"))))
+        << r.out.constData();
 }
 
 TEST(BuildTool, UsageAndMissingProject)

@@ -63,7 +63,7 @@ TEST(ExeBuilder, PackerArgumentsPerLevel)
     const char *levels[] = {"-1", "-4", "-7", "-9"};
     for (int item = 0; item < 4; ++item) {
         b.settings.upxLevel = item;
-        EXPECT_EQ(b.upxArguments(), QStringList({"upx", levels[item], f.project("Menu.exe"), "--compress-icons=0"}));
+        EXPECT_EQ(b.upxArguments(), QStringList({"upx", levels[item], f.project("Temp/Menu.exe"), "--compress-icons=0"}));
     }
     EXPECT_EQ(b.upxProgram(), f.program("Temples/upx.exe"));
 }
@@ -119,6 +119,56 @@ TEST(ExeBuilder, AttachErrorsReachTheCallerAndEndTheRun)
     // A form name that leaves the project folder is refused, not read.
     BuildFixture::put(f.project("Project.vlnpr"), "MainForm\r\n../../secret\r\n");
     EXPECT_THROW(b.Compil(QString()), EFOpenError);
+}
+
+TEST(ExeBuilder, AFailedBuildLeavesThePreviousMenuExeOrNone)
+{
+    // Failing while the records are attached (a form file gone) and in the icon step (a
+    // runtime module that is no program): Menu.exe is as it was, and nothing is left in Temp.
+    const struct {
+        const char *what;
+        const char *previous;
+        bool moduleBroken;
+    } cases[] = {
+        {"attach error, no previous program", nullptr, false},
+        {"attach error, previous program", "the program of the last build", false},
+        {"icon step, previous program", "the program of the last build", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildFixture f;
+        if (c.moduleBroken)
+            BuildFixture::put(f.program("Run.dll"), "no program");
+        else
+            QFile::remove(f.project("About.vnb"));
+        if (c.previous)
+            BuildFixture::put(f.project("Menu.exe"), c.previous);
+        ExeBuilder b = builderFor(f);
+        BuildAttempts = 0;
+        EXPECT_THROW(b.Compil(QString()), Exception);
+        BuildAttempts = 0;
+        if (c.previous)
+            EXPECT_EQ(readBytes(f.project("Menu.exe")), QByteArray(c.previous));
+        else
+            EXPECT_FALSE(QFileInfo::exists(f.project("Menu.exe")));
+        EXPECT_FALSE(QFileInfo::exists(f.project("Temp/Menu.exe")));
+        EXPECT_FALSE(BuildRunning);
+    }
+}
+
+TEST(ExeBuilder, AFormFileThatIsNoFormIsPackedWithAWarning)
+{
+    BuildFixture f;
+    BuildFixture::put(f.project("About.vnb"), "[obj_1]\r\nName=\"Button_1\"\r\n");
+    QStringList log;
+    ExeBuilder b = builderFor(f, &log);
+    BuildAttempts = 0;
+    b.Compil(QString());
+    EXPECT_TRUE(log.contains(QStringLiteral("Warning: Form file \"%1\" is not a form: it has no [main] section.")
+                                 .arg(f.project("About.vnb"))))
+        << log.join(u'\n').toStdString();
+    EXPECT_EQ(log.filter(QStringLiteral("Warning:")).size(), 1);
+    EXPECT_TRUE(readBytes(f.project("Menu.exe")).contains(record("About.vnb", "[obj_1]\r\nName=\"Button_1\"\r\n")));
 }
 
 TEST(ExeBuilder, RepeatRuleCountsSinceTheLastCompileAndRun)

@@ -1,7 +1,6 @@
 #include "build/prebuild.h"
 
 #include "build_fixture.h"
-#include "designer/formio/formio.h"
 
 #include <gtest/gtest.h>
 

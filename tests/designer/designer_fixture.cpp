@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QWindow>
 
@@ -91,9 +92,14 @@ void WindowMouse::drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods)
 
 QString saveScreenshot(QWidget *widget, const QString &fileName)
 {
-    const QString dir = QStringLiteral(VRL_BUILD_DIR "/screenshots");
-    QDir().mkpath(dir);
-    const QString path = dir + u'/' + fileName;
+    // fileName may name a subfolder ("dialogs/about.png").
+    return saveAreaScreenshot(widget, QStringLiteral("designer"), fileName);
+}
+
+QString saveAreaScreenshot(QWidget *widget, const QString &area, const QString &fileName)
+{
+    const QString path = QStringLiteral(VRL_BUILD_DIR "/screenshots/") + area + u'/' + fileName;
+    QDir().mkpath(QFileInfo(path).absolutePath());
     widget->grab().save(path);
     return path;
 }

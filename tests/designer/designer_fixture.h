@@ -5,6 +5,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <ostream>
+
+// Readable texts in test failures.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace vrl::test {
 
 // Shows a top-level widget offscreen and waits until it is exposed.
@@ -30,7 +38,10 @@ private:
     Qt::MouseButtons m_held;
 };
 
-// Writes a picture of a widget under the build folder; returns the file's path.
+// Writes a picture of a widget under the build folder (screenshots/designer/); returns the
+// file's path.
 QString saveScreenshot(QWidget *widget, const QString &fileName);
+// The same under build/screenshots/<area>/.
+QString saveAreaScreenshot(QWidget *widget, const QString &area, const QString &fileName);
 
 } // namespace vrl::test

@@ -365,9 +365,10 @@ TEST_F(SurfaceTest, CreationModeMakesObjectsWhereTheUserPoints)
     EXPECT_EQ(surface->SelBand(), (BandRect{200, 120, 40, 48}));
     mouse->release(QPoint(250, 170));
     EXPECT_EQ(services.created, QList<QPoint>{QPoint(250, 170)});
-    // A click on an object while a class is chosen makes an object, it selects nothing.
-    mouse->click(mouse->at(a, {5, 5}));
-    EXPECT_EQ(services.created.last(), QPoint(16, 16));
+    // A click on an object while a class is chosen makes an object where the click landed, in
+    // the form's coordinates; it selects nothing.
+    mouse->click(mouse->at(a, {5, 7}));
+    EXPECT_EQ(services.created.last(), a->pos() + QPoint(5, 7));
     EXPECT_TRUE(surface->SelectedObjectNames().isEmpty());
 }
 

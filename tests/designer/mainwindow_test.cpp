@@ -3,6 +3,7 @@
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
 #include "designer/mainwindow.h"
+#include "designer/messages.h"
 #include "designer/objectnames.h"
 #include "designer/startup.h"
 #include "designer_fixture.h"
@@ -10,6 +11,11 @@
 #include "platform/files.h"
 #include "projectfiles/packedproject.h"
 #include "projectfiles/projectconfig.h"
+#include "scripteditors/codeeditor.h"
+#include "scripteditors/completionpopup.h"
+#include "scripteditors/objselect.h"
+#include "scripteditors/propobj.h"
+#include "common/modalhook.h"
 #include "startup_fixture.h"
 #include "text/exceptions.h"
 
@@ -18,7 +24,12 @@
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
 
 using namespace vrl;
 using namespace vrl::test;
@@ -111,7 +122,138 @@ TEST_F(MainWindow, PaletteClickPlacesObjectOnGridWithClassSize)
     EXPECT_FALSE(Form1->PaletteButton(QStringLiteral("TVLNButton"))->isChecked());
     EXPECT_EQ(surface->SelectedObjectNames(), QStringList{QStringLiteral("Button_1")});
     EXPECT_EQ(Form1->o_name->text(), QStringLiteral("Button_1"));
-    EXPECT_TRUE(SessionLog.last().endsWith(QStringLiteral(": Created Button_1 is TVLNButton")));
+    // The inspector shows the new object once it is made.
+    const qsizetype created = SessionLog.indexOf(QRegularExpression(QStringLiteral(".*: Created Button_1 is TVLNButton")));
+    ASSERT_GE(created, 0);
+    EXPECT_TRUE(SessionLog.value(created + 1).endsWith(QStringLiteral(": Set Property Button_1 is TVLNButton")));
+}
+
+TEST_F(MainWindow, ClickOnAnObjectWithAClassChosenPlacesTheNewObjectThere)
+{
+    QWidget *memo = place(QStringLiteral("TVLNMemo"), QPoint(16, 16));
+    QWidget *button = place(QStringLiteral("TVLNButton"), QPoint(16, 200));
+    ASSERT_NE(memo, nullptr);
+    ASSERT_NE(button, nullptr);
+    const QRect memoAt = memo->geometry();
+    // The click lands on an object (the memo is made of inner widgets); the new object goes to
+    // the click point in the form's coordinates, snapped to the grid, and nothing else moves.
+    const struct {
+        const char *className;
+        QWidget *onto;
+        QPoint inside;
+    } cases[] = {
+        {"TVLNCombo", memo, {45, 30}},
+        {"TVLNTimer", memo, {70, 60}},
+        {"TVLNLabel", button, {101, 13}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.className);
+        const QPoint at = c.onto->pos() + c.inside;
+        QWidget *made = place(QLatin1String(c.className), at);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(designObjectClassName(made), QLatin1String(c.className));
+        EXPECT_EQ(made->pos(), QPoint(at.x() - at.x() % 8, at.y() - at.y() % 8));
+        EXPECT_EQ(surface->SelectedObjectNames(), QStringList{made->objectName()});
+        EXPECT_TRUE(Form1->c_Cursor->isChecked());
+    }
+    EXPECT_EQ(memo->geometry(), memoAt);
+}
+
+TEST_F(MainWindow, NameFieldComboAndSelectionNameTheSameObject)
+{
+    Form1->SetFormNames({QStringLiteral("MainForm"), QStringLiteral("Form2")});
+    Form1->SwitchToForm(1);
+    place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    QWidget *edit = place(QStringLiteral("TVLNEdit"), QPoint(16, 80));
+    Form1->SwitchToForm(0);
+    place(QStringLiteral("TVLNLabel"), QPoint(16, 16));
+    ASSERT_EQ(Form1->o_name->text(), QStringLiteral("Label_1"));
+
+    const auto expectShown = [this](const QString &name) {
+        EXPECT_EQ(Form1->o_name->text(), name);
+        EXPECT_EQ(Form1->box->currentText(), name);
+        EXPECT_EQ(surface->SelectedObjectNames(), name.isEmpty() ? QStringList() : QStringList{name});
+        EXPECT_EQ(surface->CurrentObject() ? surface->CurrentObject()->objectName() : QString(), name);
+    };
+    // Another form: nothing is selected there, so nothing is named.
+    QTest::mouseClick(Form1->ListForm, Qt::LeftButton, {}, Form1->ListForm->tabRect(1).center());
+    ASSERT_EQ(Form1->ShownFormName(), QStringLiteral("Form2"));
+    expectShown(QString());
+    EXPECT_EQ(Form1->box->count(), 2);
+    // A click on an object names it; a click on the empty form names none again.
+    edit = object(QStringLiteral("Edit_1"));
+    ASSERT_NE(edit, nullptr);
+    mouse->click(mouse->at(edit, {4, 4}));
+    expectShown(QStringLiteral("Edit_1"));
+    mouse->click(mouse->at(surface, {surface->width() - 10, surface->height() - 10}));
+    expectShown(QString());
+    // Deleting the selected object shows (and selects) the last one left.
+    mouse->click(mouse->at(object(QStringLiteral("Edit_1")), {4, 4}));
+    QTest::mouseClick(Form1->a_DelObj, Qt::LeftButton);
+    expectShown(QStringLiteral("Button_1"));
+    QTest::mouseClick(Form1->a_DelObj, Qt::LeftButton);
+    expectShown(QString());
+    // Back on MainForm the label is there but not selected.
+    QTest::mouseClick(Form1->ListForm, Qt::LeftButton, {}, Form1->ListForm->tabRect(0).center());
+    expectShown(QString());
+    EXPECT_EQ(Form1->box->count(), 1);
+}
+
+TEST_F(MainWindow, RightClickSelectsTheObjectAndOpensItsMenu)
+{
+    QWidget *first = place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    QWidget *second = place(QStringLiteral("TVLNLabel"), QPoint(16, 80));
+    selectOnly(first);
+    Form1->SetProp();
+    mouse->press(mouse->at(second, {6, 6}), Qt::RightButton);
+    ASSERT_TRUE(surface->Pop->isVisible());
+    EXPECT_EQ(surface->SelectedObjectNames(), QStringList{QStringLiteral("Label_1")});
+    EXPECT_EQ(surface->CurrentObject(), second);
+    EXPECT_EQ(Form1->o_name->text(), QStringLiteral("Label_1"));
+    // The object's own commands are offered, as for a selected object.
+    for (QAction *a : {surface->MenuItem1, surface->MenuItem4, surface->MenuItem8, surface->N2})
+        EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
+    surface->Pop->hide();
+    mouse->release(mouse->at(second, {6, 6}), Qt::RightButton);
+}
+
+TEST_F(MainWindow, FormTabsShowOnlyTabsThatNameForms)
+{
+    for (const QStringList &forms : {QStringList{QStringLiteral("MainForm")},
+                                     QStringList{QStringLiteral("MainForm"), QStringLiteral("About")}}) {
+        SCOPED_TRACE(forms.join(u',').toStdString());
+        Form1->SetFormNames(forms);
+        QApplication::processEvents();
+        ASSERT_EQ(Form1->ListForm->count(), forms.size());
+        for (int i = 0; i < forms.size(); ++i)
+            EXPECT_EQ(Form1->ListForm->tabText(i), forms[i]);
+        // Beside the last tab the bar is empty: no line that reads as one more tab.
+        const QImage bar = Form1->ListForm->grab().toImage();
+        const int right = Form1->ListForm->tabRect(forms.size() - 1).right() + 2;
+        ASSERT_LT(right, bar.width());
+        const QColor ground = bar.pixelColor(bar.width() - 1, 0);
+        int marks = 0;
+        for (int x = right; x < bar.width(); ++x)
+            for (int y = 0; y < bar.height(); ++y)
+                marks += bar.pixelColor(x, y) != ground;
+        EXPECT_EQ(marks, 0);
+    }
+}
+
+TEST_F(MainWindow, DeleteAndCopyButtonsShowPicturesWithTheirTips)
+{
+    const struct {
+        QToolButton *button;
+        const char *tip;
+    } cases[] = {{Form1->a_DelObj, "Удалить"}, {Form1->a_CopyObj, "Копировать"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tip);
+        EXPECT_FALSE(c.button->icon().isNull());
+        EXPECT_EQ(c.button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        EXPECT_EQ(c.button->toolTip(), QString::fromUtf8(c.tip));
+    }
+    // The two pictures differ.
+    EXPECT_NE(Form1->a_DelObj->icon().pixmap(16).toImage(), Form1->a_CopyObj->icon().pixmap(16).toImage());
 }
 
 TEST_F(MainWindow, AutomaticNamesTakeTheSmallestFreeNumber)
@@ -421,6 +563,91 @@ TEST_F(MainWindow, ScreenshotWithObjectsFromThePalette)
               ProjectDir + QStringLiteral("Res/Buttons/Default.pcx"));
 }
 
+TEST_F(MainWindow, ScreenshotOfEveryClassPlacedByClicksSomeOnOthers)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VRL_TEST_DATA_DIR "/../../data/Temples/Default.pcx"),
+                            path(QStringLiteral("Temples/Default.pcx"))));
+    Form1->resize(1280, 820);
+    surface->resize(860, 560);
+    QApplication::processEvents();
+    // Each class by a palette click; the later ones land on objects made before them.
+    const struct {
+        const char *className;
+        QPoint at;
+    } clicks[] = {
+        {"TVLNBrowser", {16, 16}},   {"TVLNMemo", {312, 16}},    {"TVLNShape", {488, 16}},
+        {"TVLNImage", {568, 16}},    {"TVLNButton", {312, 168}}, {"TVLNBtn", {488, 168}},
+        {"TVLNSkinBtn", {648, 168}}, {"TVLNVideo", {16, 264}},
+        {"TVLNLabel", {40, 120}},    // on the browser
+        {"TVLNTimer", {360, 56}},    // on the memo
+        {"TVLNCombo", {496, 48}},    // on the shape
+        {"TVLNEdit", {536, 184}},    // on the speed button
+        {"TVLNList", {200, 200}},    // on the browser
+        {"TVLNProgress", {96, 280}}, // on the video
+    };
+    QStringList classes;
+    for (const auto &c : clicks) {
+        SCOPED_TRACE(c.className);
+        QWidget *made = place(QLatin1String(c.className), c.at);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(designObjectClassName(made), QLatin1String(c.className));
+        EXPECT_EQ(made->pos(), QPoint(c.at.x() - c.at.x() % 8, c.at.y() - c.at.y() % 8));
+        classes << designObjectClassName(made);
+    }
+    classes.sort();
+    QStringList all = designObjectClassNames();
+    all.removeAll(QStringLiteral("TVLNPanel"));   // made by no command
+    all.sort();
+    EXPECT_EQ(classes, all);
+    EXPECT_EQ(Form1->box->count(), 14);
+    QApplication::processEvents();
+    EXPECT_TRUE(QFile::exists(saveScreenshot(Form1, QStringLiteral("every-class-by-clicks.png"))));
+}
+
+TEST_F(MainWindow, VideoCutByTheFormsEdgeIsClippedLikeOtherObjects)
+{
+    QWidget *video = drawn(QStringLiteral("TVLNVideo"), QPoint(296, 40), QPoint(392, 160));
+    ASSERT_NE(video, nullptr);
+    video->setProperty("Width", 240);   // past the form's right edge
+    ASSERT_GT(video->geometry().right(), surface->width());
+    QApplication::processEvents();
+    // Nothing of its own that the form cannot clip: no video surface while nothing plays.
+    EXPECT_TRUE(video->findChildren<QWidget *>().isEmpty());
+    const QString file = saveScreenshot(Form1, QStringLiteral("video-cut-by-form.png"));
+    const QImage shot(file);
+    const QPoint inside = mouse->at(video, {20, video->height() / 2});
+    const QPoint beyond = mouse->at(surface, {surface->width() + 12, video->y() + video->height() / 2});
+    EXPECT_EQ(shot.pixelColor(inside), toQColor(clBlack));
+    EXPECT_EQ(shot.pixelColor(beyond), Form1->Workspace->palette().color(QPalette::Window));
+}
+
+TEST_F(MainWindow, ExitQuestionSpeaksTheInterfaceLanguage)
+{
+    // A real message box this time, answered by a timer.
+    messageBoxHook = nullptr;
+    QStringList buttons;
+    QString text, file;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer.stop();
+        text = box->text();
+        for (QAbstractButton *b : box->buttons())
+            buttons << b->text();
+        file = saveScreenshot(box, QStringLiteral("exit-question.png"));
+        box->button(QMessageBox::Cancel)->click();
+    });
+    timer.start(10);
+    EXPECT_FALSE(Form1->close());
+    EXPECT_EQ(text, QStringLiteral("Сохранить ваш проект перед выходом?"));
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Да"), QStringLiteral("&Нет"), QStringLiteral("Отмена")}));
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(Form1->isVisible());
+}
+
 // --- forms through their files -----------------------------------------------------------------
 
 TEST_F(MainWindow, FormsComeBackFromTheirFilesAfterAnUnfinishedRun)
@@ -522,8 +749,10 @@ TEST_F(MainWindow, PackedProjectOnTheCommandLineOpens)
     // After an orderly end the working folder is emptied at start; the packed file fills it.
     EXPECT_TRUE(closeWith(QMessageBox::No));
 
+    // The working folder still holds the project list of the last run: its wipe is asked.
+    answer = QMessageBox::Yes;
     ASSERT_TRUE(restart({path(QStringLiteral("elsewhere/My.vln"))}));
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("В папке найден проект VLN, вы хотите удалить все файлы находящиеся в папке?")});
     EXPECT_EQ(ProjectDir, path(QStringLiteral("Project/")));
     EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("MainForm"), QStringLiteral("Second")}));
     EXPECT_EQ(objectNames(), QStringList{QStringLiteral("Button_1")});
@@ -555,13 +784,70 @@ TEST_F(MainWindow, BrokenOrUnsafePackedProjectIsRefusedAndTheDesignerStarts)
             writeFileAtomically(file, c.bytes);
         ASSERT_TRUE(restart({file}));
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_FALSE(messages[0].isEmpty());
+        // The message names the file; the log has it too.
+        EXPECT_TRUE(messages[0].contains(u'"' + file + u'"')) << messages[0].toStdString();
+        EXPECT_TRUE(std::any_of(SessionLog.begin(), SessionLog.end(),
+                                [&](const QString &line) { return line.endsWith(QStringLiteral(": ") + messages[0]); }))
+            << SessionLog.join(u'\n').toStdString();
         EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
         EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
         EXPECT_FALSE(exists(QStringLiteral("Evil.vnf")));
         EXPECT_FALSE(exists(QStringLiteral("Project/Evil.vnf")));
         EXPECT_TRUE(exists(QStringLiteral("Close.sys")));
     }
+}
+
+TEST_F(MainWindow, ScriptEditorsReachTheSurfaceThroughTheMainWindow)
+{
+    // The code editor is made at start-up and lists the surface's user objects only.
+    ASSERT_NE(CodEdit, nullptr);
+    QWidget *button = place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    place(QStringLiteral("TVLNLabel"), QPoint(16, 80));
+    EditorServices &services = *Form1;
+    QStringList names;
+    for (QObject *o : services.SurfaceUserObjects())
+        names << o->objectName();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Button_1"), QStringLiteral("Label_1")}));
+    EXPECT_EQ(services.FindSurfaceComponent(QStringLiteral("button_1")), button);
+    EXPECT_EQ(services.FindSurfaceComponent(QStringLiteral("Nothing")), nullptr);
+    CodEdit->GenFastList(nullptr);
+    QStringList listed;
+    for (const CompletionItem &item : CodEdit->CP->entries())
+        listed << item.insert;
+    EXPECT_TRUE(listed.contains(QStringLiteral("Label_1")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("LAB")));
+
+    // While an editor has the keyboard the object shortcuts are off.
+    services.SetActionNull();
+    EXPECT_TRUE(Form1->DelObj->shortcut().isEmpty());
+    services.SetAction();
+    EXPECT_EQ(Form1->DelObj->shortcut(), QKeySequence(Qt::Key_Delete));
+
+    // The object picker lists what is on the surface: the form is saved into its store first.
+    ASSERT_NE(obj_select, nullptr);
+    modalHook = [](QDialog &dialog) {
+        auto &picker = static_cast<Tobj_select &>(dialog);
+        const QList<QTreeWidgetItem *> found = picker.TreeView1->findItems(QStringLiteral("Label_1"), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        picker.TreeView1->setCurrentItem(found.first());
+        QTest::mouseClick(picker.Button1, Qt::LeftButton);
+    };
+    EXPECT_EQ(services.PickObject(), QStringLiteral("MainForm.Label_1"));
+    modalHook = [](QDialog &dialog) { dialog.reject(); };
+    EXPECT_TRUE(services.PickObject().isEmpty());
+    EXPECT_TRUE(services.PickProperty().isEmpty());
+
+    // The property picker gives the form's and the object's names.
+    ASSERT_NE(PropObj, nullptr);
+    modalHook = [](QDialog &dialog) {
+        auto &picker = static_cast<TPropObj &>(dialog);
+        const QList<QTreeWidgetItem *> found = picker.TreeView1->findItems(QStringLiteral("Button_1"), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        picker.TreeView1->setCurrentItem(found.first());
+        QTest::mouseClick(picker.Button1, Qt::LeftButton);
+    };
+    EXPECT_EQ(services.PickProperty(), QStringLiteral("MainForm.Button_1"));
+    modalHook = nullptr;
 }
 
 } // namespace

@@ -421,16 +421,26 @@ TEST_F(GripsTest, DestroyedControlsLeaveNoDanglingEntries)
     grips->OnTargetChange = nullptr;
 }
 
-TEST_F(GripsTest, RightClickOnASelectedControlOpensTheMenu)
+TEST_F(GripsTest, RightClickSelectsTheControlAndOpensTheMenu)
 {
     QMenu menu;
     menu.addAction(QStringLiteral("x"));
     grips->setPopupMenu(&menu);
-    mouse->click(mouse->at(a, {10, 10}), Qt::RightButton);
-    EXPECT_FALSE(menu.isVisible()) << "not selected";
-    grips->SelectObject(a);
+    // Not selected: it becomes the only selected control, as with a left click, and the menu
+    // opens for it.
+    grips->SelectObject(b);
     mouse->press(mouse->at(a, {10, 10}), Qt::RightButton);
     EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(grips->TargetCount(), 1);
+    EXPECT_EQ(grips->Targets(0), a);
+    EXPECT_EQ(grips->PopupComponent(), a);
+    menu.hide();
+    mouse->release(mouse->at(a, {10, 10}), Qt::RightButton);
+    // Selected with another: the selection stays.
+    grips->SelectObject(b);
+    mouse->press(mouse->at(a, {10, 10}), Qt::RightButton);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(grips->TargetCount(), 2);
     EXPECT_EQ(grips->PopupComponent(), a);
     menu.hide();
     // A handler may keep the menu closed.

@@ -1,7 +1,9 @@
 #include "startup_fixture.h"
 
+#include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/designerstate.h"
+#include "designer/dialogs/errordialog.h"
 #include "designer/mainwindow.h"
 #include "designer/messages.h"
 #include "designer/startup.h"
@@ -11,9 +13,11 @@
 #include "text/strings.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileDialog>
 
 namespace vrl::test {
 
@@ -23,10 +27,30 @@ void ProgramFolderTest::SetUp()
     programFile = path(QStringLiteral("Vorlane VRL"));
     registryFile = path(QStringLiteral("registry.json"));
     qputenv("VRL_REGISTRY_FILE", registryFile.toUtf8());
+    // The desktop's file types are written per user: here into the test's folder.
+    m_dataHome = qgetenv("XDG_DATA_HOME");
+    m_hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", path(QStringLiteral("xdg-data")).toUtf8());
     messageBoxHook = [this](const QString &caption, const QString &text, QMessageBox::StandardButtons) {
         (void)caption;
         messages << text;
         return answer;
+    };
+    modalHook = [this](QDialog &dialog) {
+        if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
+            fileDialogs << dialog.objectName();
+            const QString file = fileAnswers.value(dialog.objectName());
+            if (file.isEmpty())
+                return;
+            files->selectFile(file);
+            dialog.accept();   // checks the name as a click on its button does
+            return;
+        }
+        modalWindows << dialog.objectName();
+        if (auto *error = qobject_cast<Td_Excaption *>(&dialog))
+            messages << error->Exc_Lab->text();
+        if (const auto act = modalAnswers.value(dialog.objectName()))
+            act(dialog);
     };
     SessionLog.clear();
     RecentProjects.clear();
@@ -36,8 +60,18 @@ void ProgramFolderTest::TearDown()
 {
     shutdownForms();
     messageBoxHook = nullptr;
+    modalHook = nullptr;
     ApplicationExceptionHandler = nullptr;
     qunsetenv("VRL_REGISTRY_FILE");
+    if (m_hadDataHome)
+        qputenv("XDG_DATA_HOME", m_dataHome);
+    else
+        qunsetenv("XDG_DATA_HOME");
+}
+
+void ProgramFolderTest::answerModal(const QString &name, std::function<void(QDialog &)> act)
+{
+    modalAnswers[name] = std::move(act);
 }
 
 QString ProgramFolderTest::path(const QString &relative) const

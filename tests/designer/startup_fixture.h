@@ -1,11 +1,15 @@
 #pragma once
 // A temporary program folder in which the designer's start-up runs, with the message boxes
 // answered and recorded.
+#include <QDialog>
+#include <QMap>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace vrl::test {
 
@@ -31,8 +35,24 @@ protected:
     QTemporaryDir dir;
     QString programFile;
     QString registryFile;
+    // Texts of the message boxes answered and of the errors the error dialog showed.
     QStringList messages;
+    // Object names of the modal windows opened (file dialogs apart); each is closed at once
+    // (rejected) unless the test answers it with answerModal.
+    QStringList modalWindows;
     QMessageBox::StandardButton answer = QMessageBox::No;
+    // File dialogs are answered with the entry of their component name ("Save", "Open2", ...;
+    // none cancels), and their names recorded.
+    QMap<QString, QString> fileAnswers;
+    QStringList fileDialogs;
+    // The modal window of that component name is answered by `act` once it is shown; left
+    // open, it is cancelled.
+    void answerModal(const QString &name, std::function<void(QDialog &)> act);
+    QMap<QString, std::function<void(QDialog &)>> modalAnswers;
+
+private:
+    QByteArray m_dataHome;
+    bool m_hadDataHome = false;
 };
 
 } // namespace vrl::test

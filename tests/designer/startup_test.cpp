@@ -6,14 +6,23 @@
 #include "designer/mainwindow.h"
 #include "designer/startup.h"
 #include "designer_fixture.h"
+#include "platform/desktopfiletypes.h"
 #include "platform/inifile.h"
 #include "platform/registry.h"
+#include "scripteditors/actiondialogs.h"
+#include "scripteditors/actionform.h"
+#include "scripteditors/fixedactions.h"
 #include "startup_fixture.h"
 #include "text/exceptions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -61,7 +70,7 @@ TEST_F(Startup, CleanStartWritesMarkerRegistryAndDefaultForms)
     EXPECT_EQ(Logo, nullptr);
     ASSERT_NE(Form1, nullptr);
     EXPECT_TRUE(Form1->isVisible());
-    EXPECT_TRUE(Form1->windowTitle().startsWith(QStringLiteral("Vorlane VRL ")));
+    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Vorlane VRL ") + ProgramVersion);
 
     EXPECT_TRUE(exists(QStringLiteral("Close.sys")));
     EXPECT_EQ(QFileInfo(path(QStringLiteral("Close.sys"))).size(), 0);
@@ -100,6 +109,60 @@ TEST_F(Startup, CleanStartWritesMarkerRegistryAndDefaultForms)
     EXPECT_FALSE(ini.valueExists(QStringLiteral("main"), QStringLiteral("NetSize")));
 }
 
+TEST_F(Startup, TheCaptionIsShownOnce)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Vorlane VRL ") + ProgramVersion);
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Vorlane VRL"));
+    // A display name set by the program is appended to every window title by the desktop
+    // ("Vorlane VRL 4.0.0.0 — Vorlane VRL"); with none set it follows the application's name.
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+    QCoreApplication::setApplicationName(name);
+}
+
+TEST_F(Startup, QtsOwnTextsFollowTheInterfaceLanguage)
+{
+    const struct {
+        const char *language;
+        const char *code;
+        const char *yes;
+    } cases[] = {
+        {"Russian (RU)", "ru", "&Да"},
+        {"English (EN)", "en", "&Yes"},
+        {"Ukrainian (ua) ", "ua", "&Yes"},   // no such Qt translation: Qt's English stays
+        {"Klingon", "", "&Yes"},
+    };
+    addRuntimeModule();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        EXPECT_EQ(qtLanguageCode(QString::fromUtf8(c.language)), QLatin1String(c.code));
+        shutdownForms();
+        writeQuietConfig({QStringLiteral("lng=") + QString::fromUtf8(c.language)});
+        ASSERT_TRUE(start());
+        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QString::fromUtf8(c.yes));
+    }
+    InstallQtTranslations(QStringLiteral("Russian (RU)"));
+}
+
+TEST_F(Startup, DesktopEntryAndFileTypesAreWrittenForTheUser)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    ASSERT_TRUE(start());
+    const QString entry = path(QStringLiteral("xdg-data/applications/vorlane-vrl.desktop"));
+    const QString types = path(QStringLiteral("xdg-data/mime/packages/vorlane-vrl.xml"));
+    ASSERT_TRUE(QFileInfo::exists(entry));
+    ASSERT_TRUE(QFileInfo::exists(types));
+    EXPECT_EQ(QString::fromUtf8(read(QStringLiteral("xdg-data/applications/vorlane-vrl.desktop"))),
+              desktopEntryText(QCoreApplication::applicationFilePath()));
+    EXPECT_EQ(QString::fromUtf8(read(QStringLiteral("xdg-data/mime/packages/vorlane-vrl.xml"))), mimePackageText());
+}
+
 TEST_F(Startup, SplashRunsThroughTheFormsInOrder)
 {
     const QList<StartupStep> &steps = startupSteps();
@@ -123,6 +186,42 @@ TEST_F(Startup, SplashRunsThroughTheFormsInOrder)
     EXPECT_EQ(statuses, (QStringList{QStringLiteral("Main form..."), QStringLiteral("Code Editor..."),
                                      QStringLiteral("Easy Editor forms..."), QStringLiteral("Shell Forms..."),
                                      QStringLiteral("Other forms..."), QStringLiteral("Language load...")}));
+}
+
+TEST_F(Startup, ActionDialogsAreMadeAtTheirLinesAndServedByTheMainWindow)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(editorServices, static_cast<EditorServices *>(Form1));
+    QStringList created;
+    for (const QString &line : std::as_const(SessionLog))
+        if (line.contains(QStringLiteral(": Create Form ")) && !created.contains(line.section(u' ', -1)))
+            created << line.section(u' ', -1);
+    EXPECT_EQ(created.first(), QStringLiteral("Form1"));
+    for (const QString &name : FixedActionFormNames()) {
+        TTActionForm *dialog = ActionDialogs::find(name);
+        ASSERT_NE(dialog, nullptr) << name.toStdString();
+        EXPECT_EQ(dialog->parent(), Form1) << name.toStdString();
+        EXPECT_TRUE(created.contains(name)) << name.toStdString();
+    }
+    // The four of the first list come before the others, which follow the surface.
+    const qsizetype firstOthers = created.indexOf(QStringLiteral("f_AnimateWindow"));
+    for (const char *early : {"f_ExtractFile", "f_LineCode", "f_LoadFile", "f_SaveFile"})
+        EXPECT_LT(created.indexOf(QLatin1String(early)), firstOthers) << early;
+
+    // The selected object, or none for an index that names no object.
+    QWidget *button = Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"));
+    ASSERT_NE(button, nullptr);
+    SelectedObjectIndex = Form1->Form2->ComponentIndex(button);
+    EXPECT_EQ(editorServices->SelectedSurfaceObject(), button);
+    SelectedObjectIndex = 999;
+    EXPECT_EQ(editorServices->SelectedSurfaceObject(), nullptr);
+    SelectedObjectIndex = 0;
+
+    shutdownForms();
+    EXPECT_TRUE(ActionDialogs::all().isEmpty());
+    EXPECT_EQ(editorServices, nullptr);
 }
 
 TEST_F(Startup, OrderlyEndWritesSettingsAndRecentListAndDeletesMarker)
@@ -251,9 +350,12 @@ TEST_F(Startup, FormThatBreaksOffWhileLoadingKeepsItsFiles)
                    + button(3, "Third"));
     writeLines(QStringLiteral("Project/About.vnf"), {QStringLiteral("[main]")});
 
-    // The error is shown; the designer runs with what was made before the bad value.
+    // The error is shown, naming the file; the designer runs with what was made before the
+    // bad value.
     ASSERT_TRUE(start());
     ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("Cannot read file \"%1\". 'big' is not a valid integer value")
+                               .arg(path(QStringLiteral("Project/MainForm.vnf"))));
     EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
     EXPECT_TRUE(Form1->surface()->isEnabled());
     EXPECT_NE(Form1->surface()->FindComponent(QStringLiteral("First")), nullptr);
@@ -289,21 +391,70 @@ TEST_F(Startup, CommandLineProjectListOpensItsFolder)
 {
     addRuntimeModule();
     writeQuietConfig();
-    writeLines(QStringLiteral("work/My.vlnpr"), {QStringLiteral("Alpha"), QStringLiteral("Beta")});
+    writeLines(QStringLiteral("work/Project.vlnpr"), {QStringLiteral("Alpha"), QStringLiteral("Beta")});
     writeLines(QStringLiteral("work/Alpha.vnf"), {QStringLiteral("[main]")});
     writeLines(QStringLiteral("work/Beta.vnf"), {QStringLiteral("[main]")});
-    ASSERT_TRUE(start({path(QStringLiteral("work/My.vlnpr"))}));
+    ASSERT_TRUE(start({path(QStringLiteral("work/Project.vlnpr"))}));
     EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
     EXPECT_EQ(ProjectDir, path(QStringLiteral("work/")));
+}
+
+TEST_F(Startup, AnyProjectListOpensTheProjectOfItsFolder)
+{
+    // The designer writes the form list as Project.vlnpr; a list file of another name stands
+    // for the project of its folder.
+    addRuntimeModule();
+    writeQuietConfig();
+    writeLines(QStringLiteral("work/Project.vlnpr"), {QStringLiteral("Alpha")});
+    writeLines(QStringLiteral("work/Old.vlnpr"), {QStringLiteral("Beta")});
+    writeLines(QStringLiteral("work/Alpha.vnf"), {QStringLiteral("[main]")});
+    writeLines(QStringLiteral("work/Beta.vnf"), {QStringLiteral("[main]")});
+    ASSERT_TRUE(start({path(QStringLiteral("work/Old.vlnpr"))}));
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("Alpha")});
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("work/")));
+}
+
+TEST_F(Startup, FormFilesThatAreNoFormsAreReportedAndKept)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    writeLines(QStringLiteral("work/Project.vlnpr"), {QStringLiteral("Alpha"), QStringLiteral("Noise"), QStringLiteral("Notes")});
+    writeLines(QStringLiteral("work/Alpha.vnf"), {QStringLiteral("[main]")});
+    QByteArray noise;
+    for (int i = 0; i < 600; ++i)
+        noise.append(char((i * 73 + 11) % 256));
+    {
+        QFile f(path(QStringLiteral("work/Noise.vnf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(noise);
+    }
+    writeLines(QStringLiteral("work/Notes.vnf"), {QStringLiteral("[obj_1]"), QStringLiteral("Name=\"Button_1\"")});
+    const QByteArray notes = read(QStringLiteral("work/Notes.vnf"));
+    ASSERT_TRUE(start({path(QStringLiteral("work/Project.vlnpr"))}));
+    // Each is named in the log with what is wrong; neither opens, and neither file changes.
+    const struct {
+        const char *file;
+        const char *fault;
+    } cases[] = {{"work/Noise.vnf", "it holds binary data, not text"}, {"work/Notes.vnf", "it has no [main] section"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString line = QStringLiteral("Form file \"%1\" is not a form: %2.").arg(path(QLatin1String(c.file)), QLatin1String(c.fault));
+        EXPECT_TRUE(std::any_of(SessionLog.begin(), SessionLog.end(), [&](const QString &l) { return l.endsWith(line); }))
+            << SessionLog.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("Alpha")});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(read(QStringLiteral("work/Noise.vnf")), noise);
+    EXPECT_EQ(read(QStringLiteral("work/Notes.vnf")), notes);
 }
 
 TEST_F(Startup, ProjectListWithoutFormsStartsFromTheDefaultForm)
 {
     addRuntimeModule();
     writeQuietConfig();
-    writeLines(QStringLiteral("work/Empty.vlnpr"), {QStringLiteral("Gone"), QStringLiteral("../Escape")});
+    writeLines(QStringLiteral("work/Project.vlnpr"), {QStringLiteral("Gone"), QStringLiteral("../Escape")});
     writeLines(QStringLiteral("Escape.vnf"), {QStringLiteral("[main]")});
-    ASSERT_TRUE(start({path(QStringLiteral("work/Empty.vlnpr"))}));
+    ASSERT_TRUE(start({path(QStringLiteral("work/Project.vlnpr"))}));
     EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
     EXPECT_EQ(read(QStringLiteral("work/MainForm.vnf")), read(QStringLiteral("Temples/Def.vnf")));
     EXPECT_TRUE(exists(QStringLiteral("work/MainForm.vnb")));

@@ -230,6 +230,33 @@ TEST(VideoObject, NamesVolumeAndBalance)
     EXPECT_EQ(video.property("DVDName").toString(), "");
 }
 
+TEST(VideoObject, DrawsAPlaceholderAndHasNoVideoSurfaceWhileNothingPlays)
+{
+    QWidget form;
+    form.resize(300, 200);
+    auto *video = new TVLNVideo(&form);
+    video->setObjectName("Video_1");
+    video->setGeometry(10, 10, 160, 120);
+    form.show();
+    // No video surface (a native window of its own) and nothing else inside the object.
+    EXPECT_EQ(video->videoSurface(), nullptr);
+    EXPECT_TRUE(video->findChildren<QWidget *>().isEmpty());
+    EXPECT_FALSE(video->testAttribute(Qt::WA_NativeWindow));
+    for (const char *method : {"Stop", "Clear"}) {
+        EXPECT_TRUE(QMetaObject::invokeMethod(video, method)) << method;
+        EXPECT_EQ(video->videoSurface(), nullptr) << method;
+    }
+    // The placeholder: the object's colour with a lighter film symbol and name on it.
+    const QImage shot = video->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(2, 2), toQColor(clBlack));
+    int ink = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ink += shot.pixelColor(x, y).lightness() > 150;
+    EXPECT_GT(ink, 300);
+    EXPECT_TRUE(shot.save(test::screenshotFolder() + "/TVLNVideo-placeholder.png"));
+}
+
 TEST(TimerObject, FixedSizePlaceholder)
 {
     TVLNTimer timer;

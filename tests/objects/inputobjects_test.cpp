@@ -1,5 +1,6 @@
 // Edits with their input filters, list boxes, combo boxes and memos, driven by simulated input.
 #include <QFile>
+#include <QImage>
 #include <QLocale>
 #include <QTest>
 #include <QTextBlock>
@@ -7,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "objects/vlnbrowser.h"
 #include "objects/vlncombo.h"
 #include "objects/vlnedit.h"
 #include "objects/vlnlist.h"
@@ -237,4 +242,36 @@ TEST(MemoObject, RichTextSurvivesACopy)
     EXPECT_EQ(b.richText(), a.richText());
     EXPECT_EQ(b.property("Lines").toStringList(), (QStringList{"red italic", "under"}));
     EXPECT_EQ(b.document()->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+namespace {
+
+// WCAG contrast ratio of two colours (1 to 21).
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+TEST(BrowserObject, PlaceholderCaptionReadsOnItsGround)
+{
+    QWidget form;
+    auto *browser = new TVLNBrowser(&form);
+    form.resize(320, 260);
+    // The look the constructor gives: size, caption, font and its white colour.
+    EXPECT_EQ(browser->geometry(), QRect(20, 20, 275, 225));
+    EXPECT_EQ(browser->property("Caption").toString(), "Web Browser");
+    EXPECT_EQ(browser->fontColor(), clWhite);
+    EXPECT_EQ(browser->property("Font").value<QFont>().pointSize(), 18);
+    // The caption stands out from what the placeholder paints behind it.
+    const QImage shot = browser->grab().toImage();
+    const QColor ground = shot.pixelColor(browser->width() / 2, 8);
+    EXPECT_GE(contrast(toQColor(browser->fontColor()), ground), 4.5) << ground.name().toStdString();
+    EXPECT_TRUE(shot.save(test::screenshotFolder() + "/TVLNBrowser-placeholder.png"));
 }

@@ -170,3 +170,53 @@ TEST(QProgressBar, VerticalBarsGrowUpward)
     EXPECT_EQ(img.pixelColor(8, 55), QColor(0, 255, 0)) << "the lower half is filled";
     EXPECT_EQ(img.pixelColor(8, 20), QColor(255, 255, 255));
 }
+
+TEST(QProgressBar, FullBlocksLightOnlyWhenCovered)
+{
+    // The splash's blocks: 3-10, 13-20, ...; at position 25 of 100 the bar is 15 pixels long.
+    TQProgressBar bar;
+    bar.setProperty("blockSize", 8);
+    bar.setProperty("spaceSize", 2);
+    bar.setProperty("showInactivePos", true);
+    bar.setProperty("position", 25);
+    ASSERT_EQ(bar.barLength(), 15);
+    struct Case {
+        bool fullBlocks;
+        int x;
+        QColor colour;
+    };
+    const QColor green(0, 255, 0), grey(128, 128, 128), white(255, 255, 255);
+    const Case cases[] = {
+        {false, 5, green}, {false, 14, green}, {false, 11, white} /* a gap */, {false, 25, grey},
+        {true, 5, green},  {true, 14, grey} /* the block ends at 20, beyond the bar */, {true, 25, grey},
+    };
+    for (const Case &c : cases) {
+        bar.setProperty("showFullBlock", c.fullBlocks);
+        EXPECT_EQ(bar.grab().toImage().pixelColor(c.x, 8), c.colour) << "full " << c.fullBlocks << " x " << c.x;
+    }
+}
+
+TEST(QProgressBar, CaptionPlaces)
+{
+    TQProgressBar bar;
+    bar.resize(200, 20);
+    bar.setProperty("caption", "50");
+    const QFontMetrics fm(bar.font());
+    const int textWidth = fm.horizontalAdvance(QStringLiteral("50"));
+    const std::pair<const char *, int> cases[] = {
+        {"taLeftJustify", 0}, {"taCenter", (200 - textWidth) / 2}, {"taRightJustify", 200 - textWidth - 1}};
+    for (const auto &[align, x] : cases) {
+        bar.setProperty("captionAlign", align);
+        const QImage img = bar.grab().toImage();
+        int first = -1;
+        // Inside the frame, whose outline is dark too.
+        for (int px = 1; px < img.width() - 1 && first < 0; ++px)
+            for (int py = 1; py < img.height() - 1; ++py)
+                if (qGray(img.pixel(px, py)) < 100) {
+                    first = px;
+                    break;
+                }
+        // The text's ink starts at its place, give or take the glyph's side bearing.
+        EXPECT_NEAR(first, x, 3) << align;
+    }
+}

@@ -196,3 +196,86 @@ TEST(Zip, ContainsFileAndOpenErrors)
     junk.close();
     EXPECT_THROW(ZipArchive(tmp.filePath("junk.zip")), EZipError);
 }
+
+TEST(Zip, DataInFrontIsReadWithItsOffset)
+{
+    QTemporaryDir tmp;
+    const QString zipPath = tmp.filePath("sfx.zip");
+    writeTestZip(zipPath, {zipFile("a.txt", "alpha")});
+    const QByteArray stub(1000, 'S');
+    prependToFile(zipPath, stub);
+    EXPECT_THROW(ZipArchive{zipPath}, EZipError);
+    ZipArchive(zipPath, stub.size()).extractAll(tmp.filePath("out"));
+    EXPECT_EQ(readAll(tmp.filePath("out/a.txt")), "alpha");
+}
+
+TEST(Zip, EventsReportFilesAndAskForPasswordsAndDamagedData)
+{
+    QTemporaryDir tmp;
+    const QString zipPath = tmp.filePath("events.zip");
+    ZipFixtureEntry secret = zipFile("secret.txt", "hidden text");
+    secret.password = "pw";
+    writeTestZip(zipPath, {zipFile("a.txt", "first"), secret, zipFile("b.txt", "MARKER-damaged-content")});
+    damageZipData(zipPath, "MARKER-damaged");
+    const QString wrong = QString::fromLatin1(refusedPassword(zipPath, "secret.txt"));
+
+    struct Case {
+        const char *name;
+        QList<std::optional<QString>> passwords;   // the answers, in turn
+        bool keepDamaged;
+        QStringList files;                          // what is there afterwards
+        QStringList asked;                          // password questions: name and retry
+    };
+    const QList<Case> cases = {
+        {"wrong then right", {wrong, QString("pw")}, true, {"a.txt", "b.txt", "secret.txt"},
+         {"secret.txt 0", "secret.txt 1"}},
+        {"no password, damaged dropped", {std::nullopt}, false, {"a.txt"}, {"secret.txt 0"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = tmp.filePath(QString::fromLatin1(c.name));
+        QStringList begun, asked;
+        quint64 bytes = 0;
+        int answer = 0;
+        ZipExtractEvents events;
+        events.beginFile = [&](const ZipEntry &e) { begun << e.name; };
+        events.progress = [&](quint64 n) { bytes += n; };
+        events.password = [&](const ZipEntry &e, bool retry) {
+            EXPECT_TRUE(e.isEncrypted);
+            asked << e.name + (retry ? " 1" : " 0");
+            return c.passwords.value(answer++);
+        };
+        events.keepCorrupted = [&](const ZipEntry &e) {
+            EXPECT_EQ(e.name, "b.txt");
+            return c.keepDamaged;
+        };
+        EXPECT_TRUE(ZipArchive(zipPath).extractAll(out, {}, events));
+        EXPECT_EQ(begun, QStringList({"a.txt", "secret.txt", "b.txt"}));
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(treeOf(out), c.files);
+        EXPECT_GE(bytes, quint64(5 + 22));
+    }
+    EXPECT_EQ(readAll(tmp.filePath("wrong then right/secret.txt")), "hidden text");
+    EXPECT_NE(readAll(tmp.filePath("wrong then right/b.txt")), "MARKER-damaged-content");
+
+    // Without the hooks an encrypted entry is damaged, named in the message.
+    try {
+        ZipArchive(zipPath).extractAll(tmp.filePath("plain"));
+        FAIL() << "no error";
+    } catch (const EZipError &e) {
+        EXPECT_TRUE(e.message().contains("secret.txt")) << e.message().toStdString();
+    }
+}
+
+TEST(Zip, CancelStopsBeforeTheNextFile)
+{
+    QTemporaryDir tmp;
+    const QString zipPath = tmp.filePath("c.zip");
+    writeTestZip(zipPath, {zipFile("a.txt", "a"), zipFile("b.txt", "b"), zipFile("c.txt", "c")});
+    bool cancel = false;
+    ZipExtractEvents events;
+    events.beginFile = [&](const ZipEntry &e) { cancel = e.name == "b.txt"; };
+    events.cancelled = [&] { return cancel; };
+    EXPECT_FALSE(ZipArchive(zipPath).extractAll(tmp.filePath("out"), {}, events));
+    EXPECT_EQ(treeOf(tmp.filePath("out")), QStringList{"a.txt"});
+}

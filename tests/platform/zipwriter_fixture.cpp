@@ -34,6 +34,10 @@ void writeTestZip(const QString &path, const QList<ZipFixtureEntry> &entries)
         }
         if (index < 0)
             throw std::runtime_error(std::string("zip add failed: ") + zip_strerror(za));
+        if (!e.password.isEmpty() && zip_file_set_encryption(za, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, e.password.constData()) != 0)
+            throw std::runtime_error(std::string("zip encryption failed: ") + zip_strerror(za));
+        if (e.madeOnDos)
+            zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_DOS, 0);
         if (e.unixMode)
             zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, *e.unixMode << 16);
     }
@@ -53,6 +57,36 @@ void damageZipData(const QString &path, const QByteArray &marker)
     bytes[at] = char(bytes[at] ^ 0x20);
     f.seek(0);
     f.write(bytes);
+}
+
+QByteArray refusedPassword(const QString &path, const QByteArray &entryName)
+{
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    if (!za)
+        throw std::runtime_error("zip_open failed");
+    const zip_int64_t index = zip_name_locate(za, entryName.constData(), 0);
+    for (int n = 0; index >= 0 && n < 1000; ++n) {
+        const QByteArray candidate = "wrong" + QByteArray::number(n);
+        if (zip_file_t *f = zip_fopen_index_encrypted(za, zip_uint64_t(index), 0, candidate.constData())) {
+            zip_fclose(f);
+            continue;
+        }
+        zip_discard(za);
+        return candidate;
+    }
+    zip_discard(za);
+    throw std::runtime_error("no refused password");
+}
+
+void prependToFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        throw std::runtime_error("cannot open file");
+    const QByteArray old = f.readAll();
+    f.seek(0);
+    f.write(bytes + old);
 }
 
 ZipFixtureEntry zipFile(const QByteArray &name, const QByteArray &data)

@@ -114,3 +114,23 @@ TEST(FormFile, FormSettingsDefaultsAndKeyOrder)
     EXPECT_EQ(back.ver, "4.0.0.0");
     EXPECT_TRUE(back.fr);
 }
+
+TEST(FormFile, BytesThatAreNoForm)
+{
+    const struct {
+        QByteArray bytes;
+        const char *fault;
+    } cases[] = {
+        {"[main]\r\nobj_count=\"0\"\r\n", ""},
+        {"[Main]\r\n", ""},                                          // sections match without case
+        {"[obj_1]\r\nName=\"Button_1\"\r\n[main2]\r\n", "it has no [main] section"},
+        {"", "it has no [main] section"},
+        {QByteArray("[main]\r\n\0\x01\x02", 11), "it holds binary data, not text"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        EXPECT_EQ(formFileFault(c.bytes), QLatin1String(c.fault));
+    }
+    EXPECT_EQ(notAFormMessage("/p/A.vnf", "it has no [main] section"),
+              "Form file \"/p/A.vnf\" is not a form: it has no [main] section.");
+}

@@ -17,6 +17,10 @@ TEST(IniBox, NamesMatchWithoutRegardToCase)
     EXPECT_EQ(box.count(), 1);
     box.ini("Form2");
     EXPECT_EQ(&box.item(1), &box.ini("FORM2"));
+    // find looks up without making a store.
+    EXPECT_EQ(box.find("form2"), &box.item(1));
+    EXPECT_EQ(box.find("Form3"), nullptr);
+    EXPECT_EQ(box.count(), 2);
     EXPECT_THROW(box.item(2), EListError);
     box.clear();
     EXPECT_EQ(box.count(), 0);

@@ -90,6 +90,40 @@ TEST(PackedProject, UnsafeEntryNamesAreRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(packedEntryPath(QStringLiteral("$P\\zip\\a.vpk")), QStringLiteral("Package/zip/a.vpk"));
 }
 
+TEST(PackedProject, ReadingAPackedFileNamesItInEveryError)
+{
+    QTemporaryDir tmp;
+    TStreamDirector unsafe;
+    unsafe.AddBytes(QStringLiteral("Project.vlnpr"), "MainForm\r\n");
+    unsafe.AddBytes(QStringLiteral("..\\evil.txt"), "x");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *reason;
+    } cases[] = {
+        {"damaged.vln", QByteArray("\xff\xff\xff\x7f not a packed project"), "Stream read error"},
+        {"unsafe.vln", unsafe.SaveToStream().value_or(QByteArray()), "unsafe entry name: \"..\\evil.txt\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = tmp.filePath(QLatin1String(c.name));
+        put(file, c.bytes);
+        try {
+            readPackedProjectFile(file);
+            FAIL() << "read";
+        } catch (const EReadError &e) {
+            EXPECT_TRUE(e.message().startsWith("Cannot read file \"" + file + "\". ")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith(QString::fromUtf8(c.reason))) << e.message().toStdString();
+        }
+    }
+    EXPECT_THROW(readPackedProjectFile(tmp.filePath("missing.vln")), EFOpenError);
+    // A sound file reads whole.
+    makeProject(tmp.path() + "/p");
+    const QString good = tmp.filePath("good.vln");
+    put(good, packProjectFolder(tmp.path() + "/p").SaveToStream().value_or(QByteArray()));
+    EXPECT_EQ(readPackedProjectFile(good).Items().front().Name, QStringLiteral("Project.vlnpr"));
+}
+
 TEST(PackedProject, NamesOutsideTheCodePageAreRefusedByName)
 {
     QTemporaryDir tmp;

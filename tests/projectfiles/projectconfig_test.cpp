@@ -117,3 +117,12 @@ TEST(ProjectFormList, OneNamePerLineWithCrLf)
     EXPECT_EQ(fileBytes(path), QByteArray("MainForm\r\nAbout\r\n"));
     EXPECT_EQ(readProjectFormList(path), (QStringList{"MainForm", "About"}));
 }
+
+TEST(ProjectConfig, CharSetIndexToCodeNamesTheListsCharacterSets)
+{
+    const int codes[] = {0, 178, 186, 136, 1, 238, 134, 161, 129, 177, 130, 77, 255, 204, 128, 2, 222, 162};
+    for (int index = 0; index < 18; ++index)
+        EXPECT_EQ(vrl::CharSetIndexToCode(index), codes[index]) << vrl::kCharSetNames[index];
+    for (int outside : {-1, 18, 1000})
+        EXPECT_EQ(vrl::CharSetIndexToCode(outside), 0) << outside;
+}

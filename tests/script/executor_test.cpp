@@ -257,6 +257,16 @@ TEST_F(ExecutorTest, TimersRunTheirFunctionTextAndAOneShotTimerEnds)
     EXPECT_EQ(engine.currentScope()->GetType(QStringLiteral("$SELF")), TagScriptObject);
 }
 
+TEST_F(ExecutorTest, ARunningTimerLivesOnWhenNoVariableRefersToIt)
+{
+    run(QStringLiteral("FUNCTION TICK(){\nSTATIC $TICKS\nINC($TICKS)\n}\nSETTIMER(TICK(), 10)\nSETTIMER(TICK(), 20)"));
+    ASSERT_EQ(host.ticks.size(), 2u);
+    EXPECT_TRUE(host.ticks[0]());
+    EXPECT_TRUE(host.ticks[1]());   // $SELF now names the second timer, not the first
+    EXPECT_TRUE(host.ticks[0]());
+    EXPECT_EQ(var(QStringLiteral("$TICKS")), QStringLiteral("3"));
+}
+
 TEST_F(ExecutorTest, RecursionPastTheBoundIsAScriptError)
 {
     engine.showError = true;

@@ -100,8 +100,8 @@ TEST_F(QtHostTest, FormsAreFoundByNameHiddenShownAndLoaded)
     QWidget *third = form(QStringLiteral("Form3"));
     main->show();
     QApplication::setActiveWindow(main);
-    EXPECT_EQ(QtScriptHost::findForm(QStringLiteral("FORM2")), second);
-    EXPECT_EQ(QtScriptHost::findForm(QStringLiteral("nothing")), nullptr);
+    EXPECT_EQ(host.findForm(QStringLiteral("FORM2")), second);
+    EXPECT_EQ(host.findForm(QStringLiteral("nothing")), nullptr);
 
     host.showForm(QStringLiteral("form2"), 7);
     EXPECT_TRUE(second->isVisible());
@@ -156,11 +156,21 @@ TEST_F(QtHostTest, AModalFormWaitsWhileScriptTimersRun)
 
 TEST_F(QtHostTest, ATimerStopsWhenItsScriptObjectIsGone)
 {
-    int calls = 0;
-    host.setTimer(QStringLiteral("X()"), 1, false, [&calls] { return ++calls < 2; });
-    host.setTimer(QStringLiteral("Y()"), 1, true, [] { return false; });
+    TVLNScript script(&host);
+    installExecutor(script.engine());
+    script.setShowError(true);
+    script.Script = splitLines(QStringLiteral(
+        "FUNCTION TICK(){\nSTATIC $N\nINC($N)\nIF($N==2){\nGLOBAL $SELF\n$SELF.FREE\n}\n}\n"
+        "FUNCTION ONCE(){\nSTATIC $ONCE\nINC($ONCE)\n}\nSETTIMER(TICK(), 1)\nSETTIMEOUT(ONCE(), 1)"));
+    script.Compile();
+    QString result;
+    script.Run(-1, -1, result);
+    EXPECT_EQ(host.timerCount(), 2);
     EXPECT_TRUE(waitFor([this] { return host.timerCount() == 0; }));
-    EXPECT_EQ(calls, 2);
+    // Each ticked as long as its object lived: the repeating one twice, the one-shot once.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(script.engine().rootScope()->GetVarText(QStringLiteral("$N")), QStringLiteral("2"));
+    EXPECT_EQ(script.engine().rootScope()->GetVarText(QStringLiteral("$ONCE")), QStringLiteral("1"));
 }
 
 TEST_F(QtHostTest, ProgramsGetArgumentListsNeverAShell)

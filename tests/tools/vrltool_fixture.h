@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built vrltool for the tests of its subcommands.
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
 
 struct VrltoolResult {
@@ -8,4 +9,6 @@ struct VrltoolResult {
     QByteArray out, err;
 };
 
-VrltoolResult runVrltool(const QStringList &args);
+// `input` is written to its standard input, which is then closed. Relative paths among the
+// arguments are taken from the working folder when one is given.
+VrltoolResult runVrltool(const QStringList &args, const QByteArray &input = {}, const QString &workingFolder = {});

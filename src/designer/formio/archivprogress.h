@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 
 #include <functional>
 
@@ -18,6 +19,9 @@ public:
     // Shows a text in Label2 at once.
     void showText(const QString &text);
 };
+
+// The progress window of this run (made at start-up).
+inline QPointer<TArchiv_Progress> Archiv_Progress;
 
 // TForm6.WriteVLNFile: the packed-project entries of the project folder, the progress window
 // showing each entry's name while it is added and hidden again on every exit (also when an

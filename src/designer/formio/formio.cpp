@@ -20,12 +20,6 @@ using namespace formfile;
 
 namespace {
 
-CodeListHook &buildHook()
-{
-    static CodeListHook hook;
-    return hook;
-}
-
 const QString kNull = QStringLiteral("null");
 const QString kDef = QStringLiteral("DEF");
 constexpr int kObjectsPerEventFlush = 256;
@@ -683,20 +677,6 @@ void readZOrder(TForm2 &surface, const TVirtualIniFile &store)
     }
 }
 
-// Past the highest obj_ section there is nothing to read, whatever obj_count claims.
-int highestObjectSection(const TVirtualIniFile &store)
-{
-    int highest = 0;
-    for (const QString &section : store.readSections())
-        if (startsWithText(section, kObjectSectionPrefix)) {
-            bool ok = false;
-            const int n = section.mid(kObjectSectionPrefix.size()).toInt(&ok);
-            if (ok && n > highest)
-                highest = n;
-        }
-    return highest;
-}
-
 void applyMain(TForm2 &surface, FormIoAdapter &io, const TVirtualIniFile &store)
 {
     const FormSettings s = formfile::readFormSettings(store, io.MakerSite());
@@ -718,17 +698,6 @@ void applyMain(TForm2 &surface, FormIoAdapter &io, const TVirtualIniFile &store)
 
 // ---- public ---------------------------------------------------------------------------------
 
-void SetPrepareBuildCodeList(CodeListHook hook)
-{
-    buildHook() = std::move(hook);
-}
-
-void RunPrepareBuildCodeList(QStringList &lines)
-{
-    if (buildHook())
-        buildHook()(lines);
-}
-
 TColor surfaceColor(const TForm2 &surface)
 {
     const QVariant v = surface.property("Color");
@@ -741,37 +710,6 @@ void setSurfaceColor(TForm2 &surface, TColor color)
     QPalette pal = surface.palette();
     pal.setColor(QPalette::Window, toQColor(color));
     surface.setPalette(pal);
-}
-
-FontWithColor TextToFont(const QString &text)
-{
-    const FontRecord r = textToFont(text);
-    FontWithColor out;
-    out.font.setFamily(r.face);
-    // A negative size is a height in pixels, as the class library keeps it.
-    if (r.size > 0)
-        out.font.setPointSize(r.size);
-    else if (r.size < 0)
-        out.font.setPixelSize(-r.size);
-    out.font.setBold(r.bold);
-    out.font.setItalic(r.italic);
-    out.font.setUnderline(r.underline);
-    out.font.setStrikeOut(r.strikeOut);
-    out.color = r.color;
-    return out;
-}
-
-QString FontToText(const QFont &font, TColor color)
-{
-    FontRecord r;
-    r.face = font.family();
-    r.size = font.pointSize() > 0 ? font.pointSize() : -font.pixelSize();
-    r.color = color;
-    r.bold = font.bold();
-    r.italic = font.italic();
-    r.underline = font.underline();
-    r.strikeOut = font.strikeOut();
-    return fontToText(r);
 }
 
 void SaveINI(TForm2 &form, FormIoAdapter &io, const QString &name, bool writeMain, bool flag, bool writeObjects,
@@ -839,7 +777,7 @@ void LoadForm(TForm2 &surface, FormIoAdapter &io, const QString &name, bool load
     };
     if (loadObjects) {
         try {
-            const int count = std::min(store.readInteger(kMainSection, key::obj_count, 0), highestObjectSection(store));
+            const int count = objectCount(store);
             for (int i = 1; i <= count; ++i) {
                 const QString section = objectSection(i);
                 const QString type = store.readString(section, QStringLiteral("type"), QString());

@@ -4,6 +4,8 @@
 // surface. Values that live in the inspector and the settings dialogs pass through the
 // FormIoAdapter as FormSettings and ProjectSettings records, so the formats do not depend on
 // those windows.
+#include "build/prebuild.h"
+#include "common/fonttext.h"
 #include "projectfiles/formfile.h"
 #include "projectfiles/projectconfig.h"
 
@@ -17,12 +19,6 @@ namespace vrl {
 
 class TForm2;
 class TVirtualIniFile;
-
-// The build's pre-pass over an event list (PrepareBuildCodeList: constants and environment
-// folders). The build sets it; until then the build copy gets the lines as they are.
-using CodeListHook = std::function<void(QStringList &lines)>;
-void SetPrepareBuildCodeList(CodeListHook hook);
-void RunPrepareBuildCodeList(QStringList &lines);
 
 // What the writer and reader ask of the main window, the inspector and the settings dialogs.
 class FormIoAdapter {
@@ -113,13 +109,5 @@ void LoadFormFiles(const QString &name, const QString &projectDir);
 // with the grips and listed, then reaches the caller.
 void LoadForm(TForm2 &surface, FormIoAdapter &io, const QString &name, bool loadObjects, bool flag,
               bool loadMain);
-
-// Fonts of the form files: the font with its colour.
-struct FontWithColor {
-    QFont font;
-    TColor color = 0;
-};
-FontWithColor TextToFont(const QString &text);  // EConvertError for a bad size or colour
-QString FontToText(const QFont &font, TColor color);
 
 } // namespace vrl

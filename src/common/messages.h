@@ -1,0 +1,34 @@
+#pragma once
+// The designer's message boxes go through one function, so that tests can answer them; its
+// file dialogs and input boxes are windows run through execModal (common/modalhook.h), named
+// after their components, so that the modal hook answers them.
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+namespace vrl {
+
+using MessageBoxHook = std::function<QMessageBox::StandardButton(
+    const QString &caption, const QString &text, QMessageBox::StandardButtons buttons)>;
+// When set, answers every message box instead of the user.
+inline MessageBoxHook messageBoxHook;
+
+QMessageBox::StandardButton messageBox(QWidget *parent, const QString &caption, const QString &text,
+                                       QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                       QMessageBox::Icon icon = QMessageBox::Information,
+                                       QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+enum class FileDialogKind { Open, Save, Folder };
+
+// A file dialog (a QFileDialog whose object name is `dialogName`: "Save", "Open2", ...) run
+// modally; the chosen file or folder, empty when cancelled. `filter` as Qt's name filters
+// ("Packed projects (*.vln);;All files (*)"). The save dialog replaces a file without asking.
+QString fileDialog(QWidget *parent, FileDialogKind kind, const QString &dialogName, const QString &caption,
+                   const QString &start, const QString &filter = {});
+
+// The class library's InputQuery: a QInputDialog named "InputQuery" run modally; true when
+// confirmed, `value` then holds the answer.
+bool inputQuery(QWidget *parent, const QString &caption, const QString &prompt, QString &value);
+
+} // namespace vrl

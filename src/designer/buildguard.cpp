@@ -1,0 +1,41 @@
+#include "designer/buildguard.h"
+
+#include "designer/mainwindow.h"
+
+namespace vrl {
+
+namespace {
+
+int &guards()
+{
+    static int count = 0;
+    return count;
+}
+
+} // namespace
+
+BuildGuard::BuildGuard()
+{
+    ++guards();
+}
+
+BuildGuard::~BuildGuard()
+{
+    --guards();
+}
+
+bool BuildInProgress()
+{
+    return guards() > 0;
+}
+
+bool RefusedDuringBuild()
+{
+    if (!BuildInProgress())
+        return false;
+    if (Form1)
+        Form1->ShowStatus(0, QStringLiteral("Идет компиляция: команда отменена"));
+    return true;
+}
+
+} // namespace vrl

@@ -1,0 +1,99 @@
+#include "designer/dialogs/errordialog.h"
+
+#include "designer/designerstate.h"
+#include "designer/dialogs/bugreport.h"
+#include "designer/dialogs/named.h"
+#include "designer/mainwindow.h"
+#include "common/modalhook.h"
+#include "designer/messages.h"
+#include "platform/paths.h"
+
+#include <QFile>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace vrl {
+
+Td_Excaption::Td_Excaption(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("d_Excaption"));
+    setWindowTitle(QStringLiteral("Отчет об ошибке..."));
+    Label1 = named<QLabel>("Label1", QStringLiteral("Программой была зафиксированна следующая ошибка:"), this);
+    Exc_Lab = named<QLabel>("Exc_Lab", this);
+    Exc_Lab->setWordWrap(true);
+    Exc_Lab->setTextFormat(Qt::PlainText);
+    Exc_Lab->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Exc_Lab->setMinimumHeight(48);
+    QFont bold = Exc_Lab->font();
+    bold.setBold(true);
+    Exc_Lab->setFont(bold);
+    QPalette red = Exc_Lab->palette();
+    red.setColor(QPalette::WindowText, QColor(160, 0, 0));
+    Exc_Lab->setPalette(red);
+    Label2 = named<QLabel>("Label2",
+                           QStringLiteral("Продолжение работы может привести к новым ошибкам. Рекомендуется сохранить "
+                                          "проект и перезапустить программу."),
+                           this);
+    Label2->setWordWrap(true);
+    BitBtn1 = named<QPushButton>("BitBtn1", QStringLiteral("Завершить работу"), this);
+    BitBtn2 = named<QPushButton>("BitBtn2", QStringLiteral("Сохранить  и завершить (рекомендуется)"), this);
+    BitBtn3 = named<QPushButton>("BitBtn3", QStringLiteral("Продолжить работу"), this);
+    BitBtn4 = named<QPushButton>("BitBtn4", QStringLiteral("Отправить отчет об ошибке"), this);
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    BitBtn3->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    BitBtn4->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    BitBtn2->setDefault(true);
+
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(Label1);
+    column->addWidget(Exc_Lab);
+    column->addWidget(Label2);
+    column->addSpacing(6);
+    for (QPushButton *b : {BitBtn2, BitBtn3, BitBtn4, BitBtn1})
+        column->addWidget(b);
+    setMinimumWidth(420);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &Td_Excaption::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &Td_Excaption::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &Td_Excaption::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &Td_Excaption::BitBtn4Click);
+}
+
+void Td_Excaption::ShowError(const QString &message)
+{
+    Exc_Lab->setText(message);
+    if (isVisible())
+        return;
+    execModal(*this);
+}
+
+void Td_Excaption::BitBtn1Click()
+{
+    QFile::remove(joinPath(ProgramDir, QLatin1String(kCloseMarker)));
+    HaltProcess();
+}
+
+void Td_Excaption::BitBtn2Click()
+{
+    // Close.sys stays, so the next start can reopen the working project.
+    SaveAsConfirmed = false;
+    if (Form1 && Form1->saveAsCommand)
+        Form1->saveAsCommand();
+    if (SaveAsConfirmed)
+        HaltProcess();
+}
+
+void Td_Excaption::BitBtn3Click()
+{
+    accept();
+}
+
+void Td_Excaption::BitBtn4Click()
+{
+    if (d_BugReport)
+        execModal(*d_BugReport);
+}
+
+} // namespace vrl

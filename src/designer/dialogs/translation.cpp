@@ -1,0 +1,171 @@
+#include "designer/dialogs/translation.h"
+
+#include "designer/designerstate.h"
+#include "designer/designerwindows.h"
+#include "designer/dialogs/componenttexts.h"
+#include "designer/mainwindow.h"
+#include "designer/published.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "projectfiles/virtualinifile.h"
+#include "text/casefold.h"
+#include "text/charsets.h"
+#include "text/strings.h"
+
+#include <QFileInfo>
+#include <QMenu>
+#include <QSet>
+
+#include <functional>
+
+namespace vrl {
+
+namespace {
+
+constexpr char kFontCharsetProperty[] = "FontCharset";
+const QString kFormSection = QStringLiteral("form");
+
+// Another window inside this one (a dialog parented to it, the design surface): its
+// components are its own. Menus are components of the window that holds them.
+bool isOtherWindow(const QObject *o)
+{
+    if (IsDesignerWindow(o))
+        return true;
+    const auto *w = qobject_cast<const QWidget *>(o);
+    return w && w->isWindow() && !qobject_cast<const QMenu *>(w);
+}
+
+void collectComponents(const QObject *parent, QList<QObject *> &out)
+{
+    for (QObject *child : parent->children()) {
+        if (isOtherWindow(child))
+            continue;
+        const QString name = child->objectName();
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
+            out << child;
+        collectComponents(child, out);
+    }
+}
+
+void setIfChanged(const QString &value, const QString &current, const std::function<void(const QString &)> &set)
+{
+    if (value != current)
+        set(value);
+}
+
+} // namespace
+
+void SetFontCharset(QWidget *widget, int charSet)
+{
+    widget->setProperty(kFontCharsetProperty, charSet);
+}
+
+int FontCharset(const QWidget *widget)
+{
+    const QVariant v = widget->property(kFontCharsetProperty);
+    return v.isValid() ? v.toInt() : kDefaultCharSet;
+}
+
+QList<QObject *> WindowComponents(QWidget *window)
+{
+    QList<QObject *> out;
+    collectComponents(window, out);
+    return out;
+}
+
+QString LanguageFolder()
+{
+    return withTrailingSlash(resolveCaseInsensitive(ProgramDir, QStringLiteral("Language/") + LanguageName));
+}
+
+bool LoadLanguageFile(const QString &fileName, int defaultCharSet, TVirtualIniFile &store, int &charSet)
+{
+    QByteArray bytes;
+    try {
+        bytes = readFileBytes(fileName);
+    } catch (const std::exception &) {
+        return false;
+    }
+    // CHR_SET is plain digits in every code page; the texts are read again in its page.
+    store.loadFromBytes(bytes);
+    charSet = store.readInteger(kFormSection, QStringLiteral("CHR_SET"), defaultCharSet);
+    if (codePageOfCharSet(charSet) != codePageOfCharSet(kDefaultCharSet))
+        store.parseLines(splitLines(decodeCharSetText(bytes, charSet)));
+    return true;
+}
+
+void TranslateWindow(QWidget *window, const TVirtualIniFile &store, int charSet)
+{
+    setIfChanged(store.readString(kFormSection, QStringLiteral("c"), window->windowTitle()), window->windowTitle(),
+                 [window](const QString &v) { window->setWindowTitle(v); });
+    setIfChanged(store.readString(kFormSection, QStringLiteral("h"), window->toolTip()), window->toolTip(),
+                 [window](const QString &v) { window->setToolTip(v); });
+    SetFontCharset(window, charSet);
+
+    // A list is replaced only when its section is there (else fixed lists would be wiped).
+    QSet<QString> sections;
+    for (const QString &s : store.readSections())
+        sections.insert(upperCase(s));
+
+    for (QObject *component : WindowComponents(window)) {
+        if (component->isWidgetType())
+            SetFontCharset(static_cast<QWidget *>(component), charSet);
+        if (componentTag(component) == kNotTranslatedTag)
+            continue;
+        ComponentTexts texts(component);
+        const QString section = component->objectName();
+        const int selected = texts.hasSelection() ? texts.selectedIndex() : -1;
+        if (texts.hasHint())
+            setIfChanged(store.readString(section, QStringLiteral("h"), texts.hint()), texts.hint(),
+                         [&texts](const QString &v) { texts.setHint(v); });
+        if (texts.hasCaption())
+            setIfChanged(store.readString(section, QStringLiteral("c"), texts.caption()), texts.caption(),
+                         [&texts](const QString &v) { texts.setCaption(v); });
+        if (texts.hasText())
+            setIfChanged(store.readString(section, QStringLiteral("t"), texts.text()), texts.text(),
+                         [&texts](const QString &v) { texts.setText(v); });
+        if (texts.listKind() != ComponentTexts::ListKind::None && sections.contains(upperCase(section)))
+            texts.setList(ReadIniList(store, section, QStringLiteral("i")));
+        if (texts.hasSelection())
+            texts.setSelectedIndex(selected);
+    }
+}
+
+void TranslateAllForms(const QString &languageFolder)
+{
+    for (QWidget *window : DesignerWindows()) {
+        const QString file = resolveCaseInsensitive(languageFolder, window->objectName() + QStringLiteral(".lng"));
+        if (window->objectName().isEmpty() || !QFileInfo(file).isFile())
+            continue;
+        try {
+            TVirtualIniFile store;
+            int charSet = UICharSet;
+            if (!LoadLanguageFile(file, UICharSet, store, charSet))
+                continue;
+            if (componentTag(window) == kNotTranslatedTag)
+                continue;
+            TranslateWindow(window, store, charSet);
+        } catch (...) {
+            // A window whose file is damaged keeps its texts; the others are still translated.
+        }
+    }
+}
+
+TForm20::TForm20(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Form20"));
+    setProperty("Tag", kNotTranslatedTag);
+    setWindowTitle(QStringLiteral("Language"));
+}
+
+void TForm20::FormCreate()
+{
+    try {
+        TranslateAllForms(LanguageFolder());
+    } catch (...) {
+    }
+    if (Form1)
+        Form1->setWindowTitle(QStringLiteral("Vorlane VRL ") + ProgramVersion);
+}
+
+} // namespace vrl

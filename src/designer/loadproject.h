@@ -1,0 +1,116 @@
+#pragma once
+// Opening projects. TLoadProject (instance LoadProject) is the dialog that chooses a project's
+// folder; behind it lie the unpacker that writes a packed project (.vln) into a folder, merging
+// into a project already there, and the loader that reads a project folder into the designer:
+// the form list and its tabs, both form-file stores, the project icon and every setting of
+// Temp/Project.cfg. The main window's open and insert commands, the command line, the template
+// gallery and the new-project dialog all go through it.
+#include "projectfiles/projectconfig.h"
+#include "projectfiles/streamdirector.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabBar;
+
+namespace vrl {
+
+// Deletes the folder with everything in it, never following links; refuses "", "/" and the
+// home folder. True when the folder is gone.
+bool WipeFolder(const QString &folder);
+
+// The file name under which an incoming form file `name` (extension `ext`) is written into
+// `folder`: the name itself when no such file is there, else Base + n + ext for the smallest
+// n >= 1 for which neither Base + n + ".vnf" nor Base + n + ".vnb" exists (Base: the name up to
+// its first "."). Names are compared without regard to case; `taken` names further bases that
+// are not free (forms arriving in the same packed project).
+QString UniqueFormFileName(const QString &folder, const QString &name, const QString &ext,
+                           const std::function<bool(const QString &base)> &taken = {});
+
+// The name for a new tab: while the tab bar has a tab of that name, the next counter value
+// (1, 2, ...) is appended to the name as it then is ("Main" -> "Main1" -> "Main12").
+QString UniqueTabName(const QTabBar *tabs, const QString &name);
+
+// The paths under the folder that the entries are written to ("/" separators); EFCreateError
+// naming the first entry that would land outside the folder, links already there followed.
+QStringList CheckUnpackTargets(const TStreamDirector &container, const QString &folder);
+
+struct UnpackObserver {
+    std::function<void(const QString &)> showStep;    // each mapped entry name, as it is written
+    std::function<void(const QString &)> logLine;
+    std::function<void(const QString &)> formAdded;   // an incoming form that got a free name
+};
+
+// Writes the container's entries into the folder ("$R\" -> Res, "$T\" -> Temp, "$P\" -> Package).
+// Incoming form files never overwrite a form there: a form whose name is taken is written under
+// UniqueFormFileName, both files under one new name. The incoming form list is appended to one
+// already there, each form named once, renamed forms under their new names; list entries that
+// are not plain names are dropped with a log line. Every other file replaces what is there.
+// Every target is checked before the first file is written.
+void UnpackProject(const TStreamDirector &container, const QString &folder, const UnpackObserver &observer = {});
+
+// One row of the project settings table: "Section.Key" and the value as the designer holds it
+// (booleans "1"/"0", lists one row per entry as "Section.N"). Security.P is never listed.
+struct ProjectSettingRow {
+    QString name;
+    QString value;
+};
+QList<ProjectSettingRow> ProjectSettingRows(const ProjectSettings &settings);
+
+// The project settings as the designer holds them now: the dialogs' values (or their records),
+// the compile settings window, the grid step, the menu style and the magic-quotes switch.
+ProjectSettings CurrentProjectSettings();
+
+class TLoadProject : public QDialog {
+    Q_OBJECT
+public:
+    explicit TLoadProject(QWidget *parent = nullptr);
+
+    // Set by the callers before the dialog is shown or Button1 clicked.
+    QString PackedFileName;
+    bool OpenFolderOnly = false;
+    bool AskBeforeWipe = true;
+
+    void FormActivate();
+    // "Принять": empties (after asking) or merges, unpacks and loads the folder in the box.
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+
+    // Loads the project whose form list is listFile into the designer.
+    void LoadProjectFolder(const QString &listFile);
+    // Reads Temp/Project.cfg of the project folder (defaults when missing) into the controls,
+    // records and globals that hold the settings.
+    void LoadProjectSettings(const QString &projectDir);
+
+    // The open commands: mode 0 unpacks `file` into `folder`, mode 1 opens the folder's project;
+    // the dialog is accepted at once. Errors are shown; false when one was.
+    bool OpenAtOnce(int mode, const QString &file, const QString &folder);
+
+    QLineEdit *sDirectoryEdit1 = nullptr;
+    QPushButton *Button3 = nullptr, *Button1 = nullptr, *Button2 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QLabel *Label2 = nullptr;    // hidden: the wipe question
+    QFrame *Panel1 = nullptr;    // progress panel
+    QLabel *Label4 = nullptr;    // current step or entry
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void showStep(const QString &text);
+};
+
+// The dialog of this run.
+inline QPointer<TLoadProject> LoadProject;
+
+} // namespace vrl

@@ -1,0 +1,77 @@
+#pragma once
+// The main window's commands on the project as a whole: compile and run, end the running
+// program, save, save as a packed project, as a template and as an executable, open, the
+// recent list, insert another project, new project and create from a template, and the
+// compile settings window. Every one first brings the form on the surface into the form-file
+// stores, so that what the user sees is what is saved or built. ProjectCommands puts its menu
+// items, tool-bar buttons and shortcuts into the main window and fills its hooks.
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QToolButton;
+
+namespace vrl {
+
+class TForm1;
+
+// Save: the current form into both stores and its two files, then "Проект успешно сохранен..."
+// in the status bar and a beep.
+void SaveProject();
+
+// The client area of a window as a picture (32 bits per pixel) for a JPEG of that quality;
+// a null picture when the window is missing.
+QImage CaptureWindowToJpeg(QWidget *window, int quality, QByteArray *jpeg = nullptr);
+
+class ProjectCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit ProjectCommands(TForm1 *main);
+
+    // The program that compile-and-run and "end the running program" end by name.
+    QString MenuProgramName = QStringLiteral("Menu.exe");
+
+    void CompileAndRun();                 // SpeedButton15, action Compil, F9
+    void EndRunningProgram();             // SpeedButton38, action KillMenu, Ctrl+F2
+    void Save();                          // N67, N68, SpeedButton45, Ctrl+S
+    void SaveAs();                        // N7, N69
+    void SaveAsTemplate();                // NS, N71, SpeedButton47
+    void SaveAsExecutable();              // Exe2
+    void Open();                          // N6, SpeedButton7, Ctrl+O
+    void FillRecentMenu();                // N8 opened
+    void OpenRecent(const QString &path); // its items _I_0 .. _I_4
+    void ClearRecent();                   // N57
+    void InsertIntoProject();             // N55, SpeedButton9
+    void NewProject();                    // N5, SpeedButton6, Ctrl+N
+    void CreateFromTemplate();            // SpeedButton46
+    void ShowCompileSettings();           // N83, SpeedButton48: modeless
+    void ShowProjectTransfer();           // N2, a click on the status bar
+
+    QAction *Compil = nullptr, *KillMenu = nullptr, *N5 = nullptr, *N6 = nullptr, *N55 = nullptr, *N67 = nullptr,
+            *N7 = nullptr, *NS = nullptr, *Exe2 = nullptr, *N57 = nullptr, *N58 = nullptr, *N83 = nullptr,
+            *N2 = nullptr, *N68 = nullptr, *N69 = nullptr, *N71 = nullptr;
+    QMenu *N8 = nullptr, *SavePopur = nullptr;
+    QToolButton *SpeedButton6 = nullptr, *SpeedButton46 = nullptr, *SpeedButton7 = nullptr, *SpeedButton9 = nullptr,
+                *SpeedButton45 = nullptr, *SpeedButton47 = nullptr, *SpeedButton15 = nullptr, *SpeedButton38 = nullptr,
+                *SpeedButton48 = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void setBuildStatus(const QString &text);
+    // Save the current form, then build Menu.exe (TForm6.Compil) with the designer's state.
+    void saveAndBuild();
+    void openFile(const QString &file);
+    void moveToTopOfRecent(const QString &file);
+
+    TForm1 *m_main;
+    QObject *m_statusBar = nullptr;
+    QString m_openFileName;   // the open dialog's last choice
+};
+
+} // namespace vrl

@@ -1,0 +1,363 @@
+#include "designer/projectforms.h"
+
+#include "build/exebuilder.h"
+#include "common/sytax.h"
+#include "designer/application.h"
+#include "designer/buildguard.h"
+#include "designer/designerstate.h"
+#include "designer/designglobals.h"
+#include "designer/mainwindow.h"
+#include "designer/messages.h"
+#include "designer/objectnames.h"
+#include "designer/projectcommands.h"
+#include "platform/paths.h"
+#include "projectfiles/formfile.h"
+#include "projectfiles/inibox.h"
+#include "projectfiles/projectconfig.h"
+#include "text/casefold.h"
+#include "text/exceptions.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QToolButton>
+
+namespace vrl {
+
+namespace {
+
+bool isLetter(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+QToolButton *formButton(QWidget *parent, const char *name, const QString &caption, const QString &hint)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    return b;
+}
+
+QString formFile(const QString &name, QLatin1StringView ext)
+{
+    return resolveCaseInsensitive(ProjectDir, name + ext);
+}
+
+QString defaultFormFile(QLatin1StringView ext)
+{
+    return resolveCaseInsensitive(resolveCaseInsensitive(ProgramDir, QStringLiteral("Temples")),
+                                  QStringLiteral("Def") + ext);
+}
+
+// Loads a file into a store; a file that cannot be read leaves an empty store of that name.
+void loadStore(TIniBox &box, const QString &name, const QString &file)
+{
+    try {
+        box.loadFile(name, file);
+    } catch (const Exception &e) {
+        LogLine(e.message());
+        box.ini(name);
+    }
+}
+
+// Hides the "Loading..." panel on every way out.
+struct LoadingPanel {
+    explicit LoadingPanel(TForm1 *m) : main(m) { main->ShowLoadingPanel(); }
+    ~LoadingPanel() { main->HideLoadingPanel(); }
+    TForm1 *main;
+};
+
+} // namespace
+
+bool IsValidFormName(const QString &text)
+{
+    if (text.isEmpty() || !isLetter(text[0]))
+        return false;
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (!isLetter(text[i]) && !(text[i] >= u'0' && text[i] <= u'9') && text[i] != u'_')
+            return false;
+    return true;
+}
+
+bool FormNameKeyAccepted(QChar c, int caretPosition)
+{
+    if (isLetter(c) || c == u'_')
+        return true;
+    return caretPosition > 0 && c >= u'0' && c <= u'9';
+}
+
+ProjectForms::ProjectForms(TForm1 *main)
+    : QObject(main)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("ProjectForms"));
+    // The form list panel's buttons, under the name field.
+    auto *row = new QHBoxLayout;
+    row->setSpacing(2);
+    SpeedButton33 = formButton(main->p_Forms, "SpeedButton33", QStringLiteral("Новая"), QStringLiteral("Новая форма"));
+    SpeedButton23 = formButton(main->p_Forms, "SpeedButton23", QStringLiteral("Копия"), QStringLiteral("Копировать форму"));
+    SpeedButton49 = formButton(main->p_Forms, "SpeedButton49", QStringLiteral("<"), QStringLiteral("Сдвинуть влево"));
+    SpeedButton50 = formButton(main->p_Forms, "SpeedButton50", QStringLiteral(">"), QStringLiteral("Сдвинуть вправо"));
+    SpeedButton24 = formButton(main->p_Forms, "SpeedButton24", QStringLiteral("X"), QStringLiteral("Удалить форму"));
+    for (QToolButton *b : {SpeedButton33, SpeedButton23, SpeedButton49, SpeedButton50, SpeedButton24})
+        row->addWidget(b);
+    row->addStretch(1);
+    if (auto *column = qobject_cast<QBoxLayout *>(main->p_Forms->layout()))
+        column->addLayout(row);
+
+    // The form tab bar's buttons, after the tabs.
+    SpeedButton13 = formButton(main->Panel4, "SpeedButton13", QStringLiteral("+"), QStringLiteral("Новая форма"));
+    SpeedButton14 = formButton(main->Panel4, "SpeedButton14", QStringLiteral("-"), QStringLiteral("Удалить форму"));
+    if (auto *bar = qobject_cast<QBoxLayout *>(main->Panel4->layout())) {
+        bar->addWidget(SpeedButton13);
+        bar->addWidget(SpeedButton14);
+    }
+
+    // The name strip's button that shows the form list panel, a picture like its neighbours'.
+    SpeedButton34 = formButton(main->Panel7, "SpeedButton34", QStringLiteral("F"), QStringLiteral("Формы проекта"));
+    SpeedButton34->setIcon(SpeedButton34->style()->standardIcon(QStyle::SP_FileDialogListView));
+    SpeedButton34->setIconSize(QSize(16, 16));
+    SpeedButton34->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    if (auto *strip = qobject_cast<QBoxLayout *>(main->Panel7->layout()))
+        strip->addWidget(SpeedButton34);
+
+    const auto run = [](auto command) {
+        return [command] { runGuarded(command); };
+    };
+    connect(SpeedButton33, &QToolButton::clicked, this, run([this] { NewForm(); }));
+    connect(SpeedButton23, &QToolButton::clicked, this, run([this] { CopyForm(); }));
+    connect(SpeedButton49, &QToolButton::clicked, this, run([this] { MoveForm(-1); }));
+    connect(SpeedButton50, &QToolButton::clicked, this, run([this] { MoveForm(1); }));
+    connect(SpeedButton24, &QToolButton::clicked, this, run([this] { DeleteForm(); }));
+    connect(SpeedButton13, &QToolButton::clicked, this, run([this] { NewFormAsked(); }));
+    connect(SpeedButton14, &QToolButton::clicked, this, run([this] { DeleteForm(); }));
+    connect(SpeedButton34, &QToolButton::clicked, this, run([this] { ShowFormList(); }));
+
+    // The forms menu of the tabs.
+    const auto popupItem = [&](const char *name, auto command) {
+        QAction *a = main->FormsPopur->findChild<QAction *>(QLatin1String(name));
+        if (a) {
+            a->setEnabled(true);
+            connect(a, &QAction::triggered, this, run(command));
+        }
+        return a;
+    };
+    N72 = popupItem("N72", [this] { DeleteForm(); });
+    N73 = popupItem("N73", [this] { NewFormAsked(); });
+    N75 = popupItem("N75", [this] { MoveForm(-1); });
+    N76 = popupItem("N76", [this] { MoveForm(1); });
+
+    // Revert, in the edit menu.
+    N44 = new QAction(QStringLiteral("Вернуть"), main);
+    N44->setObjectName(QStringLiteral("N44"));
+    N44->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    N44->setShortcutContext(Qt::WindowShortcut);
+    connect(N44, &QAction::triggered, this, run([this] { RevertForm(); }));
+    if (QMenu *edit = main->menuBar()->findChild<QMenu *>(QStringLiteral("Edit2")))
+        edit->insertAction(edit->actions().value(0), N44);
+    else
+        main->addAction(N44);
+
+    m_edit = main->Edit1;
+    m_edit->installEventFilter(this);
+}
+
+bool ProjectForms::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == m_edit) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            runGuarded([this] { RenameForm(); });
+            return true;
+        }
+        // Typed characters only; editing keys and shortcuts pass.
+        const QString text = key->text();
+        if (text.size() == 1 && text[0].isPrint() && !FormNameKeyAccepted(text[0], m_edit->cursorPosition()))
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool ProjectForms::refuseName(const QString &name)
+{
+    messageBox(m_main, QStringLiteral("Error"), u'"' + name + QStringLiteral("\" - is not correct name!"),
+               QMessageBox::Ok, QMessageBox::Critical);
+    return false;
+}
+
+void ProjectForms::appendForm(const QString &name)
+{
+    const QSignalBlocker list(m_main->ListBox1), tabs(m_main->ListForm);
+    m_main->ListBox1->addItem(name);
+    m_main->ListForm->addTab(name);
+}
+
+void ProjectForms::selectForm(int index)
+{
+    const QSignalBlocker list(m_main->ListBox1), tabs(m_main->ListForm);
+    m_main->ListBox1->setCurrentRow(index);
+    m_main->ListForm->setCurrentIndex(index);
+}
+
+bool ProjectForms::NewForm()
+{
+    if (RefusedDuringBuild())
+        return false;
+    const QString name = m_main->Edit1->text();
+    if (IndexOfString(name, m_main->FormNames()) >= 0 || !IsValidFormName(name))
+        return refuseName(name);
+    TForm2 *surface = m_main->surface();
+    m_main->Panel3Stack->setCurrentWidget(m_main->p_Forms);
+    appendForm(name);
+    CopyFile(defaultFormFile(formfile::kDesignExt), joinPath(ProjectDir, name + formfile::kDesignExt));
+    CopyFile(defaultFormFile(formfile::kBuildExt), joinPath(ProjectDir, name + formfile::kBuildExt));
+    loadStore(DesignFormStore(), name, defaultFormFile(formfile::kDesignExt));
+    loadStore(BuildFormStore(), name, defaultFormFile(formfile::kBuildExt));
+    surface->ClearCTRL();
+    SelectedObjectIndex = 0;
+    // The list's selection still names the form on the surface.
+    m_main->forms().SaveINI(surface, QStringLiteral("DEF"), true, true, QStringLiteral("null"));
+    m_main->SwitchToForm(m_main->ListBox1->count() - 1);
+    SelectedObjectIndex = 0;
+    return true;
+}
+
+bool ProjectForms::NewFormAsked()
+{
+    if (RefusedDuringBuild())
+        return false;
+    QString name;
+    if (!inputQuery(m_main, QStringLiteral("New form"), QStringLiteral("Form name:"), name))
+        return false;
+    m_main->Panel3Stack->setCurrentWidget(m_main->p_Forms);
+    m_main->Edit1->setText(name);
+    return NewForm();
+}
+
+bool ProjectForms::CopyForm()
+{
+    if (RefusedDuringBuild())
+        return false;
+    const QString base = m_main->CurrentFormName();
+    const QStringList forms = m_main->FormNames();
+    QString copy;
+    for (int n = 1; copy.isEmpty() || IndexOfString(copy, forms) >= 0; ++n)
+        copy = base + u'_' + QString::number(n);
+    FormBridge::WriteFormFiles(base);
+    const QString design = joinPath(ProjectDir, copy + formfile::kDesignExt);
+    const QString build = joinPath(ProjectDir, copy + formfile::kBuildExt);
+    BuildFormStore().saveFile(base, build);
+    DesignFormStore().saveFile(base, design);
+    DesignFormStore().put(copy);
+    BuildFormStore().put(copy);
+    loadStore(DesignFormStore(), copy, design);
+    loadStore(BuildFormStore(), copy, build);
+    appendForm(copy);
+    return true;
+}
+
+bool ProjectForms::RenameForm()
+{
+    if (RefusedDuringBuild())
+        return false;
+    const QString old = m_main->CurrentFormName();
+    const QString name = m_main->Edit1->text();
+    if (name == old)
+        return true;
+    QStringList others = m_main->FormNames();
+    others.removeAt(m_main->ListBox1->currentRow());
+    if (!IsValidFormName(name) || IndexOfString(name, others) >= 0)
+        return refuseName(name);
+    // A rename never overwrites a file; missing files are not renamed.
+    for (const QLatin1StringView ext : {formfile::kDesignExt, formfile::kBuildExt})
+        QFile::rename(formFile(old, ext), joinPath(ProjectDir, name + ext));
+    const int row = m_main->ListBox1->currentRow();
+    {
+        const QSignalBlocker list(m_main->ListBox1), tabs(m_main->ListForm);
+        m_main->ListBox1->item(row)->setText(name);
+        m_main->ListForm->setTabText(row, name);
+    }
+    if (sameText(m_main->forms().BrokenForm(), old)) {
+        // A form that was not loaded whole is taken from its renamed files, never saved over them.
+        FormBridge::ReadFormFiles(name, ProjectDir);
+    } else {
+        SaveProject();
+    }
+    m_main->ListBox1Click();
+    return true;
+}
+
+bool ProjectForms::MoveForm(int step)
+{
+    if (RefusedDuringBuild())
+        return false;
+    const int from = m_main->ListBox1->currentRow();
+    const int to = from + step;
+    if (from < 0 || to < 0 || to >= m_main->ListBox1->count())
+        return true;
+    {
+        const QSignalBlocker list(m_main->ListBox1), tabs(m_main->ListForm);
+        m_main->ListBox1->insertItem(to, m_main->ListBox1->takeItem(from));
+        m_main->ListForm->moveTab(from, to);
+    }
+    selectForm(to);
+    writeProjectFormList(joinPath(ProjectDir, kProjectFormListFile), m_main->FormNames());
+    return true;
+}
+
+bool ProjectForms::DeleteForm()
+{
+    if (RefusedDuringBuild())
+        return false;
+    if (m_main->ListBox1->count() <= 1)
+        return false;
+    const int row = std::max(0, m_main->ListBox1->currentRow());
+    const QString name = m_main->ListBox1->item(row)->text();
+    // Resources named after the form itself only: "Res\A.*" for form A, not Res\Arrow.ico.
+    deleteObjectResFiles(resolveCaseInsensitive(ProjectDir, QStringLiteral("Res")), name);
+    for (const QLatin1StringView ext : {formfile::kDesignExt, formfile::kBuildExt}) {
+        const QString file = formFile(name, ext);
+        if (QFileInfo(file).isFile() || QFileInfo(file).isSymLink())
+            QFile::remove(file);
+    }
+    {
+        const QSignalBlocker list(m_main->ListBox1), tabs(m_main->ListForm);
+        m_main->ListForm->removeTab(row);
+        delete m_main->ListBox1->takeItem(row);
+    }
+    selectForm(row > 0 ? row - 1 : 0);
+    m_main->ListBox1Click();
+    m_main->Edit1->setText(m_main->CurrentFormName());
+    return true;
+}
+
+void ProjectForms::RevertForm()
+{
+    if (RefusedDuringBuild())
+        return;
+    const LoadingPanel panel(m_main);
+    m_main->Panel5->repaint();
+    TForm2 *surface = m_main->surface();
+    surface->ClearCTRL();
+    SelectedObjectIndex = 0;
+    m_main->forms().LoadForm(surface, QStringLiteral("DEF"));
+}
+
+void ProjectForms::ShowFormList()
+{
+    if (RefusedDuringBuild())
+        return;
+    m_main->Panel3Stack->setCurrentWidget(m_main->p_Forms);
+    m_main->forms().SaveINI(m_main->surface(), QStringLiteral("DEF"), true, true, QStringLiteral("null"));
+}
+
+} // namespace vrl

@@ -1,0 +1,57 @@
+#pragma once
+// The forms of the project: new, copy, rename, move and delete a form, revert the form on the
+// surface and show the form list panel. The list ListBox1 and the tabs of ListForm, the two
+// form-file stores and the form files are kept in step by every command. ProjectForms puts its
+// buttons and menu items into the main window and filters the form name field Edit1.
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QLineEdit;
+class QToolButton;
+
+namespace vrl {
+
+class TForm1;
+
+// A form name: a letter A-Z or a-z, then letters, digits and "_".
+bool IsValidFormName(const QString &text);
+
+// Whether the form name field takes a typed character at the caret position: letters and "_"
+// anywhere, digits after the first position.
+bool FormNameKeyAccepted(QChar c, int caretPosition);
+
+class ProjectForms : public QObject {
+    Q_OBJECT
+public:
+    explicit ProjectForms(TForm1 *main);
+
+    // Each command returns false when it was refused (a message says why, except for deleting
+    // the only form, which is refused silently) or while a build runs.
+    bool NewForm();                       // the name in Edit1
+    bool NewFormAsked();                  // the name asked in an input box
+    bool CopyForm();
+    bool RenameForm();                    // to the name in Edit1
+    bool MoveForm(int step);              // -1 towards the start, +1 towards the end
+    bool DeleteForm();
+    void RevertForm();
+    void ShowFormList();
+
+    QToolButton *SpeedButton33 = nullptr, *SpeedButton23 = nullptr, *SpeedButton49 = nullptr,
+                *SpeedButton50 = nullptr, *SpeedButton24 = nullptr, *SpeedButton13 = nullptr,
+                *SpeedButton14 = nullptr, *SpeedButton34 = nullptr;
+    QAction *N44 = nullptr, *N72 = nullptr, *N73 = nullptr, *N75 = nullptr, *N76 = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool refuseName(const QString &name);
+    void appendForm(const QString &name);
+    void selectForm(int index);
+
+    TForm1 *m_main;
+    QLineEdit *m_edit = nullptr;   // the form name field, kept for the filter
+};
+
+} // namespace vrl

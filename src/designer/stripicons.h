@@ -1,0 +1,13 @@
+#pragma once
+// Pictures of the object strip's buttons beside the name field (delete and copy the selected
+// objects), drawn here so that they look the same with or without a desktop icon theme.
+#include <QIcon>
+
+namespace vrl {
+
+// A red diagonal cross.
+QIcon deleteObjectIcon();
+// Two overlapping sheets.
+QIcon copyObjectIcon();
+
+} // namespace vrl

@@ -1,0 +1,322 @@
+#include "scripteditors/actioncatalogue.h"
+
+#include "common/runstate.h"
+#include "common/sytax.h"
+#include "platform/inifile.h"
+#include "platform/paths.h"
+#include "platform/pictures.h"
+#include "script/fields.h"
+#include "script/quotescan.h"
+#include "text/casefold.h"
+#include "text/exceptions.h"
+#include "text/strings.h"
+
+#include <QFileInfo>
+#include <QPainter>
+
+#include <utility>
+
+namespace vrl {
+
+// --- SplitScriptLines ------------------------------------------------------------------------
+
+void SplitScriptLines(QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    QStringList pieces;
+    script::QuoteScan scan;   // one scan for the whole text: a quote may span lines
+    for (const QString &line : std::as_const(lines)) {
+        QString piece;
+        bool comment = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line.at(i);
+            if (!comment && scan.outside(c)) {
+                if (c == u';') {
+                    pieces << piece;
+                    piece.clear();
+                    continue;
+                }
+                // Quotes inside a comment open nothing.
+                comment = c == u'/' && i + 1 < line.size() && line.at(i + 1) == u'/';
+            }
+            piece += c;
+        }
+        pieces << piece;
+    }
+    lines.clear();
+    for (const QString &piece : std::as_const(pieces)) {
+        const QString command = trim(piece);
+        if (!command.isEmpty())
+            lines << command;
+    }
+}
+
+// --- folders ---------------------------------------------------------------------------------
+
+CatalogueFolders CatalogueFolders::current()
+{
+    return {ProgramDir, ProjectDir};
+}
+
+namespace {
+
+const QString kProgDir = QStringLiteral("$prog_dir$");
+const QString kProject = QStringLiteral("$project$");
+const QString kRes = QStringLiteral("$res$");
+const QString kRes16 = QStringLiteral("$res16$");
+const QString kRes32 = QStringLiteral("$res32$");
+
+QString resourceDir(const CatalogueFolders &folders, const QString &sub = QString())
+{
+    return withTrailingSlash(joinPath(folders.programDir, QStringLiteral("Resource"), sub));
+}
+
+// The folder placeholders of Pic16 and Pic32, in their order.
+QString replaceFolderPlaceholders(QString path, const CatalogueFolders &folders, Qt::CaseSensitivity cs)
+{
+    const std::pair<const QString &, QString> table[] = {
+        {kProgDir, folders.programDir},
+        {kProject, folders.projectDir},
+        {kRes, resourceDir(folders)},
+        {kRes16, resourceDir(folders, QStringLiteral("16"))},
+        {kRes32, resourceDir(folders, QStringLiteral("32"))},
+    };
+    for (const auto &[placeholder, folder] : table)
+        path.replace(placeholder, folder, cs);
+    // A folder ends with "/"; a path written after it may start with a separator of its own.
+    return fromStoredPath(path).replace(QStringLiteral("//"), QStringLiteral("/"));
+}
+
+// The text up to, not including, its last "." (the whole text without one).
+QString beforeLastDot(const QString &text)
+{
+    return text.left(PosBeforeLast(QStringLiteral("."), text));
+}
+
+// Each placeholder replaced once, in one pass: a value that holds a placeholder's text is
+// never replaced again.
+QString fillPlaceholders(const QString &text, const QList<std::pair<QString, QString>> &values)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        bool replaced = false;
+        if (text.at(i) == u'$') {
+            for (const auto &[placeholder, value] : values)
+                if (QStringView(text).mid(i).startsWith(placeholder)) {
+                    out += value;
+                    i += placeholder.size();
+                    replaced = true;
+                    break;
+                }
+        }
+        if (!replaced)
+            out += text.at(i++);
+    }
+    return out;
+}
+
+// The placeholders of Cap and Sub for one line, by the line's shape.
+QList<std::pair<QString, QString>> lineParameters(const QString &line)
+{
+    QList<std::pair<QString, QString>> values;
+    QString callText = line;   // the parameter text of a call line, else the whole line
+    if (!line.startsWith(QLatin1String("//"))) {
+        const int eq = script::PosOutsideQuotes(line, QStringLiteral("="));
+        if (eq > 0) {
+            const QString target = line.left(eq - 1);
+            values.append({QStringLiteral("$pr1$"), target});
+            values.append({QStringLiteral("$pr2$"), line.mid(eq)});
+            values.append({QStringLiteral("$obj$"), beforeLastDot(target)});
+        } else if (script::PosOutsideQuotes(line, QStringLiteral("(")) > 0) {
+            callText = script::GetInBr(line);
+            if (!callText.isEmpty()) {
+                const QStringList fields = script::SplitParams(callText, u',');
+                // Placeholders exist for nine parameters; later fields fill none.
+                for (qsizetype n = 0; n < fields.size() && n < 9; ++n)
+                    values.append({QStringLiteral("$pr%1$").arg(n + 1), fields.at(n)});
+            }
+        }
+    }
+    const QString cut = beforeLastDot(callText);
+    // An assignment's own "$obj$" came first and is kept (it is found first).
+    values.append({QStringLiteral("$obj$"), cut});
+    values.append({QStringLiteral("$params$"), cut});
+    return values;
+}
+
+QString sectionError(const QString &section, const QString &reason)
+{
+    return QStringLiteral("Actions.ini [%1]: %2").arg(section, reason);
+}
+
+} // namespace
+
+// --- catalogue -------------------------------------------------------------------------------
+
+ActionCatalogue ActionCatalogue::load(const QString &path)
+{
+    ActionCatalogue catalogue;
+    const IniFile ini(path);
+    const QStringList names = ini.readSections();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString &name = names.at(i);
+        CatalogueSection s;
+        s.name = name;
+        s.position = int(i);
+        const auto key = [&](const char *k) { return ini.readString(name, QLatin1String(k), QString()); };
+        s.mask = key("Mask");
+        s.index = ini.readInteger(name, QStringLiteral("Index"), -1);
+        s.form = key("Form");
+        s.cap = key("Cap");
+        s.sub = key("Sub");
+        s.pic16 = key("Pic16");
+        s.pic32 = key("Pic32");
+        if (s.mask.isEmpty()) {
+            catalogue.m_errors << sectionError(name, QStringLiteral("Mask is empty"));
+        } else {
+            s.pattern = QRegularExpression(upperCase(s.mask), QRegularExpression::DotMatchesEverythingOption);
+            s.usable = s.pattern.isValid();
+            if (s.usable)
+                s.pattern.optimize();
+            else
+                catalogue.m_errors << sectionError(name, QStringLiteral("invalid Mask \"%1\" (%2)").arg(s.mask, s.pattern.errorString()));
+        }
+        catalogue.m_sections.append(std::move(s));
+    }
+    return catalogue;
+}
+
+CatalogueRow ActionCatalogue::match(const QString &line, const CatalogueFolders &folders) const
+{
+    CatalogueRow row;
+    const QString upper = upperCase(line);
+    for (qsizetype i = m_sections.size() - 1; i >= 0; --i) {
+        const CatalogueSection &s = m_sections.at(i);
+        // A match that runs into the engine's limits counts as none.
+        if (!s.usable || !s.pattern.match(upper).hasMatch())
+            continue;
+        const auto values = lineParameters(line);
+        row.found = true;
+        row.icon = s.iconIndex();
+        row.form = s.form;
+        row.caption = fillPlaceholders(s.cap, values);
+        row.detail = fillPlaceholders(s.sub, values);
+        row.pic16 = s.pic16.isEmpty() ? QString() : replaceFolderPlaceholders(s.pic16, folders, Qt::CaseSensitive);
+        row.pic32 = s.pic32.isEmpty() ? QString() : replaceFolderPlaceholders(s.pic32, folders, Qt::CaseSensitive);
+        break;
+    }
+    return row;
+}
+
+QString ActionCatalogue::commandLine(const QString &line)
+{
+    return line.endsWith(u';') ? line.chopped(1) : line;
+}
+
+CatalogueRow ActionCatalogue::row(const QString &line, const CatalogueFolders &folders) const
+{
+    const QString command = commandLine(line);
+    if (command.isEmpty())
+        return {};
+    CatalogueRow row = match(command, folders);
+    if (!row.found) {
+        row.caption = QStringLiteral("Line: ");
+        row.detail = command;
+        row.form = QStringLiteral("f_LineCode");
+    }
+    return row;
+}
+
+QString catalogueFilePath(const QString &programDir, const QString &languageName)
+{
+    return resolveCaseInsensitive(programDir, QStringLiteral("Language/") + languageName + QStringLiteral("/Actions.ini"));
+}
+
+const ActionCatalogue &RunCatalogue()
+{
+    static const ActionCatalogue catalogue = ActionCatalogue::load(catalogueFilePath(ProgramDir, LanguageName));
+    return catalogue;
+}
+
+// --- icons -----------------------------------------------------------------------------------
+
+namespace {
+
+// An existing file of that path, its names matched without regard to case.
+QString existingFile(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    const QString found = QFileInfo(path).isAbsolute() ? resolveCaseInsensitive(QStringLiteral("/"), path) : path;
+    return QFileInfo(found).isFile() ? found : QString();
+}
+
+// The candidates in the order they are tried.
+QStringList iconCandidates(const CatalogueSection &section, int size, const CatalogueFolders &folders)
+{
+    const QString sizeText = QString::number(size);
+    const QString written = size == 16 ? section.pic16 : section.pic32;
+    const QString path = written.isEmpty()
+                             ? joinPath(resourceDir(folders, sizeText), section.form + sizeText + QStringLiteral(".bmp"))
+                             : replaceFolderPlaceholders(written, folders, Qt::CaseInsensitive);
+    QString shortName = path;
+    const qsizetype at = shortName.indexOf(sizeText + QStringLiteral(".bmp"));
+    if (at >= 0)
+        shortName.replace(at, sizeText.size() + 4, QStringLiteral(".bmp"));
+    return {path, shortName, joinPath(folders.programDir, QStringLiteral("Temples/Def") + sizeText + QStringLiteral(".bmp"))};
+}
+
+QImage readIcon(const QString &file)
+{
+    try {
+        return PictureWithAutoTransparency(loadPicture(file));
+    } catch (const Exception &) {
+        return {};
+    }
+}
+
+QImage fitted(const QImage &picture, int size)
+{
+    if (picture.size() == QSize(size, size))
+        return picture;
+    QImage icon(size, size, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    if (!picture.isNull()) {
+        QPainter painter(&icon);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(0, 0, size, size), picture);
+    }
+    return icon;
+}
+
+} // namespace
+
+QString catalogueIconFile(const CatalogueSection &section, int size, const CatalogueFolders &folders)
+{
+    for (const QString &candidate : iconCandidates(section, size, folders))
+        if (const QString file = existingFile(candidate); !file.isEmpty())
+            return file;
+    return {};
+}
+
+QList<QImage> LoadCatalogueIcons(const ActionCatalogue &catalogue, int size, const CatalogueFolders &folders)
+{
+    QList<QImage> icons;
+    icons.reserve(catalogue.sections().size());
+    for (const CatalogueSection &section : catalogue.sections()) {
+        QImage picture;
+        for (const QString &candidate : iconCandidates(section, size, folders)) {
+            if (const QString file = existingFile(candidate); !file.isEmpty())
+                picture = readIcon(file);
+            if (!picture.isNull())
+                break;
+        }
+        icons.append(fitted(picture, size));
+    }
+    return icons;
+}
+
+} // namespace vrl

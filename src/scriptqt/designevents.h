@@ -1,0 +1,41 @@
+#pragma once
+// Where a project's forms run without the runtime module (vrltool runform), a design object's
+// event lists stand in for the events the runtime module binds: this table says which list
+// goes to which script event. CodeCreate runs once after loading; the other lists (CodeStay,
+// CodeMEnter, CodeMLeave) are not bound.
+#include "scriptqt/controls.h"
+
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+namespace vrl::script {
+
+struct DesignEventBinding {
+    const char *list;    // the design object's published list ("CodeList")
+    const char *event;   // the script event it is bound to ("ONCLICK")
+};
+
+inline constexpr std::array<DesignEventBinding, 10> kDesignEventBindings{{
+    {"CodeList", "ONCLICK"},
+    {"CodeDbClick", "ONDBCLICK"},
+    {"CodeChange", "ONCHANGE"},
+    {"CodeMDown", "ONMOUSEDOWN"},
+    {"CodeMMove", "ONMOUSEMOVE"},
+    {"CodeMUp", "ONMOUSEUP"},
+    {"CodeKeyDown", "ONKEYDOWN"},
+    {"CodeKeyUp", "ONKEYUP"},
+    {"CodeKey", "ONKEYPRESS"},
+    {"CodeDestroy", "ONDESTROY"},
+}};
+
+// The build's pre-pass over an event list (constants, environment folders).
+using EventListPrepass = std::function<void(QStringList &lines)>;
+
+// Binds each non-empty list of the table that the object has to its event, after the pre-pass.
+void bindDesignEvents(VLNControls &controls, QObject *object, const EventListPrepass &prepass);
+// Runs the object's CodeCreate once (after the pre-pass), as the object's event script.
+void runCreateScript(VLNControls &controls, QObject *object, const EventListPrepass &prepass);
+
+} // namespace vrl::script

@@ -1,0 +1,33 @@
+// vrltool smooth IN OUT: the template gallery's one-pass smoothing of a picture, written as OUT
+// with 24 bits a pixel (the format follows OUT's extension).
+#include "designer/newproject.h"
+#include "platform/pictures.h"
+#include "tools/command.h"
+
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace {
+
+int runSmooth(const QStringList &args)
+{
+    if (args.size() != 2) {
+        vrl::tool::writeErr(QStringLiteral("usage: vrltool smooth IN OUT\n"));
+        return 2;
+    }
+    QImage picture = vrl::loadPicture(args[0]);
+    vrl::SmoothTemplatePicture(picture);
+    QSaveFile file(args[1]);
+    QImageWriter writer(&file, QFileInfo(args[1]).suffix().toLower().toLatin1());
+    if (!file.open(QIODevice::WriteOnly) || !writer.write(picture) || !file.commit()) {
+        vrl::tool::writeErr(QStringLiteral("vrltool smooth: cannot write %1: %2\n").arg(args[1], writer.errorString()));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+VRL_TOOL_COMMAND("smooth", "IN OUT  (the template picture smoothing, once, 24 bits a pixel)", vrl::tool::AppKind::Core,
+                 runSmooth)

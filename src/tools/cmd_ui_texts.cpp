@@ -1,0 +1,114 @@
+// vrltool ui-texts PROGRAMDIR WINDOW: the designer's windows made offscreen as start-up makes
+// them, with the language of PROGRAMDIR's config.ini applied; prints the window's own line
+// (name, TAB, "Caption", TAB, caption), then each component in component order: name, TAB,
+// property (Caption, Hint, Text, Items[i] or Lines[i]), TAB, value, control characters as \xNN.
+// Start-up runs in a scratch folder that reads PROGRAMDIR (its language, packages, runtime
+// module and program file) and writes nothing there, nor to the user's registry.
+#include "common/modalhook.h"
+#include "designer/designerstate.h"
+#include "designer/designerwindows.h"
+#include "designer/dialogs/componenttexts.h"
+#include "designer/dialogs/translation.h"
+#include "designer/messages.h"
+#include "designer/startup.h"
+#include "platform/inifile.h"
+#include "platform/paths.h"
+#include "tools/command.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace vrl::tool;
+
+void printLine(const QString &name, const QString &property, const QString &value)
+{
+    writeOut((escapeControl(name) + u'\t' + property + u'\t' + escapeControl(value) + u'\n').toUtf8());
+}
+
+void printComponent(QObject *component)
+{
+    const QString name = component->objectName();
+    vrl::ComponentTexts texts(component);
+    if (texts.hasCaption())
+        printLine(name, QStringLiteral("Caption"), texts.caption());
+    if (texts.hasHint())
+        printLine(name, QStringLiteral("Hint"), texts.hint());
+    if (texts.hasText())
+        printLine(name, QStringLiteral("Text"), texts.text());
+    const QString list = texts.listKind() == vrl::ComponentTexts::ListKind::Items   ? QStringLiteral("Items")
+                         : texts.listKind() == vrl::ComponentTexts::ListKind::Lines ? QStringLiteral("Lines")
+                                                                                   : QString();
+    if (!list.isEmpty()) {
+        const QStringList entries = texts.list();
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            printLine(name, list + QStringLiteral("[%1]").arg(i), entries[i]);
+    }
+}
+
+// The scratch program folder: links to what start-up reads, a copy of config.ini with the
+// start windows off.
+bool prepareScratchFolder(const QString &programDir, const QString &scratch)
+{
+    for (const QString &name : {QStringLiteral("Language"), QStringLiteral("plugins"), QStringLiteral("run.dll"),
+                                QStringLiteral("Vorlane VRL")}) {
+        const QString source = vrl::resolveCaseInsensitive(programDir, name);
+        if (QFileInfo::exists(source) && !QFile::link(source, vrl::joinPath(scratch, name)))
+            return false;
+    }
+    const QString config = vrl::resolveCaseInsensitive(programDir, QLatin1String(vrl::kConfigIni));
+    const QString copy = vrl::joinPath(scratch, QLatin1String(vrl::kConfigIni));
+    if (QFileInfo::exists(config) && !QFile::copy(config, copy))
+        return false;
+    vrl::IniFile ini(copy);
+    ini.writeBool(QStringLiteral("main"), QStringLiteral("temples"), false);
+    ini.writeBool(QStringLiteral("main"), QStringLiteral("tips"), false);
+    return true;
+}
+
+int uiTexts(const QStringList &args)
+{
+    if (args.size() != 2) {
+        writeErr(QStringLiteral("usage: vrltool ui-texts PROGRAMDIR WINDOW\n"));
+        return 2;
+    }
+    const QString programDir = QDir(args[0]).absolutePath();
+    if (!QFileInfo(programDir).isDir()) {
+        writeErr(QStringLiteral("vrltool ui-texts: no program folder %1\n").arg(args[0]));
+        return 1;
+    }
+    QTemporaryDir scratch;
+    if (!scratch.isValid() || !prepareScratchFolder(programDir, scratch.path())) {
+        writeErr(QStringLiteral("vrltool ui-texts: cannot prepare a scratch folder\n"));
+        return 1;
+    }
+    qputenv("VRL_REGISTRY_FILE", QFile::encodeName(scratch.filePath(QStringLiteral("registry.json"))));
+    vrl::messageBoxHook = [](const QString &, const QString &text, QMessageBox::StandardButtons) {
+        writeErr(text + u'\n');
+        return QMessageBox::No;
+    };
+    vrl::modalHook = [](QDialog &) {};   // rejected when left open
+
+    if (vrl::runStartup(scratch.filePath(QStringLiteral("Vorlane VRL")), {}) != vrl::StartupResult::Running)
+        return 1;
+    int rc = 0;
+    if (QWidget *window = vrl::FindDesignerWindow(args[1])) {
+        printLine(window->objectName(), QStringLiteral("Caption"), window->windowTitle());
+        for (QObject *component : vrl::WindowComponents(window))
+            printComponent(component);
+    } else {
+        writeErr(QStringLiteral("vrltool ui-texts: no window named %1\n").arg(args[1]));
+        rc = 1;
+    }
+    vrl::shutdownForms();
+    return rc;
+}
+
+} // namespace
+
+VRL_TOOL_COMMAND("ui-texts", "PROGRAMDIR WINDOW  (a window's texts with the folder's language applied)",
+                 vrl::tool::AppKind::Gui, uiTexts)

@@ -1,0 +1,70 @@
+#include "tools/designersession.h"
+
+#include "common/modalhook.h"
+#include "designer/application.h"
+#include "designer/loadproject.h"
+#include "designer/messages.h"
+#include "designer/startup.h"
+#include "platform/paths.h"
+
+#include <QDir>
+
+#ifndef VRL_DIST_DIR
+#define VRL_DIST_DIR ""
+#endif
+
+namespace vrl::tool {
+
+std::optional<ToolArguments> parseToolArguments(const QStringList &args, const QStringList &valueOptions,
+                                                const QStringList &flagOptions)
+{
+    ToolArguments parsed;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (!a.startsWith(QLatin1String("--"))) {
+            parsed.positional << a;
+        } else if (valueOptions.contains(a) && i + 1 < args.size()) {
+            parsed.options.insert(a, args[++i]);
+        } else if (flagOptions.contains(a)) {
+            parsed.flags.insert(a);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return parsed;
+}
+
+QString programDirOf(const ToolArguments &arguments)
+{
+    const QString dir = arguments.options.value(QStringLiteral("--program-dir"), QStringLiteral(VRL_DIST_DIR));
+    return withTrailingSlash(QDir(dir).absolutePath());
+}
+
+DesignerSession::DesignerSession(const QString &programDir)
+{
+    messageBoxHook = [this](const QString &caption, const QString &text, QMessageBox::StandardButtons buttons) {
+        messages << text;
+        if (answer)
+            return answer(caption, text);
+        return buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
+    };
+    // Nothing waits for a user: every other window is cancelled.
+    modalHook = [](QDialog &dialog) { dialog.reject(); };
+    OpenToolSession(programDir);
+    ApplicationExceptionHandler = [this](const QString &message) { errors << message; };
+}
+
+DesignerSession::~DesignerSession()
+{
+    shutdownForms();
+    ApplicationExceptionHandler = nullptr;
+    messageBoxHook = nullptr;
+    modalHook = nullptr;
+}
+
+bool DesignerSession::openProject(const QString &folder)
+{
+    return LoadProject && LoadProject->OpenAtOnce(1, {}, QDir(folder).absolutePath());
+}
+
+} // namespace vrl::tool

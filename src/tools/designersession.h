@@ -1,0 +1,47 @@
+#pragma once
+// What the designer subcommands of vrltool share: their arguments (a positional list and
+// options with values such as --program-dir), and an offscreen designer session whose message
+// boxes are answered by the command and whose errors are collected.
+#include <QMap>
+#include <QMessageBox>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace vrl::tool {
+
+struct ToolArguments {
+    QStringList positional;
+    QMap<QString, QString> options;   // "--name" -> value
+    QSet<QString> flags;              // "--name" without a value
+};
+
+// Splits the arguments; nullopt for an option that is not known or lacks its value.
+std::optional<ToolArguments> parseToolArguments(const QStringList &args, const QStringList &valueOptions,
+                                                const QStringList &flagOptions = {});
+
+// The program folder: --program-dir, else the one the build assembled (absolute, ending "/").
+QString programDirOf(const ToolArguments &arguments);
+
+class DesignerSession {
+public:
+    // Opens the designer's windows offscreen on the program folder.
+    explicit DesignerSession(const QString &programDir);
+    ~DesignerSession();
+    DesignerSession(const DesignerSession &) = delete;
+    DesignerSession &operator=(const DesignerSession &) = delete;
+
+    // Answers the message boxes (default: No, or OK); every text shown is kept in `messages`.
+    std::function<QMessageBox::StandardButton(const QString &caption, const QString &text)> answer;
+    QStringList messages;
+    // Errors that reached the designer's error handler.
+    QStringList errors;
+
+    // Opens the project folder (its Project.vlnpr); false with the error in `errors`.
+    bool openProject(const QString &folder);
+};
+
+} // namespace vrl::tool

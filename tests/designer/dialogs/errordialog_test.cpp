@@ -1,0 +1,130 @@
+// The error dialog of unhandled exceptions: its four buttons, driven as a user would.
+#include "designer/application.h"
+#include "designer/designerstate.h"
+#include "designer/dialogs/bugreport.h"
+#include "designer/dialogs/errordialog.h"
+#include "designer/mainwindow.h"
+#include "common/modalhook.h"
+#include "designer_fixture.h"
+#include "startup_fixture.h"
+#include "text/exceptions.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vrl;
+using namespace vrl::test;
+
+namespace {
+
+class ErrorDialog : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        addRuntimeModule();
+        writeQuietConfig();
+        ASSERT_TRUE(start());
+        HaltProcess = [this] { ++halts; };
+        Form1->saveAsCommand = [this] {
+            ++saves;
+            SaveAsConfirmed = confirmSave;
+        };
+    }
+    void TearDown() override
+    {
+        HaltProcess = [] { std::_Exit(0); };
+        ProgramFolderTest::TearDown();
+    }
+    // An error reaches the application; `press` answers the dialog while it is open. Returns
+    // whether the dialog was still open afterwards.
+    bool raise(const std::function<void(Td_Excaption *)> &press)
+    {
+        bool openAfter = false;
+        modalHook = [&](QDialog &dialog) {
+            auto *d = qobject_cast<Td_Excaption *>(&dialog);
+            if (!d) {
+                if (otherDialog)
+                    otherDialog(dialog);
+                return;
+            }
+            shownMessage = d->Exc_Lab->text();
+            press(d);
+            openAfter = d->isVisible();
+        };
+        runGuarded([] { throw EConvertError(QStringLiteral("'abc' is not a valid integer value")); });
+        return openAfter;
+    }
+
+    // Answers the windows the error dialog opens.
+    std::function<void(QDialog &)> otherDialog;
+    int halts = 0, saves = 0;
+    bool confirmSave = false;
+    QString shownMessage;
+};
+
+TEST_F(ErrorDialog, ContinueClosesAndTheProgramGoesOn)
+{
+    EXPECT_FALSE(raise([](Td_Excaption *d) {
+        saveScreenshot(d, QStringLiteral("dialogs/excaption.png"));
+        QTest::mouseClick(d->BitBtn3, Qt::LeftButton);
+    }));
+    EXPECT_EQ(shownMessage, QStringLiteral("'abc' is not a valid integer value"));
+    EXPECT_EQ(halts, 0);
+    EXPECT_TRUE(Form1->isVisible());
+}
+
+TEST_F(ErrorDialog, QuitDeletesTheMarkerAndEndsAtOnce)
+{
+    ASSERT_TRUE(exists(QStringLiteral("Close.sys")));
+    raise([](Td_Excaption *d) { QTest::mouseClick(d->BitBtn1, Qt::LeftButton); });
+    EXPECT_EQ(halts, 1);
+    EXPECT_FALSE(exists(QStringLiteral("Close.sys")));
+    EXPECT_FALSE(exists(QStringLiteral("Last.lst"))) << "no orderly exit";
+}
+
+TEST_F(ErrorDialog, SaveAndQuitEndsOnlyAfterAConfirmedSave)
+{
+    // The save is cancelled: back in the dialog, whose buttons still work.
+    confirmSave = false;
+    raise([this](Td_Excaption *d) {
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(halts, 0);
+        confirmSave = true;
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(halts, 1);
+    EXPECT_TRUE(exists(QStringLiteral("Close.sys"))) << "the next start can reopen the working project";
+}
+
+TEST_F(ErrorDialog, ReportButtonReturnsToTheDialog)
+{
+    QStringList opened;
+    otherDialog = [&opened](QDialog &report) {
+        opened << report.objectName();
+        QTest::mouseClick(static_cast<Td_BugReport &>(report).BitBtn2, Qt::LeftButton);
+        EXPECT_EQ(report.result(), 2);
+    };
+    EXPECT_FALSE(raise([&](Td_Excaption *d) {
+        QTest::mouseClick(d->BitBtn4, Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+        QTest::mouseClick(d->BitBtn3, Qt::LeftButton);
+    }));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("d_BugReport")});
+    EXPECT_EQ(halts, 0);
+}
+
+TEST_F(ErrorDialog, AnErrorWhileTheDialogIsOpenReplacesItsMessage)
+{
+    raise([](Td_Excaption *d) {
+        runGuarded([] { throw EFOpenError(QStringLiteral("Cannot open file \"x\".")); });
+        EXPECT_EQ(d->Exc_Lab->text(), QStringLiteral("Cannot open file \"x\"."));
+        QTest::mouseClick(d->BitBtn3, Qt::LeftButton);
+    });
+    EXPECT_EQ(halts, 0);
+}
+
+} // namespace

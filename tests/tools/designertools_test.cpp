@@ -1,0 +1,242 @@
+// The designer's project commands run offscreen through vrltool: loadproject, forms, paste, smooth.
+#include "vrltool_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPoint>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList linesOf(const QByteArray &out)
+{
+    return QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
+}
+
+class DesignerTools : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(tmp.isValid()); }
+    QString at(const QString &relative) const { return tmp.filePath(relative); }
+    // A form file with buttons at the given places.
+    static QByteArray formWithButtons(const QList<QPair<QString, QPoint>> &buttons)
+    {
+        QByteArray text = "[main]\r\nobj_count=\"" + QByteArray::number(buttons.size()) + "\"\r\n";
+        int n = 0;
+        for (const auto &[name, pos] : buttons) {
+            text += "[obj_" + QByteArray::number(++n) + "]\r\nName=\"" + name.toUtf8() + "\"\r\nLeft=\""
+                + QByteArray::number(pos.x()) + "\"\r\nTop=\"" + QByteArray::number(pos.y())
+                + "\"\r\nWidth=\"75\"\r\nHeight=\"25\"\r\nType=\"btn\"\r\nCaption=\"" + name.toUtf8() + "\"\r\n";
+        }
+        return text;
+    }
+    void makeProject(const QString &folder, const QStringList &forms)
+    {
+        QByteArray list;
+        for (const QString &f : forms) {
+            list += f.toUtf8() + "\r\n";
+            put(at(folder + u'/' + f + ".vnf"), "[main]\r\ncaption=\"" + f.toUtf8() + "\"\r\n");
+        }
+        put(at(folder + "/Project.vlnpr"), list);
+    }
+
+    QTemporaryDir tmp;
+};
+
+TEST_F(DesignerTools, LoadProjectPrintsFormsAndSettings)
+{
+    makeProject("p", {"Main", "Help", "Gone"});
+    QFile::remove(at("p/Gone.vnf"));
+    put(at("p/Temp/Project.cfg"), "[Compil]\r\nUpx=\"1\"\r\n[Security]\r\nP=\"secret\"\r\n[Editor]\r\nGridSize=\"-3\"\r\n"
+                                  "[Plugins]\r\n1=\"Zip\"\r\n");
+    VrltoolResult r = runVrltool({"loadproject", at("p")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const QStringList lines = linesOf(r.out);
+    ASSERT_GE(lines.size(), 10);
+    EXPECT_EQ(lines.mid(0, 3), (QStringList{"Main", "Help", "Compil.ShowError=1"}));
+    EXPECT_TRUE(lines.contains("Compil.Upx=1"));
+    EXPECT_TRUE(lines.contains("Editor.GridSize=1"));
+    EXPECT_TRUE(lines.contains("Loading.Color=14864572"));
+    EXPECT_EQ(lines.last(), "Plugins.1=Zip");
+    EXPECT_FALSE(r.out.contains("secret"));
+    EXPECT_FALSE(r.out.contains("Security.P"));
+    EXPECT_EQ(bytesOf(at("p/Project.vlnpr")), QByteArray("Main\r\nHelp\r\n"));
+}
+
+TEST_F(DesignerTools, LoadProjectUnpacksMergingOrWiping)
+{
+    makeProject("src", {"Main", "Extra"});
+    ASSERT_EQ(runVrltool({"pack", at("src"), at("in.vln")}).exitCode, 0);
+    const struct {
+        QStringList options;
+        QStringList forms;
+        bool looseFileKept;
+    } cases[] = {
+        {{}, {"Main", "Main1", "Extra"}, true},
+        {{"--wipe", "no"}, {"Main", "Main1", "Extra"}, true},
+        {{"--wipe", "yes"}, {"Main", "Extra"}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        QDir(at("p")).removeRecursively();
+        makeProject("p", {"Main"});
+        put(at("p/notes.txt"), "mine");
+        VrltoolResult r = runVrltool(QStringList{"loadproject", at("p"), "--unpack", at("in.vln")} + c.options);
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        const QStringList lines = linesOf(r.out);
+        EXPECT_EQ(lines.mid(0, c.forms.size()), c.forms);
+        EXPECT_TRUE(lines.value(int(c.forms.size())).startsWith("Compil."));
+        EXPECT_EQ(QFile::exists(at("p/notes.txt")), c.looseFileKept);
+    }
+}
+
+TEST_F(DesignerTools, LoadProjectRefusesWhatItCannotOpen)
+{
+    makeProject("p", {"Main"});
+    put(at("bad.vln"), "\xff\xff\xff\x7f not a packed project");
+    const struct {
+        QStringList args;
+        int exitCode;
+    } cases[] = {
+        {{"loadproject", at("p"), "--unpack", at("missing.vln")}, 1},
+        {{"loadproject", at("p"), "--unpack", at("bad.vln"), "--wipe", "yes"}, 1},
+        {{"loadproject", at("p"), "--wipe", "maybe"}, 2},
+        {{"loadproject"}, 2},
+        {{"loadproject", at("p"), "--unknown"}, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const VrltoolResult r = runVrltool(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_FALSE(r.err.isEmpty());
+        EXPECT_TRUE(QFile::exists(at("p/Main.vnf")));
+    }
+}
+
+TEST_F(DesignerTools, FormsRunsEachFormCommandAndSaves)
+{
+    makeProject("p", {"Main", "Help"});
+    const struct {
+        QStringList args;
+        QStringList forms;
+    } steps[] = {
+        {{"new", "Third"}, {"Main", "Help", "Third"}},
+        {{"copy", "Main"}, {"Main", "Help", "Third", "Main_1"}},
+        {{"rename", "Help", "About"}, {"Main", "About", "Third", "Main_1"}},
+        {{"left", "Main"}, {"Main", "About", "Third", "Main_1"}},
+        {{"right", "Main"}, {"About", "Main", "Third", "Main_1"}},
+        {{"right", "Main_1"}, {"About", "Main", "Third", "Main_1"}},
+        {{"delete", "Third"}, {"About", "Main", "Main_1"}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.args.join(' ').toStdString());
+        const VrltoolResult r = runVrltool(QStringList{"forms", at("p")} + step.args);
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        EXPECT_EQ(linesOf(r.out), step.forms);
+        EXPECT_EQ(bytesOf(at("p/Project.vlnpr")), (step.forms.join("\r\n") + "\r\n").toUtf8());
+    }
+    EXPECT_TRUE(QFile::exists(at("p/About.vnf")));
+    EXPECT_FALSE(QFile::exists(at("p/Help.vnf")));
+    EXPECT_FALSE(QFile::exists(at("p/Third.vnf")));
+    EXPECT_TRUE(bytesOf(at("p/Main_1.vnf")).contains("caption=\"Main\""));
+
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char *message;
+    } refusals[] = {
+        {{"new", "3rd"}, 1, "\"3rd\" - is not correct name!"},
+        {{"new", "main"}, 1, "\"main\" - is not correct name!"},
+        {{"rename", "Main", "About"}, 1, "\"About\" - is not correct name!"},
+        {{"copy", "Nobody"}, 1, "no form Nobody"},
+        {{"rename", "Main"}, 2, "usage"},
+        {{"split", "Main"}, 2, "usage"},
+    };
+    for (const auto &c : refusals) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const VrltoolResult r = runVrltool(QStringList{"forms", at("p")} + c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.constData();
+    }
+    makeProject("single", {"Only"});
+    const VrltoolResult r = runVrltool({"forms", at("single"), "delete", "Only"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(QFile::exists(at("single/Only.vnf")));
+}
+
+TEST_F(DesignerTools, PastePrintsEachPastedObject)
+{
+    makeProject("p", {"Main", "Second"});
+    put(at("p/Second.vnf"), formWithButtons({{"B1", {10, 20}}, {"B2", {100, 50}}}));
+    put(at("p/Temp/Project.cfg"), "[Editor]\r\nGridSize=\"5\"\r\n");
+    const struct {
+        QStringList args;
+        QStringList lines;
+    } cases[] = {
+        // Copy of one button pasted three times with grid 8: 8, 16 and 24 pixels further.
+        {{"B1", "3", "--grid", "8"}, {"TVLNButton 18 28", "TVLNButton 26 36", "TVLNButton 34 44"}},
+        // The project's grid step; unknown names are skipped; stored order.
+        {{"B2,Nobody,B1", "1"}, {"TVLNButton 105 55", "TVLNButton 15 25"}},
+        // After a cut the objects come back where they were, every time.
+        {{"B1,B2", "2", "--cut"}, {"TVLNButton 10 20", "TVLNButton 100 50", "TVLNButton 10 20", "TVLNButton 100 50"}},
+        {{"", "2"}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const VrltoolResult r = runVrltool(QStringList{"paste", at("p"), "Second"} + c.args);
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        EXPECT_EQ(linesOf(r.out), c.lines);
+    }
+    EXPECT_EQ(runVrltool({"paste", at("p"), "Third", "B1", "1"}).exitCode, 1);
+    EXPECT_EQ(runVrltool({"paste", at("p"), "Second", "B1", "many"}).exitCode, 2);
+    EXPECT_EQ(runVrltool({"paste", at("p"), "Second", "B1", "1", "--grid", "0"}).exitCode, 2);
+}
+
+// A 24-bit BMP of grey pixels, rows from the top.
+QByteArray greyBmp(int w, int h, const QList<int> &values)
+{
+    QByteArray rows;
+    const int stride = (w * 3 + 3) / 4 * 4;
+    for (int y = h - 1; y >= 0; --y) {
+        QByteArray row;
+        for (int x = 0; x < w; ++x)
+            row.append(3, char(values[y * w + x]));
+        row.append(stride - row.size(), '\0');
+        rows += row;
+    }
+    QByteArray bmp("BM");
+    const auto u32 = [&bmp](quint32 v) { bmp.append(reinterpret_cast<const char *>(&v), 4); };
+    const auto u16 = [&bmp](quint16 v) { bmp.append(reinterpret_cast<const char *>(&v), 2); };
+    u32(54 + rows.size()); u32(0); u32(54);
+    u32(40); u32(w); u32(h); u16(1); u16(24); u32(0); u32(rows.size()); u32(2835); u32(2835); u32(0); u32(0);
+    return bmp + rows;
+}
+
+TEST_F(DesignerTools, SmoothWritesTheSmoothedPictureIn24Bits)
+{
+    put(at("in.bmp"), greyBmp(4, 3, {0, 40, 0, 0, 80, 0, 200, 0, 0, 160, 0, 0}));
+    VrltoolResult r = runVrltool({"smooth", at("in.bmp"), at("out.bmp")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    // The second inner pixel reads its left neighbour already smoothed: 120 >> 2.
+    EXPECT_EQ(bytesOf(at("out.bmp")), greyBmp(4, 3, {0, 40, 0, 0, 80, 120, 30, 0, 0, 160, 0, 0}));
+    EXPECT_EQ(runVrltool({"smooth", at("missing.bmp"), at("x.bmp")}).exitCode, 1);
+    EXPECT_EQ(runVrltool({"smooth", at("in.bmp")}).exitCode, 2);
+}
+
+} // namespace
