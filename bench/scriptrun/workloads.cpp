@@ -223,11 +223,11 @@ end
 print(a .. " " .. b .. " " .. c .. " " .. d .. " " .. e)
 )"};
 
-// One short event script run again and again through the run entry, as clicks would; its
-// variables stay in the root scope between runs.
+// One short event script run again and again as clicks run it: a call frame and a scope of its
+// own each time; the counter is STATIC (kept in the root scope), as Lua's globals are kept.
 const Workload kEvents{
-    "events", "10,000 runs of a compiled click script through the run entry",
-    R"(INT $CLICKS
+    "events", "10,000 runs of a compiled click script, a scope each time",
+    R"(STATIC $CLICKS
 $CLICKS = $CLICKS + 1
 IF($CLICKS % 1000 == 0){
   $LAST = "click " . $CLICKS

@@ -4,6 +4,8 @@
 #include "script/tvlnscript.h"
 #include "text/strings.h"
 
+#include <optional>
+
 namespace vrl::script {
 
 namespace {
@@ -96,7 +98,7 @@ void ConsoleRunHost::setTimer(const QString &functionText, int64_t interval, boo
            {functionText, QString::number(interval)});
 }
 
-void runScriptText(const QString &text, const QString &baseFolder, ScriptHost &host, int runs)
+void runScriptText(const QString &text, const QString &baseFolder, ScriptHost &host)
 {
     TVLNScript script(&host);
     installExecutor(script.engine());
@@ -104,9 +106,34 @@ void runScriptText(const QString &text, const QString &baseFolder, ScriptHost &h
     script.setShowError(true);
     script.Script = splitLines(text);
     script.Compile();
+    QString result;
+    script.Run(-1, -1, result);
+}
+
+void runScriptAsEvents(const QString &text, const QString &baseFolder, ScriptHost &host, int runs)
+{
+    TVLNScript script(&host);
+    ScriptEngine &e = script.engine();
+    installExecutor(e);
+    script.BaseFolder = baseFolder;
+    script.setShowError(true);
+    script.Script = splitLines(text);
+    script.Compile();
+    CurrentEngineScope current(e);
+    e.baseFolder = baseFolder;
+    const QStringList lines = script.Script;
     for (int run = 0; run < runs; ++run) {
-        QString result;
-        script.Run(-1, -1, result);
+        std::optional<CallFrameScope> frame;
+        if (e.frames.empty())
+            frame.emplace(e, QStringLiteral("console_event"), e.SourceLines);
+        SourceLinesSwap source(e, lines);
+        StateRestore<int> currentLine(e.currentLine);
+        ScopeFrame scope(e);
+        try {
+            RunLineList(lines);
+        } catch (const std::exception &) {
+            // Nothing that leaves the run reaches the host, as with a click.
+        }
     }
 }
 

@@ -2,8 +2,9 @@
 // Each message prints its text on one line (UTF-8, control characters and backslashes as
 // \xNN), a script error prints "Error: " and its message and the script goes on, other host
 // actions print one line naming the action and its arguments. --repeat runs the compiled
-// script N times through the component's run entry, as a control's click would (variables of
-// the root scope stay from one run to the next). Exit status 0 unless the file cannot be read.
+// script N times as a control's event script runs on each click (a scope of its own each
+// time: STATIC and GLOBAL names keep their values). Exit status 0 unless the file cannot be
+// read.
 #include "tools/command.h"
 
 #include "platform/files.h"
@@ -43,7 +44,11 @@ int runScript(const QStringList &args)
         return 1;
     }
     vrl::script::ConsoleRunHost host([](const QString &line) { writeOut((escapeControl(line) + u'\n').toUtf8()); });
-    vrl::script::runScriptText(text, QFileInfo(rest.at(0)).absolutePath(), host, runs);
+    const QString folder = QFileInfo(rest.at(0)).absolutePath();
+    if (args.size() == 3)
+        vrl::script::runScriptAsEvents(text, folder, host, runs);
+    else
+        vrl::script::runScriptText(text, folder, host);
     return 0;
 }
 
