@@ -462,6 +462,29 @@ QString defaultFunction(const QString &callText)
     throw Exception(QStringLiteral("Unknow function ") + unknownFunctionName(name));
 }
 
+// QString::replace with exact case: every occurrence, from the left, none overlapping. The
+// texts here are short and the call text is searched for once: no search table is built.
+void replaceEvery(QString &text, const QString &from, const QString &to)
+{
+    if (text == from) {
+        text = to;
+        return;
+    }
+    qsizetype at = text.indexOf(from);
+    if (at < 0)
+        return;
+    QString out;
+    out.reserve(text.size() + to.size());
+    qsizetype done = 0;
+    for (; at >= 0; at = text.indexOf(from, done)) {
+        out += QStringView(text).mid(done, at - done);
+        out += to;
+        done = at + from.size();
+    }
+    out += QStringView(text).mid(done);
+    text = out;
+}
+
 void substitute(QString &text, bool fold)
 {
     const QString original = text;
@@ -475,7 +498,10 @@ void substitute(QString &text, bool fold)
         QString result = EvaluateFunction(call.startsWith(u'#') ? call : u'#' + call);
         if (!IsNumberText(result) && result != QStringLiteral("TRUE") && result != QStringLiteral("FALSE"))
             result = u'\'' + result + u'\'';
-        text.replace(call, result, fold ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        if (fold)
+            text.replace(call, result, Qt::CaseInsensitive);
+        else
+            replaceEvery(text, call, result);
     }
 }
 
