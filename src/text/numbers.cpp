@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace vrl {
 namespace {
@@ -96,18 +97,50 @@ int64_t strToInt64Def(const QString &text, int64_t def)
     return tryStrToInt64(text).value_or(def);
 }
 
-QString integerText(int64_t value)
+namespace {
+
+// The texts of the numbers scripts count with most (indexes, flags, small counters), made
+// once: handing out a shared text costs no allocation.
+constexpr int kSmallNumbers = 1024;
+
+QString formatInteger(int64_t value);
+
+const QString *smallNumberTexts()
 {
-    char16_t digits[24];
-    char16_t *end = digits + 24, *p = end;
+    static const std::vector<QString> texts = [] {
+        std::vector<QString> t;
+        t.reserve(kSmallNumbers);
+        for (int i = 0; i < kSmallNumbers; ++i)
+            t.push_back(formatInteger(i));
+        return t;
+    }();
+    return texts.data();
+}
+
+QString formatInteger(int64_t value)
+{
     uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+    qsizetype length = value < 0 ? 2 : 1;
+    for (uint64_t rest = magnitude / 10; rest; rest /= 10)
+        ++length;
+    QString text(length, Qt::Uninitialized);
+    QChar *p = text.data() + length;
     do {
-        *--p = char16_t(u'0' + magnitude % 10);
+        *--p = QChar(char16_t(u'0' + magnitude % 10));
         magnitude /= 10;
     } while (magnitude);
     if (value < 0)
         *--p = u'-';
-    return QString(reinterpret_cast<const QChar *>(p), end - p);
+    return text;
+}
+
+} // namespace
+
+QString integerText(int64_t value)
+{
+    if (value >= 0 && value < kSmallNumbers)
+        return smallNumberTexts()[value];
+    return formatInteger(value);
 }
 
 std::optional<double> plainInteger(const QString &text)
