@@ -25,6 +25,7 @@
 #include "projectfiles/formfile.h"
 #include "projectfiles/projectconfig.h"
 #include "projectfiles/inibox.h"
+#include "scripteditors/easyeditor.h"
 #include "scripteditors/objselect.h"
 #include "scripteditors/propobj.h"
 #include "text/casefold.h"
@@ -1206,6 +1207,8 @@ void TForm1::LoadConfigIni(const QString &fileName)
     m_config.ee_y = optional("ee_y");
     m_config.ee_cw0 = optional("ee_cw0");
     m_config.ee_cw1 = optional("ee_cw1");
+    if (EasyEditor)
+        EasyEditor->SetBounds({m_config.ee_x, m_config.ee_y, m_config.ee_w, m_config.ee_h, m_config.ee_cw0, m_config.ee_cw1});
     m_config.temples = ini.readBool(m, QStringLiteral("temples"), true);
     m_config.tips = ini.readBool(m, QStringLiteral("tips"), true);
     RuntimeModulePath = ini.readString(m, QStringLiteral("modul"), joinPath(ProgramDir, QStringLiteral("Run.dll")));
@@ -1247,6 +1250,11 @@ void TForm1::writeConfigIni()
     ini.writeString(m, QStringLiteral("modul"), RuntimeModulePath);
     ini.writeBool(m, QStringLiteral("temples"), m_config.temples);
     ini.writeBool(m, QStringLiteral("tips"), m_config.tips);
+    if (EasyEditor) {
+        const EasyEditorBounds ee = EasyEditor->Bounds();
+        m_config.ee_x = ee.x, m_config.ee_y = ee.y, m_config.ee_w = ee.w, m_config.ee_h = ee.h;
+        m_config.ee_cw0 = ee.cw0, m_config.ee_cw1 = ee.cw1;
+    }
     writeOptional("ee_x", m_config.ee_x);
     writeOptional("ee_y", m_config.ee_y);
     writeOptional("ee_w", m_config.ee_w);

@@ -25,10 +25,12 @@
 #include "platform/paths.h"
 #include "projectfiles/fileinfo.h"
 #include "projectfiles/inibox.h"
+#include "scripteditors/actioncatalogue.h"
 #include "scripteditors/actiondialogs.h"
 #include "scripteditors/actionform.h"
 #include "scripteditors/codeeditor.h"
 #include "scripteditors/dllmodules.h"
+#include "scripteditors/easyeditor.h"
 #include "scripteditors/fixedactions.h"
 #include "scripteditors/objselect.h"
 #include "scripteditors/propobj.h"
@@ -93,6 +95,16 @@ QWidget *createCodeEditor()
 {
     CodEdit = new TCodEdit(Form1, Form1);
     return CodEdit;
+}
+
+// The event editor: the code editor's Apply refills it, and the inspector's event buttons open
+// it through the main window.
+QWidget *createEasyEditor()
+{
+    EasyEditor = new TEasyEditor(Form1, RunCatalogue(), Form1);
+    CodEdit->setEventEditor(&EasyEditor->EditorLines, [](QStringList &lines) { EasyEditor->ShowEditor(lines, false); });
+    Form1->EventEditor = [](const QString &caption, QStringList &lines) { return EasyEditor->EditEvent(caption, lines); };
+    return EasyEditor;
 }
 
 QWidget *createModuleNavigator()
@@ -307,7 +319,7 @@ const QList<StartupStep> &startupSteps()
         progress(70, "Other forms..."),
         window("TForm6", createBuildSettings), form("TSound"), window("TTemples", createTemplateGallery),
         progress(75),
-        form("TEasyEditor"), window("Tobj_select", createObjectPicker), form("TSkinMaster"),
+        window("TEasyEditor", createEasyEditor), window("Tobj_select", createObjectPicker), form("TSkinMaster"),
         progress(80),
         window("TAbout", createAbout),
         form("TFORM_PROP", createWindowSettings),
@@ -449,6 +461,7 @@ void shutdownForms()
     delete Form1;
     Form1 = nullptr;
     CodEdit = nullptr;   // owned by the main window
+    EasyEditor = nullptr;
     DesignFormStore().clear();
     BuildFormStore().clear();
 }

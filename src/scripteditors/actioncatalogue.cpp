@@ -147,6 +147,99 @@ QList<std::pair<QString, QString>> lineParameters(const QString &line)
     return values;
 }
 
+// --- literal ends of a mask ---------------------------------------------------------------------
+// Most masks begin with "^" and a command name (^COPYFILE\() or end with a method name and "$"
+// (\.NEXTIMAGE$). A line that does not start or end with that text cannot match, which is
+// told without running the expression. Only plain cases are read; anything else gives "".
+
+bool isPatternMeta(QChar c)
+{
+    return QStringView(u"\\^$.|?*+()[]{}").contains(c);
+}
+
+// Alternation, inline options and quoting change what the ends mean.
+bool endsReadable(const QString &pattern)
+{
+    return !pattern.contains(u'|') && !pattern.contains(QLatin1String("(?")) && !pattern.contains(QLatin1String("\\Q"));
+}
+
+// "^COPYFILE\(" gives "COPYFILE(", "^IF *\(" gives "IF".
+QString anchoredHead(const QString &pattern)
+{
+    if (!pattern.startsWith(u'^') || !endsReadable(pattern))
+        return {};
+    QString head;
+    qsizetype i = 1;
+    while (i < pattern.size()) {
+        const QChar c = pattern.at(i);
+        qsizetype length = 1;
+        if (c == u'\\') {
+            if (i + 1 >= pattern.size() || pattern.at(i + 1).isLetterOrNumber())
+                break;
+            length = 2;
+        } else if (isPatternMeta(c)) {
+            break;
+        }
+        // A character that may repeat or be missing ends the text; one that repeats ("A+")
+        // is there at least once.
+        const QChar next = i + length < pattern.size() ? pattern.at(i + length) : QChar();
+        if (next == u'?' || next == u'*' || next == u'{')
+            break;
+        head += pattern.at(i + length - 1);
+        if (next == u'+')
+            break;
+        i += length;
+    }
+    return head;
+}
+
+// Backslashes right before position `at`.
+qsizetype backslashesBefore(const QString &pattern, qsizetype at)
+{
+    qsizetype n = 0;
+    while (at - n - 1 >= 0 && pattern.at(at - n - 1) == u'\\')
+        ++n;
+    return n;
+}
+
+// "\.NEXTIMAGE$" gives ".NEXTIMAGE".
+QString anchoredTail(const QString &pattern)
+{
+    const qsizetype dollar = pattern.size() - 1;
+    if (!pattern.endsWith(u'$') || backslashesBefore(pattern, dollar) % 2 == 1 || !endsReadable(pattern))
+        return {};
+    QString tail;
+    qsizetype i = dollar - 1;
+    while (i >= 0) {
+        const QChar c = pattern.at(i);
+        if (backslashesBefore(pattern, i) % 2 == 1) {
+            if (c.isLetterOrNumber())
+                break;
+            tail.prepend(c);
+            i -= 2;
+        } else {
+            // A quantifier, a closing bracket or any other sign ends the plain text.
+            if (isPatternMeta(c))
+                break;
+            tail.prepend(c);
+            --i;
+        }
+    }
+    return tail;
+}
+
+// Whether the upper-cased line can match a section with these ends. "$" also matches before
+// a final line feed.
+bool endsFit(const CatalogueSection &s, const QString &upper)
+{
+    if (!s.head.isEmpty() && !upper.startsWith(s.head))
+        return false;
+    if (!s.tail.isEmpty() && !upper.endsWith(s.tail)
+        && !(upper.endsWith(u'\n') && QStringView(upper).chopped(1).endsWith(s.tail)))
+        return false;
+    return true;
+}
+
 QString sectionError(const QString &section, const QString &reason)
 {
     return QStringLiteral("Actions.ini [%1]: %2").arg(section, reason);
@@ -177,10 +270,14 @@ ActionCatalogue ActionCatalogue::load(const QString &path)
         if (s.mask.isEmpty()) {
             catalogue.m_errors << sectionError(name, QStringLiteral("Mask is empty"));
         } else {
-            s.pattern = QRegularExpression(upperCase(s.mask), QRegularExpression::DotMatchesEverythingOption);
+            const QString pattern = upperCase(s.mask);
+            s.pattern = QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption);
             s.usable = s.pattern.isValid();
-            if (s.usable)
+            if (s.usable) {
                 s.pattern.optimize();
+                s.head = anchoredHead(pattern);
+                s.tail = anchoredTail(pattern);
+            }
             else
                 catalogue.m_errors << sectionError(name, QStringLiteral("invalid Mask \"%1\" (%2)").arg(s.mask, s.pattern.errorString()));
         }
@@ -196,7 +293,7 @@ CatalogueRow ActionCatalogue::match(const QString &line, const CatalogueFolders 
     for (qsizetype i = m_sections.size() - 1; i >= 0; --i) {
         const CatalogueSection &s = m_sections.at(i);
         // A match that runs into the engine's limits counts as none.
-        if (!s.usable || !s.pattern.match(upper).hasMatch())
+        if (!s.usable || !endsFit(s, upper) || !s.pattern.match(upper).hasMatch())
             continue;
         const auto values = lineParameters(line);
         row.found = true;
@@ -302,20 +399,24 @@ QString catalogueIconFile(const CatalogueSection &section, int size, const Catal
     return {};
 }
 
+QImage LoadCatalogueIcon(const CatalogueSection &section, int size, const CatalogueFolders &folders)
+{
+    QImage picture;
+    for (const QString &candidate : iconCandidates(section, size, folders)) {
+        if (const QString file = existingFile(candidate); !file.isEmpty())
+            picture = readIcon(file);
+        if (!picture.isNull())
+            break;
+    }
+    return fitted(picture, size);
+}
+
 QList<QImage> LoadCatalogueIcons(const ActionCatalogue &catalogue, int size, const CatalogueFolders &folders)
 {
     QList<QImage> icons;
     icons.reserve(catalogue.sections().size());
-    for (const CatalogueSection &section : catalogue.sections()) {
-        QImage picture;
-        for (const QString &candidate : iconCandidates(section, size, folders)) {
-            if (const QString file = existingFile(candidate); !file.isEmpty())
-                picture = readIcon(file);
-            if (!picture.isNull())
-                break;
-        }
-        icons.append(fitted(picture, size));
-    }
+    for (const CatalogueSection &section : catalogue.sections())
+        icons.append(LoadCatalogueIcon(section, size, folders));
     return icons;
 }
 

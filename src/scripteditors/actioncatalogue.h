@@ -33,6 +33,9 @@ struct CatalogueSection {
     QString mask;              // as written
     QRegularExpression pattern;  // the mask upper-cased, compiled once
     bool usable = false;       // false: the mask is empty or invalid, the section never matches
+    // Text that a matching line, upper-cased, must start or end with (read off the mask's
+    // anchored literal ends, "" when none); lines without it are passed over unmatched.
+    QString head, tail;
     int index = -1;            // Index; -1 stands for the position
     QString form, cap, sub, pic16, pic32;
 
@@ -96,6 +99,8 @@ QString catalogueIconFile(const CatalogueSection &section, int size, const Catal
 // One icon of `size` x `size` per section, in section order (icon n belongs to section n):
 // the picture of catalogueIconFile with the colour of its bottom-left pixel transparent. A
 // picture that cannot be read gives the next fallback; with none, a transparent icon.
+// The icon of one section (also of a dialog no section names: a section with only its Form).
+QImage LoadCatalogueIcon(const CatalogueSection &section, int size, const CatalogueFolders &folders);
 QList<QImage> LoadCatalogueIcons(const ActionCatalogue &catalogue, int size, const CatalogueFolders &folders);
 
 } // namespace vrl

@@ -1,7 +1,5 @@
-// The events page: the event buttons open the event editor on the current object's script
-// (the text editor stands in until the event editor exists); OK gives every selected object
-// the lines and saves them into the stores and the form's files.
-#include "common/klvtextdialogfrm.h"
+// The events page: the event buttons open the event editor on the current object's script; OK
+// gives every selected object the lines and saves them into the stores and the form's files.
 #include "common/modalhook.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
@@ -10,6 +8,9 @@
 #include "inspector_fixture.h"
 #include "platform/files.h"
 #include "projectfiles/inibox.h"
+#include "scripteditors/codeeditor.h"
+#include "scripteditors/easyeditor.h"
+#include "scripteditors/scripttextedit.h"
 #include "text/cp1251.h"
 
 #include <QApplication>
@@ -36,20 +37,23 @@ protected:
         Form1->sPageControl1->setCurrentIndex(1);
     }
 
-    // Answers the script's text editor: remembers its caption and text, then OK with `text`
-    // or Cancel when there is none.
+    // Answers the event editor: remembers its caption and lines, then types `text` in its code
+    // editor and confirms both, or cancels when there is none.
     void answerEditor(std::optional<QString> text)
     {
         modalHook = [this, text](QDialog &dialog) {
-            auto *editor = qobject_cast<TKLVTextDialogFrm *>(&dialog);
-            if (!editor)
+            if (&dialog == CodEdit && text) {
+                CodEdit->SynEdit1->setPlainText(*text);
+                return QTest::mouseClick(CodEdit->b_Ok, Qt::LeftButton);
+            }
+            if (&dialog != EasyEditor)
                 return;
-            captions << editor->windowTitle();
-            shownText = editor->Memo->toPlainText();
+            captions << EasyEditor->windowTitle();
+            shownText = EasyEditor->EditorLines.join(u'\n');
             if (!text)
-                return QTest::mouseClick(editor->CancelBtn, Qt::LeftButton);
-            editor->Memo->setPlainText(*text);
-            QTest::mouseClick(editor->OkBtn, Qt::LeftButton);
+                return QTest::mouseClick(EasyEditor->Button4, Qt::LeftButton);
+            QTest::mouseClick(EasyEditor->Button(QStringLiteral("SpeedButton9")), Qt::LeftButton);
+            QTest::mouseClick(EasyEditor->Button3, Qt::LeftButton);
         };
     }
 
@@ -72,12 +76,12 @@ TEST_F(InspectorEvents, OkGivesEverySelectedObjectTheLinesAndSavesThemAll)
 {
     object(QStringLiteral("Label_1"))->setProperty("CodeList", QStringList{QStringLiteral("BEEP")});
     select({QStringLiteral("Label_1"), QStringLiteral("Button_1")});
-    answerEditor(QStringLiteral("MESSAGE(\"Привет\";\"\")\nBEEP"));
+    answerEditor(QStringLiteral("MESSAGE(\"Привет; мир\")\nBEEP"));
     click(control(QStringLiteral("btn_CodeList")));
 
     EXPECT_EQ(captions, QStringList{QStringLiteral("VLNScript ") + ScriptVersion + QStringLiteral(": CodeList - \"Label_1\"")});
     EXPECT_EQ(shownText, QStringLiteral("BEEP"));
-    const QStringList expected{QStringLiteral("MESSAGE(\"Привет\";\"\")"), QStringLiteral("BEEP")};
+    const QStringList expected{QStringLiteral("MESSAGE(\"Привет; мир\")"), QStringLiteral("BEEP")};
     EXPECT_EQ(lines(QStringLiteral("Label_1"), "CodeList"), expected);
     EXPECT_EQ(lines(QStringLiteral("Button_1"), "CodeList"), expected);
     EXPECT_TRUE(lines(QStringLiteral("Edit_1"), "CodeList").isEmpty());

@@ -1,6 +1,8 @@
 // The designer's start-up and orderly end in a temporary program folder.
+#include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/designerstate.h"
+#include "designer/designerwindows.h"
 #include "designer/designglobals.h"
 #include "designer/logo.h"
 #include "designer/mainwindow.h"
@@ -11,7 +13,10 @@
 #include "platform/registry.h"
 #include "scripteditors/actiondialogs.h"
 #include "scripteditors/actionform.h"
+#include "scripteditors/codeeditor.h"
+#include "scripteditors/easyeditor.h"
 #include "scripteditors/fixedactions.h"
+#include "scripteditors/scripttextedit.h"
 #include "startup_fixture.h"
 #include "text/exceptions.h"
 
@@ -21,6 +26,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -227,7 +234,7 @@ TEST_F(Startup, ActionDialogsAreMadeAtTheirLinesAndServedByTheMainWindow)
 TEST_F(Startup, OrderlyEndWritesSettingsAndRecentListAndDeletesMarker)
 {
     addRuntimeModule();
-    writeQuietConfig({QStringLiteral("NetSize=0"), QStringLiteral("ee_w=333")});
+    writeQuietConfig({QStringLiteral("NetSize=0"), QStringLiteral("ee_w=733")});
     writeLines(QStringLiteral("recent/a.vln"), {QStringLiteral("x")});
     writeLines(QStringLiteral("Last.lst"), {path(QStringLiteral("recent/a.vln")), path(QStringLiteral("recent/gone.vln"))});
     ASSERT_TRUE(start());
@@ -245,12 +252,55 @@ TEST_F(Startup, OrderlyEndWritesSettingsAndRecentListAndDeletesMarker)
                             "err", "autorun", "CharSet", "w", "h", "ee_w"})
         EXPECT_TRUE(ini.valueExists(QStringLiteral("main"), QLatin1String(key))) << key;
     EXPECT_EQ(ini.readInteger(QStringLiteral("main"), QStringLiteral("NetSize"), -1), 8);
-    EXPECT_EQ(ini.readInteger(QStringLiteral("main"), QStringLiteral("ee_w"), -1), 333);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("main"), QStringLiteral("ee_w"), -1), 733);
     EXPECT_EQ(ini.readInteger(QStringLiteral("main"), QStringLiteral("state"), -1), 0);
     EXPECT_EQ(ini.readInteger(QStringLiteral("main"), QStringLiteral("temples"), -1), 0);
     EXPECT_TRUE(ini.valueExists(QStringLiteral("actions"), QStringLiteral("TypeComma")));
     EXPECT_EQ(ini.readInteger(QStringLiteral("ObjInspector"), QStringLiteral("Visible"), -1), 0);
     EXPECT_TRUE(read(QStringLiteral("config.ini")).contains("\r\n"));
+}
+
+TEST_F(Startup, TheEventEditorIsMadeAtItsLineKeepsItsBoundsAndServesTheMainWindow)
+{
+    addRuntimeModule();
+    writeQuietConfig({QStringLiteral("ee_x=30"), QStringLiteral("ee_y=40"), QStringLiteral("ee_w=700"),
+                      QStringLiteral("ee_h=520"), QStringLiteral("ee_cw0=150"), QStringLiteral("ee_cw1=300")});
+    ASSERT_TRUE(start());
+    ASSERT_NE(EasyEditor, nullptr);
+    EXPECT_EQ(EasyEditor->parent(), Form1);
+    EXPECT_EQ(FindDesignerWindow(QStringLiteral("EasyEditor")), EasyEditor);
+    const EasyEditorBounds b = EasyEditor->Bounds();
+    EXPECT_EQ(std::tuple(*b.x, *b.y, *b.w, *b.h, *b.cw0, *b.cw1), std::tuple(30, 40, 700, 520, 150, 300));
+
+    // The inspector's event buttons open it through the main window: the lines after OK.
+    ASSERT_TRUE(Form1->EventEditor);
+    const ModalHook answerOthers = modalHook;
+    modalHook = [](QDialog &dialog) {
+        ASSERT_EQ(&dialog, EasyEditor);
+        EasyEditor->Button(QStringLiteral("SpeedButton15"))->click();
+        EasyEditor->Button3->click();
+    };
+    QStringList script{QStringLiteral("x=1;Hide")};
+    const std::optional<QStringList> result = Form1->EventEditor(QStringLiteral("VLNScript: CodeList"), script);
+    modalHook = answerOthers;
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, (QStringList{QStringLiteral("x=1"), QStringLiteral("Hide"), QStringLiteral("Close")}));
+    EXPECT_EQ(EasyEditor->windowTitle(), QStringLiteral("VLNScript: CodeList"));
+    // The code editor's Apply refills it.
+    CodEdit->Code = &EasyEditor->EditorLines;
+    CodEdit->SynEdit1->setPlainText(QStringLiteral("a=1;b=2"));
+    CodEdit->b_ApplyClick();
+    EXPECT_EQ(EasyEditor->EditorLines, (QStringList{QStringLiteral("a=1"), QStringLiteral("b=2")}));
+    EXPECT_EQ(EasyEditor->L->topLevelItemCount(), 2);
+
+    // At the end its current bounds go to config.ini.
+    EasyEditor->SetBounds({50, 60, 640, 500, 200, 250});
+    EXPECT_TRUE(closeWith(QMessageBox::No));
+    const IniFile ini(path(QStringLiteral("config.ini")));
+    const std::pair<const char *, int> keys[] = {{"ee_x", 50},  {"ee_y", 60},    {"ee_w", 640},
+                                                 {"ee_h", 500}, {"ee_cw0", 200}, {"ee_cw1", 250}};
+    for (const auto &[key, value] : keys)
+        EXPECT_EQ(ini.readInteger(QStringLiteral("main"), QLatin1String(key), -1), value) << key;
 }
 
 TEST_F(Startup, FirstStartOpensMaximisedAndKeepsSizeWhenEndingMaximised)

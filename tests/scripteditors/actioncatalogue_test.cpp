@@ -3,8 +3,10 @@
 #include "scripteditors/actioncatalogue.h"
 
 #include "editors_fixture.h"
+#include "text/casefold.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -183,6 +185,32 @@ TEST_F(CatalogueTest, BrokenMasksAreNamedAndSkippedWithoutMovingIcons)
     EXPECT_EQ(catalogue.match(QStringLiteral("Close"), folders).icon, 3);
     // An empty mask matches nothing (it would match every line).
     EXPECT_FALSE(catalogue.match(QStringLiteral("anything"), folders).found);
+}
+
+TEST_F(CatalogueTest, MatchingAgreesWithTheExpressionItself)
+{
+    // Lines that do not start or end like an anchored mask are passed over without running
+    // it; that must never change an answer.
+    const char *const masks[] = {
+        "^COPYFILE\\(", "^IF *\\(", "\\.FREE$", "^A+B", "^A?B", "^AB*C", "^X{2}Y", "^\\$[^=]*=", "A|^B",
+        "^(?=AB)A", "\\\\\\.END$", "\\\\$", "\\$$", "^\\{$", "^CLOSE$", "[$]", "^\\D+X", "END\\d$",
+        "^ЗАКРЫТЬ$", "^[^$=(/][^=(]*\\.NEXTIMAGE$",
+    };
+    const char *const lines[] = {
+        "CopyFile(a)", "COPYFILEX", "If (a)", "IF(a)", "ifx(", "Image_1.Free", "Image_1.Free\n", "x.FREEd",
+        "AAB", "B", "AB", "ABBC", "AC", "XXY", "XY", "$x=1", "x", "a\\.end", "a.end", "a\\", "$", "a$", "{",
+        "close", "закрыть", "12X", "END5", "END", "Image_1.NextImage", "$a.NextImage", "", "\n",
+    };
+    for (const char *mask : masks) {
+        SCOPED_TRACE(mask);
+        const ActionCatalogue catalogue = load(QStringLiteral("[S]\r\nMask=") + QString::fromUtf8(mask) + QStringLiteral("\r\n"));
+        ASSERT_TRUE(catalogue.errors().isEmpty()) << s(catalogue.errors());
+        const QRegularExpression expression(upperCase(QString::fromUtf8(mask)), QRegularExpression::DotMatchesEverythingOption);
+        for (const char *line : lines) {
+            const QString text = QString::fromUtf8(line);
+            EXPECT_EQ(catalogue.match(text, folders).found, expression.match(upperCase(text)).hasMatch()) << line;
+        }
+    }
 }
 
 TEST_F(CatalogueTest, MissingFileGivesAnEmptyCatalogue)

@@ -289,8 +289,8 @@ TEST_F(StartupLanguage, WindowsAreListedInCreationOrder)
                                   "d_DayTip", "d_Excaption", "d_BugReport", "d_RegActions", "f_LineCode", "f_LoadFile",
                                   "f_SaveFile", "scriptPak", "CodEdit", "Form5", "Form2"}
                       + actions
-                      + QStringList{"PropObj", "Archiv_Progress", "Form6", "Temples", "obj_select", "About", "Lng",
-                                    "Var_Temp", "Form20"}));
+                      + QStringList{"PropObj", "Archiv_Progress", "Form6", "Temples", "EasyEditor", "obj_select",
+                                    "About", "Lng", "Var_Temp", "Form20"}));
 }
 
 } // namespace
