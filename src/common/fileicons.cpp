@@ -46,8 +46,10 @@ bool groupLists(const char *extensions, const QString &ext)
     return false;
 }
 
-// The class library's file extension: from the last "." after the last separator.
-QString extensionOf(const QString &name)
+
+} // namespace
+
+QString FileExtension(const QString &name)
 {
     for (qsizetype i = name.size() - 1; i >= 0; --i) {
         const QChar c = name.at(i);
@@ -59,11 +61,9 @@ QString extensionOf(const QString &name)
     return {};
 }
 
-} // namespace
-
 FileIcon FileIconForName(const QString &name)
 {
-    const QString ext = upperCaseAscii(extensionOf(name).mid(1));
+    const QString ext = upperCaseAscii(FileExtension(name).mid(1));
     if (ext.isEmpty())
         return FileIcon::Dir;
     FileIcon result = FileIcon::Empty;

@@ -13,6 +13,10 @@ inline constexpr int FileIconCount = int(FileIcon::Empty) + 1;
 // "GIF" is Gif, not Pic; "MPG" Video, not Sound); no group gives Empty.
 FileIcon FileIconForName(const QString &name);
 
+// The class library's file extension: from the last "." after the last separator, the dot
+// included; "" when there is none.
+QString FileExtension(const QString &name);
+
 // The name of the index field: "DirIndex", "Mp3Index", ...
 QString FileIconName(FileIcon icon);
 

@@ -26,6 +26,8 @@ inline QStringList SessionLog;
 inline QStringList RecentProjects;
 // Add-on packages of the project.
 inline QStringList ProjectPlugins;
+// The project's skin: a file name (with extension) in the program's Skins folder; "" for none.
+inline QString ProjectSkinName;
 // The last save-as dialog was confirmed (read by the exit question).
 inline bool SaveAsConfirmed = false;
 // The project's MagicQuites setting: action dialogs put a back quote at each end of the values

@@ -166,9 +166,9 @@ void CopyFileForceDirs(const QString &Source, const QString &Dest)
         throw EFCreateError(createErrorMessage(dest, out.errorString()));
 }
 
-bool ShellCopy(const QString &From, const QString &To)
+bool ShellCopy(const QString &From, const QString &To, QStringList *Written)
 {
-    return shellCopy(From, To);
+    return shellCopy(From, To, Written);
 }
 
 bool ShellDelete(const QString &Path)

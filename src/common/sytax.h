@@ -46,7 +46,8 @@ int IndexOfTextInList(const QString &Text, const QStringList &List);
 // folders of Dest. EFOpenError / EFCreateError on failure; Dest is written atomically.
 void CopyFileForceDirs(const QString &Source, const QString &Dest);
 // The shell's copy and delete (platform/shellfiles.h); callers may ignore the result.
-bool ShellCopy(const QString &From, const QString &To);
+// Written receives the full paths really written (a clash renames).
+bool ShellCopy(const QString &From, const QString &To, QStringList *Written = nullptr);
 bool ShellDelete(const QString &Path);
 // Deletes Folder with everything in it, making read-only folders writable first; never
 // follows links. True only when the folder is really gone.

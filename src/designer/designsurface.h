@@ -99,6 +99,9 @@ public:
     // One entry per z-order command: the name (to the front) or "@" and the name (to the back).
     QStringList ZOrderList;
     bool MenuStyle = false;
+    // The Windows character set of the form's font (the project's choice); Qt fonts carry
+    // none, so it is kept as a number.
+    int FontCharset = 1;
 
 protected:
     bool event(QEvent *event) override;

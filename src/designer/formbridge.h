@@ -2,9 +2,10 @@
 // Moving a form between the design surface and the two form-file stores, and the stores to
 // and from the form files: the main window's one way to the form-file writer and reader.
 // The inspector's form settings panel holds the window type, start position and opening
-// animation, and shows caption, colour, transparency and opacity. Settings that belong to the
-// settings dialogs are kept in the adapter's records until those windows exist: a loaded form
-// leaves them there and the next save writes them back, so nothing of a form file is lost.
+// animation, and shows caption, colour, transparency and opacity; the window settings, project
+// settings and skin dialogs hold theirs. Settings whose windows do not exist yet are kept in
+// the adapter's records: a loaded form leaves them there and the next save writes them back,
+// so nothing of a file is lost.
 #include "designer/formio/formio.h"
 
 #include <QString>
@@ -28,9 +29,16 @@ public:
     void ShowLoadingPanel() override;
     formfile::FormSettings FormSettingsFromControls() override;
     void FormSettingsToControls(const formfile::FormSettings &settings) override;
-    // The record, with the compile settings window's values once it exists and the project's
-    // packages.
+    // The record, with the values of the compile settings window, the project's packages and
+    // the project settings and skin dialogs once they exist.
     ProjectSettings ProjectSettingsFromControls() override;
+    // The same values into those windows and globals; also gives the surface's font the
+    // project's character set.
+    void ProjectSettingsToControls(const ProjectSettings &settings) override;
+    // The inspector's window-type list (key window), which the window settings dialog
+    // mirrors.
+    int WindowTypeIndex() const;
+    void SetWindowTypeIndex(int index);
 
 private:
     TForm1 &m_main;

@@ -545,20 +545,18 @@ void TLoadProject::LoadProjectSettings(const QString &projectDir)
 {
     const ProjectSettings s = readProjectConfigFile(
         resolveCaseInsensitive(resolveCaseInsensitive(projectDir, kProjectTempFolder), kProjectConfigFile));
-    if (Form6)
-        Form6->setCompileSettings(compileSettingsOf(s));
     const int grid = std::max(1, s.Editor.GridSize);
     if (Form1) {
         if (TForm2 *surface = Form1->surface()) {
             surface->MenuStyle = s.Compil.MenuStyle;
             surface->SizeCtrl1->setGridSize(grid);
         }
-        // The project settings and skin dialogs keep the rest; until they exist, their record.
-        Form1->forms().io().project = s;
+        // The compile settings, packages, project settings and skin dialogs: the same place
+        // the writer reads them from.
+        Form1->forms().io().ProjectSettingsToControls(s);
     }
     DesignGridSize = grid;
     MagicQuotes = s.Compil.MagicQuites;
-    ProjectPlugins = s.Plugins;
 }
 
 } // namespace vrl

@@ -7,14 +7,22 @@
 #include "designer/application.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
+#include "designer/dialogs/anchors.h"
+#include "designer/dialogs/errordialog.h"
+#include "designer/dialogs/fontdlg.h"
+#include "designer/dialogs/itemseditor.h"
+#include "designer/dialogs/objecttree.h"
 #include "designer/formsettingspanel.h"
 #include "designer/inspector.h"
-#include "designer/dialogs/errordialog.h"
 #include "designer/logo.h"
 #include "designer/messages.h"
 #include "designer/objclipboard.h"
 #include "designer/objectnames.h"
 #include "designer/published.h"
+#include "designer/resources/picview.h"
+#include "designer/resources/reseditor.h"
+#include "designer/resources/resourceicons.h"
+#include "designer/resources/sounddialog.h"
 #include "designer/stripicons.h"
 #include "objects/objectregistry.h"
 #include "platform/desktopfiletypes.h"
@@ -552,6 +560,8 @@ void TForm1::FillObjectList(const QStringList &names)
     box->addItems(names);
     // A filled combo shows its first entry; it names the current object, or none.
     showCurrentObjectName();
+    if (ObjectInspector)
+        ObjectInspector->RefreshTree();
 }
 
 void TForm1::FocusInspector()
@@ -567,6 +577,19 @@ void TForm1::SaveObjectsToStores(const QString &filter)
 void TForm1::CopyObjects()
 {
     ClipboardCopy(SelectedObjectNames());
+}
+
+void TForm1::FontDialog()
+{
+    FontDialogForSelection(Form2);
+}
+
+bool TForm1::EditAnchors(QWidget *object, QString &anchorsText)
+{
+    if (!d_Anchors || !d_Anchors->Execute(object))
+        return false;
+    anchorsText = d_Anchors->AnchorsText;
+    return true;
 }
 
 bool TForm1::EditText(QString &text)
@@ -692,6 +715,27 @@ void TForm1::SaveSurfaceObjects()
 void TForm1::ShowUserActions()
 {
     // The user-defined actions window joins here.
+}
+
+QList<QIcon> TForm1::ResourceIcons()
+{
+    return ResourceIconList();
+}
+
+QMenu *TForm1::ResourcePopup()
+{
+    return m_ResEdit ? m_ResEdit->resPopur : nullptr;
+}
+
+QString TForm1::PickPicture()
+{
+    return fmPicView ? fmPicView->Pick() : QString();
+}
+
+void TForm1::SoundDialog()
+{
+    if (Sound && Form2 && Form2->CurrentObject())
+        Sound->ShowForObject();
 }
 
 void TForm1::Frm_Panel_Show()
@@ -858,15 +902,33 @@ void TForm1::Action1Execute()
 
 void TForm1::RenameCurrentObject(const QString &name)
 {
-    QWidget *current = Form2 ? Form2->CurrentObject() : nullptr;
-    if (!current)
+    if (QWidget *current = Form2 ? Form2->CurrentObject() : nullptr)
+        RenameObject(current, name);
+}
+
+void TForm1::RenameObject(QWidget *object, const QString &name)
+{
+    if (!Form2 || !object)
         return;
-    const QString old = current->objectName();
-    renameObject(Form2, current, name);
+    const QString old = object->objectName();
+    renameObject(Form2, object, name);
     const int entry = box->findText(old);
     if (entry >= 0)
         box->setItemText(entry, name);
-    o_name->setText(name);
+    if (object == Form2->CurrentObject())
+        o_name->setText(name);
+}
+
+void TForm1::ItemsDialog()
+{
+    QWidget *current = Form2 ? Form2->CurrentObject() : nullptr;
+    if (!ItemsEditor || !current || !hasPublishedProperty(current, "Items"))
+        return;
+    QStringList items = current->property("Items").toStringList();
+    if (ItemsEditor->ShowEdit(items) == QDialog::Accepted) {
+        setPublishedProperty(current, QStringLiteral("Items"), items);
+        SetProp();
+    }
 }
 
 // --- forms ------------------------------------------------------------------------------------
@@ -1209,6 +1271,7 @@ void TForm1::LoadConfigIni(const QString &fileName)
     m_config.ee_cw1 = optional("ee_cw1");
     if (EasyEditor)
         EasyEditor->SetBounds({m_config.ee_x, m_config.ee_y, m_config.ee_w, m_config.ee_h, m_config.ee_cw0, m_config.ee_cw1});
+    ReadObjectInspectorConfig(ini, this);
     m_config.temples = ini.readBool(m, QStringLiteral("temples"), true);
     m_config.tips = ini.readBool(m, QStringLiteral("tips"), true);
     RuntimeModulePath = ini.readString(m, QStringLiteral("modul"), joinPath(ProgramDir, QStringLiteral("Run.dll")));
@@ -1268,8 +1331,7 @@ void TForm1::writeConfigIni()
     ini.writeBool(m, QStringLiteral("err"), m_config.err);
     ini.writeBool(m, QStringLiteral("autorun"), m_config.autorun);
     ini.writeInteger(m, QStringLiteral("CharSet"), UICharSet);
-    // The object tree window does not exist yet, so it is recorded as closed.
-    ini.writeBool(QStringLiteral("ObjInspector"), QStringLiteral("Visible"), false);
+    WriteObjectInspectorConfig(ini);
     const QString a = QStringLiteral("actions");
     ini.writeBool(a, QStringLiteral("ToAll"), ActionEditorOptions.ToAll);
     ini.writeBool(a, QStringLiteral("SaveOpt"), ActionEditorOptions.SaveOpt);

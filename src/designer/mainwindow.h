@@ -106,6 +106,10 @@ public:
     void Action1Execute();
     // Enter in o_name: renames the current object (EComponentError when refused).
     void RenameCurrentObject(const QString &name);
+    // Renames an object of the surface by the same rules; the object combo follows.
+    void RenameObject(QWidget *object, const QString &name);
+    // The items button: the items of the current list or combo object in the items editor.
+    void ItemsDialog();
     // The forms of the project, in list order, and switching to one (saves the shown form first).
     QStringList FormNames() const;
     void SetFormNames(const QStringList &names);
@@ -128,10 +132,13 @@ public:
     void SaveObjectsToStores(const QString &filter) override;
     void DeleteObjects() override { a_DelObjClick(); }
     void CopyObjects() override;
+    void FontDialog() override;
     bool EditText(QString &text) override;
+    bool EditAnchors(QWidget *object, QString &anchorsText) override;
     QList<ObjectShortcut> ObjectShortcuts() override;
     QString ProjectDir() override;
     bool SoundNamedElsewhere(const QString &relativePath) override;
+    void SoundDialog() override;
     void ClipboardCopy(const QStringList &names) override;
     void ClipboardPaste(TForm2 *surface, int offset, QList<QPointer<QWidget>> &pasted) override;
     void ClipboardSetPasteCounter(int value) override;
@@ -150,9 +157,9 @@ public:
     // --- EditorServices (windows not made yet answer "nothing chosen") ------------------------
     void SplashStatus(const QString &text) override;
     QObject *SelectedSurfaceObject() override;
-    QList<QIcon> ResourceIcons() override { return {}; }
-    QMenu *ResourcePopup() override { return nullptr; }
-    QString PickPicture() override { return {}; }
+    QList<QIcon> ResourceIcons() override;
+    QMenu *ResourcePopup() override;
+    QString PickPicture() override;
     QString PickValue() override { return {}; }
     QString PickProperty() override;
     void ShowHelp(const QString &pageFile) override { (void)pageFile; }

@@ -312,12 +312,14 @@ void TForm5::BitBtn1Click()
     if (!main)
         return;
     main->ListBox1Click();
-    ProjectSettings &settings = main->forms().io().project;
+    // No skin and no user cursors, in the windows that hold them.
+    ProjectSettings settings = main->forms().io().ProjectSettingsFromControls();
     settings.InfoFile.SkinName.clear();
     settings.Cursors.UserCursor = false;
     settings.Cursors.CursorName.clear();
     settings.Cursors.HandCursor = false;
     settings.Cursors.HandName.clear();
+    main->forms().io().ProjectSettingsToControls(settings);
     main->Panel3Stack->setCurrentWidget(main->p_Forms);
     if (TForm2 *surface = main->surface())
         surface->MenuStyle = c_MenuStyle->isChecked();

@@ -9,5 +9,7 @@ inline constexpr char ProductMaker[] = "Kalvern Software";
 inline constexpr char ProductAuthor[] = "Ilya Kalvern";
 inline constexpr char ProductPlace[] = "Novosibirsk";
 inline constexpr char ProductYear[] = "2006";
+// The web page of the skin pack, credited in the skin dialog.
+inline constexpr char SkinPackWebSite[] = "https://skins.example.org/";
 
 } // namespace vrl

@@ -7,11 +7,19 @@
 #include "designer/designglobals.h"
 #include "designer/designerwindows.h"
 #include "designer/dialogs/about.h"
+#include "designer/dialogs/anchors.h"
 #include "designer/dialogs/bugreport.h"
 #include "designer/dialogs/daytip.h"
 #include "designer/dialogs/errordialog.h"
+#include "designer/dialogs/fastchange.h"
+#include "designer/dialogs/fontdlg.h"
+#include "designer/dialogs/formprop.h"
+#include "designer/dialogs/infofile.h"
+#include "designer/dialogs/itemseditor.h"
 #include "designer/dialogs/languagedialog.h"
+#include "designer/dialogs/objecttree.h"
 #include "designer/dialogs/scriptpak.h"
+#include "designer/dialogs/skinmaster.h"
 #include "designer/dialogs/translation.h"
 #include "designer/formio/archivprogress.h"
 #include "designer/loadproject.h"
@@ -21,6 +29,15 @@
 #include "designer/newproject.h"
 #include "designer/projectcommands.h"
 #include "designer/projectforms.h"
+#include "designer/resources/addcur.h"
+#include "designer/resources/droppedfiles.h"
+#include "designer/resources/editbutton.h"
+#include "designer/resources/picview.h"
+#include "designer/resources/reseditor.h"
+#include "designer/resources/resourcecommands.h"
+#include "designer/resources/richeditor.h"
+#include "designer/resources/sounddialog.h"
+#include "designer/settingscommands.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
 #include "projectfiles/fileinfo.h"
@@ -83,12 +100,54 @@ QWidget *createMainForm()
     Form1 = new TForm1();
     new ProjectCommands(Form1);
     new ProjectForms(Form1);
+    new SettingsCommands(Form1);
+    new ResourceCommands(Form1);
+    new DroppedFiles(Form1);
     return Form1;
 }
 
 QWidget *createLoadProject()
 {
     return LoadProject = new TLoadProject(Form1);
+}
+
+// The resource windows belong to the main window and go with it.
+QWidget *createAddCursor()
+{
+    d_AddCur = new Td_AddCur(Form1);
+    // "Доб." of the project settings' cursors: the file the picture dialog chose, after OK.
+    if (InfoFile)
+        InfoFile->addCursor = [] {
+            return d_AddCur && execModal(*d_AddCur) == QDialog::Accepted ? OpenPicFileName : QString();
+        };
+    return d_AddCur;
+}
+
+QWidget *createResourceEditor()
+{
+    m_ResEdit = new Tm_ResEdit(Form1);
+    m_ResEdit->AlwaysToAddList = &Form1->forms().io().project.AlwaysToAdd;
+    return m_ResEdit;
+}
+
+QWidget *createButtonEditor()
+{
+    return d_EditButton = new Td_EditButton(Form1);
+}
+
+QWidget *createRichEditor()
+{
+    return RichEditor = new TRichEditor(Form1);
+}
+
+QWidget *createPictureViewer()
+{
+    return fmPicView = new TfmPicView(Form1);
+}
+
+QWidget *createSoundDialog()
+{
+    return Sound = new TSound(Form1);
 }
 
 QWidget *createCodeEditor()
@@ -211,8 +270,7 @@ QWidget *createLanguageDialog()
 }
 
 // The build settings (TForm6) hold the Compil values of Project.cfg; from here on a save
-// writes Project.cfg. The window settings dialog (TFORM_PROP) holds values of the form files;
-// until it exists its record stands in.
+// writes Project.cfg.
 QWidget *createBuildSettings()
 {
     Form6 = new TForm6(Form1);
@@ -233,9 +291,54 @@ QWidget *createBuildSettings()
     return Form6;
 }
 
-void createWindowSettings()
+QWidget *createFontDialog()
 {
+    return FontDlg = new TFontDlg(Form1);
+}
+
+QWidget *createQuickReplace()
+{
+    return FastChange = new TFastChange(Form1);
+}
+
+// Its icon preview and icon button are the build settings' (made later at start-up).
+QWidget *createProjectSettings()
+{
+    InfoFile = new TInfoFile(Form1);
+    InfoFile->projectIconPicture = [] { return Form6 ? Form6->Image2->pixmap() : QPixmap(); };
+    InfoFile->chooseProjectIcon = [] {
+        if (Form6)
+            Form6->SpeedButton9->click();
+    };
+    return InfoFile;
+}
+
+QWidget *createObjectTree()
+{
+    return CreateObjectInspector(Form1);
+}
+
+QWidget *createSkinDialog()
+{
+    return SkinMaster = new TSkinMaster(Form1);
+}
+
+// From here on a save writes the window keys of section main.
+QWidget *createWindowSettings()
+{
+    FORM_PROP = new TFORM_PROP(Form1);
     Form1->forms().io().windowDialog = true;
+    return FORM_PROP;
+}
+
+QWidget *createAnchorsDialog()
+{
+    return d_Anchors = new Td_Anchors(Form1);
+}
+
+QWidget *createItemsEditor()
+{
+    return ItemsEditor = new TItemsEditor(Form1);
 }
 
 // One fixed action dialog; the four the list names on their own lines come first, the rest at
@@ -291,19 +394,21 @@ const QList<StartupStep> &startupSteps()
     // registered (designerwindows.h) and translated by TForm20 like the others.
     static const QList<StartupStep> steps = {
         window("TForm1", createMainForm),
-        window("TLoadProject", createLoadProject), window("Te_DllModuls", createModuleNavigator), form("TFontDlg"),
-        window("TNewTemp", createNewTemplate), form("TFastChange"),
-        form("TInfoFile"), form("TObjectInspector"), form("TResPack"), window("TReplaceProject", createProjectTransfer),
-        window("Tf_ExtractFile", actionDialog("f_ExtractFile")), form("Td_AddCur"),
+        window("TLoadProject", createLoadProject), window("Te_DllModuls", createModuleNavigator),
+        window("TFontDlg", createFontDialog), window("TNewTemp", createNewTemplate),
+        window("TFastChange", createQuickReplace), window("TInfoFile", createProjectSettings),
+        window("TObjectInspector", createObjectTree), form("TResPack"), window("TReplaceProject", createProjectTransfer),
+        window("Tf_ExtractFile", actionDialog("f_ExtractFile")), window("Td_AddCur", createAddCursor),
         window("Td_DayTip", createDayTip),
-        form("Tm_ResEdit"), form("Td_EditButton"), form("TRichEditor"),
+        window("Tm_ResEdit", createResourceEditor), window("Td_EditButton", createButtonEditor),
+        window("TRichEditor", createRichEditor),
         window("Td_Excaption", createErrorDialog),
         window("Td_BugReport", createBugReport),
         form("Td_AdvActions"), window("Td_RegActions", createPackageInstaller), window("Tf_LineCode", actionDialog("f_LineCode")),
         form("Td_ActionBuilder"), form("TForm7"),
         window("Tf_LoadFile", actionDialog("f_LoadFile")), window("Tf_SaveFile", actionDialog("f_SaveFile")),
         window("TscriptPak", createScriptPackages),
-        form("TfmPicView"),
+        window("TfmPicView", createPictureViewer),
         progress(5, "Main form..."), progress(10),
         window("TCodEdit", createCodeEditor),
         status("Code Editor..."), progress(15),
@@ -317,15 +422,17 @@ const QList<StartupStep> &startupSteps()
         progress(35), progress(40), progress(45), progress(50, "Shell Forms..."), progress(60),
         form("TSelFiles"),
         progress(70, "Other forms..."),
-        window("TForm6", createBuildSettings), form("TSound"), window("TTemples", createTemplateGallery),
+        window("TForm6", createBuildSettings), window("TSound", createSoundDialog), window("TTemples", createTemplateGallery),
         progress(75),
-        window("TEasyEditor", createEasyEditor), window("Tobj_select", createObjectPicker), form("TSkinMaster"),
+        window("TEasyEditor", createEasyEditor), window("Tobj_select", createObjectPicker),
+        window("TSkinMaster", createSkinDialog),
         progress(80),
         window("TAbout", createAbout),
-        form("TFORM_PROP", createWindowSettings),
+        window("TFORM_PROP", createWindowSettings),
         window("TLng", createLanguageDialog),
         progress(85),
-        form("Td_Anchors"), form("TItemsEditor"), window("TVar_Temp", createEnvironmentFolders),
+        window("Td_Anchors", createAnchorsDialog), window("TItemsEditor", createItemsEditor),
+        window("TVar_Temp", createEnvironmentFolders),
         progress(90, "Language load..."), progress(97),
         window("TForm20", createLanguageEngine),
         progress(100),
@@ -450,9 +557,8 @@ void OpenToolSession(const QString &programDir)
     ProgramDir = withTrailingSlash(programDir);
     for (const auto &create : {createMainForm, createLoadProject, createNewTemplate, createProjectTransfer,
                                createDesignSurface, createArchiveProgress, createBuildSettings, createTemplateGallery,
-                               createEnvironmentFolders})
+                               createEnvironmentFolders, createProjectSettings, createSkinDialog, createWindowSettings})
         RegisterDesignerWindow(create());
-    createWindowSettings();
 }
 
 void shutdownForms()

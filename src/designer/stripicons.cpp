@@ -52,4 +52,45 @@ QIcon copyObjectIcon()
     });
 }
 
+QIcon projectSettingsIcon()
+{
+    return drawnIcon([](QPainter &p) {
+        // A sheet with a tick: the project's settings.
+        p.setPen(QPen(QColor(0x37, 0x47, 0x4F), 1.2));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(2.5, 1.5, 10, 13));
+        p.setPen(QPen(QColor(0x2E, 0x7D, 0x32), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(5, 8.5), QPointF(7, 10.5), QPointF(11, 5.5)}));
+    });
+}
+
+QIcon windowSettingsIcon()
+{
+    return drawnIcon([](QPainter &p) {
+        // A window with its title bar.
+        p.setPen(QPen(QColor(0x37, 0x47, 0x4F), 1.2));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 2.5, 13, 11));
+        p.fillRect(QRectF(2, 3, 12, 3), QColor(0x28, 0x5A, 0xBE));
+    });
+}
+
+QIcon skinsIcon()
+{
+    return drawnIcon([](QPainter &p) {
+        // A palette with three colours.
+        p.setPen(QPen(QColor(0x5D, 0x40, 0x37), 1.2));
+        p.setBrush(QColor(0xF5, 0xDE, 0xB3));
+        p.drawEllipse(QRectF(1.5, 2.5, 13, 11));
+        p.setPen(Qt::NoPen);
+        const std::pair<QPointF, QColor> dots[] = {{{5, 6}, QColor(0xC6, 0x28, 0x28)},
+                                                   {{9, 5.5}, QColor(0x28, 0x5A, 0xBE)},
+                                                   {{11, 9}, QColor(0x2E, 0x7D, 0x32)}};
+        for (const auto &[at, color] : dots) {
+            p.setBrush(color);
+            p.drawEllipse(at, 1.6, 1.6);
+        }
+    });
+}
+
 } // namespace vrl

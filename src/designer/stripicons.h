@@ -1,6 +1,6 @@
 #pragma once
 // Pictures of the object strip's buttons beside the name field (delete and copy the selected
-// objects), drawn here so that they look the same with or without a desktop icon theme.
+// objects) and of the tool bar's settings buttons, drawn here so that they look the same with or without a desktop icon theme.
 #include <QIcon>
 
 namespace vrl {
@@ -9,5 +9,9 @@ namespace vrl {
 QIcon deleteObjectIcon();
 // Two overlapping sheets.
 QIcon copyObjectIcon();
+// The tool bar's settings buttons: project settings, window settings, skins.
+QIcon projectSettingsIcon();
+QIcon windowSettingsIcon();
+QIcon skinsIcon();
 
 } // namespace vrl

@@ -10,18 +10,16 @@
 
 #include <cmath>
 
+#include "objects/mediabackend.h"
 #include "objects/vlnmemo.h"
 
 namespace vrl {
 
 namespace {
 
-// Debian's GStreamer back end of QtMultimedia crashes building its pipeline when plugins are
-// missing; the FFmpeg back end needs nothing further. A back end the user chose is kept.
 QWidget *preferFfmpegBackend(QWidget *parent)
 {
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    PreferFfmpegMediaBackend();
     return parent;
 }
 

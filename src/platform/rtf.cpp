@@ -3,6 +3,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 
 #include <optional>
 
@@ -173,8 +174,17 @@ private:
         }
         if (s.destination == Destination::Skip)
             return;
+        if (w == "pntext") {
+            // The bullet as drawn before the text: it marks the paragraph, its text is not ours.
+            m_bullet = true;
+            s.destination = Destination::Skip;
+            return;
+        }
         if (w == "par") paragraphEnd();
-        else if (w == "pard") m_alignment = Alignment::Left;
+        else if (w == "pard") {
+            m_alignment = Alignment::Left;
+            m_bullet = false;
+        }
         else if (w == "plain") s.format = CharFormat{};
         else if (w == "b") s.format.bold = on;
         else if (w == "i") s.format.italic = on;
@@ -262,6 +272,7 @@ private:
         if (state().destination != Destination::Text)
             return;
         m_paragraph.alignment = m_alignment;
+        m_paragraph.bullet = m_bullet;
         m_doc.paragraphs.append(m_paragraph);
         m_paragraph = Paragraph{};
     }
@@ -270,6 +281,7 @@ private:
     {
         if (!m_paragraph.runs.isEmpty()) {
             m_paragraph.alignment = m_alignment;
+            m_paragraph.bullet = m_bullet;
             m_doc.paragraphs.append(m_paragraph);
         }
     }
@@ -284,6 +296,7 @@ private:
     Document m_doc;
     Paragraph m_paragraph;
     Alignment m_alignment = Alignment::Left;
+    bool m_bullet = false;
     QHash<int, QString> m_fonts;
     int m_fontNumber = 0;
     QString m_fontName;
@@ -351,6 +364,8 @@ QByteArray write(const Document &document)
         case Alignment::Right: out += "\\qr"; break;
         case Alignment::Justify: out += "\\qj"; break;
         }
+        if (p.bullet)
+            out += "{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'b7}}\\fi-200\\li200";
         for (const Run &r : p.runs) {
             const CharFormat &f = r.format;
             out += "\\plain";
@@ -382,6 +397,7 @@ Document fromTextDocument(const QTextDocument &document)
                       : a & Qt::AlignRight   ? Alignment::Right
                       : a & Qt::AlignJustify ? Alignment::Justify
                                              : Alignment::Left;
+        p.bullet = block.textList() != nullptr;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
@@ -427,6 +443,14 @@ void toTextDocument(const Document &source, QTextDocument &target)
         else
             cursor.insertBlock(bf, QTextCharFormat());
         first = false;
+        if (p.bullet) {
+            // Neighbouring bulleted paragraphs share one list, as the rich edit shows them.
+            const QTextBlock previous = cursor.block().previous();
+            if (previous.isValid() && previous.textList())
+                previous.textList()->add(cursor.block());
+            else
+                cursor.createList(QTextListFormat::ListDisc);
+        }
         for (const Run &r : p.runs) {
             QTextCharFormat cf;
             if (!r.format.fontName.isEmpty())

@@ -1,8 +1,8 @@
 #pragma once
 // Our own reader and writer for the subset of rich text that the memo object, the resource
 // dialogs and the clipboard use: paragraphs with alignment; bold, italic, underline and
-// strike-out; font and colour tables; font sizes; Windows-1251 (\'hh) and Unicode (\uN)
-// characters. Other destinations are skipped; nesting is bounded.
+// strike-out; font and colour tables; font sizes; bulleted paragraphs; Windows-1251 (\'hh)
+// and Unicode (\uN) characters. Other destinations are skipped; nesting is bounded.
 #include <QByteArray>
 #include <QColor>
 #include <QList>
@@ -30,6 +30,7 @@ enum class Alignment { Left, Center, Right, Justify };
 
 struct Paragraph {
     Alignment alignment = Alignment::Left;
+    bool bullet = false;       // a bulleted paragraph (the rich edit's bullets)
     QList<Run> runs;
     bool operator==(const Paragraph &) const = default;
 };

@@ -46,9 +46,8 @@ bool copyEntry(const QString &source, const QString &target)
     bool ok = true;
     for (const QString &name : sortedEntries(source, QDir::AllEntries | QDir::Hidden | QDir::System)) {
         const QString from = joinPath(source, name);
-        const QFileInfo child(from);
-        if (child.isSymLink() && child.isDir())
-            continue;   // never follow links out of the tree
+        if (QFileInfo(from).isSymLink())
+            continue;   // never follow links out of the tree, nor copy what they point at
         ok = copyEntry(from, joinPath(target, name)) && ok;
     }
     return ok;
@@ -91,7 +90,7 @@ QString collisionFreeName(const QString &folder, const QString &name)
     }
 }
 
-bool shellCopy(const QString &from, const QString &to)
+bool shellCopy(const QString &from, const QString &to, QStringList *written)
 {
     if (from.isEmpty() || to.isEmpty())
         return false;
@@ -114,7 +113,10 @@ bool shellCopy(const QString &from, const QString &to)
             ok = false;   // a folder copied into itself would never end
             continue;
         }
-        ok = copyEntry(source, dest) && ok;
+        const bool copied = copyEntry(source, dest);
+        if (written && QFileInfo(dest).exists())
+            *written << dest;
+        ok = copied && ok;
     }
     return ok;
 }

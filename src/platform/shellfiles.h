@@ -15,9 +15,11 @@ QStringList entriesMatching(const QString &mask, QDir::Filters filters = QDir::F
 // The shell's copy. `from` is a file, a folder (copied with everything in it) or a mask.
 // When `to` is an existing folder or ends with "/", or `from` is a mask, the entries go into `to` (made when
 // missing); otherwise the one entry is copied under the name `to`. A name already taken gets
-// "Copy of ", "Copy (2) of ", ... in front. Links inside folders are not followed, and a folder
-// is never copied into itself. True when everything was copied.
-bool shellCopy(const QString &from, const QString &to);
+// "Copy of ", "Copy (2) of ", ... in front. Links inside folders are left out (never followed,
+// never copied), and a folder is never copied into itself. True when everything was copied;
+// `written`, when given, receives the full path of each entry as really written (its name
+// after a clash).
+bool shellCopy(const QString &from, const QString &to, QStringList *written = nullptr);
 
 // The shell's delete (never into a recycle bin): a file, a folder with everything in it, or
 // the entries of a mask. Refuses "", "/" and the home folder. True when all of it is gone.

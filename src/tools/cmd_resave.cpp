@@ -3,11 +3,8 @@
 // Project.vlnpr and Temp/Project.cfg are rewritten on the way.
 #include "designer/designglobals.h"
 #include "designer/designsurface.h"
-#include "designer/formio/formio.h"
-#include "platform/paths.h"
-#include "projectfiles/projectconfig.h"
-#include "text/exceptions.h"
 #include "tools/command.h"
+#include "tools/projectfolder.h"
 
 namespace {
 
@@ -17,26 +14,13 @@ int runResave(const QStringList &args)
         vrl::tool::writeErr(QStringLiteral("usage: vrltool resave DIR\n"));
         return 2;
     }
-    const QString dir = vrl::withTrailingSlash(args[0]);
     vrl::RecordFormIoAdapter io;
-    io.projectDir = dir;
-    io.programVersion = QStringLiteral(VRL_VERSION_TEXT);
-    io.formNames = vrl::readProjectFormList(vrl::resolveCaseInsensitive(dir, vrl::kProjectFormListFile));
-    io.project = vrl::readProjectConfigFile(
-        vrl::resolveCaseInsensitive(dir, vrl::kProjectTempFolder + QStringLiteral("/") + vrl::kProjectConfigFile));
-    for (const QString &name : io.formNames)
-        if (!vrl::isPlainName(name))
-            throw vrl::EFCreateError(QStringLiteral("The form list names an unsafe form: \"%1\"").arg(name));
-
+    vrl::tool::openProjectRecord(args[0], io);
     vrl::TForm2 surface(nullptr);
-    surface.SizeCtrl1->setGridSize(io.project.Editor.GridSize);
-    surface.MenuStyle = io.project.Compil.MenuStyle;
     for (const QString &name : io.formNames) {
-        vrl::LoadFormFiles(name, dir);
-        io.currentForm = name;
-        vrl::LoadForm(surface, io, QStringLiteral("DEF"), true, false, true);
+        vrl::tool::loadProjectForm(surface, io, name);
         vrl::SaveFormToStores(surface, io, QStringLiteral("DEF"), true, QStringLiteral("null"), true);
-        vrl::SaveFormFiles(name, dir);
+        vrl::SaveFormFiles(name, io.projectDir);
         vrl::tool::writeOut(QStringLiteral("%1: %2 objects\n")
                                 .arg(name)
                                 .arg(surface.ComponentCount() - vrl::SurfaceOwnComponentCount)

@@ -256,7 +256,9 @@ TEST_F(Startup, OrderlyEndWritesSettingsAndRecentListAndDeletesMarker)
     EXPECT_EQ(ini.readInteger(QStringLiteral("main"), QStringLiteral("state"), -1), 0);
     EXPECT_EQ(ini.readInteger(QStringLiteral("main"), QStringLiteral("temples"), -1), 0);
     EXPECT_TRUE(ini.valueExists(QStringLiteral("actions"), QStringLiteral("TypeComma")));
-    EXPECT_EQ(ini.readInteger(QStringLiteral("ObjInspector"), QStringLiteral("Visible"), -1), 0);
+    // Without its section the object tree window was shown at start, floating on top.
+    EXPECT_EQ(ini.readInteger(QStringLiteral("ObjInspector"), QStringLiteral("Visible"), -1), 1);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("ObjInspector"), QStringLiteral("style"), -1), 3);
     EXPECT_TRUE(read(QStringLiteral("config.ini")).contains("\r\n"));
 }
 

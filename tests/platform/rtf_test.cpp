@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QTextDocument>
+#include <QTextList>
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,12 @@ Document sampleDocument()
     Paragraph empty;
     Paragraph p4;
     p4.alignment = Alignment::Justify;
-    p4.runs = {Run{"last", CharFormat{}}};
-    d.paragraphs = {p1, p2, p3, empty, p4};
+    p4.bullet = true;
+    p4.runs = {Run{"item", CharFormat{}}};
+    Paragraph p5;
+    p5.bullet = true;
+    p5.runs = {Run{"last item", fmt("Arial", 9, QColor(), false, false, false, false)}};
+    d.paragraphs = {p1, p2, p3, empty, p4, p5};
     return d;
 }
 
@@ -81,7 +86,10 @@ TEST(Rtf, RoundTripThroughATextDocument)
     const Document d = sampleDocument();
     QTextDocument doc;
     toTextDocument(d, doc);
-    EXPECT_EQ(doc.blockCount(), 5);
+    EXPECT_EQ(doc.blockCount(), 6);
+    // The two bulleted paragraphs make one list.
+    ASSERT_NE(doc.lastBlock().textList(), nullptr);
+    EXPECT_EQ(doc.lastBlock().textList()->count(), 2);
     EXPECT_EQ(fromTextDocument(doc), d);
     QTextDocument again;
     toTextDocument(read(write(fromTextDocument(doc))), again);
@@ -96,11 +104,15 @@ TEST(Rtf, ReadsWhatOtherWritersProduce)
         "{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
         "{\\*\\generator Msftedit 5.41;}{\\info{\\title secret}}\\viewkind4\\uc1\\pard\\qc\\f0\\fs20 "
         "\\'cf\\'f0\\'e8\\b\\'e2\\b0\\'e5\\'f2\\par\r\n"
-        "\\pard\\cf1\\f1\\fs24\\ul red\\ulnone  \\u8364\\'80 x{\\i y}z\\line w\\par\r\n}";
+        "\\pard\\cf1\\f1\\fs24\\ul red\\ulnone  \\u8364\\'80 x{\\i y}z\\line w\\par\r\n"
+        "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}\\fi-200\\li200 dot\\par\r\n}";
     const Document d = read(data);
-    ASSERT_EQ(d.paragraphs.size(), 2);
+    ASSERT_EQ(d.paragraphs.size(), 3);
+    EXPECT_TRUE(d.paragraphs[2].bullet);
+    EXPECT_FALSE(d.paragraphs[1].bullet);
+    EXPECT_EQ(d.paragraphs[2].runs.value(0).text, "dot");
     EXPECT_EQ(d.paragraphs[0].alignment, Alignment::Center);
-    EXPECT_EQ(d.plainText(), QString::fromUtf8("Привет\nred € xyz") + QChar(QChar::LineSeparator) + "w");
+    EXPECT_EQ(d.plainText(), QString::fromUtf8("Привет\nred € xyz") + QChar(QChar::LineSeparator) + "w\ndot");
     const rtf::Run &bold = d.paragraphs[0].runs[1];
     EXPECT_EQ(bold.text, QString::fromUtf8("в"));
     EXPECT_TRUE(bold.format.bold);

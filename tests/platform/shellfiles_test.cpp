@@ -94,9 +94,26 @@ TEST_F(ShellFiles, CopyNeverRecursesIntoItselfOrFollowsLinks)
     EXPECT_FALSE(shellCopy(p("src"), p("src/sub")));
     EXPECT_FALSE(QFileInfo::exists(p("src/sub/src")));
     ASSERT_TRUE(QFile::link(p("src"), p("src/sub/loop")));
+    // A link to a file elsewhere is left out too: what it points at is never copied.
+    put("secret.txt", "S");
+    ASSERT_TRUE(QFile::link(p("secret.txt"), p("src/sub/alias.txt")));
     EXPECT_TRUE(shellCopy(p("src"), p("copy")));
     EXPECT_FALSE(QFileInfo::exists(p("copy/sub/loop")));
+    EXPECT_FALSE(QFileInfo::exists(p("copy/sub/alias.txt")));
     EXPECT_EQ(readFileBytes(p("copy/sub/c.txt")), "C");
+}
+
+TEST_F(ShellFiles, CopyReportsTheNamesReallyWritten)
+{
+    QStringList written;
+    EXPECT_TRUE(shellCopy(p("src/a.txt"), p("dst/"), &written));
+    EXPECT_TRUE(shellCopy(p("src/a.txt"), p("dst/"), &written));
+    EXPECT_TRUE(shellCopy(p("src/sub"), p("dst"), &written));
+    EXPECT_TRUE(shellCopy(p("src/sub"), p("dst/sub2"), &written));
+    EXPECT_EQ(written, (QStringList{p("dst/a.txt"), p("dst/Copy of a.txt"), p("dst/sub"), p("dst/sub2")}));
+    written.clear();
+    EXPECT_FALSE(shellCopy(p("src/missing.txt"), p("dst/"), &written));
+    EXPECT_TRUE(written.isEmpty());
 }
 
 TEST_F(ShellFiles, Delete)

@@ -48,6 +48,9 @@ public:
     // The project settings as the dialogs hold them. Converting their texts may raise
     // EConvertError; the grid size and the menu-style flag come from the surface.
     virtual ProjectSettings ProjectSettingsFromControls() = 0;
+    // The project loader's way in: every value of Project.cfg into the controls and globals
+    // that hold it (the counterpart of ProjectSettingsFromControls).
+    virtual void ProjectSettingsToControls(const ProjectSettings &settings) = 0;
 
     // The main window's "Loading..." panel (an old label kind is being read).
     virtual void ShowLoadingPanel() {}
@@ -79,6 +82,7 @@ public:
     bool WindowSettingsDialogExists() override { return windowDialog; }
     bool BuildSettingsExist() override { return buildSettings; }
     ProjectSettings ProjectSettingsFromControls() override { return project; }
+    void ProjectSettingsToControls(const ProjectSettings &settings) override { project = settings; }
     void ShowLoadingPanel() override { ++loadingPanelShown; }
 };
 

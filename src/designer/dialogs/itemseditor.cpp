@@ -1,0 +1,108 @@
+#include "designer/dialogs/itemseditor.h"
+
+#include "common/modalhook.h"
+#include "designer/application.h"
+#include "designer/dialogs/named.h"
+#include "platform/files.h"
+#include "text/cp1251.h"
+#include "text/strings.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace vrl {
+
+namespace {
+
+QFileDialog *fileDialog(QWidget *parent, const char *name, QFileDialog::AcceptMode mode)
+{
+    auto *dialog = named<QFileDialog>(name, parent);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog->setNameFilter(QStringLiteral("Any (*.*)"));
+    // As the class library's save dialog: no question before replacing a file.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    return dialog;
+}
+
+// The path a file dialog was confirmed with, "" when it was not.
+QString chosenFile(QFileDialog *dialog)
+{
+    if (execModal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return dialog->selectedFiles().constFirst();
+}
+
+} // namespace
+
+TItemsEditor::TItemsEditor(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ItemsEditor"));
+    setWindowTitle(QStringLiteral("Редактор списков"));
+    resize(360, 300);
+    Memo1 = named<QPlainTextEdit>("Memo1", this);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Button1 = named<QPushButton>("Button1", QStringLiteral("Загрузить"), this);
+    Button2 = named<QPushButton>("Button2", QStringLiteral("Сохранить"), this);
+    Button3 = named<QPushButton>("Button3", QStringLiteral("ОК"), this);
+    Button4 = named<QPushButton>("Button4", QStringLiteral("Отмена"), this);
+    Button3->setDefault(true);
+    OpenDialog1 = fileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen);
+    SaveDialog1 = fileDialog(this, "SaveDialog1", QFileDialog::AcceptSave);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    buttons->addStretch(1);
+    buttons->addWidget(Button3);
+    buttons->addWidget(Button4);
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(Memo1, 1);
+    column->addLayout(buttons);
+    connect(Button1, &QPushButton::clicked, this, [this] { runGuarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { runGuarded([this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int TItemsEditor::ShowEdit(QStringList &items)
+{
+    Memo1->setPlainText(items.join(u'\n'));
+    const int result = execModal(*this);
+    if (result == QDialog::Accepted)
+        items = MemoLines();
+    return result;
+}
+
+QStringList TItemsEditor::MemoLines() const
+{
+    return splitLines(Memo1->toPlainText());
+}
+
+void TItemsEditor::LoadFromFile(const QString &path)
+{
+    Memo1->setPlainText(splitLines(fromCp1251(readFileBytes(path))).join(u'\n'));
+}
+
+void TItemsEditor::SaveToFile(const QString &path) const
+{
+    writeFileAtomically(path, toCp1251(joinLines(MemoLines())));
+}
+
+void TItemsEditor::Button1Click()
+{
+    const QString path = chosenFile(OpenDialog1);
+    if (!path.isEmpty())
+        LoadFromFile(path);
+}
+
+void TItemsEditor::Button2Click()
+{
+    const QString path = chosenFile(SaveDialog1);
+    if (!path.isEmpty())
+        SaveToFile(path);
+}
+
+} // namespace vrl

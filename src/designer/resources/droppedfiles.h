@@ -1,0 +1,84 @@
+#pragma once
+// Files and folders dropped on the main window or the design surface. Each item is sorted by
+// kind: a folder, an icon, a picture or any other file. For the first three a small menu asks
+// what to make of it (one item after the other, after the drop itself has ended); any other
+// file becomes a link label at once. New objects appear at SurfaceMousePos; the files they
+// use are copied into the project's Res folder.
+//
+// A link label and an album picture carry a script line with the dropped path in it. A path
+// that cannot stand unchanged in that line (the script compiler would cut, split or evaluate
+// it) is refused with a message, and nothing is created or copied.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace vrl {
+
+class TForm1;
+
+// The path of the item being handled; the drop menus act on it.
+inline QString DroppedFilePath;
+
+// When set, answers the drop menus instead of the user: the chosen item, nullptr to dismiss.
+inline std::function<QAction *(QMenu &menu)> dropMenuHook;
+
+// Which menu an item gets: "dnd_Folders", "dnd_Icons", "dnd_Images", or "link" for a file that
+// becomes a link label at once. The extension is compared exactly: "ico" for icons, a
+// substring of "bmp jpg gif jpeg ico pcx png tif tiff pdd psd rgb bw rla sgi pcc tga vda dib"
+// for pictures ("PNG" is none; "mp" is one).
+QString DropMenuName(const QString &path);
+
+// The click line of a link label: Run("<path>") for a path outside the project folder, or
+// Run(<Prog_Dir>\<path inside it, "\" between elements>) for one inside.
+QString LinkScriptLine(const QString &path, const QString &projectDir);
+// The create line of an album picture.
+QString AlbumScriptLine(const QString &objectName, const QString &folderName);
+// "" when the script compiler turns the line into one statement whose argument is exactly the
+// path as written (letter case aside where the line leaves it unquoted); otherwise the
+// message that refuses the dropped name. Nothing the line names is ever run.
+QString LinkLineRefusal(const QString &path, const QString &projectDir);
+QString AlbumLineRefusal(const QString &objectName, const QString &folderName);
+
+class DroppedFiles : public QObject {
+    Q_OBJECT
+public:
+    explicit DroppedFiles(TForm1 *main);
+    ~DroppedFiles() override;
+
+    QMenu *dnd_Folders, *dnd_Icons, *dnd_Images;
+
+    // One item after the other; a menu waits for its answer before the next item.
+    void DispatchDroppedFiles(const QStringList &paths);
+
+    // The actions. Each returns the object it made (nullptr when it made none or refused).
+    QWidget *DropImage(const QString &path);
+    QWidget *DropSkinButton(const QString &path);
+    QWidget *DropAlbomImage(const QString &path);
+    QWidget *DropLabelLink(const QString &path);
+    void DropMainCursor(const QString &path);
+    void DropHandCursor(const QString &path);
+    void DropProgramIcon(const QString &path);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QMenu *makeMenu(const char *name, const QList<std::pair<const char *, std::function<void()>>> &items);
+    // Deselect all, make the object current, refresh the inspector.
+    void makeCurrent(QWidget *object);
+    void dropCursor(const QString &path, bool hover);
+    void refuse(const QString &message);
+
+    TForm1 *m_main;
+};
+
+// The dropped-files handler of the main window.
+inline DroppedFiles *FileDrops = nullptr;
+
+} // namespace vrl

@@ -1,0 +1,180 @@
+#include "designer/resources/resourcefiles.h"
+
+#include "common/anyform.h"
+#include "common/resourcetree.h"
+#include "common/runstate.h"
+#include "common/sytax.h"
+#include "platform/paths.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace vrl {
+
+namespace {
+
+struct SizedFile {
+    QString relative;
+    qint64 size = 0;
+};
+
+// Every regular file below the folder with its size, in the order of ListFilesRecursive
+// (entries sorted, a folder's files where its name falls); links are left out.
+void collectFiles(const QString &folder, const QString &relative, QList<SizedFile> &out)
+{
+    QFileInfoList infos = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                     QDir::NoSort);
+    std::sort(infos.begin(), infos.end(),
+              [](const QFileInfo &a, const QFileInfo &b) { return lessText(a.fileName(), b.fileName()); });
+    for (const QFileInfo &info : std::as_const(infos)) {
+        if (info.isSymLink())
+            continue;
+        const QString rel = relative.isEmpty() ? info.fileName() : relative + u'/' + info.fileName();
+        if (info.isDir())
+            collectFiles(info.filePath(), rel, out);
+        else if (info.isFile())
+            out << SizedFile{rel, info.size()};
+    }
+}
+
+// The MD5 digest of a file's content in hexadecimal; "" when it cannot be read.
+QString md5OfFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!hash.addData(&file))
+        return {};
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+// The first and last bytes of a file: files whose ends differ cannot share a digest, so most
+// files of the same size are told apart without reading them whole.
+constexpr qint64 kEndBytes = 4096;
+
+QByteArray endsOfFile(const QString &path, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray ends = file.read(kEndBytes);
+    if (size > kEndBytes) {
+        file.seek(std::max(kEndBytes, size - kEndBytes));
+        ends += file.read(kEndBytes);
+    }
+    return ends;
+}
+
+QString cleanAbsolute(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace
+
+QString ResetProjectResDir()
+{
+    ProjectResDir = TAnyForm::ResourceFolder();
+    return ProjectResDir;
+}
+
+QString AddResource(const QString &source, const QString &subFolder)
+{
+    const QString folder = joinPath(TAnyForm::ResourceFolder(), subFolder);
+    QDir().mkpath(folder);
+    const QString dest = joinPath(folder, QFileInfo(source).fileName());
+    CopyFileForceDirs(source, dest);
+    return dest;
+}
+
+QString FindResourceByContent(const QString &fileName)
+{
+    const QString resDir = ResetProjectResDir();
+    const QFileInfo wanted(fileName);
+    if (!wanted.isFile())
+        return {};
+    QList<SizedFile> files;
+    collectFiles(withoutTrailingSlash(resDir), QString(), files);
+    QString digest;
+    QByteArray ends;
+    for (const SizedFile &file : std::as_const(files)) {
+        if (file.size != wanted.size())
+            continue;
+        if (digest.isEmpty()) {
+            digest = md5OfFile(fileName);
+            ends = endsOfFile(fileName, wanted.size());
+            if (digest.isEmpty())
+                return {};
+        }
+        const QString path = joinPath(resDir, file.relative);
+        if (endsOfFile(path, file.size) == ends && md5OfFile(path) == digest)
+            return toStoredPath(file.relative);
+    }
+    return {};
+}
+
+QString UniqueResourceName(const QString &suffix)
+{
+    for (int i = 1; i <= 100000000; ++i) {
+        const QString name = QStringLiteral("RFile") + QString::number(i) + suffix;
+        const QString path = joinPath(ProjectResDir, name);
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+            return name;
+    }
+    return {};
+}
+
+QString ResourceRelativePath(const QString &fullPath)
+{
+    const QString resDir = ResetProjectResDir();
+    const QString path = fromStoredPath(fullPath);
+    if (PathIsInside(path, resDir)) {
+        const QString rest = cleanAbsolute(path).mid(cleanAbsolute(resDir).size());
+        return toStoredPath(rest.startsWith(u'/') ? rest.mid(1) : rest);
+    }
+    return toStoredPath(path);
+}
+
+bool IsPlainResourceName(const QString &name)
+{
+    if (!isPlainName(name) || name.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : name)
+        if (QStringLiteral("<>:\"/\\|?*").contains(c) || c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+QString PlainNameMessage(const QString &name)
+{
+    return QStringLiteral("Недопустимое имя \"%1\": имя не может быть пустым, содержать \"..\" "
+                          "и символы \\ / : * ? \" < > |")
+        .arg(name);
+}
+
+bool PathIsInside(const QString &path, const QString &folder)
+{
+    if (path.isEmpty() || folder.isEmpty())
+        return false;
+    const QString p = cleanAbsolute(path);
+    const QString f = cleanAbsolute(folder);
+    return p == f || p.startsWith(withTrailingSlash(f));
+}
+
+QString ResourceTargetFolder(const QString &currentPath, bool nodeSelected)
+{
+    if (!nodeSelected || currentPath.isEmpty())
+        return ResetProjectResDir();
+    const QFileInfo info(currentPath);
+    // A link is never a way out of the resource folder.
+    if (info.isDir() && !info.isSymLink())
+        return withTrailingSlash(currentPath);
+    return withTrailingSlash(info.absolutePath());
+}
+
+} // namespace vrl

@@ -1,0 +1,45 @@
+#pragma once
+// The resource routines of the designer: files copied into the project's Res folder, an
+// identical file found by its content, a fresh name, a path made relative to Res, and the
+// checks on names the user types and on where a path lies. Paths are native ("/") in memory;
+// relative paths that are stored use "\".
+#include <QString>
+
+namespace vrl {
+
+// The project's Res folder: ProjectDir + "Res/" (ProjectResDir is set to it).
+QString ResetProjectResDir();
+
+// Tm_ResEdit.AddResource: `source` copied (folders made, an older file replaced) into
+// ProjectDir/Res/<subFolder>/ under its own file name; the path written. EFOpenError or
+// EFCreateError when the copy fails.
+QString AddResource(const QString &source, const QString &subFolder);
+
+// The path, relative to the Res folder with "\" between elements, of the first file below it
+// (sorted listing, depth first) whose MD5 digest is that of `fileName`; "" when none is. Only
+// files of the same size are read, and only those whose first and last bytes match are read
+// whole; links are neither walked nor read. Sets ProjectResDir.
+QString FindResourceByContent(const QString &fileName);
+
+// The first "RFile" + i + suffix (i = 1, 2, ...) that names no entry of ProjectResDir.
+QString UniqueResourceName(const QString &suffix);
+
+// A full path below ProjectResDir as the stored relative path ("Sprites\a.png"); a path
+// outside it is given back whole. Sets ProjectResDir from ProjectDir.
+QString ResourceRelativePath(const QString &fullPath);
+
+// A name the user typed for a folder, a copy, a rename, a button or a text: not empty, no
+// separator, no "..", none of < > : " / \ | ? * and no control character.
+bool IsPlainResourceName(const QString &name);
+// The message for a name that is not plain.
+QString PlainNameMessage(const QString &name);
+
+// Whether `path` lies inside `folder` (or is it): a prefix test on both paths made absolute
+// and clean, element by element, case-sensitive.
+bool PathIsInside(const QString &path, const QString &folder);
+
+// Where the adding commands of the resource editor put what they add: the current path when
+// it is an existing folder, else its parent; the Res folder when nothing is selected.
+QString ResourceTargetFolder(const QString &currentPath, bool nodeSelected);
+
+} // namespace vrl

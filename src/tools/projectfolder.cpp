@@ -1,0 +1,39 @@
+#include "tools/projectfolder.h"
+
+#include "designer/designsurface.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "projectfiles/formfile.h"
+#include "projectfiles/projectconfig.h"
+#include "text/exceptions.h"
+
+#include <QFileInfo>
+
+namespace vrl::tool {
+
+void openProjectRecord(const QString &dir, RecordFormIoAdapter &io)
+{
+    io.projectDir = withTrailingSlash(dir);
+    io.programVersion = QStringLiteral(VRL_VERSION_TEXT);
+    io.formNames = readProjectFormList(resolveCaseInsensitive(io.projectDir, kProjectFormListFile));
+    io.project = readProjectConfigFile(
+        resolveCaseInsensitive(io.projectDir, kProjectTempFolder + QStringLiteral("/") + kProjectConfigFile));
+    for (const QString &name : io.formNames)
+        if (!isPlainName(name))
+            throw EFCreateError(QStringLiteral("The form list names an unsafe form: \"%1\"").arg(name));
+}
+
+void loadProjectForm(TForm2 &surface, RecordFormIoAdapter &io, const QString &form)
+{
+    const QString design = resolveCaseInsensitive(io.projectDir, form + formfile::kDesignExt);
+    if (!isPlainName(form) || !QFileInfo(design).isFile())
+        throw EFOpenError(openErrorMessage(io.projectDir + form + formfile::kDesignExt,
+                                           QStringLiteral("No form of that name")));
+    LoadFormFiles(form, io.projectDir);
+    io.currentForm = form;
+    surface.SizeCtrl1->setGridSize(io.project.Editor.GridSize);
+    surface.MenuStyle = io.project.Compil.MenuStyle;
+    LoadForm(surface, io, QStringLiteral("DEF"), true, false, true);
+}
+
+} // namespace vrl::tool

@@ -1,0 +1,15 @@
+#pragma once
+// A project folder as the designer subcommands open it without the designer's windows: its
+// form list and settings in a record adapter, the forms' files read into the stores on demand.
+#include "designer/formio/formio.h"
+
+namespace vrl::tool {
+
+// The folder's Project.vlnpr and Temp/Project.cfg into the adapter; a form list naming a form
+// that is no plain file name is refused (EFCreateError).
+void openProjectRecord(const QString &dir, RecordFormIoAdapter &io);
+// The form's files into the stores and the form onto the surface as the current form
+// (EFOpenError when the name is no plain file name or its design file is missing).
+void loadProjectForm(TForm2 &surface, RecordFormIoAdapter &io, const QString &form);
+
+} // namespace vrl::tool

@@ -1,0 +1,426 @@
+// The object tree window (layout, selection, popup, rename, docking and freeing, its config.ini
+// section) and the quick replace (texts, objects, the memo's formatting, all forms).
+#include "common/klvedittext.h"
+#include "common/modalhook.h"
+#include "designer/designglobals.h"
+#include "designer/designsurface.h"
+#include "designer/dialogs/fastchange.h"
+#include "designer/dialogs/objecttree.h"
+#include "designer/quickreplace.h"
+#include "designer_fixture.h"
+#include "inspector_fixture.h"
+#include "objects/qprogressbar.h"
+#include "platform/inifile.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+using namespace vrl;
+using namespace vrl::test;
+
+namespace {
+
+class ObjectTree : public InspectorTest {
+protected:
+    void SetUp() override
+    {
+        InspectorTest::SetUp();
+        ShowObjectInspector(Form1);
+        ASSERT_TRUE(ObjectInspector);
+        showWindow(ObjectInspector);
+    }
+    void TearDown() override
+    {
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        InspectorTest::TearDown();
+    }
+
+    QTreeWidget *tree() const { return ObjectInspector->TreeView1; }
+    QTreeWidgetItem *node(const QString &text) const
+    {
+        const QList<QTreeWidgetItem *> found = tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.value(0);
+    }
+    QPoint at(const QString &text) const { return tree()->visualItemRect(node(text)).center(); }
+    void clickNode(const QString &text, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, mods, at(text));
+        QApplication::processEvents();
+    }
+    QStringList nodes() const
+    {
+        QStringList out;
+        QTreeWidgetItem *root = tree()->topLevelItem(0);
+        out << root->text(0) + u':' + QString::number(ObjectTreeNodeImage(root));
+        for (int i = 0; i < root->childCount(); ++i)
+            out << root->child(i)->text(0) + u':' + QString::number(ObjectTreeNodeImage(root->child(i)));
+        return out;
+    }
+    // The right button on a node: the surface's menu opens, and Esc closes it.
+    void rightClick(const QString &text)
+    {
+        QTest::mousePress(tree()->viewport(), Qt::RightButton, {}, at(text));
+        EXPECT_EQ(QApplication::activePopupWidget(), surface->Pop);
+        QTest::mouseRelease(tree()->viewport(), Qt::RightButton, {}, at(text));
+        QTest::keyClick(surface->Pop, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+    QStringList selectedOnSurface() const { return surface->SelectedObjectNames(); }
+};
+
+TEST_F(ObjectTree, ListsTheFormsObjectsInComponentOrderAndFollowsTheSurface)
+{
+    make(QStringLiteral("TVLNButton"), QStringLiteral("Button1"));
+    make(QStringLiteral("TVLNLabel"), QStringLiteral("Label1"));
+    make(QStringLiteral("TVLNMemo"), QStringLiteral("Memo1"));
+    make(QStringLiteral("TVLNTimer"), QStringLiteral("Timer2"));
+    make(QStringLiteral("TVLNSkinBtn"), QStringLiteral("Skin1"));
+    EXPECT_EQ(nodes(), (QStringList{"MainForm:0", "Button1:1", "Label1:3", "Memo1:7", "Timer2:13", "Skin1:15"}));
+    EXPECT_TRUE(tree()->topLevelItem(0)->isExpanded());
+    EXPECT_EQ(tree()->indentation(), 25);
+    EXPECT_EQ(tree()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(ObjectInspector->List->currentText(), QStringLiteral("MainForm"));
+    // Objects that go are gone from the tree as well.
+    select({QStringLiteral("Memo1")});
+    Form1->a_DelObjClick();
+    EXPECT_FALSE(nodes().contains(QStringLiteral("Memo1:7")));
+    EXPECT_FALSE(tree()->topLevelItem(0)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(node(QStringLiteral("Label1"))->flags() & Qt::ItemIsEditable);
+    ObjectInspector->resize(220, 300);
+    saveScreenshot(ObjectInspector, QStringLiteral("../dialogs/objecttree.png"));
+}
+
+TEST_F(ObjectTree, ClicksSelectOnTheSurfaceAndTheRightButtonKeepsASelectionOfSeveral)
+{
+    make(QStringLiteral("TVLNButton"), QStringLiteral("Button1"));
+    make(QStringLiteral("TVLNLabel"), QStringLiteral("Label1"));
+    make(QStringLiteral("TVLNEdit"), QStringLiteral("Edit1"));
+
+    clickNode(QStringLiteral("Label1"));
+    EXPECT_EQ(selectedOnSurface(), QStringList{QStringLiteral("Label1")});
+    EXPECT_EQ(ObjectTreeNodeName, QStringLiteral("Label1"));
+    EXPECT_EQ(surface->CurrentObject(), object(QStringLiteral("Label1")));
+    EXPECT_EQ(Form1->o_name->text(), QStringLiteral("Label1"));
+    clickNode(QStringLiteral("Button1"), Qt::ControlModifier);
+    // The surface takes the nodes in the order they were selected; the focused one is current.
+    EXPECT_EQ(selectedOnSurface(), (QStringList{"Label1", "Button1"}));
+    EXPECT_EQ(surface->CurrentObject(), object(QStringLiteral("Button1")));
+
+    // Several selected: the right button only opens the surface's menu.
+    rightClick(QStringLiteral("Edit1"));
+    EXPECT_EQ(tree()->selectedItems().size(), 2);
+    EXPECT_EQ(selectedOnSurface(), (QStringList{"Label1", "Button1"}));
+
+    // One selected: the node under the mouse is selected alone, on the surface too.
+    clickNode(QStringLiteral("Edit1"));
+    ASSERT_EQ(selectedOnSurface(), QStringList{QStringLiteral("Edit1")});
+    rightClick(QStringLiteral("Label1"));
+    EXPECT_EQ(tree()->selectedItems(), QList<QTreeWidgetItem *>{node(QStringLiteral("Label1"))});
+    EXPECT_EQ(selectedOnSurface(), QStringList{QStringLiteral("Label1")});
+    EXPECT_EQ(surface->CurrentObject(), object(QStringLiteral("Label1")));
+}
+
+TEST_F(ObjectTree, RenamingANodeFollowsTheMainWindowsRules)
+{
+    make(QStringLiteral("TVLNButton"), QStringLiteral("Button1"));
+    make(QStringLiteral("TVLNLabel"), QStringLiteral("Label1"));
+    struct Case {
+        const char *typed;
+        bool accepted;
+    };
+    // The accepted name comes last: the refused ones are tried on Label1.
+    const Case cases[] = {{"1st", false}, {"bUTTON1", false}, {"Имя", false}, {"Title_2", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        errors.clear();
+        const QString old = QStringLiteral("Label1");
+        // A click on a node already selected would start an edit of its own.
+        clickNode(QStringLiteral("Button1"));
+        clickNode(old);
+        tree()->editItem(node(old));
+        auto *editor = tree()->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        for (QChar ch : QString::fromUtf8(c.typed))
+            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        const QString now = QString::fromUtf8(c.typed);
+        if (c.accepted) {
+            EXPECT_TRUE(errors.isEmpty());
+            EXPECT_EQ(object(now), surface->FindComponent(now));
+            EXPECT_NE(object(now), nullptr);
+            EXPECT_EQ(node(now)->text(0), now);
+            EXPECT_EQ(ObjectTreeNodeName, now);
+            EXPECT_GE(Form1->box->findText(now), 0);
+        } else {
+            // Said why, and nothing changed.
+            EXPECT_EQ(errors.size(), 1);
+            EXPECT_NE(node(old), nullptr);
+            EXPECT_NE(object(old), nullptr);
+            EXPECT_EQ(object(QStringLiteral("Button1"))->objectName(), QStringLiteral("Button1"));
+            EXPECT_EQ(ObjectTreeNodeName, old);
+        }
+    }
+}
+
+TEST_F(ObjectTree, ThePinDocksKeepingTheSizeAndADockedCloseFreesTheWindow)
+{
+    TObjectInspector *window = ObjectInspector;
+    window->resize(230, 280);
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    // Floating, a close only hides it.
+    window->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(ObjectInspector, window);
+    EXPECT_FALSE(window->isVisible());
+    Form1->findChild<QAction *>(QStringLiteral("N59"))->trigger();
+    EXPECT_TRUE(window->isVisible());
+
+    click(window->SpeedButton1);
+    EXPECT_FALSE(window->IsPinned());
+    EXPECT_FALSE(window->isWindow());
+    EXPECT_EQ(window->parentWidget(), Form1->Workspace);
+    EXPECT_EQ(window->size(), QSize(230, 280));
+    EXPECT_TRUE(window->DockCaption->isVisible());
+    saveScreenshot(Form1, QStringLiteral("../dialogs/objecttree-docked.png"));
+
+    click(window->DockClose);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ObjectInspector);
+    Form1->findChild<QAction *>(QStringLiteral("N59"))->trigger();
+    ASSERT_TRUE(ObjectInspector);
+    EXPECT_TRUE(ObjectInspector->IsPinned());
+    EXPECT_TRUE(ObjectInspector->isWindow());
+    EXPECT_TRUE(ObjectInspector->isVisible());
+    EXPECT_EQ(ObjectInspector->TreeView1->topLevelItem(0)->text(0), QStringLiteral("MainForm"));
+}
+
+TEST_F(ObjectTree, ConfigSectionDecidesHowTheWindowStarts)
+{
+    struct Case {
+        const char *name;
+        QStringList section;   // without its header; empty: no section
+        bool exists, visible, pinned;
+    };
+    const Case cases[] = {
+        {"no section: shown", {}, true, true, true},
+        {"docked and closed: freed", {"style=0", "Visible=0"}, false, false, false},
+        {"on top and closed: hidden", {"style=3", "Visible=0"}, true, false, true},
+        {"docked and open", {"style=0", "Visible=1", "x=10", "y=12", "w=150", "h=210"}, true, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        delete ObjectInspector;
+        QStringList lines{QStringLiteral("[main]")};
+        if (!c.section.isEmpty())
+            lines << QStringLiteral("[ObjInspector]") << c.section;
+        writeLines(QStringLiteral("case.ini"), lines);
+        ReadObjectInspectorConfig(IniFile(path(QStringLiteral("case.ini"))), Form1);
+        ASSERT_EQ(bool(ObjectInspector), c.exists);
+        if (!c.exists)
+            continue;
+        EXPECT_EQ(ObjectInspector->isVisible(), c.visible);
+        EXPECT_EQ(ObjectInspector->IsPinned(), c.pinned);
+        if (c.section.contains(QStringLiteral("w=150"))) {
+            EXPECT_EQ(ObjectInspector->geometry(), QRect(10, 12, 150, 210));
+        }
+
+        // At exit the window's state is written back and the window closed.
+        IniFile out(path(QStringLiteral("out.ini")));
+        out.eraseSection(QStringLiteral("ObjInspector"));
+        const QRect geometry = ObjectInspector->geometry();
+        WriteObjectInspectorConfig(out);
+        const QString s = QStringLiteral("ObjInspector");
+        EXPECT_EQ(out.readBool(s, QStringLiteral("Visible"), !c.visible), c.visible);
+        EXPECT_EQ(out.readInteger(s, QStringLiteral("style"), -1), c.pinned ? 3 : 0);
+        EXPECT_EQ(out.readInteger(s, QStringLiteral("w"), -1), geometry.width());
+        EXPECT_EQ(out.readInteger(s, QStringLiteral("h"), -1), geometry.height());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(bool(ObjectInspector), c.pinned);
+    }
+    IniFile none(path(QStringLiteral("none.ini")));
+    delete ObjectInspector;
+    WriteObjectInspectorConfig(none);
+    EXPECT_EQ(none.readInteger(QStringLiteral("ObjInspector"), QStringLiteral("Visible"), -1), 0);
+}
+
+TEST_F(ObjectTree, ChoosingAFormInTheListOpensIt)
+{
+    make(QStringLiteral("TVLNLabel"), QStringLiteral("Label1"));
+    Form1->SetFormNames({QStringLiteral("MainForm"), QStringLiteral("About")});
+    Form1->SwitchToForm(0);
+    ObjectInspector->RefreshTree();
+    ASSERT_EQ(ObjectInspector->List->count(), 2);
+    chooseEntry(ObjectInspector->List, QStringLiteral("About"));
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("About"));
+    EXPECT_EQ(nodes(), QStringList{QStringLiteral("About:0")});
+    EXPECT_EQ(ObjectInspector->List->currentText(), QStringLiteral("About"));
+    chooseEntry(ObjectInspector->List, QStringLiteral("MainForm"));
+    EXPECT_EQ(nodes(), (QStringList{"MainForm:0", "Label1:3"}));
+}
+
+// --- quick replace ------------------------------------------------------------------------------
+
+TEST(QuickReplaceText, FirstMatchWithoutCaseEveryMatchWithIt)
+{
+    struct Case {
+        const char *text, *find, *replacement;
+        bool matchCase;
+        const char *result;
+    };
+    const Case cases[] = {
+        {"Alpha", "a", "b", false, "blpha"},
+        {"Alpha", "a", "b", true, "Alphb"},
+        {"banana", "an", "AN", true, "bANANa"},
+        {"Ёлка и ёж", "ё", "е", false, "елка и ёж"},
+        {"ПРИВЕТ", "привет", "пока", false, "пока"},
+        {"text", "", "x", false, "text"},
+        {"text", "", "x", true, "text"},
+        {"abc", "abcd", "x", false, "abc"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ReplaceInText(QString::fromUtf8(c.text), QString::fromUtf8(c.find), QString::fromUtf8(c.replacement),
+                                c.matchCase),
+                  QString::fromUtf8(c.result))
+            << c.text << " / " << c.find;
+}
+
+TEST_F(ObjectTree, ReplaceInObjectsLeavesObjectsWithoutTextAndKeepsTheMemosFormatting)
+{
+    make(QStringLiteral("TVLNLabel"), QStringLiteral("Label1"))->setProperty("Caption", QStringLiteral("Alpha"));
+    make(QStringLiteral("TVLNImage"), QStringLiteral("Image1"));
+    make(QStringLiteral("TVLNShape"), QStringLiteral("Shape1"));
+    make(QStringLiteral("TVLNEdit"), QStringLiteral("Edit1"))->setProperty("Text", QStringLiteral("no match"));
+    auto *memo = qobject_cast<QTextEdit *>(make(QStringLiteral("TVLNMemo"), QStringLiteral("Memo1")));
+    ASSERT_NE(memo, nullptr);
+    memo->setHtml(QStringLiteral("<p>Plain <b>alpha</b> and <i>ALPHA</i></p>"));
+
+    const QList<ReplacedObject> changed = ReplaceInObjects(QStringLiteral("a"), QStringLiteral("b"), *surface, false);
+    QStringList names;
+    for (const ReplacedObject &o : changed)
+        names << o.object + u'=' + o.text;
+    EXPECT_EQ(names, (QStringList{"Label1=blpha", "Edit1=no mbtch", "Memo1=Plbin alpha and ALPHA\r\n"}));
+    EXPECT_EQ(object(QStringLiteral("Label1"))->property("Caption").toString(), QStringLiteral("blpha"));
+
+    const QList<ReplacedObject> words =
+        ReplaceInObjects(QStringLiteral("ALPHA"), QStringLiteral("omega"), *surface, true);
+    EXPECT_EQ(words.size(), 1);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Plbin alpha and omega"));
+    // The bold word and the italic replacement keep their formats.
+    QTextCursor cursor(memo->document());
+    cursor.setPosition(8);
+    EXPECT_TRUE(cursor.charFormat().font().bold());
+    cursor.setPosition(memo->toPlainText().size());
+    EXPECT_TRUE(cursor.charFormat().font().italic());
+    cursor.setPosition(3);
+    EXPECT_FALSE(cursor.charFormat().font().bold());
+}
+
+class QuickReplace : public ObjectTree {
+protected:
+    // Three forms with one object each; the second is selected at the end.
+    void makeForms()
+    {
+        Form1->SetFormNames({QStringLiteral("MainForm"), QStringLiteral("Second"), QStringLiteral("Third")});
+        Form1->SwitchToForm(0);
+        make(QStringLiteral("TVLNLabel"), QStringLiteral("Label1"))->setProperty("Caption", QStringLiteral("Alpha one"));
+        Form1->SwitchToForm(1);
+        make(QStringLiteral("TVLNLabel"), QStringLiteral("Label2"))->setProperty("Caption", QStringLiteral("alpha two alpha"));
+        Form1->SwitchToForm(2);
+        make(QStringLiteral("TVLNButton"), QStringLiteral("Button3"))->setProperty("Caption", QStringLiteral("ALPHA three"));
+        Form1->SwitchToForm(1);
+    }
+    void replace(const QString &find, const QString &with, bool allForms, const std::function<void(TFastChange &)> &after = {})
+    {
+        modalHook = [&](QDialog &dialog) {
+            auto *d = qobject_cast<TFastChange *>(&dialog);
+            if (!d)
+                return;
+            d->Edit1->setText(find);
+            d->Edit2->setText(with);
+            if (d->CheckBox2->isChecked() != allForms)
+                click(d->CheckBox2);
+            click(d->Button1);
+            // The dialog stays open.
+            EXPECT_TRUE(d->isVisible());
+            if (after)
+                after(*d);
+            click(d->Button2);
+        };
+        Form1->findChild<QAction *>(QStringLiteral("N16"))->trigger();
+        modalHook = nullptr;
+    }
+};
+
+TEST_F(QuickReplace, AllFormsAreReplacedInAndSavedAndTheSurfaceEndsOnTheFormSelectedBefore)
+{
+    makeForms();
+    replace(QStringLiteral("alpha"), QStringLiteral("omega"), true, [](TFastChange &d) {
+        EXPECT_FALSE(d.PROG->isVisible());
+        EXPECT_EQ(d.PROG->maximum(), 2);
+        EXPECT_EQ(d.PROG->position(), 2);
+        EXPECT_TRUE(d.Button1->isEnabled());
+        EXPECT_FALSE(Form1->Panel5->isVisible());
+        // The progress bar as it shows while the forms are replaced in.
+        d.PROG->show();
+        d.PROG->setPosition(1);
+        QApplication::processEvents();
+        saveScreenshot(&d, QStringLiteral("../dialogs/fastchange.png"));
+        d.PROG->hide();
+    });
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    EXPECT_TRUE(read(QStringLiteral("Project/MainForm.vnf")).contains("Caption=\"omega one\""));
+    EXPECT_TRUE(read(QStringLiteral("Project/Second.vnb")).contains("Caption=\"omega two alpha\""));
+    EXPECT_TRUE(read(QStringLiteral("Project/Third.vnf")).contains("Caption=\"omega three\""));
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("Second"));
+    EXPECT_EQ(Form1->ListBox1->currentRow(), 1);
+    EXPECT_EQ(Form1->ListForm->currentIndex(), 1);
+    ASSERT_NE(object(QStringLiteral("Label2")), nullptr);
+    EXPECT_EQ(object(QStringLiteral("Label2"))->property("Caption").toString(), QStringLiteral("omega two alpha"));
+    EXPECT_EQ(nodes(), (QStringList{"Second:0", "Label2:3"}));
+    // A later switch saves the form shown under its own name.
+    Form1->SwitchToForm(0);
+    EXPECT_TRUE(read(QStringLiteral("Project/Second.vnf")).contains("Name=\"Label2\""));
+    EXPECT_FALSE(read(QStringLiteral("Project/Second.vnf")).contains("Name=\"Label1\""));
+}
+
+TEST_F(QuickReplace, CurrentFormOnlyChangesTheSurfaceUntilTheNextSave)
+{
+    makeForms();
+    const QByteArray third = read(QStringLiteral("Project/Third.vnf"));
+    select({QStringLiteral("Label2")});
+    replace(QStringLiteral("ALPHA"), QStringLiteral("beta"), false);
+    EXPECT_EQ(object(QStringLiteral("Label2"))->property("Caption").toString(), QStringLiteral("beta two alpha"));
+    // The inspector shows the new caption.
+    EXPECT_EQ(control<TKLVEditText>(QStringLiteral("lab_Caption"))->getText(), QStringLiteral("beta two alpha"));
+    EXPECT_TRUE(read(QStringLiteral("Project/Second.vnf")).contains("Caption=\"alpha two alpha\""));
+    EXPECT_EQ(read(QStringLiteral("Project/Third.vnf")), third);
+    Form1->SwitchToForm(0);
+    EXPECT_TRUE(read(QStringLiteral("Project/Second.vnf")).contains("Caption=\"beta two alpha\""));
+}
+
+TEST_F(QuickReplace, AProjectOfOneFormEndsOnItReloaded)
+{
+    make(QStringLiteral("TVLNLabel"), QStringLiteral("Label1"))->setProperty("Caption", QStringLiteral("Alpha"));
+    const QPointer<QWidget> before = object(QStringLiteral("Label1"));
+    replace(QStringLiteral("a"), QStringLiteral("b"), true, [](TFastChange &d) {
+        EXPECT_EQ(d.PROG->maximum(), 0);
+        EXPECT_EQ(d.PROG->position(), 0);
+    });
+    ASSERT_NE(object(QStringLiteral("Label1")), nullptr);
+    EXPECT_TRUE(before.isNull());
+    EXPECT_EQ(object(QStringLiteral("Label1"))->property("Caption").toString(), QStringLiteral("blpha"));
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+// vrltool res-tree, res-find, res-unique and drop: a project folder made here, each command's
+// output and exit status written into one transcript per golden file (tests/tools/resources),
+// then the files the drops wrote.
+#include "platform/pe/icons.h"
+#include "vrltool_fixture.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray golden(const char *name)
+{
+    return bytesOf(QStringLiteral(VRL_TEST_DATA_DIR "/resources/") + QLatin1String(name));
+}
+
+// One command into the transcript: the command line, standard output, the tool's own lines of
+// standard error, the exit status; the temporary folder written as <TMP>.
+class Transcript {
+public:
+    explicit Transcript(const QString &root) : m_root(root) {}
+    void run(const QStringList &args)
+    {
+        const VrltoolResult r = runVrltool(args);
+        QByteArray shown = "$ vrltool";
+        for (const QString &a : args)
+            shown += ' ' + relative(a);
+        m_text += shown + '\n' + relative(QString::fromUtf8(r.out));
+        for (const QByteArray &line : r.err.split('\n'))
+            if (line.startsWith("vrltool") || line.startsWith("usage"))
+                m_text += "stderr: " + relative(QString::fromUtf8(line)) + '\n';
+        m_text += "exit " + QByteArray::number(r.exitCode) + "\n\n";
+    }
+    const QByteArray &text() const { return m_text; }
+
+private:
+    QByteArray relative(const QString &text) const
+    {
+        return QString(text).replace(m_root, QStringLiteral("<TMP>")).toUtf8();
+    }
+    QString m_root;
+    QByteArray m_text;
+};
+
+QByteArray pngBytes()
+{
+    QImage image(2, 1, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray icoBytes()
+{
+    vrl::pe::IconFile icon;
+    icon.images << vrl::pe::makeIconImage(16, [](int, int) { return 0xFF2266AAu; });
+    return vrl::pe::icoBytes(icon);
+}
+
+} // namespace
+
+TEST(VrltoolResources, TreeFindAndUniqueNames)
+{
+    QTemporaryDir tmp;
+    const QString root = QDir(tmp.path()).canonicalPath();
+    const QString res = root + "/Project/Res/";
+    put(res + "Sprites/logo.png", pngBytes());
+    put(res + "Sprites/копия.png", pngBytes());
+    put(res + "Photos.old/x.jpg", "x");
+    put(res + "README", "no extension");
+    put(res + "RFile1.png", "other");
+    put(root + "/outside/secret/s.txt", "secret");
+    put(root + "/download.png", pngBytes());
+    put(root + "/new.png", "nothing alike");
+    ASSERT_TRUE(QFile::link(root + "/outside/secret", res + "linked"));
+    ASSERT_TRUE(QFile::link(res, res + "Sprites/loop"));
+
+    Transcript t(root);
+    t.run({"res-tree", root + "/Project"});
+    t.run({"res-find", root + "/Project", root + "/download.png"});
+    t.run({"res-find", root + "/Project", root + "/new.png"});
+    t.run({"res-unique", root + "/Project", ".png"});
+    t.run({"res-unique", root + "/Project", ".jpg"});
+    t.run({"res-tree", root + "/missing"});
+    t.run({"res-find", root + "/Project"});
+    EXPECT_EQ(t.text(), golden("resources.expected")) << t.text().constData();
+}
+
+TEST(VrltoolResources, DropsOnAFormOfTheProject)
+{
+    QTemporaryDir tmp;
+    const QString root = QDir(tmp.path()).canonicalPath();
+    const QString project = root + "/Project";
+    put(project + "/Project.vlnpr", "MainForm\r\n");
+    put(project + "/MainForm.vnf", "[main]\r\ncaption=\"Main\"\r\nw=\"320\"\r\nh=\"200\"\r\nobj_count=\"0\"\r\n");
+    put(project + "/Res/readme.txt", "read me");
+    put(root + "/in/pic.png", pngBytes());
+    put(root + "/in/PIC.PNG", pngBytes());
+    put(root + "/in/notes", "no extension");
+    put(root + "/in/arrow.ico", icoBytes());
+    put(root + "/in/Holiday/a.jpg", "album picture");
+    put(root + "/in/My Photos/b.jpg", "album picture");
+    const QString form = QStringLiteral("MainForm");
+
+    Transcript t(root);
+    for (const char *item : {"Holiday", "arrow.ico", "pic.png", "PIC.PNG", "notes"})
+        t.run({"drop", project, form, "menu", root + "/in/" + item});
+    t.run({"drop", project, form, "image", root + "/in/pic.png", "--at", "16", "24"});
+    t.run({"drop", project, form, "button", root + "/in/pic.png"});
+    t.run({"drop", project, form, "link", project + "/Res/readme.txt"});
+    t.run({"drop", project, form, "link", root + "/in/notes"});
+    t.run({"drop", project, form, "album", root + "/in/Holiday"});
+    t.run({"drop", project, form, "album", root + "/in/My Photos"});
+    t.run({"drop", project, form, "main-cursor", root + "/in/arrow.ico"});
+    t.run({"drop", project, form, "hand-cursor", root + "/in/arrow.ico"});
+    t.run({"drop", project, form, "icon", root + "/in/arrow.ico"});
+    t.run({"drop", project, "Other", "image", root + "/in/pic.png"});
+    t.run({"drop", project, form, "image", root + "/in/missing.png"});
+    t.run({"drop", project, form, "paste", root + "/in/pic.png"});
+    EXPECT_EQ(t.text(), golden("drop.expected")) << t.text().constData();
+
+    const QByteArray vnf = bytesOf(project + "/MainForm.vnf");
+    for (const char *wanted : {"Name=\"Image_1\"", "Left=\"16\"", "Top=\"24\"", "ResFile=\"Sprites\\pic.png\"",
+                               "Name=\"SkinButton_1\"", "ResFile=\"Buttons\\pic.png\"",
+                               "\"Run(<Prog_Dir>\\Res\\readme.txt)\"", "\"Image_2.ImageDir=<Prog_Dir>\\Albums\\Holiday\""})
+        EXPECT_TRUE(vnf.contains(wanted)) << wanted;
+    EXPECT_FALSE(vnf.contains("Image_3"));
+    EXPECT_EQ(bytesOf(project + "/Albums/Holiday/a.jpg"), "album picture");
+    EXPECT_FALSE(QFileInfo::exists(project + "/Albums/My Photos"));
+    EXPECT_EQ(bytesOf(project + "/Res/Cursors/arrow.ico"), icoBytes());
+    EXPECT_EQ(bytesOf(project + "/Temp/Project.ico"), icoBytes());
+    const QByteArray cfg = bytesOf(project + "/Temp/Project.cfg");
+    for (const char *wanted : {"UserCursor=\"1\"", "CursorName=\"\\Cursors\\arrow.ico\"", "HandCursor=\"1\"",
+                               "HandName=\"\\Cursors\\arrow.ico\""})
+        EXPECT_TRUE(cfg.contains(wanted)) << wanted << "\n" << cfg.constData();
+}
