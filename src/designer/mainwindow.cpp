@@ -876,6 +876,8 @@ void TForm1::a_DelObjClick()
         return;
     SelectedObjectIndex = 0;
     const QStringList names = Form2->SelectedObjectNames();
+    const QString res = joinPath(vrl::ProjectDir, QStringLiteral("Res"));
+    QStringList resFiles;
     for (qsizetype i = names.size() - 1; i >= 0; --i) {
         QObject *c = Form2->FindComponent(names[i]);
         if (!c || !c->isWidgetType() || componentTag(c) == kOwnComponentTag)
@@ -885,9 +887,10 @@ void TForm1::a_DelObjClick()
             box->removeItem(entry);
         auto *w = static_cast<QWidget *>(c);
         Form2->DelControl(w);
-        deleteObjectResFiles(joinPath(vrl::ProjectDir, QStringLiteral("Res")), names[i]);
+        resFiles << objectResFiles(res, names[i]);
         delete w;
     }
+    deleteObjectResFiles(this, res, resFiles);
     if (box->count() == 0) {
         Panel3Stack->setCurrentWidget(p_Forms);
     } else if (QObject *last = Form2->FindComponent(box->itemText(box->count() - 1)); last && last->isWidgetType()) {
@@ -1231,15 +1234,16 @@ bool TForm1::FormShow(const QStringList &arguments)
         const QString folder = withTrailingSlash(QFileInfo(argument).absolutePath());
         if (openProject)
             openProject(1, argument, folder);
-    } else if (m_config.temples && showTemplateGallery) {
-        showTemplateGallery();
-    } else if (m_config.tips && showDayTip) {
-        showDayTip();
-    } else if (QFileInfo::exists(closeMarker)) {
-        // The last run broke off: its working project comes back.
+    } else {
+        // The last run broke off: its working project comes back before the gallery or the tip
+        // is shown, so that a save never writes an empty form over it.
         const QString list = joinPath(vrl::ProjectDir, QStringLiteral("Project.vlnpr"));
-        if (openProject)
+        if (QFileInfo::exists(closeMarker) && QFileInfo::exists(list) && openProject)
             openProject(1, list, withTrailingSlash(QFileInfo(list).absolutePath()));
+        if (m_config.temples && showTemplateGallery)
+            showTemplateGallery();
+        else if (m_config.tips && showDayTip)
+            showDayTip();
     }
 
     if (m_shownForm.isEmpty())
@@ -1360,7 +1364,7 @@ void TForm1::writeConfigIni()
     ini.writeBool(a, QStringLiteral("EasyParser"), ActionEditorOptions.EasyParser);
 }
 
-bool TForm1::FormCloseQuery()
+bool TForm1::AskToSaveProject()
 {
     const QMessageBox::StandardButton answer =
         messageBox(this, QString(), Label28->text(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
@@ -1371,9 +1375,15 @@ bool TForm1::FormCloseQuery()
         SaveAsConfirmed = false;
         if (saveAsCommand)
             saveAsCommand();
-        if (!SaveAsConfirmed)
-            return false;
+        return SaveAsConfirmed;
     }
+    return true;
+}
+
+bool TForm1::FormCloseQuery()
+{
+    if (!AskToSaveProject())
+        return false;
     const bool normal = !isMaximized() && !isMinimized();
     const QSize size = this->size();
     try {

@@ -68,6 +68,9 @@ public:
     void LoadConfigIni(const QString &fileName);
     // FormCloseQuery: true when the window may close (the settings are then written).
     bool FormCloseQuery();
+    // The exit question (Label28): Yes runs the save-as command. True when the open project may
+    // be left: No, or Yes with the save confirmed.
+    bool AskToSaveProject();
     // TForm1.ApplicationEvents1Exception.
     void ApplicationEvents1Exception(const QString &message);
     const MainConfig &config() const { return m_config; }

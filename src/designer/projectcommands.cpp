@@ -532,8 +532,10 @@ void ProjectCommands::InsertIntoProject()
         TForm1 *main;
         ~Restore()
         {
-            if (LoadProject)
+            if (LoadProject) {
                 LoadProject->AskBeforeWipe = true;
+                LoadProject->InsertIntoOpen = false;
+            }
             main->HideLoadingPanel();
         }
     } restore{m_main};
@@ -541,9 +543,12 @@ void ProjectCommands::InsertIntoProject()
     TForm2 *surface = m_main->surface();
     m_main->forms().SaveINI(surface, QStringLiteral("DEF"), true, true, QStringLiteral("null"));
     FormBridge::WriteFormFiles(m_main->CurrentFormName());
+    // The open project's settings as they are now stay; the inserted project's are not read.
+    writeProjectSettings();
     surface->ClearCTRL();
     SelectedObjectIndex = 0;
     LoadProject->AskBeforeWipe = false;
+    LoadProject->InsertIntoOpen = true;
     LoadProject->OpenFolderOnly = false;
     LoadProject->sDirectoryEdit1->setText(QDir::toNativeSeparators(ProjectDir));
     LoadProject->PackedFileName = file;

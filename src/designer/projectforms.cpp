@@ -323,7 +323,8 @@ bool ProjectForms::DeleteForm()
     const int row = std::max(0, m_main->ListBox1->currentRow());
     const QString name = m_main->ListBox1->item(row)->text();
     // Resources named after the form itself only: "Res\A.*" for form A, not Res\Arrow.ico.
-    deleteObjectResFiles(resolveCaseInsensitive(ProjectDir, QStringLiteral("Res")), name);
+    const QString res = resolveCaseInsensitive(ProjectDir, QStringLiteral("Res"));
+    deleteObjectResFiles(m_main, res, objectResFiles(res, name));
     for (const QLatin1StringView ext : {formfile::kDesignExt, formfile::kBuildExt}) {
         const QString file = formFile(name, ext);
         if (QFileInfo(file).isFile() || QFileInfo(file).isSymLink())

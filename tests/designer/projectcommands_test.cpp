@@ -448,6 +448,54 @@ TEST_F(ProjectCommandsTest, InsertMergesAnotherPackedProjectWithoutAsking)
     EXPECT_EQ(fileDialogs, QStringList{QStringLiteral("Open2")});
 }
 
+TEST_F(ProjectCommandsTest, InsertKeepsTheOpenProjectsSettingsAndAsksAboutChangedFiles)
+{
+    writeProjectFolder(QStringLiteral("other"), {QStringLiteral("MainForm"), QStringLiteral("Extra")});
+    writeLines(QStringLiteral("other/Res/Sprites/green.png"), {QStringLiteral("theirs")});
+    writeLines(QStringLiteral("other/Res/same.txt"), {QStringLiteral("same")});
+    writeLines(QStringLiteral("other/Res/new.txt"), {QStringLiteral("new")});
+    writeLines(QStringLiteral("other/Temp/Project.cfg"),
+               {QStringLiteral("[Compil]"), QStringLiteral("MenuStyle=\"0\""), QStringLiteral("[AlwaysToAdd]"),
+                QStringLiteral("0=\"new.txt\"")});
+    writeFileAtomically(path(QStringLiteral("other.vln")), packProjectFolder(path(QStringLiteral("other"))).SaveToStream().value());
+    fileAnswers[QStringLiteral("Open2")] = path(QStringLiteral("other.vln"));
+    const QStringList alwaysToAdd{QStringLiteral("Sprites\\green.png")};
+
+    for (const QMessageBox::StandardButton a : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(a == QMessageBox::Yes ? "Yes" : "No");
+        writeLines(QStringLiteral("Project/Res/Sprites/green.png"), {QStringLiteral("mine")});
+        writeLines(QStringLiteral("Project/Res/same.txt"), {QStringLiteral("same")});
+        QFile::remove(path(QStringLiteral("Project/Res/new.txt")));
+        Form1->surface()->MenuStyle = true;
+        Form1->forms().io().project.AlwaysToAdd = alwaysToAdd;
+        messages.clear();
+        answer = a;
+        button("SpeedButton9")->click();
+        // One question, naming only the file whose content differs.
+        EXPECT_EQ(messages, QStringList{QStringLiteral("В проекте уже есть файлы с теми же именами, но другим содержимым:\n"
+                                                       "Res\\Sprites\\green.png\nЗаменить их файлами вставляемого проекта?")});
+        EXPECT_EQ(read(QStringLiteral("Project/Res/Sprites/green.png")),
+                  a == QMessageBox::Yes ? QByteArray("theirs\r\n") : QByteArray("mine\r\n"));
+        EXPECT_EQ(read(QStringLiteral("Project/Res/new.txt")), QByteArray("new\r\n"));
+        // The open project's settings stay, on disk and in the designer.
+        const ProjectSettings kept = readProjectConfigFile(path(QStringLiteral("Project/Temp/Project.cfg")));
+        EXPECT_TRUE(kept.Compil.MenuStyle);
+        EXPECT_EQ(kept.AlwaysToAdd, alwaysToAdd);
+        EXPECT_TRUE(Form1->surface()->MenuStyle);
+        EXPECT_EQ(Form1->forms().io().project.AlwaysToAdd, alwaysToAdd);
+        EXPECT_TRUE(Form1->FormNames().contains(QStringLiteral("Extra")));
+        EXPECT_FALSE(LoadProject->InsertIntoOpen);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+
+    // Opening a packed project over a folder still takes the packed project's settings.
+    LoadProject->AskBeforeWipe = false;
+    EXPECT_TRUE(LoadProject->OpenAtOnce(0, path(QStringLiteral("other.vln")), ProjectDir));
+    LoadProject->AskBeforeWipe = true;
+    EXPECT_FALSE(readProjectConfigFile(path(QStringLiteral("Project/Temp/Project.cfg"))).Compil.MenuStyle);
+    EXPECT_EQ(read(QStringLiteral("Project/Res/Sprites/green.png")), QByteArray("theirs\r\n"));
+}
+
 TEST_F(ProjectCommandsTest, CommandsOpenTheirWindows)
 {
     const struct {

@@ -239,11 +239,39 @@ TEST_F(ProjectFormsTest, MoveSwapsEntriesAndTabsAndWritesTheList)
     EXPECT_EQ(objectNames(), QStringList{QStringLiteral("InC")});
 }
 
+TEST_F(ProjectFormsTest, DeleteAsksBeforeRemovingResourcesOfTheFormsName)
+{
+    writeLines(QStringLiteral("Project/Res/Intro2.ico"), {QStringLiteral("x")});
+    for (const QMessageBox::StandardButton a : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(a == QMessageBox::Yes ? "Yes" : "No");
+        newForm(QStringLiteral("Intro"));
+        ASSERT_EQ(Form1->CurrentFormName(), QStringLiteral("Intro"));
+        writeLines(QStringLiteral("Project/Res/Intro.png"), {QStringLiteral("x")});
+        writeLines(QStringLiteral("Project/Res/intro.txt"), {QStringLiteral("x")});
+        messages.clear();
+        answer = a;
+        button("SpeedButton24")->click();
+        EXPECT_EQ(messages, QStringList{QStringLiteral("В папке ресурсов есть файлы с тем же именем:\nIntro.png\nintro.txt\nУдалить их?")});
+        EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
+        EXPECT_FALSE(exists(QStringLiteral("Project/Intro.vnf")));
+        EXPECT_EQ(exists(QStringLiteral("Project/Res/Intro.png")), a == QMessageBox::No);
+        EXPECT_EQ(exists(QStringLiteral("Project/Res/intro.txt")), a == QMessageBox::No);
+        EXPECT_TRUE(exists(QStringLiteral("Project/Res/Intro2.ico")));
+    }
+    // A form without such files is deleted without a question.
+    newForm(QStringLiteral("Plain"));
+    messages.clear();
+    button("SpeedButton24")->click();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
+}
+
 TEST_F(ProjectFormsTest, DeleteRemovesTheFormsFilesAndOnlyItsOwnResources)
 {
     threeForms();
     writeLines(QStringLiteral("Project/Res/A.bmp"), {QStringLiteral("x")});
     writeLines(QStringLiteral("Project/Res/Arrow.ico"), {QStringLiteral("x")});
+    answer = QMessageBox::Yes;
     button("SpeedButton24")->click();
     EXPECT_EQ(Form1->FormNames(), (QStringList{"B", "C"}));
     EXPECT_EQ(tabs(), Form1->FormNames());
