@@ -81,7 +81,7 @@ public:
     // The template gallery's check box "Показывать при старте" is the start option [main] temples.
     void SetTemplesAtStart(bool on) { m_config.temples = on; }
 
-    // Windows of later parts that start-up may show; empty until they exist.
+    // The windows start-up may show; they are made after the main window, whose creators set these.
     std::function<void()> showTemplateGallery;
     std::function<void()> showDayTip;
     // The save-as command (a packed project chosen in a dialog); sets SaveAsConfirmed.

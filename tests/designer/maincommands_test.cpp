@@ -676,8 +676,8 @@ QImage withMenu(QMenu *menu, QMenu *submenu = nullptr)
 TEST_F(MainCommandsTest, ScreenshotsOfTheWindowWithEachMenuOpen)
 {
     Form1->resize(1280, 720);
-    make(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"));
-    make(QStringLiteral("TVLNLabel"), QStringLiteral("Label_1"));
+    make(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"))->move(240, 200);
+    make(QStringLiteral("TVLNLabel"), QStringLiteral("Label_1"))->move(240, 250);
     QApplication::processEvents();
     const QString dir = QStringLiteral(VRL_BUILD_DIR "/screenshots/designer/");
     QDir().mkpath(dir);
