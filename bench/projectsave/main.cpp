@@ -1,7 +1,10 @@
 // Saves a project of 20 forms with 200 objects each (every class, fonts, scripts, resource
 // paths) through the form-file writer into .vnf and .vnb files, loads every form back onto a
 // design surface, and copies the same files with cp. Prints the time per object of each and
-// the ratios against cp, all measured in this one run. Runs offscreen.
+// the ratios against cp, all measured in this one run. Then the growth: one form of 2,000 and
+// one of 20,000 objects, each saved twice (the second save replaces every object's section,
+// as saving again does) and loaded, best of three; the times must grow no more than 12 times.
+// Runs offscreen.
 #include "designer/designglobals.h"
 #include "designer/designsurface.h"
 #include "designer/formio/formio.h"
@@ -17,6 +20,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace vrl;
@@ -26,10 +30,10 @@ namespace {
 constexpr int kForms = 20;
 constexpr int kObjects = 200;
 
-void fillForm(TForm2 &surface, const QString &resDir, int form)
+void fillForm(TForm2 &surface, const QString &resDir, int form, int objects = kObjects)
 {
     const auto &types = formfile::kTypeClasses;
-    for (int i = 0; i < kObjects; ++i) {
+    for (int i = 0; i < objects; ++i) {
         const QString className = types[size_t(i) % types.size()].className;
         QWidget *o = createDesignObject(className, &surface);
         DesignObject *d = asDesignObject(o);
@@ -51,6 +55,50 @@ qint64 folderBytes(const QString &dir)
     for (const QFileInfo &f : QDir(dir).entryInfoList({"*.vnf", "*.vnb"}, QDir::Files))
         total += f.size();
     return total;
+}
+
+struct Growth {
+    double saveMs = 0;
+    double loadMs = 0;
+};
+
+// One form of `objects` objects saved twice and loaded back, in a project folder of its own.
+Growth measureForm(int objects, const QString &dir)
+{
+    QDir().mkpath(dir + "Res");
+    RecordFormIoAdapter io;
+    io.projectDir = dir;
+    io.programVersion = QStringLiteral("4.0.0.0");
+    io.formNames = {QStringLiteral("Big")};
+    io.currentForm = io.formNames.front();
+    DesignFormStore().clear();
+    BuildFormStore().clear();
+    Growth g;
+    {
+        TForm2 surface(nullptr);
+        fillForm(surface, dir + "Res/", 0, objects);
+        QElapsedTimer t;
+        t.start();
+        for (int pass = 0; pass < 2; ++pass) {
+            SaveFormToStores(surface, io, QStringLiteral("DEF"), true, QStringLiteral("null"), true);
+            SaveFormFiles(io.currentForm, dir);
+        }
+        g.saveMs = t.nsecsElapsed() / 1e6;
+        // No event loop runs here: hand out what piled up, so that the objects go quickly.
+        QCoreApplication::sendPostedEvents();
+    }
+    DesignFormStore().clear();
+    BuildFormStore().clear();
+    {
+        TForm2 surface(nullptr);
+        QElapsedTimer t;
+        t.start();
+        LoadFormFiles(io.currentForm, dir);
+        LoadForm(surface, io, QStringLiteral("DEF"), true, false, true);
+        g.loadMs = t.nsecsElapsed() / 1e6;
+        QCoreApplication::sendPostedEvents();
+    }
+    return g;
 }
 
 } // namespace
@@ -126,5 +174,25 @@ int main(int argc, char **argv)
     std::printf("load  %9.2f us/object (%.1f ms)\n", loadNs / perObject, loadNs / 1e6);
     std::printf("cp    %9.2f us/object (%.1f ms)\n", cpNs / perObject, cpNs / 1e6);
     std::printf("save/cp %.2f, load/cp %.2f\n", double(saveNs) / double(cpNs), double(loadNs) / double(cpNs));
-    return 0;
+
+    // The best of three runs of each size: one slow run on a busy machine is no growth.
+    const auto best = [&tmp](int objects) {
+        Growth g{1e300, 1e300};
+        for (int run = 0; run < 3; ++run) {
+            const Growth r = measureForm(objects, tmp.path() + QStringLiteral("/form%1_%2/").arg(objects).arg(run));
+            g.saveMs = std::min(g.saveMs, r.saveMs);
+            g.loadMs = std::min(g.loadMs, r.loadMs);
+        }
+        return g;
+    };
+    const Growth small = best(2000);
+    const Growth large = best(20000);
+    const double saveGrowth = large.saveMs / small.saveMs;
+    const double loadGrowth = large.loadMs / small.loadMs;
+    std::printf("one form, saved twice and loaded: 2,000 objects save %.1f ms, load %.1f ms; "
+                "20,000 objects save %.1f ms, load %.1f ms\n",
+                small.saveMs, small.loadMs, large.saveMs, large.loadMs);
+    std::printf("growth for 10x the objects: save %.1fx, load %.1fx (12x or less: %s)\n", saveGrowth, loadGrowth,
+                saveGrowth <= 12 && loadGrowth <= 12 ? "yes" : "NO");
+    return saveGrowth <= 12 && loadGrowth <= 12 ? 0 : 2;
 }

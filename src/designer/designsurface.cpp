@@ -106,6 +106,7 @@ TForm2::TForm2(SurfaceServices *services, QWidget *parent) : QWidget(parent), m_
         object->setObjectName(QLatin1String(name));
         object->setProperty("Tag", kOwnComponentTag);
         m_components.append(object);
+        m_componentSet.insert(object);
         return object;
     };
     LAB = ownComponent(new QLabel(this), "LAB");
@@ -195,6 +196,7 @@ TForm2::~TForm2()
     delete SizeCtrl1;
     SizeCtrl1 = nullptr;
     m_components.clear();
+    m_componentSet.clear();
 }
 
 bool TForm2::event(QEvent *e)
@@ -204,11 +206,14 @@ bool TForm2::event(QEvent *e)
     if (e->type() == QEvent::ChildAdded) {
         QObject *child = static_cast<QChildEvent *>(e)->child();
         if (m_collecting && child->isWidgetType() && !static_cast<QWidget *>(child)->isWindow()
-            && !isDesignInternal(child) && ComponentIndex(child) < 0)
+            && !isDesignInternal(child) && !m_componentSet.contains(child)) {
             m_components.append(child);
+            m_componentSet.insert(child);
+        }
     } else if (e->type() == QEvent::ChildRemoved) {
         QObject *child = static_cast<QChildEvent *>(e)->child();
         m_components.removeIf([child](const QPointer<QObject> &p) { return p.isNull() || p.data() == child; });
+        m_componentSet.remove(child);
     }
     return QWidget::event(e);
 }

@@ -125,6 +125,7 @@ private:
 
     SurfaceServices *m_services;
     QList<QPointer<QObject>> m_components;
+    QSet<const QObject *> m_componentSet;   // the same objects, for a quick "is it listed"
     bool m_collecting = false;
     bool m_bandActive = false;
     QPoint m_bandStart;

@@ -318,7 +318,8 @@ int TSizeCtrl::AddRegistration(QWidget *control)
 {
     if (!visibleUpToForm(control))
         return -1;
-    const int existing = RegisteredIndex(control);
+    // Every registered control is watched: one never watched needs no search.
+    const int existing = m_watched.contains(control) ? RegisteredIndex(control) : -1;
     if (existing >= 0)
         return existing;
     m_registered.push_back(TRegisteredObj{control, false});

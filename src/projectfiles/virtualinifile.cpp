@@ -1,6 +1,7 @@
 #include "projectfiles/virtualinifile.h"
 
 #include "platform/files.h"
+#include "text/casefold.h"
 #include "text/cp1251.h"
 #include "text/exceptions.h"
 #include "text/numbers.h"
@@ -196,16 +197,29 @@ TVirtualIniFile::~TVirtualIniFile() = default;
 TVirtualIniFile::TVirtualIniFile(TVirtualIniFile &&) noexcept = default;
 TVirtualIniFile &TVirtualIniFile::operator=(TVirtualIniFile &&) noexcept = default;
 
+size_t TVirtualIniFile::FoldedHash::operator()(const QString &name) const
+{
+    return hashText(name);
+}
+
+bool TVirtualIniFile::FoldedEqual::operator()(const QString &a, const QString &b) const
+{
+    return sameText(a, b);
+}
+
 TLocateHashedStringList *TVirtualIniFile::findSection(const QString &section) const
 {
-    const int i = m_sections.indexOf(section);
-    return i < 0 ? nullptr : m_lines[size_t(i)].get();
+    const auto it = m_byName.find(section);
+    return it == m_byName.end() ? nullptr : m_sections[size_t(it->second.first)].lines.get();
 }
 
 const TLocateHashedStringList &TVirtualIniFile::sectionLines(int index) const
 {
-    m_sections.at(index); // the list's own index check
-    return *m_lines[size_t(index)];
+    int k = 0;
+    for (const Section &s : m_sections)
+        if (s.lines && k++ == index)
+            return *s.lines;
+    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
 
 QString TVirtualIniFile::readString(const QString &section, const QString &ident, const QString &def) const
@@ -286,7 +300,12 @@ QStringList TVirtualIniFile::readSection(const QString &section) const
 
 QStringList TVirtualIniFile::readSections() const
 {
-    return m_sections.toStringList();
+    QStringList names;
+    names.reserve(qsizetype(m_sections.size()) - m_erased);
+    for (const Section &s : m_sections)
+        if (s.lines)
+            names.append(s.name);
+    return names;
 }
 
 QStringList TVirtualIniFile::readSectionValues(const QString &section) const
@@ -297,11 +316,36 @@ QStringList TVirtualIniFile::readSectionValues(const QString &section) const
 
 void TVirtualIniFile::eraseSection(const QString &section)
 {
-    const int i = m_sections.indexOf(section);
-    if (i < 0)
+    const auto it = m_byName.find(section);
+    if (it == m_byName.end())
         return;
-    m_sections.removeAt(i);
-    m_lines.erase(m_lines.begin() + i);
+    SameName &same = it->second;
+    m_sections[size_t(same.first)].lines.reset();
+    ++m_erased;
+    if (same.later.empty()) {
+        m_byName.erase(it);
+    } else {
+        same.first = same.later.front();
+        same.later.erase(same.later.begin());
+    }
+    if (m_erased > 64 && size_t(m_erased) * 2 > m_sections.size())
+        compact();
+}
+
+void TVirtualIniFile::compact()
+{
+    std::vector<Section> kept;
+    kept.reserve(m_sections.size() - size_t(m_erased));
+    for (Section &s : m_sections)
+        if (s.lines)
+            kept.push_back(std::move(s));
+    m_sections = std::move(kept);
+    m_erased = 0;
+    m_byName.clear();
+    for (size_t i = 0; i < m_sections.size(); ++i) {
+        SameName &same = m_byName[m_sections[i].name];
+        (same.first < 0 ? same.first : same.later.emplace_back()) = int(i);
+    }
 }
 
 void TVirtualIniFile::deleteKey(const QString &section, const QString &ident)
@@ -316,21 +360,26 @@ void TVirtualIniFile::deleteKey(const QString &section, const QString &ident)
 void TVirtualIniFile::clear()
 {
     m_sections.clear();
-    m_lines.clear();
+    m_byName.clear();
+    m_erased = 0;
 }
 
 TLocateHashedStringList &TVirtualIniFile::addSection(const QString &name)
 {
-    m_lines.push_back(std::make_unique<TLocateHashedStringList>());
-    m_sections.add(name);
-    return *m_lines.back();
+    const int index = int(m_sections.size());
+    m_sections.push_back({name, std::make_unique<TLocateHashedStringList>()});
+    SameName &same = m_byName[name];
+    (same.first < 0 ? same.first : same.later.emplace_back()) = index;
+    return *m_sections.back().lines;
 }
 
 void TVirtualIniFile::getLines(QStringList &out) const
 {
-    for (int s = 0; s < m_sections.count(); ++s) {
-        out.append(u'[' + m_sections.at(s) + u']');
-        for (const QString &line : m_lines[size_t(s)]->items())
+    for (const Section &s : m_sections) {
+        if (!s.lines)
+            continue;
+        out.append(u'[' + s.name + u']');
+        for (const QString &line : s.lines->items())
             out.append(line);
         out.append(QString());
     }
@@ -416,7 +465,8 @@ void TVirtualIniFile::loadFromFile(const QString &fileName)
     if (!fresh.parseDevice(file))
         throw EReadError(openErrorMessage(fileName, file.errorString()));
     m_sections = std::move(fresh.m_sections);
-    m_lines = std::move(fresh.m_lines);
+    m_byName = std::move(fresh.m_byName);
+    m_erased = fresh.m_erased;
 }
 
 namespace {
@@ -477,12 +527,14 @@ void TVirtualIniFile::encode(Sink &&sink) const
 {
     constexpr size_t kPrefetch = 8;
     auto encoder = std::make_unique<Encoder<Sink>>(sink);
-    for (int s = 0; s < m_sections.count(); ++s) {
+    for (const Section &section : m_sections) {
+        if (!section.lines)
+            continue;
         encoder->put('[');
-        encoder->put(m_sections.at(s));
+        encoder->put(section.name);
         encoder->put(']');
         encoder->lineEnd();
-        const std::vector<QString> &lines = m_lines[size_t(s)]->items();
+        const std::vector<QString> &lines = section.lines->items();
         for (size_t i = 0; i < lines.size(); ++i) {
             // Lines live in separate heap blocks: ask for the next ones ahead of time.
             if (i + kPrefetch < lines.size())
@@ -498,9 +550,11 @@ void TVirtualIniFile::encode(Sink &&sink) const
 QByteArray TVirtualIniFile::saveToBytes() const
 {
     qsizetype total = 0;
-    for (int s = 0; s < m_sections.count(); ++s) {
-        total += m_sections.at(s).size() + 6;
-        for (const QString &line : m_lines[size_t(s)]->items())
+    for (const Section &section : m_sections) {
+        if (!section.lines)
+            continue;
+        total += section.name.size() + 6;
+        for (const QString &line : section.lines->items())
             total += line.size() + 2;
     }
     QByteArray bytes;

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QIODevice;
@@ -55,7 +56,7 @@ public:
     void clear();
     // Appends a section even when one of that name exists; returns its line list.
     TLocateHashedStringList &addSection(const QString &name);
-    bool caseSensitive() const { return m_sections.caseSensitive(); }
+    bool caseSensitive() const { return false; }
 
     // Every section as "[name]", its lines, then an empty line; appended to lines.
     void getLines(QStringList &lines) const;
@@ -78,22 +79,43 @@ public:
     // Written atomically; EFCreateError when it cannot be.
     void saveToFile(const QString &fileName) const;
 
-    // Sections in file order, and the line list of section i.
-    const TLocateHashedStringList &sections() const { return m_sections; }
+    // Section names in file order, and the line list of section i.
+    QStringList sections() const { return readSections(); }
     // EListError outside 0 .. section count - 1.
     const TLocateHashedStringList &sectionLines(int index) const;
 
 private:
     class Parser;
+    // A section; an erased one keeps its place without lines until the list is compacted, so
+    // that erasing is not a move of every later section (saves erase and add back each object).
+    struct Section {
+        QString name;
+        std::unique_ptr<TLocateHashedStringList> lines;   // nullptr: erased
+    };
+    // The sections of one name that are not erased, in file order: the first is the one found.
+    struct SameName {
+        int first = -1;
+        std::vector<int> later;
+    };
+    struct FoldedHash {
+        size_t operator()(const QString &name) const;
+    };
+    struct FoldedEqual {
+        bool operator()(const QString &a, const QString &b) const;
+    };
+
     TLocateHashedStringList *findSection(const QString &section) const;
+    // Drops the erased sections once they are as many as the others.
+    void compact();
     // Reads the device to its end (or a zero byte) into the sections; false on a read error.
     bool parseDevice(QIODevice &device);
     // Hands the text, encoded, in pieces to the sink.
     template <typename Sink>
     void encode(Sink &&sink) const;
 
-    TLocateHashedStringList m_sections;
-    std::vector<std::unique_ptr<TLocateHashedStringList>> m_lines; // parallel to m_sections
+    std::vector<Section> m_sections;
+    std::unordered_map<QString, SameName, FoldedHash, FoldedEqual> m_byName;
+    int m_erased = 0;
     QString m_currentSection;
 };
 

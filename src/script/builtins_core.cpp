@@ -3,6 +3,7 @@
 #include "script/builtincall.h"
 #include "script/calls.h"
 #include "script/expressions.h"
+#include "script/forms.h"
 #include "script/scriptclasses.h"
 #include "script/values.h"
 #include "text/casefold.h"
@@ -72,15 +73,38 @@ bool isBuiltinName(const QString &name)
     return builtins().contains(name);
 }
 
+namespace {
+
+// A call text as the library reads it: the call, and the built-in that its name names.
+struct LibraryCallForm {
+    CallForm call;
+    const Builtin *builtin = nullptr;
+    qsizetype weight = 0;
+
+    static LibraryCallForm parse(const QString &callText)
+    {
+        LibraryCallForm f{CallForm::parse(callText)};
+        const auto found = builtins().constFind(f.call.name);
+        if (found != builtins().cend())
+            f.builtin = &found.value();
+        f.weight = f.call.weight;
+        return f;
+    }
+};
+
+} // namespace
+
 QString EvaluateLibraryFunction(const QString &callText)
 {
     ScriptEngine &e = engine();
-    QString name;
-    const QStringList args = callArguments(callText, name);
-    const auto builtin = builtins().constFind(name);
-    if (builtin != builtins().cend()) {
+    const auto form = formOf<LibraryCallForm>(callText);
+    const CallForm &call = form->call;
+    call.check();
+    const QString &name = call.name;
+    const QStringList &args = call.args;
+    if (form->builtin) {
         CallRecordScope record(e, args);
-        return (*builtin)(BuiltinCall{e, name, args});
+        return (*form->builtin)(BuiltinCall{e, name, args});
     }
     // The existence tests come after every other name, a new object included.
     if (name == QStringLiteral("#OBJ_EXISTS") || name == QStringLiteral("#FUNCTION_EXISTS")) {
@@ -88,7 +112,7 @@ QString EvaluateLibraryFunction(const QString &callText)
         const BuiltinCall call{e, name, args};
         return name == QStringLiteral("#OBJ_EXISTS") ? objectExists(call) : functionExists(call);
     }
-    return EvaluateFallbackFunction(callText);
+    return EvaluateFallbackCall(call);
 }
 
 void installLibrary(ScriptEngine &engine)

@@ -3,6 +3,7 @@
 #include "script/executor.h"
 #include "script/expressions.h"
 #include "script/fields.h"
+#include "script/forms.h"
 #include "script/values.h"
 #include "text/casefold.h"
 #include "text/exceptions.h"
@@ -234,31 +235,56 @@ QString CallHostRoutine(const HostRoutine &routine, const ParamKinds &kinds)
     return truthText(VariantToString(call.result));
 }
 
-QStringList callArguments(const QString &callText, QString &name)
+CallForm CallForm::parse(const QString &callText)
 {
+    CallForm f;
     const qsizetype open = callText.indexOf(u'(');
-    name = open < 0 ? callText : callText.left(open);
+    f.name = open < 0 ? callText : callText.left(open);
+    f.userName = f.name.startsWith(u'#') ? f.name.mid(1) : f.name;
+    f.weight = callText.size() * 2;
     if (open < 0)
-        return {};
+        return f;
     const QString argText = callText.mid(open + 1).chopped(callText.size() > open + 1 ? 1 : 0);
     const int count = GetParamCount(argText, u',');
-    if (count > MaxCallArguments)
-        throw Exception(QStringLiteral("Too many arguments in the call of ") + name + QStringLiteral(": at most ")
-                        + QString::number(MaxCallArguments));
-    QStringList args;
-    for (int k = 1; k <= count; ++k)
-        args.append(GetParam(argText, k, u',', true));
-    return args;
+    if (count > MaxCallArguments) {
+        f.tooMany = QStringLiteral("Too many arguments in the call of ") + f.name + QStringLiteral(": at most ")
+            + QString::number(MaxCallArguments);
+        return f;
+    }
+    const QStringList fields = SplitParams(argText, u',');
+    for (int k = 0; k < count; ++k)
+        f.args.append(k < fields.size() ? fields.at(k) : QString());
+    return f;
+}
+
+void CallForm::check() const
+{
+    if (!tooMany.isEmpty())
+        throw Exception(tooMany);
+}
+
+QStringList callArguments(const QString &callText, QString &name)
+{
+    const CallForm call = CallForm::parse(callText);
+    name = call.name;
+    call.check();
+    return call.args;
 }
 
 QString EvaluateFallbackFunction(const QString &callText)
 {
+    const auto call = formOf<CallForm>(callText);
+    call->check();
+    return EvaluateFallbackCall(*call);
+}
+
+QString EvaluateFallbackCall(const CallForm &call)
+{
     ScriptEngine &e = engine();
-    QString name;
-    const QStringList args = callArguments(callText, name);
+    const QString &name = call.name;
     if (name.startsWith(QStringLiteral("#NEW")))
-        return CreateObjectByTypeName(name.mid(1) + u'(' + args.value(0) + u')');
-    CallRecordScope record(e, args);
+        return CreateObjectByTypeName(name.mid(1) + u'(' + call.args.value(0) + u')');
+    CallRecordScope record(e, call.args);
     if (name.contains(u'.'))
         return e.currentScope()->GetObjectMethodResult(name);
     const int host = e.FindHostFunction(name);
@@ -266,7 +292,7 @@ QString EvaluateFallbackFunction(const QString &callText)
         const UnitProc entry = e.HostFunctionTable[size_t(host)];
         return CallHostRoutine(entry.callback, entry.kinds);
     }
-    const int user = e.FindUserFunction(name.startsWith(u'#') ? name.mid(1) : name);
+    const int user = e.FindUserFunction(call.userName);
     if (user >= 0) {
         const UnitProcEx entry = e.UserFunctionTable[size_t(user)];
         return CallUserFunction(entry);

@@ -44,4 +44,21 @@ QString EvaluateFallbackFunction(const QString &callText);
 // The arguments of a call text ("NAME(a, b)"): its name and argument texts as written.
 QStringList callArguments(const QString &callText, QString &name);
 
+// A call text read once: its name and arguments as written, and what the fall-back chain
+// needs of the name.
+struct CallForm {
+    QString name;
+    QStringList args;
+    QString tooMany;        // the error of a call with too many arguments, raised when it runs
+    QString userName;       // the name without its "#"
+    qsizetype weight = 0;
+
+    static CallForm parse(const QString &callText);
+    // Raises the error of a call that cannot be made.
+    void check() const;
+};
+
+// EvaluateFallbackFunction of a call text read already.
+QString EvaluateFallbackCall(const CallForm &call);
+
 } // namespace vrl::script

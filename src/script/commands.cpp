@@ -7,6 +7,7 @@
 #include "script/executor.h"
 #include "script/expressions.h"
 #include "script/fields.h"
+#include "script/forms.h"
 #include "script/preprocessor.h"
 #include "script/values.h"
 #include "text/casefold.h"
@@ -393,7 +394,7 @@ bool prefixForm(const Command &c)
 {
     const QString &name = c.name;
     const auto operandAfter = [&](const char *keyword) -> std::optional<QString> {
-        const QString k = QString::fromLatin1(keyword);
+        const QLatin1StringView k(keyword);
         if (!name.startsWith(k))
             return std::nullopt;
         return name.mid(k.size());
@@ -470,11 +471,41 @@ std::shared_ptr<PObj> CreateScriptTimer(ScriptEngine &e, const QString &function
     return commandHost(e).createScriptTimer(e, function, interval, oneShot);
 }
 
+namespace {
+
+// A command line read once: its name, its arguments as written, and the handler its name
+// names in the first or second group.
+struct CommandForm {
+    QString name;
+    QStringList args;
+    Handler first = nullptr;
+    bool variable = false;   // a method of a variable ("$X.METHOD")
+    Handler second = nullptr;
+    qsizetype weight = 0;
+
+    static CommandForm parse(const QString &line)
+    {
+        CommandForm f;
+        f.args = line.split(u'\t');
+        f.name = f.args.takeFirst();
+        f.weight = line.size() * 2;
+        if (const auto it = firstGroup().find(f.name); it != firstGroup().end())
+            f.first = it->second;
+        f.variable = f.name.startsWith(u'$');
+        if (const auto it = secondGroup().find(f.name); it != secondGroup().end())
+            f.second = it->second;
+        return f;
+    }
+};
+
+} // namespace
+
 void ExecuteCommand(const QString &line)
 {
     ScriptEngine &e = engine();
-    QStringList fields = line.split(u'\t');
-    const QString name = fields.takeFirst();
+    const auto form = formOf<CommandForm>(line);
+    const QString &name = form->name;
+    const QStringList &fields = form->args;
     if (fields.size() > MaxCallArguments)
         throw Exception(QStringLiteral("Command ") + name + QStringLiteral(": more than ")
                         + QString::number(MaxCallArguments) + QStringLiteral(" arguments"));
@@ -483,12 +514,12 @@ void ExecuteCommand(const QString &line)
     StateRestore<QString> commandName(e.currentCommandName, name);
     const Command c{e, name, fields};
 
-    if (const auto it = firstGroup().find(name); it != firstGroup().end())
-        return it->second(c);
-    if (name.startsWith(u'$'))
+    if (form->first)
+        return form->first(c);
+    if (form->variable)
         return variableMethod(c);
-    if (const auto it = secondGroup().find(name); it != secondGroup().end())
-        return it->second(c);
+    if (form->second)
+        return form->second(c);
     if (const int index = e.FindHostProcedure(name); index >= 0) {
         const UnitProc entry = e.HostProcedureTable[size_t(index)];
         CallHostRoutine(entry.callback, entry.kinds);

@@ -4,6 +4,8 @@
 #include "script/tvlnscript.h"
 #include "text/strings.h"
 
+#include <optional>
+
 namespace vrl::script {
 
 namespace {
@@ -106,6 +108,33 @@ void runScriptText(const QString &text, const QString &baseFolder, ScriptHost &h
     script.Compile();
     QString result;
     script.Run(-1, -1, result);
+}
+
+void runScriptAsEvents(const QString &text, const QString &baseFolder, ScriptHost &host, int runs)
+{
+    TVLNScript script(&host);
+    ScriptEngine &e = script.engine();
+    installExecutor(e);
+    script.BaseFolder = baseFolder;
+    script.setShowError(true);
+    script.Script = splitLines(text);
+    script.Compile();
+    CurrentEngineScope current(e);
+    e.baseFolder = baseFolder;
+    const QStringList lines = script.Script;
+    for (int run = 0; run < runs; ++run) {
+        std::optional<CallFrameScope> frame;
+        if (e.frames.empty())
+            frame.emplace(e, QStringLiteral("console_event"), e.SourceLines);
+        SourceLinesSwap source(e, lines);
+        StateRestore<int> currentLine(e.currentLine);
+        ScopeFrame scope(e);
+        try {
+            RunLineList(lines);
+        } catch (const std::exception &) {
+            // Nothing that leaves the run reaches the host, as with a click.
+        }
+    }
 }
 
 } // namespace vrl::script

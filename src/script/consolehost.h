@@ -41,4 +41,9 @@ private:
 // Compiles a script text and runs it with errors shown (to the host), BaseFolder set.
 void runScriptText(const QString &text, const QString &baseFolder, ScriptHost &host);
 
+// Compiles a script text once and runs it `runs` times as a control's event runs its script on
+// every click: each run gets a call frame (when none is active) and a scope of its own, so only
+// names made STATIC or GLOBAL keep their values from one run to the next.
+void runScriptAsEvents(const QString &text, const QString &baseFolder, ScriptHost &host, int runs);
+
 } // namespace vrl::script

@@ -15,7 +15,7 @@
 namespace vrl::script {
 
 namespace {
-ScriptEngine *g_current = nullptr;
+ScriptEngine *&g_current = detail::currentEngineInstance;
 std::vector<ScriptEngine *> &liveEngines()
 {
     static std::vector<ScriptEngine *> engines;
@@ -23,16 +23,9 @@ std::vector<ScriptEngine *> &liveEngines()
 }
 } // namespace
 
-ScriptEngine *currentEngine()
+void detail::noEngine()
 {
-    return g_current;
-}
-
-ScriptEngine &engine()
-{
-    if (!g_current)
-        throw EInvalidOperation(QStringLiteral("No script engine is running"));
-    return *g_current;
+    throw EInvalidOperation(QStringLiteral("No script engine is running"));
 }
 
 void setCurrentEngine(ScriptEngine *engine)
@@ -79,6 +72,13 @@ TVarList *ScriptEngine::PushScope()
         m_scopes.push_back(std::make_unique<TVarList>(*this));
     }
     return m_scopes[size_t(m_depth)].get();
+}
+
+const TVarList &ScriptEngine::systemVariables()
+{
+    if (!m_systemVariables)
+        m_systemVariables = std::make_unique<TVarList>(*this, TVarList::Prototype{});
+    return *m_systemVariables;
 }
 
 TVarList *ScriptEngine::PopScope()
@@ -356,12 +356,6 @@ CallFrameScope::~CallFrameScope()
         m_engine.frameNames.removeLast();
 }
 
-DepthGuard::DepthGuard(int &counter, int limit, const std::function<void()> &onOverflow) : m_counter(counter)
-{
-    if (m_counter >= limit)
-        onOverflow();   // raises; the counter is not touched
-    ++m_counter;
-}
 
 QString ScriptFilePath(const QString &path)
 {

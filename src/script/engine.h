@@ -3,6 +3,7 @@
 // pointer serves the free routines of the language (evaluation, calls). Everything that is
 // swapped while a script runs (compiled lines, source lines, scopes, call records, frames) has
 // a guard below that restores it on every exit path, so nested runs are safe.
+#include "script/parsecache.h"
 #include "script/scripthost.h"
 #include "script/scriptobjects.h"
 #include "script/varlist.h"
@@ -84,6 +85,8 @@ public:
     void setScopeDepth(int depth) { m_depth = depth; }
     TVarList *PushScope();
     TVarList *PopScope();
+    // The system variables as a fresh scope defines them; every Clear copies them from here.
+    const TVarList &systemVariables();
 
     // Lines.
     QStringList SourceLines;
@@ -152,11 +155,16 @@ public:
     int booleanDepth = 0;
     int evaluationDepth = 0;
 
+    // Parsed forms of compiled lines and expressions; `parseCaches.enabled = false` parses
+    // every text anew (for tests that compare both ways).
+    ParseCaches parseCaches;
+
 private:
     friend class CallRecordScope;
     std::unique_ptr<ScriptHost> m_ownHost;
     ScriptHost *m_host;
     ObjectRegistry m_objects;
+    std::unique_ptr<TVarList> m_systemVariables;
     std::vector<std::unique_ptr<TVarList>> m_scopes;
     std::unique_ptr<TVarList> m_global;
     TVarList *m_current = nullptr;
@@ -168,8 +176,20 @@ private:
 };
 
 // The engine the free routines work on. engine() raises when there is none.
-ScriptEngine *currentEngine();
-ScriptEngine &engine();
+namespace detail {
+inline ScriptEngine *currentEngineInstance = nullptr;
+[[noreturn]] void noEngine();
+} // namespace detail
+inline ScriptEngine *currentEngine()
+{
+    return detail::currentEngineInstance;
+}
+inline ScriptEngine &engine()
+{
+    if (!detail::currentEngineInstance)
+        detail::noEngine();
+    return *detail::currentEngineInstance;
+}
 void setCurrentEngine(ScriptEngine *engine);
 
 // Makes an engine current for a while.
@@ -256,7 +276,13 @@ private:
 // Counts nesting and raises when it runs too deep.
 class DepthGuard {
 public:
-    DepthGuard(int &counter, int limit, const std::function<void()> &onOverflow);
+    template <typename Overflow>
+    DepthGuard(int &counter, int limit, const Overflow &onOverflow) : m_counter(counter)
+    {
+        if (m_counter >= limit)
+            onOverflow();   // raises; the counter is not touched
+        ++m_counter;
+    }
     ~DepthGuard() { --m_counter; }
     DepthGuard(const DepthGuard &) = delete;
     DepthGuard &operator=(const DepthGuard &) = delete;

@@ -6,6 +6,7 @@
 #include "script/commands.h"
 #include "script/engine.h"
 #include "script/expressions.h"
+#include "script/lineforms.h"
 #include "script/opcodes.h"
 #include "script/fields.h"
 #include "script/quotescan.h"
@@ -29,25 +30,6 @@ bool isHead(const QString &line, char16_t op)
     return line.size() >= 2 && line.at(0) == op && line.at(1) == Tab;
 }
 
-bool isLoopOrSwitchHead(const QString &line)
-{
-    return isHead(line, OpFor) || isHead(line, OpForDown) || isHead(line, OpWhile)
-        || (line.size() >= 2 && line.at(0) == OpSwitch && line.at(1) == Tab)
-        || (!line.isEmpty() && line.at(0) == OpFunction);
-}
-
-// The number a brace line carries after its brace; nothing for other lines.
-std::optional<int> partnerOf(const QString &line)
-{
-    if (line.isEmpty() || (line.at(0) != u'{' && line.at(0) != u'}'))
-        return std::nullopt;
-    const auto n = tryStrToInt(line.mid(1));
-    return n ? std::optional<int>(*n) : std::nullopt;
-}
-
-void runRange(ScriptEngine &e, const QStringList &lines, int start, int end, bool inLoop, int &status,
-              QString &result);
-
 // RETURN($X) returns the value of $X: one pair of brackets around the whole value goes.
 QString withoutEnclosingBrackets(const QString &text)
 {
@@ -68,6 +50,266 @@ QString withoutEnclosingBrackets(const QString &text)
     return text;
 }
 
+template <typename Form>
+std::shared_ptr<const Form> formFor(const QString &text, qsizetype &weight)
+{
+    auto form = std::make_shared<const Form>(Form::parse(text));
+    weight += form->weight;
+    return form;
+}
+
+// The kind of a line, by the tests of the dispatch in their order.
+LineForm::Kind kindOf(const QString &l)
+{
+    using Kind = LineForm::Kind;
+    if (l.isEmpty())
+        return Kind::Empty;
+    const char16_t c = l.at(0).unicode();
+    switch (c) {
+    case u'{': return Kind::OpenBrace;
+    case u'}': return Kind::CloseBrace;
+    case u'%': return Kind::Operator;
+    case u'#': return Kind::Function;
+    case u'@': return Kind::Assignment;
+    default: break;
+    }
+    if (l.size() == 1) {
+        switch (c) {
+        case OpBreak: return Kind::Break;
+        case OpContinue: return Kind::Continue;
+        case OpExit: return Kind::Exit;
+        case u'!': return Kind::Else;
+        default: break;
+        }
+    }
+    if (l == QStringLiteral("**EXPORT**"))
+        return Kind::Export;
+    if (isHead(l, OpFor))
+        return Kind::For;
+    if (isHead(l, OpForDown))
+        return Kind::ForDown;
+    if (c == OpUntil)
+        return Kind::Until;
+    if (isHead(l, OpWhile))
+        return Kind::While;
+    if (c == OpFunction)
+        return Kind::Define;
+    if (isHead(l, OpIf))
+        return Kind::If;
+    if (isHead(l, OpSwitch))
+        return Kind::Switch;
+    if (c == OpCase)
+        return Kind::Case;
+    if (c == OpGoto)
+        return Kind::Goto;
+    if (c == OpReturn)
+        return Kind::Return;
+    if (l == QStringLiteral("REPEAT"))
+        return Kind::Repeat;
+    return Kind::Command;
+}
+
+} // namespace
+
+LineForm LineForm::parse(const QString &l)
+{
+    LineForm f;
+    f.text = l;
+    f.kind = kindOf(l);
+    f.weight = l.size();
+    switch (f.kind) {
+    case Kind::OpenBrace:
+    case Kind::CloseBrace:
+        if (const auto n = tryStrToInt(l.mid(1)))
+            f.partner = *n;
+        break;
+    case Kind::Operator: {
+        if (l.size() < 2)
+            break;
+        f.op = l.at(1);
+        const QString rest = l.mid(3);
+        const qsizetype tab = rest.indexOf(Tab);
+        f.name = NameRef(tab < 0 ? rest : rest.left(tab));
+        const QString expression = rest.mid(rest.lastIndexOf(Tab) + 1);
+        if (f.op == ConcatChar || f.op == u':')
+            f.value = formFor<StringForm>(expression, f.weight);
+        else
+            f.number = formFor<ArithmeticForm>(expression, f.weight);
+        break;
+    }
+    case Kind::Assignment:
+        if (l.startsWith(QStringLiteral("@S"))) {
+            f.assign = Assign::Scalar;
+            f.name = NameRef(GetTabField(l, 1, true, true));
+            f.property = f.name.name.contains(u'.');
+            f.value = formFor<StringForm>(GetTabField(l, 2, true, true), f.weight);
+        } else if (l.startsWith(QStringLiteral("@A"))) {
+            f.assign = Assign::Element;
+            f.name = NameRef(GetTabField(l, 1, true, true));
+            f.indexText = GetTabField(l, 2, true, true);
+            f.index = formFor<StringForm>(f.indexText, f.weight);
+            f.position = formFor<IntegerForm>(f.indexText, f.weight);
+            f.value = formFor<StringForm>(GetTabField(l, 3, true, true), f.weight);
+        }
+        break;
+    case Kind::For:
+    case Kind::ForDown: {
+        const QString head = GetTabField(l, 1, true, false);
+        const qsizetype eq = head.indexOf(u'=');
+        f.name = NameRef(eq < 0 ? head : head.left(eq));
+        f.hasStart = eq >= 0;
+        if (f.hasStart)
+            f.value = formFor<StringForm>(head.mid(eq + 1), f.weight);
+        f.end = formFor<ArithmeticForm>(GetTabField(l, 2, true, true), f.weight);
+        break;
+    }
+    case Kind::Until:
+        f.condition = formFor<BooleanForm>(l.mid(l.size() > 1 && l.at(1) == Tab ? 2 : 1), f.weight);
+        break;
+    case Kind::While:
+    case Kind::If:
+        f.condition = formFor<BooleanForm>(l.mid(2), f.weight);
+        break;
+    case Kind::Switch:
+        f.switchText = l.mid(2);
+        break;
+    case Kind::Case: {
+        const qsizetype bar = l.indexOf(u'|');
+        f.label = bar < 0 ? QString() : l.mid(bar + 1);
+        f.nextCase = tryStrToInt(l.mid(1, bar < 0 ? -1 : bar - 1)).value_or(0) - 1;
+        break;
+    }
+    case Kind::Goto:
+        f.target = l.mid(1) + u':';
+        break;
+    case Kind::Return:
+        f.value = formFor<StringForm>(withoutEnclosingBrackets(l.mid(1)), f.weight);
+        break;
+    default:
+        break;
+    }
+    return f;
+}
+
+CompiledProgram::CompiledProgram(const QStringList &lines) : m_lines(lines), m_forms(size_t(lines.size())) {}
+
+const LineForm &CompiledProgram::line(int index)
+{
+    auto &form = m_forms[size_t(index)];
+    if (!form)
+        form = std::make_shared<const LineForm>(LineForm::parse(m_lines.at(index)));
+    return *form;
+}
+
+int CompiledProgram::labelLine(int gotoLine)
+{
+    const auto known = m_labels.find(gotoLine);
+    if (known != m_labels.end())
+        return known->second;
+    const QString &target = line(gotoLine).target;
+    int found = -1;
+    for (qsizetype k = 0; k < m_lines.size(); ++k)
+        if (sameText(m_lines.at(k), target)) {
+            found = int(k);
+            break;
+        }
+    m_labels.emplace(gotoLine, found);
+    return found;
+}
+
+// A block, an IF with its ELSE part, a loop or switch head with what it governs, or the one
+// line.
+int CompiledProgram::statementLast(int j, int end)
+{
+    using Kind = LineForm::Kind;
+    if (j >= end)
+        return end - 1;
+    const uint64_t key = uint64_t(uint32_t(end)) << 32 | uint32_t(j);
+    if (const auto known = m_lasts.find(key); known != m_lasts.end())
+        return known->second;
+    const LineForm &l = line(j);
+    int last = j;
+    switch (l.kind) {
+    case Kind::OpenBrace:
+        last = l.partner && *l.partner > j && *l.partner < end ? *l.partner : end - 1;
+        break;
+    case Kind::If: {
+        const int k = statementLast(j + 1, end);
+        last = k + 1 < end && line(k + 1).kind == Kind::Else ? statementLast(k + 2, end) : k;
+        break;
+    }
+    case Kind::For:
+    case Kind::ForDown:
+    case Kind::While:
+    case Kind::Switch:
+    case Kind::Define:
+        last = statementLast(j + 1, end);
+        break;
+    case Kind::Repeat: {
+        const int k = statementLast(j + 1, end);
+        last = k + 1 < end && line(k + 1).kind == Kind::Until ? k + 1 : k;
+        break;
+    }
+    default:
+        break;
+    }
+    m_lasts.emplace(key, last);
+    return last;
+}
+
+namespace {
+
+void runRange(ScriptEngine &e, const std::shared_ptr<CompiledProgram> &program, int start, int end, bool inLoop,
+              int &status, QString &result);
+
+// One "@S" or "@A" line.
+void runAssignment(const LineForm &l)
+{
+    ScriptEngine &e = engine();
+    TVarList *scope = e.currentScope();
+    if (l.assign == LineForm::Assign::Scalar) {
+        std::optional<double> number;
+        const QString value = l.value->run(&number);
+        if (number && !l.property) {
+            scope->SetVarNumber(l.name, value, *number);
+            return;
+        }
+        if (l.property) {
+            if (scope->GetObjectProp(l.name.name) != NilReference)
+                scope->SetObjectProp(l.name.name, value);
+            else
+                e.globalScope()->SetObjectProp(l.name.name, value);
+        } else {
+            scope->SetVar(l.name, value);
+        }
+        return;
+    }
+    if (l.assign != LineForm::Assign::Element)
+        return;
+    const QString value = l.value->run();
+    if (scope->GetType(l.name) == TagText) {
+        const int64_t position = l.position->run();
+        QString text = scope->GetVarText(l.name);
+        // Past the end, or nothing to put there: the text stays as it is.
+        if (value.isEmpty() || position < 0 || position >= text.size())
+            return;
+        text[qsizetype(position)] = value.at(0);
+        scope->SetVar(l.name, text);
+        return;
+    }
+    auto array = scope->GetArray(l.name);
+    QString key;
+    if (!array) {
+        array = e.objects().add(std::make_shared<TArrayList>());
+        scope->SetArray(l.name.name, array);
+        if (l.indexText.isEmpty())
+            key = QStringLiteral("0");
+    } else if (l.indexText.isEmpty()) {
+        key = QString::number(array->Count());
+    }
+    array->SetItem(key.isNull() ? l.index->run() : EvaluateToString(key), value);
+}
+
 // The lines a control statement governs, and the line after which execution goes on.
 struct Governed {
     int bodyStart;
@@ -77,8 +319,9 @@ struct Governed {
 
 class BlockRunner {
 public:
-    BlockRunner(ScriptEngine &e, const QStringList &lines, int end, bool inLoop, int &status, QString &result)
-        : m_e(e), m_lines(lines), m_end(end), m_inLoop(inLoop), m_status(status), m_result(result)
+    BlockRunner(ScriptEngine &e, const std::shared_ptr<CompiledProgram> &program, int end, bool inLoop, int &status,
+                QString &result)
+        : m_e(e), m_program(program), m_end(end), m_inLoop(inLoop), m_status(status), m_result(result)
     {
     }
 
@@ -86,33 +329,9 @@ public:
     bool run(int &i);
 
 private:
-    const QString &line(int k) const { return m_lines.at(k); }
-
-    // Last line of the statement that begins at line j: a block, an IF with its ELSE part, a
-    // loop or switch head with what it governs, or the one line.
-    int statementLast(int j) const
-    {
-        if (j >= m_end)
-            return m_end - 1;
-        const QString &l = line(j);
-        if (!l.isEmpty() && l.at(0) == u'{') {
-            const auto p = partnerOf(l);
-            return p && *p > j && *p < m_end ? *p : m_end - 1;
-        }
-        if (isHead(l, OpIf)) {
-            const int k = statementLast(j + 1);
-            if (k + 1 < m_end && line(k + 1) == QStringLiteral("!"))
-                return statementLast(k + 2);
-            return k;
-        }
-        if (isLoopOrSwitchHead(l))
-            return statementLast(j + 1);
-        if (l == QStringLiteral("REPEAT")) {
-            const int k = statementLast(j + 1);
-            return k + 1 < m_end && line(k + 1).startsWith(OpUntil) ? k + 1 : k;
-        }
-        return j;
-    }
+    using Kind = LineForm::Kind;
+    const LineForm &line(int k) const { return m_program->line(k); }
+    int statementLast(int j) const { return m_program->statementLast(j, m_end); }
 
     // What the head at line i governs: the block after it, or the next statement.
     Governed governed(int i) const
@@ -120,9 +339,9 @@ private:
         if (i + 1 >= m_end)
             return {i + 1, i + 1, i};
         const int last = statementLast(i + 1);
-        if (!line(i + 1).isEmpty() && line(i + 1).at(0) == u'{') {
-            const auto p = partnerOf(line(i + 1));
-            if (!p || *p != last)
+        const LineForm &next = line(i + 1);
+        if (next.kind == Kind::OpenBrace) {
+            if (!next.partner || *next.partner != last)
                 return {i + 2, m_end, m_end - 1};   // a block never closed runs to the end
             return {i + 2, last, last};
         }
@@ -133,7 +352,7 @@ private:
     bool loopPass(const Governed &g, bool &endsBlock)
     {
         int status = 0;
-        runRange(m_e, m_lines, g.bodyStart, g.bodyEnd, true, status, m_result);
+        runRange(m_e, m_program, g.bodyStart, g.bodyEnd, true, status, m_result);
         if (status == StatusStop || status == StatusReturn) {
             m_status = status;
             endsBlock = true;
@@ -142,19 +361,18 @@ private:
         return status == StatusBreak;
     }
 
-    bool runFor(int &i, bool down);
-    bool runWhile(int &i);
-    bool runUntil(int &i);
-    bool runSwitch(int &i);
-    void runCase(int &i);
-    void runIf(int &i);
-    void runGoto(int &i);
-    void runOperator(const QString &l);
+    bool runFor(int &i, const LineForm &l, bool down);
+    bool runWhile(int &i, const LineForm &l);
+    bool runUntil(int &i, const LineForm &l);
+    bool runSwitch(int &i, const LineForm &l);
+    void runCase(int &i, const LineForm &l);
+    void runIf(int &i, const LineForm &l);
+    void runOperator(const LineForm &l);
 
     ScriptEngine &m_e;
-    // The block's own copy: a nested run that replaces the engine's lines cannot pull them
+    // The block's own lines: a nested run that replaces the engine's lines cannot pull them
     // from under a block that is still running.
-    const QStringList m_lines;
+    const std::shared_ptr<CompiledProgram> m_program;
     int m_end;
     bool m_inLoop;
     int &m_status;
@@ -163,131 +381,111 @@ private:
 
 bool BlockRunner::run(int &i)
 {
-    const QString l = line(i);
-    if (l.isEmpty())
+    const LineForm &l = line(i);
+    switch (l.kind) {
+    case Kind::Empty:
+    case Kind::OpenBrace:
+    case Kind::CloseBrace:
         return false;
-    const char16_t c = l.at(0).unicode();
-    switch (c) {
-    case u'{':
-    case u'}':
-        return false;
-    case u'%':
+    case Kind::Operator:
         runOperator(l);
         return false;
-    case u'#':
-        EvaluateFunction(l);
+    case Kind::Function:
+        EvaluateFunction(l.text);
         return false;
-    case u'@':
-        ExecuteAssignmentLine(l);
+    case Kind::Assignment:
+        runAssignment(l);
         return false;
-    default:
-        break;
-    }
-    if (l.size() == 1) {
-        switch (c) {
-        case OpBreak:
-            if (m_inLoop)
-                m_status = StatusBreak;
-            return true;
-        case OpContinue:
-            if (m_inLoop)
-                m_status = StatusContinue;
-            return true;
-        case OpExit:
-            m_status = StatusStop;
-            return true;
-        case u'!':
-            // Reached after a taken IF part: the ELSE part is skipped.
-            i = statementLast(i + 1);
-            return false;
-        default:
-            break;
-        }
-    }
-    if (l == QStringLiteral("**EXPORT**"))
+    case Kind::Break:
+        if (m_inLoop)
+            m_status = StatusBreak;
         return true;
-    if (isHead(l, OpFor))
-        return runFor(i, false);
-    if (isHead(l, OpForDown))
-        return runFor(i, true);
-    if (c == OpUntil)
-        return runUntil(i);
-    if (isHead(l, OpWhile))
-        return runWhile(i);
-    if (c == OpFunction) {
-        DefineUserFunction(m_lines, i);
+    case Kind::Continue:
+        if (m_inLoop)
+            m_status = StatusContinue;
+        return true;
+    case Kind::Exit:
+        m_status = StatusStop;
+        return true;
+    case Kind::Else:
+        // Reached after a taken IF part: the ELSE part is skipped.
         i = statementLast(i + 1);
         return false;
-    }
-    if (isHead(l, OpIf)) {
-        runIf(i);
+    case Kind::Export:
+        return true;
+    case Kind::For:
+        return runFor(i, l, false);
+    case Kind::ForDown:
+        return runFor(i, l, true);
+    case Kind::Until:
+        return runUntil(i, l);
+    case Kind::While:
+        return runWhile(i, l);
+    case Kind::Define:
+        DefineUserFunction(m_program->lines(), i);
+        i = statementLast(i + 1);
         return false;
-    }
-    if (isHead(l, OpSwitch))
-        return runSwitch(i);
-    if (c == OpCase) {
-        runCase(i);
+    case Kind::If:
+        runIf(i, l);
         return false;
-    }
-    if (c == OpGoto) {
-        runGoto(i);
+    case Kind::Switch:
+        return runSwitch(i, l);
+    case Kind::Case:
+        runCase(i, l);
         return false;
-    }
-    if (c == OpReturn) {
-        m_result = EvaluateToString(withoutEnclosingBrackets(l.mid(1)));
+    case Kind::Goto:
+        if (const int target = m_program->labelLine(i); target >= 0)
+            i = target;
+        return false;
+    case Kind::Return:
+        m_result = l.value->run();
         m_status = StatusReturn;
         return true;
-    }
-    if (l == QStringLiteral("REPEAT"))
+    case Kind::Repeat:
         return false;   // the block after it runs in place; UNTIL loops back
-    ExecuteCommand(l);
+    case Kind::Command:
+        break;
+    }
+    ExecuteCommand(l.text);
     return false;
 }
 
-void BlockRunner::runOperator(const QString &l)
+void BlockRunner::runOperator(const LineForm &l)
 {
-    if (l.size() < 2)
+    if (l.text.size() < 2)
         return;
-    const QChar op = l.at(1);
-    const QString rest = l.mid(3);
-    const qsizetype tab = rest.indexOf(Tab);
-    const QString name = tab < 0 ? rest : rest.left(tab);
-    const QString expression = rest.mid(rest.lastIndexOf(Tab) + 1);
+    const QString &name = l.name.name;
     TVarList *scope = m_e.currentScope();
-    switch (op.unicode()) {
-    case u'+': scope->IncVar(name, EvaluateNumber(expression)); break;
-    case u'-': scope->DecVar(name, EvaluateNumber(expression)); break;
-    case u'*': scope->MulVar(name, EvaluateNumber(expression)); break;
-    case u'/': scope->DivVar(name, EvaluateNumber(expression)); break;
-    case u'^': scope->PowerVar(name, EvaluateNumber(expression)); break;
+    switch (l.op.unicode()) {
+    case u'+': scope->IncVar(name, l.number->run()); break;
+    case u'-': scope->DecVar(name, l.number->run()); break;
+    case u'*': scope->MulVar(name, l.number->run()); break;
+    case u'/': scope->DivVar(name, l.number->run()); break;
+    case u'^': scope->PowerVar(name, l.number->run()); break;
     case u'%': {
         // The remainder by the arithmetic evaluator's rule.
-        const double by = EvaluateNumber(expression);
+        const double by = l.number->run();
         const double value = tryStrToFloat(scope->GetVarText(name)).value_or(0.0);
         scope->SetVar(name, numberText(checkedArithmetic(u'%', value, by)));
         break;
     }
-    case ConcatChar.unicode(): scope->AddVar(name, EvaluateToString(expression)); break;
-    case u':': scope->SetVar(name, EvaluateToString(expression)); break;
+    case ConcatChar.unicode(): scope->AddVar(name, l.value->run()); break;
+    case u':': scope->SetVar(name, l.value->run()); break;
     default: break;
     }
 }
 
-bool BlockRunner::runFor(int &i, bool down)
+bool BlockRunner::runFor(int &i, const LineForm &l, bool down)
 {
-    const QString &l = line(i);
-    const QString head = GetTabField(l, 1, true, false);
-    const qsizetype eq = head.indexOf(u'=');
-    const QString name = eq < 0 ? head : head.left(eq);
     int64_t end = 0;
-    const auto readEnd = [&] { end = strToInt64(EvaluateNumberText(GetTabField(l, 2, true, true))); };
+    const auto readEnd = [&] { end = strToInt64(numberText(l.end->run())); };
     if (down)
         readEnd();
-    if (eq >= 0)
-        m_e.currentScope()->SetVar(name, EvaluateToString(head.mid(eq + 1)));
+    if (l.hasStart)
+        m_e.currentScope()->SetVar(l.name, l.value->run());
     if (!down)
         readEnd();
-    const int64_t start = tryStrToInt64(m_e.currentScope()->GetVarText(name)).value_or(0);
+    const int64_t start = tryStrToInt64(m_e.currentScope()->GetVarText(l.name)).value_or(0);
     const Governed g = governed(i);
     i = g.last;
     if (down ? start < end : start > end)
@@ -302,18 +500,17 @@ bool BlockRunner::runFor(int &i, bool down)
         const bool stop = loopPass(g, endsBlock);
         if (stop)
             return endsBlock;
-        m_e.currentScope()->SetVar(name, QString::number(k + step));
+        m_e.currentScope()->SetVarNumber(l.name, integerText(k + step), double(k + step));
         if (k == end)
             return false;
     }
 }
 
-bool BlockRunner::runWhile(int &i)
+bool BlockRunner::runWhile(int &i, const LineForm &l)
 {
-    const QString condition = line(i).mid(2);
     const Governed g = governed(i);
     i = g.last;
-    while (EvaluateBoolean(condition)) {
+    while (l.condition->run()) {
         bool endsBlock = false;
         if (loopPass(g, endsBlock))
             return endsBlock;
@@ -321,20 +518,18 @@ bool BlockRunner::runWhile(int &i)
     return false;
 }
 
-bool BlockRunner::runUntil(int &i)
+bool BlockRunner::runUntil(int &i, const LineForm &l)
 {
-    const QString &l = line(i);
-    const QString condition = l.mid(l.size() > 1 && l.at(1) == Tab ? 2 : 1);
     // The body ran once in place: the block just before, or the one line before without one.
     Governed g{i - 1, i, i};
     if (i >= 1) {
-        const auto p = partnerOf(line(i - 1));
-        if (line(i - 1).startsWith(u'}') && p && *p >= 0 && *p < i - 1)
-            g = {*p + 1, i - 1, i};
+        const LineForm &before = line(i - 1);
+        if (before.kind == Kind::CloseBrace && before.partner && *before.partner >= 0 && *before.partner < i - 1)
+            g = {*before.partner + 1, i - 1, i};
     }
     if (g.bodyStart < 0)
         g.bodyStart = g.bodyEnd;
-    while (!EvaluateBoolean(condition)) {
+    while (!l.condition->run()) {
         bool endsBlock = false;
         if (loopPass(g, endsBlock))
             return endsBlock;
@@ -342,17 +537,17 @@ bool BlockRunner::runUntil(int &i)
     return false;
 }
 
-bool BlockRunner::runSwitch(int &i)
+bool BlockRunner::runSwitch(int &i, const LineForm &l)
 {
     const Governed g = governed(i);
     int status = 0;
     {
-        m_e.switchValues.append(line(i).mid(2));
+        m_e.switchValues.append(l.switchText);
         struct Pop {
             QStringList &values;
             ~Pop() { values.removeLast(); }
         } pop{m_e.switchValues};
-        runRange(m_e, m_lines, g.bodyStart, g.bodyEnd, false, status, m_result);
+        runRange(m_e, m_program, g.bodyStart, g.bodyEnd, false, status, m_result);
     }
     i = g.last;
     if (status == StatusStop || status == StatusReturn) {
@@ -362,37 +557,28 @@ bool BlockRunner::runSwitch(int &i)
     return false;
 }
 
-void BlockRunner::runCase(int &i)
+void BlockRunner::runCase(int &i, const LineForm &l)
 {
-    const QString &l = line(i);
-    const qsizetype bar = l.indexOf(u'|');
-    const QString label = bar < 0 ? QString() : l.mid(bar + 1);
     const QString value = m_e.switchValues.isEmpty() ? QString() : m_e.switchValues.last();
-    if (EvaluateBoolean(value + QStringLiteral("==") + label))
+    if (!l.caseCondition || l.caseValue != value) {
+        l.caseCondition = formOf<BooleanForm>(value + QStringLiteral("==") + l.label);
+        l.caseValue = value;
+    }
+    if (l.caseCondition->run())
         return;
-    int m = tryStrToInt(l.mid(1, bar < 0 ? -1 : bar - 1)).value_or(0) - 1;
+    int m = l.nextCase;
     if (m < 0 || m <= i)
         m = m_end - 1;   // no further CASE: the block ends
     i = m;
 }
 
-void BlockRunner::runIf(int &i)
+void BlockRunner::runIf(int &i, const LineForm &l)
 {
     const Governed g = governed(i);
-    if (EvaluateBoolean(line(i).mid(2)))
+    if (l.condition->run())
         return;   // the part runs in place
     const int n = g.last;
-    i = n + 1 < m_end && line(n + 1) == QStringLiteral("!") ? n + 1 : n;
-}
-
-void BlockRunner::runGoto(int &i)
-{
-    const QString target = line(i).mid(1) + u':';
-    for (qsizetype k = 0; k < m_lines.size(); ++k)
-        if (sameText(m_lines.at(k), target)) {
-            i = int(k);
-            return;
-        }
+    i = n + 1 < m_end && line(n + 1).kind == Kind::Else ? n + 1 : n;
 }
 
 } // namespace
@@ -416,15 +602,15 @@ int CallDepthGuard::depth()
 
 namespace {
 
-void runRange(ScriptEngine &e, const QStringList &lines, int start, int end, bool inLoop, int &status,
-              QString &result)
+void runRange(ScriptEngine &e, const std::shared_ptr<CompiledProgram> &program, int start, int end, bool inLoop,
+              int &status, QString &result)
 {
     status = StatusNormal;
     ++g_blockNesting;
     struct Leave {
         ~Leave() { --g_blockNesting; }
     } leave;
-    BlockRunner runner(e, lines, end, inLoop, status, result);
+    BlockRunner runner(e, program, end, inLoop, status, result);
     for (int i = start; i < end; ++i) {
         const int lineIndex = i;
         for (;;) {
@@ -439,8 +625,8 @@ void runRange(ScriptEngine &e, const QStringList &lines, int start, int end, boo
                 i = lineIndex;
                 if (!e.showError)
                     break;
-                const ErrorChoice choice =
-                    commandHost(e).scriptError(e.host(), lines.at(lineIndex), error.message(), lineIndex);
+                const ErrorChoice choice = commandHost(e).scriptError(e.host(), program->lines().at(lineIndex),
+                                                                      error.message(), lineIndex);
                 if (choice == ErrorChoice::Retry)
                     continue;   // the same line again, without recursion
                 if (choice == ErrorChoice::Abort) {
@@ -464,56 +650,16 @@ void ExecuteBlock(int &status, int startLine, int endLine, bool inLoop, bool res
         e.setScopeDepth(0);
         e.setCurrentScope(e.rootScope());
     }
-    const QStringList lines = e.CompiledLines;
-    const int count = int(lines.size());
+    const auto program = e.parseCaches.listForm<CompiledProgram>(e.CompiledLines);
+    const int count = program->size();
     const int start = startLine < 0 ? 0 : startLine;
     const int end = startLine < 0 || endLine < 0 ? count : std::min(endLine, count);
-    runRange(e, lines, start, end, inLoop, status, result);
+    runRange(e, program, start, end, inLoop, status, result);
 }
 
 void ExecuteAssignmentLine(const QString &line)
 {
-    ScriptEngine &e = engine();
-    TVarList *scope = e.currentScope();
-    if (line.startsWith(QStringLiteral("@S"))) {
-        const QString target = GetTabField(line, 1, true, true);
-        const QString value = EvaluateToString(GetTabField(line, 2, true, true));
-        if (target.contains(u'.')) {
-            if (scope->GetObjectProp(target) != NilReference)
-                scope->SetObjectProp(target, value);
-            else
-                e.globalScope()->SetObjectProp(target, value);
-        } else {
-            scope->SetVar(target, value);
-        }
-        return;
-    }
-    if (!line.startsWith(QStringLiteral("@A")))
-        return;
-    const QString name = GetTabField(line, 1, true, true);
-    const QString index = GetTabField(line, 2, true, true);
-    const QString value = EvaluateToString(GetTabField(line, 3, true, true));
-    if (scope->GetType(name) == TagText) {
-        const int64_t position = EvaluateInteger(index);
-        QString text = scope->GetVarText(name);
-        // Past the end, or nothing to put there: the text stays as it is.
-        if (value.isEmpty() || position < 0 || position >= text.size())
-            return;
-        text[qsizetype(position)] = value.at(0);
-        scope->SetVar(name, text);
-        return;
-    }
-    auto array = scope->GetArray(name);
-    QString key = index;
-    if (!array) {
-        array = e.objects().add(std::make_shared<TArrayList>());
-        scope->SetArray(name, array);
-        if (key.isEmpty())
-            key = QStringLiteral("0");
-    } else if (key.isEmpty()) {
-        key = QString::number(array->Count());
-    }
-    array->SetItem(EvaluateToString(key), value);
+    runAssignment(LineForm::parse(line));
 }
 
 QString RunLineList(const QStringList &lines)

@@ -2,12 +2,15 @@
 
 #include "script/engine.h"
 #include "script/fields.h"
+#include "script/forms.h"
 #include "script/quotescan.h"
 #include "script/values.h"
 #include "text/casefold.h"
 #include "text/cp1251.h"
 #include "text/exceptions.h"
 #include "text/numbers.h"
+
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <limits>
@@ -31,6 +34,8 @@ bool isCallNameChar(QChar c)
 // Replaces `from` by `to` outside quoted stretches.
 void replaceOutsideQuotes(QString &text, const QString &from, const QString &to)
 {
+    if (!text.contains(from))
+        return;
     QString out;
     out.reserve(text.size());
     QuoteScan scan;
@@ -48,6 +53,9 @@ void replaceOutsideQuotes(QString &text, const QString &from, const QString &to)
 
 double rounded15(double value)
 {
+    // Whole numbers of up to 15 digits are written and read back unchanged.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        return value;
     return strToFloat(numberText(value));
 }
 
@@ -63,46 +71,14 @@ bool endsWithExponentLetter(const QString &operand)
         && IsDecimalNumber(operand.chopped(1));
 }
 
-struct Token {
-    bool isOperator = false;
-    QChar op;
-    QString text;          // an operand not yet resolved
-    bool resolved = false;
-    double value = 0;
-};
-
-double resolveOperand(Token &token)
+// The operands and operators of a flat text; a "+" or "-" at the start of an operand (or after
+// the exponent letter of a number) is its sign.
+std::vector<std::pair<bool, QString>> tokenize(const QString &text)
 {
-    if (token.resolved)
-        return token.value;
-    // The sign is kept apart so that the operand itself is not read as an expression again.
-    qsizetype i = 0;
-    bool negative = false;
-    while (i < token.text.size() && (token.text.at(i) == u'+' || token.text.at(i) == u'-')) {
-        negative ^= token.text.at(i) == u'-';
-        ++i;
-    }
-    const QString rest = token.text.mid(i);
-    double v;
-    if (const auto direct = tryStrToFloat(rest); direct && !rest.contains(u' '))
-        v = *direct;
-    else
-        v = strToFloat(EvaluateValue(rest, true, false));
-    token.value = negative ? -v : v;
-    token.resolved = true;
-    return token.value;
-}
-
-QList<Token> tokenize(const QString &text)
-{
-    QList<Token> tokens;
-    Token current;
+    std::vector<std::pair<bool, QString>> tokens;   // (is operator, text)
+    QString current;
     QuoteScan scan;
     int square = 0;
-    const auto flush = [&] {
-        tokens.append(current);
-        current = Token();
-    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const bool outside = scan.outside(c);
@@ -111,20 +87,16 @@ QList<Token> tokenize(const QString &text)
         } else if (outside && c == u']') {
             square = qMax(0, square - 1);
         } else if (outside && square == 0 && QStringView(u"+-*/%^").contains(c)) {
-            const bool sign = (c == u'+' || c == u'-')
-                && (current.text.isEmpty() || endsWithExponentLetter(current.text));
+            const bool sign = (c == u'+' || c == u'-') && (current.isEmpty() || endsWithExponentLetter(current));
             if (!sign) {
-                flush();
-                Token op;
-                op.isOperator = true;
-                op.op = c;
-                tokens.append(op);
+                tokens.emplace_back(false, std::exchange(current, QString()));
+                tokens.emplace_back(true, QString(c));
                 continue;
             }
         }
-        current.text += c;
+        current += c;
     }
-    flush();
+    tokens.emplace_back(false, current);
     return tokens;
 }
 
@@ -137,34 +109,121 @@ int precedence(QChar op)
     return 1;
 }
 
-// A text without parentheses: "^" first, then "*", "/", "%", then "+" and "-", each level from
-// the left; every intermediate result rounded to 15 digits as if written back into the text.
-double evaluateFlat(QString text)
+// An operand's value: its sign kept apart, so that the operand itself is not read as an
+// expression again; a number as written, else the value of the rest read as a number.
+double resolveOperand(const OperandForm &operand)
 {
+    double v;
+    if (operand.direct)
+        v = *operand.direct;
+    else if (operand.value)
+        v = operand.value->runNumber();
+    else
+        v = strToFloat(EvaluateValue(operand.rest, true, false));
+    return operand.negative ? -v : v;
+}
+
+// A flat text of the arithmetic evaluator, kept only when the text comes from a script: texts
+// that substituted values made are parsed where they are used.
+std::shared_ptr<const FlatForm> flatFormOf(const QString &text, bool keep)
+{
+    if (keep)
+        return engine().parseCaches.form<FlatForm>(text);
+    return std::make_shared<const FlatForm>(FlatForm::parse(text));
+}
+
+} // namespace
+
+FlatForm FlatForm::parse(const QString &source, const QString &owner)
+{
+    FlatForm f;
+    QString text = source;
     replaceOutsideQuotes(text, QStringLiteral("--"), QStringLiteral("+"));
     replaceOutsideQuotes(text, QStringLiteral("-+"), QStringLiteral("-"));
     replaceOutsideQuotes(text, QStringLiteral("+-"), QStringLiteral("-"));
-    QList<Token> tokens = tokenize(text);
+    f.text = text;
+    f.weight = source.size() + text.size();
+    for (const auto &[isOperator, tokenText] : tokenize(text)) {
+        OperandForm t;
+        t.isOperator = isOperator;
+        if (isOperator) {
+            t.op = tokenText.front();
+            f.tokens.push_back(std::move(t));
+            continue;
+        }
+        qsizetype i = 0;
+        while (i < tokenText.size() && (tokenText.at(i) == u'+' || tokenText.at(i) == u'-')) {
+            t.negative ^= tokenText.at(i) == u'-';
+            ++i;
+        }
+        t.rest = tokenText.mid(i);
+        f.weight += t.rest.size();
+        if (const auto direct = tryStrToFloat(t.rest); direct && !t.rest.contains(u' ')) {
+            t.direct = direct;
+        } else if (t.rest != owner) {
+            t.value = std::make_shared<const ValueForm>(ValueForm::parse(t.rest));
+            f.weight += t.value->weight;
+        }
+        f.tokens.push_back(std::move(t));
+    }
+    return f;
+}
+
+// "^" first, then "*", "/", "%", then "+" and "-", each level from the left; every intermediate
+// result rounded to 15 digits as if written back into the text.
+double FlatForm::run() const
+{
+    // One operand, or one operation: nothing to order.
+    if (tokens.size() == 1)
+        return rounded15(resolveOperand(tokens[0]));
+    if (tokens.size() == 3) {
+        const double left = resolveOperand(tokens[0]);
+        const double right = resolveOperand(tokens[2]);
+        return rounded15(checkedArithmetic(tokens[1].op, left, right));
+    }
+    struct Item {
+        const OperandForm *token;
+        bool resolved;
+        double value;
+    };
+    QVarLengthArray<Item, 8> items;
+    items.reserve(qsizetype(tokens.size()));
+    for (const OperandForm &t : tokens)
+        items.push_back({&t, false, 0});
+    const auto value = [](Item &item) {
+        if (!item.resolved) {
+            item.value = resolveOperand(*item.token);
+            item.resolved = true;
+        }
+        return item.value;
+    };
+    const auto isOperator = [](const Item &item) { return !item.resolved && item.token->isOperator; };
     for (int level = 3; level >= 1; --level) {
-        for (qsizetype i = 1; i + 1 < tokens.size();) {
-            if (!tokens[i].isOperator || precedence(tokens[i].op) != level) {
+        for (qsizetype i = 1; i + 1 < items.size();) {
+            if (!isOperator(items[i]) || precedence(items[i].token->op) != level) {
                 ++i;
                 continue;
             }
-            if (tokens[i - 1].isOperator || tokens[i + 1].isOperator)
+            if (isOperator(items[i - 1]) || isOperator(items[i + 1]))
                 throw EConvertError(invalidFloatMessage(text));
-            const double left = resolveOperand(tokens[i - 1]);
-            const double right = resolveOperand(tokens[i + 1]);
-            Token result;
-            result.resolved = true;
-            result.value = rounded15(checkedArithmetic(tokens[i].op, left, right));
-            tokens[i - 1] = result;
-            tokens.remove(i, 2);
+            const double left = value(items[i - 1]);
+            const double right = value(items[i + 1]);
+            items[i - 1].resolved = true;
+            items[i - 1].value = rounded15(checkedArithmetic(items[i].token->op, left, right));
+            items.erase(items.begin() + i, items.begin() + i + 2);
         }
     }
-    if (tokens.size() != 1 || tokens[0].isOperator)
+    if (items.size() != 1 || isOperator(items[0]))
         throw EConvertError(invalidFloatMessage(text));
-    return rounded15(resolveOperand(tokens[0]));
+    return rounded15(value(items[0]));
+}
+
+namespace {
+
+// A text without parentheses, as the arithmetic evaluator reads it.
+double evaluateFlat(const QString &text, bool keep)
+{
+    return flatFormOf(text, keep)->run();
 }
 
 QString notCorrect(const QString &text)
@@ -214,13 +273,33 @@ bool isTruthText(const QString &text)
 
 int compareTexts(const QString &a, const QString &b)
 {
-    // Case counts; order by the code page's character codes.
-    const QByteArray x = toCp1251(a), y = toCp1251(b);
-    return x < y ? -1 : y < x ? 1 : 0;
+    // Case counts; order by the code page's character codes, a shorter text first.
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char x = charToCp1251(a.at(i)), y = charToCp1251(b.at(i));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+double comparedNumber(const QString &text)
+{
+    return text.contains(u',') ? strToFloat(QString(text).replace(u',', u'.')) : strToFloat(text);
 }
 
 int comparison(const QString &text)
 {
+    return formOf<ComparisonForm>(text)->run();
+}
+
+} // namespace
+
+ComparisonForm ComparisonForm::parse(const QString &text)
+{
+    ComparisonForm f;
+    f.text = text;
+    f.weight = text.size();
     QuoteScan scan(false);
     qsizetype pos = -1;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -229,50 +308,79 @@ int comparison(const QString &text)
             break;
         }
     }
-    if (pos < 0)
-        return truthTable(EvaluateToString(text));
+    if (pos < 0) {
+        f.kind = Kind::ValueTruth;
+        return f;
+    }
     const QChar c = text.at(pos);
     const QChar next = pos + 1 < text.size() ? text.at(pos + 1) : QChar();
-    QString op;
-    if (c == u'>')
-        op = next == u'=' ? QStringLiteral(">=") : QStringLiteral(">");
-    else if (c == u'<')
-        op = next == u'=' ? QStringLiteral("<=") : next == u'>' ? QStringLiteral("<>") : QStringLiteral("<");
-    else if (c == u'=')
-        op = next == u'=' ? QStringLiteral("==") : QStringLiteral("=");
-    else if (next == u'=')
-        op = QStringLiteral("!=");
-    if (op.isEmpty()) {
-        // Negation. A negated variable or call result is evaluated as a condition first.
-        if (pos == 0 && !isTruthText(text.mid(1)))
-            return EvaluateBoolean(text.mid(1)) ? 0 : 1;
-        return truthTable(text);
-    }
-    const QString left = EvaluateToString(text.left(pos));
-    const QString right = EvaluateToString(text.mid(pos + op.size()));
-    int order;
-    if (IsNumberText(left) && IsNumberText(right)) {
-        const double a = strToFloat(QString(left).replace(u',', u'.'));
-        const double b = strToFloat(QString(right).replace(u',', u'.'));
-        order = a < b ? -1 : a > b ? 1 : 0;
+    int size = 1;
+    if (c == u'>') {
+        f.op = next == u'=' ? Op::GreaterEqual : Op::Greater;
+        size = next == u'=' ? 2 : 1;
+    } else if (c == u'<') {
+        f.op = next == u'=' ? Op::LessEqual : next == u'>' ? Op::NotEqual : Op::Less;
+        size = next == u'=' || next == u'>' ? 2 : 1;
+    } else if (c == u'=') {
+        f.op = Op::Equal;
+        size = next == u'=' ? 2 : 1;
+    } else if (next == u'=') {
+        f.op = Op::NotEqual;
+        size = 2;
     } else {
-        order = compareTexts(left, right);
+        // Negation. A negated variable or call result is evaluated as a condition first.
+        if (pos == 0 && !isTruthText(text.mid(1))) {
+            f.kind = Kind::Negated;
+            f.negated = std::make_shared<const BooleanForm>(BooleanForm::parse(text.mid(1)));
+            f.weight += f.negated->weight;
+        } else {
+            f.kind = Kind::TextTruth;
+        }
+        return f;
     }
-    bool result;
-    if (op == u">")
-        result = order > 0;
-    else if (op == u">=")
-        result = order >= 0;
-    else if (op == u"<")
-        result = order < 0;
-    else if (op == u"<=")
-        result = order <= 0;
-    else if (op == u"<>" || op == u"!=")
-        result = order != 0;
-    else
-        result = order == 0;
+    f.kind = Kind::Compare;
+    f.left = std::make_shared<const StringForm>(StringForm::parse(text.left(pos)));
+    f.right = std::make_shared<const StringForm>(StringForm::parse(text.mid(pos + size)));
+    f.weight += f.left->weight + f.right->weight;
+    return f;
+}
+
+int ComparisonForm::run() const
+{
+    switch (kind) {
+    case Kind::ValueTruth: return truthTable(EvaluateToString(text));
+    case Kind::TextTruth: return truthTable(text);
+    case Kind::Negated: return negated->run() ? 0 : 1;
+    case Kind::Compare: break;
+    }
+    const QString a = left->run();
+    const QString b = right->run();
+    int order;
+    const auto x = plainInteger(a);
+    const auto y = x ? plainInteger(b) : std::nullopt;
+    if (x && y) {
+        // Plain integers are number texts whose values are exact.
+        order = *x < *y ? -1 : *x > *y ? 1 : 0;
+    } else if (IsNumberText(a) && IsNumberText(b)) {
+        const double x = comparedNumber(a);
+        const double y = comparedNumber(b);
+        order = x < y ? -1 : x > y ? 1 : 0;
+    } else {
+        order = compareTexts(a, b);
+    }
+    bool result = false;
+    switch (op) {
+    case Op::Greater: result = order > 0; break;
+    case Op::GreaterEqual: result = order >= 0; break;
+    case Op::Less: result = order < 0; break;
+    case Op::LessEqual: result = order <= 0; break;
+    case Op::NotEqual: result = order != 0; break;
+    case Op::Equal: result = order == 0; break;
+    }
     return result ? 1 : 0;
 }
+
+namespace {
 
 // Position of the first ")" outside quotes from `from` on; -1 when none.
 qsizetype closingParen(const QString &text, qsizetype from)
@@ -354,6 +462,29 @@ QString defaultFunction(const QString &callText)
     throw Exception(QStringLiteral("Unknow function ") + unknownFunctionName(name));
 }
 
+// QString::replace with exact case: every occurrence, from the left, none overlapping. The
+// texts here are short and the call text is searched for once: no search table is built.
+void replaceEvery(QString &text, const QString &from, const QString &to)
+{
+    if (text == from) {
+        text = to;
+        return;
+    }
+    qsizetype at = text.indexOf(from);
+    if (at < 0)
+        return;
+    QString out;
+    out.reserve(text.size() + to.size());
+    qsizetype done = 0;
+    for (; at >= 0; at = text.indexOf(from, done)) {
+        out += QStringView(text).mid(done, at - done);
+        out += to;
+        done = at + from.size();
+    }
+    out += QStringView(text).mid(done);
+    text = out;
+}
+
 void substitute(QString &text, bool fold)
 {
     const QString original = text;
@@ -367,7 +498,10 @@ void substitute(QString &text, bool fold)
         QString result = EvaluateFunction(call.startsWith(u'#') ? call : u'#' + call);
         if (!IsNumberText(result) && result != QStringLiteral("TRUE") && result != QStringLiteral("FALSE"))
             result = u'\'' + result + u'\'';
-        text.replace(call, result, fold ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        if (fold)
+            text.replace(call, result, Qt::CaseInsensitive);
+        else
+            replaceEvery(text, call, result);
     }
 }
 
@@ -452,20 +586,46 @@ QString numberText(double value)
     return floatToStr(value);
 }
 
-double EvaluateArithmetic(const QString &expression)
+ArithmeticForm ArithmeticForm::parse(const QString &expression)
 {
-    if (IsNumberText(expression))
-        return strToFloat(expression);
-    ScriptEngine &e = engine();
-    DepthGuard guard(e.evaluationDepth, MaxArithmeticDepth, [&expression] {
-        throw EConvertError(invalidFloatMessage(expression));
-    });
+    ArithmeticForm f;
+    f.text = expression;
+    f.weight = expression.size();
+    if (IsNumberText(expression)) {
+        f.isNumber = true;
+        f.number = tryStrToFloat(expression);
+        return f;
+    }
     QString t = expression;
     replaceOutsideQuotes(t, QStringLiteral("--"), QStringLiteral("+"));
     replaceOutsideQuotes(t, QStringLiteral("+-"), QStringLiteral("-"));
     replaceOutsideQuotes(t, QStringLiteral("-+"), QStringLiteral("-"));
     replaceOutsideQuotes(t, QStringLiteral("++"), QStringLiteral("+"));
+    f.rewritten = t;
+    f.weight += t.size();
+    f.substituted = containsCall(t) || openingParen(t, t.size()) >= 0;
+    if (!f.substituted) {
+        f.flat = std::make_shared<const FlatForm>(FlatForm::parse(t, expression));
+        f.weight += f.flat->weight;
+    }
+    return f;
+}
+
+double ArithmeticForm::run() const
+{
+    if (isNumber)
+        return number ? *number : strToFloat(text);
+    ScriptEngine &e = engine();
+    DepthGuard guard(e.evaluationDepth, MaxArithmeticDepth, [this] {
+        throw EConvertError(invalidFloatMessage(text));
+    });
+    if (!substituted)
+        return flat->run();
+    QString t = rewritten;
     SubstituteCalls(t);
+    // Groups are evaluated innermost first and written back as text; the first one comes from
+    // the script, the texts after it hold results.
+    bool scriptText = t == rewritten;
     for (;;) {
         // The last "(" and the first ")" after it: an innermost group.
         const qsizetype open = openingParen(t, t.size());
@@ -475,9 +635,17 @@ double EvaluateArithmetic(const QString &expression)
         if (close < 0)
             throw Exception(QStringLiteral("\"(\" expected but \")\" not found!"));
         const QString group = t.mid(open, close - open + 1);
-        t.replace(group, numberText(evaluateFlat(group.mid(1, group.size() - 2))));
+        t.replace(group, numberText(evaluateFlat(group.mid(1, group.size() - 2), scriptText)));
+        scriptText = false;
     }
-    return evaluateFlat(t);
+    return evaluateFlat(t, false);
+}
+
+double EvaluateArithmetic(const QString &expression)
+{
+    if (IsNumberText(expression))
+        return strToFloat(expression);
+    return formOf<ArithmeticForm>(expression)->run();
 }
 
 void SubstituteCalls(QString &text)
@@ -490,20 +658,51 @@ void SubstituteCallsFolded(QString &text)
     substitute(text, true);
 }
 
-bool EvaluateBoolean(const QString &condition)
+BooleanForm BooleanForm::parse(const QString &condition)
+{
+    BooleanForm f;
+    f.text = condition;
+    f.weight = condition.size();
+    f.substituted = containsCall(condition) || closingParen(condition, 0) >= 0;
+    if (!f.substituted) {
+        f.comparison = std::make_shared<const ComparisonForm>(ComparisonForm::parse(condition));
+        f.weight += f.comparison->weight;
+    }
+    return f;
+}
+
+bool BooleanForm::run() const
 {
     ScriptEngine &e = engine();
-    QString t = condition;
-    SubstituteCalls(t);
+    QString substitutedText;
+    if (substituted) {
+        substitutedText = text;
+        SubstituteCalls(substitutedText);
+    }
+    const QString &t = substituted ? substitutedText : text;
     // A condition that keeps coming back to itself ("$A||$B") ends here instead of the stack.
     DepthGuard guard(e.booleanDepth, MaxBooleanDepth, [&t] { throw EParserError(notCorrect(t)); });
     try {
-        return reduceBoolean(t);
+        // Without parentheses the text is one comparison; its number is the truth value.
+        return substituted ? reduceBoolean(t) : comparison->run() != 0;
     } catch (const EAbort &) {
         throw;
     } catch (const Exception &) {
         throw EParserError(notCorrect(t));
     }
+}
+
+bool EvaluateBoolean(const QString &condition)
+{
+    return formOf<BooleanForm>(condition)->run();
+}
+
+bool containsCall(const QString &text)
+{
+    for (qsizetype i = text.size() - 1; i > 0; --i)
+        if (text.at(i) == u'(' && isCallNameChar(text.at(i - 1)))
+            return true;
+    return false;
 }
 
 QString FindLastCall(const QString &text, bool fold)
@@ -545,10 +744,10 @@ QString EvaluateFunction(const QString &callText)
     return defaultFunction(callText);
 }
 
-int64_t EvaluateInteger(const QString &text)
+int64_t IntegerForm::run() const
 {
     try {
-        const double v = EvaluateArithmetic(QString(text).replace(QStringLiteral("@0000"), QStringLiteral("0")));
+        const double v = arithmetic->run();
         if (!isTruncatable(v))
             throw EIntError(QString());
         return int64_t(std::trunc(v));
@@ -557,6 +756,11 @@ int64_t EvaluateInteger(const QString &text)
     } catch (const Exception &) {
         throw EIntError(u'`' + text + QStringLiteral("` has an no integer of the result"));
     }
+}
+
+int64_t EvaluateInteger(const QString &text)
+{
+    return formOf<IntegerForm>(text)->run();
 }
 
 double EvaluateNumber(const QString &text)

@@ -14,10 +14,20 @@ namespace vrl::script {
 
 int TArrayList::indexOfKey(const QString &key) const
 {
-    for (qsizetype i = 0; i < keys.size(); ++i)
-        if (sameText(keys.at(i), key))
-            return int(i);
-    return -1;
+    const auto keyAt = [this](int i) -> const QString & { return keys.at(i); };
+    if (m_indexed > keys.size()) {
+        m_index.clear();
+        m_indexed = 0;
+    }
+    for (; m_indexed < keys.size(); ++m_indexed)
+        m_index.add(FoldedIndex::hashOf(keys.at(m_indexed)), int(m_indexed), keyAt);
+    return m_index.find(key, FoldedIndex::hashOf(key), keyAt);
+}
+
+void TArrayList::forgetIndex()
+{
+    m_index.clear();
+    m_indexed = 0;
 }
 
 void TArrayList::SetItem(const QString &key, const QString &text)
@@ -50,6 +60,7 @@ void TArrayList::Delete(const QString &key)
     if (i >= 0) {
         keys.removeAt(i);
         values.removeAt(i);
+        forgetIndex();
     }
 }
 
@@ -57,6 +68,7 @@ void TArrayList::Clear()
 {
     keys.clear();
     values.clear();
+    forgetIndex();
 }
 
 void TArrayList::setLines(const QStringList &lines)
@@ -109,6 +121,7 @@ void TArrayList::SetLength(int n)
         values.removeLast();
         keys.removeLast();
     }
+    forgetIndex();
 }
 
 // ---- PObj ----

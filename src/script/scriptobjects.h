@@ -2,6 +2,8 @@
 // Script-visible objects and the engine's registry of live objects. A reference travels through
 // the language as a marker character and a number; the number names an entry of the registry,
 // so a number whose object is gone (or never existed) is never dereferenced.
+#include "text/foldedindex.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -50,7 +52,9 @@ private:
     bool m_keptUntilFreed = false;
 };
 
-// The script array: ordered keys and values with a cursor.
+// The script array: ordered keys and values with a cursor. Keys are found through a hashed
+// index that follows the methods below and keys appended directly; any other change of
+// `keys` goes through the methods.
 class TArrayList : public ScriptObject {
 public:
     TArrayList() : ScriptObject(Kind::Array) {}
@@ -77,6 +81,10 @@ public:
 
 private:
     int indexOfKey(const QString &key) const;
+    void forgetIndex();
+
+    mutable FoldedIndex m_index;
+    mutable qsizetype m_indexed = 0;   // keys entered into m_index
 };
 
 using HostRoutine = std::function<void(HostCall &)>;

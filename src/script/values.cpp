@@ -3,6 +3,7 @@
 #include "script/engine.h"
 #include "script/expressions.h"
 #include "script/fields.h"
+#include "script/forms.h"
 #include "script/quotescan.h"
 #include "text/casefold.h"
 #include "text/exceptions.h"
@@ -35,18 +36,6 @@ bool isWordChar(QChar c)
         || u == '_' || u == '[' || u == ']' || u == '.';
 }
 
-// Array lookup in the current scope, then the global one; nullptr when neither has it.
-std::shared_ptr<TArrayList> findArray(const QString &name)
-{
-    ScriptEngine &e = engine();
-    if (auto a = e.currentScope()->GetArray(name))
-        return a;
-    const char16_t tag = e.globalScope()->GetType(name);
-    if (tag == TagArray || tag == TagFuncArray)
-        return e.globalScope()->GetArray(name);
-    return nullptr;
-}
-
 } // namespace
 
 bool IsDecimalNumber(const QString &text)
@@ -67,26 +56,14 @@ bool IsDecimalNumber(const QString &text)
     return digits;
 }
 
-QString EvaluateToString(const QString &text)
-{
-    if (text.isEmpty())
-        return {};
-    if (text.front() == RawValueMark)
-        return text.mid(1);
-    if (text.size() > 2 && text.startsWith(QStringLiteral("[]")))
-        return InterpolateText(text);
-    ScriptEngine &e = engine();
-    DepthGuard guard(e.evaluationDepth, MaxEvaluationDepth, [&text] {
-        throw Exception(QStringLiteral("Expression `") + text + QStringLiteral("` not correct"));
-    });
-    QString t = text;
-    SubstituteCalls(t);
-    return EvaluateConcatenation(t);
-}
+// ---- EvaluateToString ----
 
-QString EvaluateConcatenation(const QString &text)
+namespace {
+
+// The pieces of a text cut at every concatenation code outside (...) and [...] groups.
+QStringList concatenationPieces(const QString &text)
 {
-    QString result;
+    QStringList pieces;
     int round = 0, square = 0;
     QuoteScan scan;
     qsizetype start = 0;
@@ -106,9 +83,85 @@ QString EvaluateConcatenation(const QString &text)
             if (c != ConcatChar || round || square)
                 continue;
         }
-        result += EvaluateValue(text.mid(start, i - start), true, true);
+        pieces.append(text.mid(start, i - start));
         start = i + 1;
     }
+    return pieces;
+}
+
+template <typename Form>
+std::shared_ptr<const Form> parsed(const QString &text)
+{
+    return std::make_shared<const Form>(Form::parse(text));
+}
+
+} // namespace
+
+StringForm StringForm::parse(const QString &text)
+{
+    StringForm f;
+    f.text = text;
+    f.weight = text.size();
+    if (text.isEmpty())
+        return f;
+    if (text.front() == RawValueMark) {
+        f.kind = Kind::Raw;
+        f.raw = text.mid(1);
+        return f;
+    }
+    if (text.size() > 2 && text.startsWith(QStringLiteral("[]"))) {
+        f.kind = Kind::Interpolated;
+        return f;
+    }
+    f.kind = Kind::Evaluated;
+    f.hasCall = containsCall(text);
+    if (!f.hasCall) {
+        for (const QString &piece : concatenationPieces(text)) {
+            f.pieces.push_back(parsed<ValueForm>(piece));
+            f.weight += f.pieces.back()->weight;
+        }
+    }
+    return f;
+}
+
+QString StringForm::run(std::optional<double> *number) const
+{
+    switch (kind) {
+    case Kind::Empty: return {};
+    case Kind::Raw: return raw;
+    case Kind::Interpolated: return InterpolateText(text);
+    case Kind::Evaluated: break;
+    }
+    ScriptEngine &e = engine();
+    DepthGuard guard(e.evaluationDepth, MaxEvaluationDepth, [this] {
+        throw Exception(QStringLiteral("Expression `") + text + QStringLiteral("` not correct"));
+    });
+    if (hasCall) {
+        QString t = text;
+        SubstituteCalls(t);
+        // A call's number result alone is its own value.
+        return IsDecimalNumber(t) ? t : EvaluateConcatenation(t);
+    }
+    if (pieces.size() == 1)
+        return pieces.front()->run(true, true, number);
+    QString result;
+    for (const auto &piece : pieces)
+        result += piece->run(true, true);
+    return result;
+}
+
+QString EvaluateToString(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    return formOf<StringForm>(text)->run();
+}
+
+QString EvaluateConcatenation(const QString &text)
+{
+    QString result;
+    for (const QString &piece : concatenationPieces(text))
+        result += EvaluateValue(piece, true, true);
     return result;
 }
 
@@ -135,34 +188,195 @@ int ClassifyExpression(const QString &text)
     return 0;
 }
 
-QString EvaluateValue(const QString &text, bool expressions, bool callFlag)
+// ---- EvaluateInteger ----
+
+IntegerForm IntegerForm::parse(const QString &text)
+{
+    IntegerForm f;
+    f.text = text;
+    f.arithmetic = parsed<ArithmeticForm>(QString(text).replace(QStringLiteral("@0000"), QStringLiteral("0")));
+    f.weight = text.size() + f.arithmetic->weight;
+    return f;
+}
+
+// ---- EvaluateValue ----
+
+namespace {
+
+// GetArrayElement's parts: the name before the first "[", the key inside.
+void readElementParts(ValueForm &f)
+{
+    const QString &text = f.text;
+    const qsizetype open = text.indexOf(u'[');
+    f.element = NameRef(open < 0 ? text : text.left(open));
+    f.wholeArray = open < 0;
+    if (open >= 0) {
+        f.key = parsed<StringForm>(text.mid(open + 1, text.size() - open - 2));
+        f.weight += f.key->weight;
+    }
+}
+
+// GetValueOfName's parts: a character of a text variable, a variable, or an object property.
+void readNameParts(ValueForm &f)
+{
+    const QString &text = f.text;
+    const qsizetype last = text.endsWith(u']') ? text.lastIndexOf(u'[') : -1;
+    if (last >= 0) {
+        f.nameKind = ValueForm::NameKind::Character;
+        f.name = NameRef(text.left(last));
+        f.position = parsed<IntegerForm>(text.mid(last + 1, text.size() - last - 2));
+        f.weight += f.position->weight;
+    } else if (text.indexOf(u'.', 2) < 0) {
+        f.nameKind = ValueForm::NameKind::Plain;
+        f.name = NameRef(text);
+    } else {
+        f.nameKind = ValueForm::NameKind::Property;
+    }
+}
+
+} // namespace
+
+bool ValueForm::isLiteral(const QString &text)
 {
     if (text.isEmpty())
-        return {};
+        return true;
     const QChar first = text.front();
-    if (first == u'`')
-        return InterpolateText(StripQuotes(text));
-    if (first == u'"' || first == u'\'')
-        return StripQuotes(text);
-    if (first == u'&')
-        return text.mid(1);
-    if (text == QStringLiteral("TRUE") || text == QStringLiteral("FALSE"))
-        return text;
-    if (IsDecimalNumber(text))
-        return text;
+    return first == u'`' || first == u'"' || first == u'\'' || first == u'&' || text == QStringLiteral("TRUE")
+        || text == QStringLiteral("FALSE") || IsDecimalNumber(text);
+}
+
+ValueForm ValueForm::parse(const QString &text)
+{
+    ValueForm f;
+    f.text = text;
+    f.weight = text.size();
+    if (text.isEmpty())
+        return f;
+    const QChar first = text.front();
+    if (first == u'`' || first == u'"' || first == u'\'') {
+        f.kind = first == u'`' ? Kind::BackQuoted : Kind::Quoted;
+        f.literal = StripQuotes(text);
+        return f;
+    }
+    if (first == u'&') {
+        f.kind = Kind::Reference;
+        f.literal = text.mid(1);
+        return f;
+    }
+    if (text == QStringLiteral("TRUE") || text == QStringLiteral("FALSE") || IsDecimalNumber(text)) {
+        f.kind = Kind::Unchanged;
+        return f;
+    }
+    f.kind = Kind::Other;
+    f.expression = ClassifyExpression(text);
+    if (f.expression == 1) {
+        f.arithmetic = parsed<ArithmeticForm>(text);
+        f.weight += f.arithmetic->weight;
+    } else if (f.expression == 3) {
+        f.boolean = parsed<BooleanForm>(text);
+        f.weight += f.boolean->weight;
+    }
+    if (first == u'$') {
+        f.dollar = true;
+        const qsizetype test = text.indexOf(u'[', 1);
+        f.arrayTest = NameRef(test < 0 ? text : text.left(test));
+        readElementParts(f);
+        readNameParts(f);
+        return f;
+    }
+    if (text.startsWith(QStringLiteral("0X"))) {
+        f.hex = true;
+        if (const auto number = tryStrToInt(u'$' + text.mid(2)))
+            f.hexValue = QString::number(*number);
+        return f;
+    }
+    f.creates = text.startsWith(QStringLiteral("NEW"));
+    return f;
+}
+
+namespace {
+
+// Array lookup in the current scope, then the global one; nullptr when neither has it.
+std::shared_ptr<TArrayList> findArray(const NameRef &name)
+{
+    ScriptEngine &e = engine();
+    if (auto a = e.currentScope()->GetArray(name))
+        return a;
+    const char16_t tag = e.globalScope()->GetType(name.name);
+    if (tag == TagArray || tag == TagFuncArray)
+        return e.globalScope()->GetArray(name.name);
+    return nullptr;
+}
+
+QString arrayElement(const ValueForm &f)
+{
+    if (f.element.name.isEmpty())
+        return u'&' + f.text;
+    const auto array = findArray(f.element);
+    if (!array)
+        throw Exception(f.element.name + QStringLiteral(" - is not assigned!"));
+    if (f.wholeArray)
+        return referenceText(ArrayMark, array.get());   // the array itself, to share it
+    return array->GetItem(f.key->run());
+}
+
+QString valueOfName(const ValueForm &f)
+{
+    ScriptEngine &e = engine();
+    switch (f.nameKind) {
+    case ValueForm::NameKind::Character: {
+        const QString value = e.currentScope()->GetVarText(f.name);
+        if (value == NilReference)
+            return value;
+        const int64_t position = f.position->run();
+        return position >= 1 && position <= value.size() ? QString(value.at(position - 1)) : QString();
+    }
+    case ValueForm::NameKind::Plain:
+        return e.currentScope()->GetVarText(f.name);
+    case ValueForm::NameKind::Property:
+        break;
+    }
+    QString value = e.currentScope()->GetObjectProp(f.text);
+    if (value == NilReference)
+        value = e.globalScope()->GetObjectProp(f.text);
+    if (value == NilReference)
+        throw Exception(f.text + QStringLiteral(" - this object is not assigned!"));
+    return value;
+}
+
+} // namespace
+
+QString ValueForm::run(bool expressions, bool callFlag, std::optional<double> *number) const
+{
+    switch (kind) {
+    case Kind::Empty: return {};
+    case Kind::BackQuoted: return InterpolateText(literal);
+    case Kind::Quoted:
+    case Kind::Reference: return literal;
+    case Kind::Unchanged: return text;
+    case Kind::Other: break;
+    }
     if (expressions) {
-        switch (ClassifyExpression(text)) {
-        case 1: return EvaluateNumberText(text);
+        switch (expression) {
+        case 1: {
+            const double value = arithmetic->run();
+            QString text = numberText(value);
+            if (number)
+                *number = value;
+            return text;
+        }
         case 2: return EvaluateToString(text);
-        case 3: return BoolToText(EvaluateBoolean(text));
+        case 3: return BoolToText(boolean->run());
         default: break;
         }
     }
-    if (first == u'$')
-        return IsArrayName(text) ? GetArrayElement(text) : GetValueOfName(text);
-    if (text.startsWith(QStringLiteral("0X")))
-        return QString::number(strToInt(u'$' + text.mid(2)));
-    if (text.startsWith(QStringLiteral("NEW")))
+    if (dollar) {
+        const char16_t tag = engine().currentScope()->GetType(arrayTest);
+        return tag == TagArray || tag == TagFuncArray ? arrayElement(*this) : valueOfName(*this);
+    }
+    if (hex)
+        return hexValue ? *hexValue : QString::number(strToInt(u'$' + text.mid(2)));
+    if (creates)
         return CreateObjectByTypeName(text);
     ScriptEngine &e = engine();
     if (expressions) {
@@ -179,42 +393,40 @@ QString EvaluateValue(const QString &text, bool expressions, bool callFlag)
     return value == QStringLiteral("%%none%%") ? text : value;
 }
 
+double ValueForm::runNumber() const
+{
+    // A variable's text is read as a number without a copy; its cell keeps the number.
+    if (kind == Kind::Other && expression == 0 && dollar && nameKind == NameKind::Plain) {
+        TVarList *scope = engine().currentScope();
+        const char16_t tag = scope->GetType(arrayTest);
+        if (tag != TagArray && tag != TagFuncArray)
+            return scope->GetVarNumber(name);
+    }
+    return strToFloat(run(true, false));
+}
+
+QString EvaluateValue(const QString &text, bool expressions, bool callFlag)
+{
+    // Literals read as fast as a kept form would be found: only the others are kept.
+    if (ValueForm::isLiteral(text))
+        return ValueForm::parse(text).run(expressions, callFlag);
+    return formOf<ValueForm>(text)->run(expressions, callFlag);
+}
+
 QString GetValueOfName(const QString &text)
 {
-    ScriptEngine &e = engine();
-    if (text.endsWith(u']')) {
-        const qsizetype open = text.lastIndexOf(u'[');
-        if (open >= 0) {
-            const QString value = e.currentScope()->GetVarText(text.left(open));
-            if (value == NilReference)
-                return value;
-            const int64_t position = EvaluateInteger(text.mid(open + 1, text.size() - open - 2));
-            return position >= 1 && position <= value.size() ? QString(value.at(position - 1)) : QString();
-        }
-    }
-    if (text.indexOf(u'.', 2) < 0)
-        return e.currentScope()->GetVarText(text);
-    QString value = e.currentScope()->GetObjectProp(text);
-    if (value == NilReference)
-        value = e.globalScope()->GetObjectProp(text);
-    if (value == NilReference)
-        throw Exception(text + QStringLiteral(" - this object is not assigned!"));
-    return value;
+    ValueForm f;
+    f.text = text;
+    readNameParts(f);
+    return valueOfName(f);
 }
 
 QString GetArrayElement(const QString &text)
 {
-    const qsizetype open = text.indexOf(u'[');
-    const QString name = open < 0 ? text : text.left(open);
-    if (name.isEmpty())
-        return u'&' + text;
-    const auto array = findArray(name);
-    if (!array)
-        throw Exception(name + QStringLiteral(" - is not assigned!"));
-    if (open < 0)
-        return referenceText(ArrayMark, array.get());   // the array itself, to share it
-    const QString key = text.mid(open + 1, text.size() - open - 2);
-    return array->GetItem(EvaluateToString(key));
+    ValueForm f;
+    f.text = text;
+    readElementParts(f);
+    return arrayElement(f);
 }
 
 QString CreateObjectByTypeName(const QString &text)

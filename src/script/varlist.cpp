@@ -12,6 +12,27 @@
 
 namespace vrl::script {
 
+std::optional<double> TextCell::number() const
+{
+    // Only a text of its own (not raw data) keeps its characters while it is held here.
+    if (m_numberText.size() == text.size() && m_numberText.isSharedWith(text) && text.capacity() > 0)
+        return m_number;
+    const auto value = tryStrToFloat(text);
+    if (value && text.capacity() > 0) {
+        m_numberText = text;
+        m_number = *value;
+    }
+    return value;
+}
+
+void TextCell::knowNumber(double value) const
+{
+    if (text.capacity() == 0)
+        return;
+    m_numberText = text;
+    m_number = value;
+}
+
 bool VarValue::isNil() const
 {
     return !object || object->isFreed()
@@ -19,9 +40,22 @@ bool VarValue::isNil() const
             && !static_cast<ControlRef *>(object.get())->object);
 }
 
+namespace {
+uint64_t nextScopeStamp()
+{
+    static uint64_t stamp = 0;
+    return ++stamp;
+}
+} // namespace
+
 TVarList::TVarList(ScriptEngine &engine) : m_engine(engine)
 {
     Clear();
+}
+
+TVarList::TVarList(ScriptEngine &engine, Prototype) : m_engine(engine), m_stamp(nextScopeStamp())
+{
+    defineSystemVariables(*this);
 }
 
 TVarList::~TVarList()
@@ -32,25 +66,76 @@ TVarList::~TVarList()
 
 void TVarList::Clear()
 {
+    m_stamp = nextScopeStamp();
+    const TVarList &prototype = m_engine.systemVariables();
+    if (m_systemCount > 0 && !m_systemTouched) {
+        // The system variables are as they were copied: only the scope's own ones go.
+        for (size_t i = size_t(m_systemCount); i < m_values.size(); ++i)
+            release(m_values[i]);
+        m_names.resize(size_t(m_systemCount));
+        m_values.resize(size_t(m_systemCount));
+        m_index = prototype.m_index;
+        return;
+    }
     for (auto &v : m_values)
         release(v);
     m_names.clear();
     m_values.clear();
     m_index.clear();
-    defineSystemVariables(*this);
+    copySystemVariables(prototype);
+}
+
+// The same names, routines and texts as defining them anew; every scope gets its own text
+// cells, so that a script that changes one changes it in its scope only.
+void TVarList::copySystemVariables(const TVarList &prototype)
+{
+    m_names = prototype.m_names;
+    m_values = prototype.m_values;
+    m_index = prototype.m_index;
+    for (VarValue &v : m_values)
+        if (v.cell)
+            v.cell = std::make_shared<TextCell>(*v.cell);
+    m_systemCount = int(m_values.size());
+    m_systemTouched = false;
 }
 
 int TVarList::GetIdVar(const QString &name) const
 {
-    return m_index.value(upperCase(name), -1);
+    return GetIdVar(name, FoldedIndex::hashOf(name));
+}
+
+int TVarList::GetIdVar(const QString &name, uint32_t hash) const
+{
+    return m_index.find(name, hash, [this](int slot) -> const QString & { return m_names[size_t(slot)]; });
+}
+
+int TVarList::GetIdVar(const NameRef &name) const
+{
+    if (name.stamp == m_stamp)
+        return name.slot;
+    const int slot = GetIdVar(name.name, name.hash);
+    if (slot >= 0) {
+        name.stamp = m_stamp;
+        name.slot = slot;
+    }
+    return slot;
+}
+
+char16_t TVarList::typeAt(int slot) const
+{
+    if (slot < 0 || m_values[size_t(slot)].tag == TagFreed)
+        return TagMissing;
+    return m_values[size_t(slot)].tag;
 }
 
 char16_t TVarList::GetType(const QString &name) const
 {
-    const int i = GetIdVar(name);
-    if (i < 0 || m_values[size_t(i)].tag == TagFreed)
-        return TagMissing;
-    return m_values[size_t(i)].tag;
+    return typeAt(GetIdVar(name));
+}
+
+char16_t TVarList::GetType(const NameRef &name) const
+{
+    return typeAt(GetIdVar(name));
 }
 
 bool TVarList::VarExists(const QString &name) const
@@ -61,18 +146,27 @@ bool TVarList::VarExists(const QString &name) const
 VarValue TVarList::GetPtr(const QString &name) const
 {
     const int i = GetIdVar(name);
+    touch(i);
     return i < 0 ? VarValue{} : m_values[size_t(i)];
+}
+
+int TVarList::slotFor(const NameRef &name)
+{
+    const int i = GetIdVar(name);
+    return i >= 0 ? i : slotFor(name.name);
 }
 
 int TVarList::slotFor(const QString &name)
 {
-    const int i = GetIdVar(name);
+    const uint32_t hash = FoldedIndex::hashOf(name);
+    const int i = GetIdVar(name, hash);
     if (i >= 0)
         return i;
     m_names.push_back(name);
     m_values.push_back({});
-    m_index.insert(upperCase(name), int(m_names.size()) - 1);
-    return int(m_names.size()) - 1;
+    const int slot = int(m_names.size()) - 1;
+    m_index.add(hash, slot, [this](int k) -> const QString & { return m_names[size_t(k)]; });
+    return slot;
 }
 
 void TVarList::release(VarValue &value)
@@ -82,11 +176,15 @@ void TVarList::release(VarValue &value)
         value.object.reset();
         m_engine.objects().releaseIfUnused(id);
     }
-    value = VarValue{};
+    value.tag = TagFreed;
+    value.cell.reset();
+    value.func = nullptr;
+    value.funcArray = nullptr;
 }
 
 void TVarList::store(int index, VarValue value)
 {
+    touch(index);
     VarValue &slot = m_values[size_t(index)];
     VarValue old = std::move(slot);
     slot = std::move(value);
@@ -103,19 +201,28 @@ std::shared_ptr<ScriptObject> TVarList::liveObject(int index) const
 
 QString TVarList::GetVarText(const QString &name)
 {
-    const int i = GetIdVar(name);
+    return textAt(GetIdVar(name), name);
+}
+
+QString TVarList::GetVarText(const NameRef &name)
+{
+    return textAt(GetIdVar(name), name.name);
+}
+
+QString TVarList::textAt(int i, const QString &name)
+{
     if (i < 0)
         return NilReference;
+    if (m_values[size_t(i)].tag == TagText)
+        return m_values[size_t(i)].cell->text;
     const VarValue v = m_values[size_t(i)];   // a copy: a computed value may change the scope
     switch (v.tag) {
-    case TagText:
-        return v.cell->text;
     case TagScriptObject:
         return v.isNil() ? NilReference : static_cast<PObj *>(v.object.get())->Value;
     case TagFunc:
         return v.func ? v.func() : QString();
     case TagFuncArray:
-        return referenceText(ArrayMark, GetArray(name).get());
+        return referenceText(ArrayMark, arrayAt(i, name).get());
     case TagObject:
         return v.isNil() ? NilReference : referenceText(ControlMark, v.object.get());
     case TagArray:
@@ -127,54 +234,94 @@ QString TVarList::GetVarText(const QString &name)
     }
 }
 
+double TVarList::GetVarNumber(const NameRef &name)
+{
+    const int i = GetIdVar(name);
+    if (i >= 0 && m_values[size_t(i)].tag == TagText)
+        if (const auto number = m_values[size_t(i)].cell->number())
+            return *number;
+    return strToFloat(textAt(i, name.name));
+}
+
+void TVarList::SetVarNumber(const NameRef &name, const QString &text, double value)
+{
+    SetVar(name, text);
+    const int i = GetIdVar(name);
+    if (i >= 0 && m_values[size_t(i)].tag == TagText && m_values[size_t(i)].cell->text.isSharedWith(text))
+        m_values[size_t(i)].cell->knowNumber(value);
+}
+
 void TVarList::SetVar(const QString &name, const QString &text)
 {
-    if (!text.isEmpty()) {
-        const QChar first = text.front();
-        const auto number = referenceNumber(text);
-        ObjectRegistry &registry = m_engine.objects();
-        if (first == ArrayMark && number && !(text.size() > 1 && text.at(1) == u'%')) {
-            if (auto array = registry.findAs<TArrayList>(*number, ScriptObject::Kind::Array)) {
-                SetArray(name, array);
-                return;
-            }
-            // Names no live array: plain text.
-        } else if (first == ScriptObjectMark && number) {
-            if (auto object = registry.findAs<PObj>(*number, ScriptObject::Kind::Object)) {
-                SetPtrVar(name, {TagScriptObject, nullptr, object, {}, {}});
-                return;
-            }
-        } else if (first == u'&' && text.size() > 1) {
-            SetCloneVar(text.mid(1), name);
-            return;
-        } else if (first == ControlMark) {
-            if (number) {
-                // A number that names no live control gives nothing.
-                SetObject(name, registry.findAs<ControlRef>(*number, ScriptObject::Kind::Control));
-                return;
-            }
-            SetVar(name, text.mid(1));
-            return;
-        } else if (first == GroupMark) {
-            if (number) {
-                if (auto group = registry.findAs<TGroup>(*number, ScriptObject::Kind::Group))
-                    SetPtrVar(name, {TagGroup, nullptr, group, {}, {}});
-                else
-                    SetObject(name, nullptr);
-                return;
-            }
-            SetVar(name, text.mid(1));
-            return;
+    if (!setReference(name, text))
+        setText(slotFor(name), text);
+}
+
+void TVarList::SetVar(const NameRef &name, const QString &text)
+{
+    if (!setReference(name.name, text))
+        setText(slotFor(name), text);
+}
+
+bool TVarList::setReference(const QString &name, const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.front();
+    if (first != ArrayMark && first != ScriptObjectMark && first != u'&' && first != ControlMark && first != GroupMark)
+        return false;
+    const auto number = referenceNumber(text);
+    ObjectRegistry &registry = m_engine.objects();
+    if (first == ArrayMark && number && !(text.size() > 1 && text.at(1) == u'%')) {
+        if (auto array = registry.findAs<TArrayList>(*number, ScriptObject::Kind::Array)) {
+            SetArray(name, array);
+            return true;
         }
+        // Names no live array: plain text.
+    } else if (first == ScriptObjectMark && number) {
+        if (auto object = registry.findAs<PObj>(*number, ScriptObject::Kind::Object)) {
+            SetPtrVar(name, {TagScriptObject, nullptr, object, {}, {}});
+            return true;
+        }
+    } else if (first == u'&' && text.size() > 1) {
+        SetCloneVar(text.mid(1), name);
+        return true;
+    } else if (first == ControlMark) {
+        if (number) {
+            // A number that names no live control gives nothing.
+            SetObject(name, registry.findAs<ControlRef>(*number, ScriptObject::Kind::Control));
+            return true;
+        }
+        SetVar(name, text.mid(1));
+        return true;
+    } else if (first == GroupMark) {
+        if (number) {
+            if (auto group = registry.findAs<TGroup>(*number, ScriptObject::Kind::Group))
+                SetPtrVar(name, {TagGroup, nullptr, group, {}, {}});
+            else
+                SetObject(name, nullptr);
+            return true;
+        }
+        SetVar(name, text.mid(1));
+        return true;
     }
-    const int i = slotFor(name);
+    return false;
+}
+
+void TVarList::setText(int i, const QString &text)
+{
+    touch(i);
     VarValue &slot = m_values[size_t(i)];
     if (slot.tag == TagText) {
         slot.cell->text = text;
     } else if (slot.tag == TagScriptObject && !slot.isNil()) {
         static_cast<PObj *>(slot.object.get())->Value = text;
+    } else if (slot.tag == TagFreed && !slot.object && !slot.func && !slot.funcArray) {
+        // A new or freed name holds nothing to let go of.
+        slot.tag = TagText;
+        slot.cell = std::make_shared<TextCell>(text);
     } else {
-        // A missing or freed name, or one that held another kind of value, becomes text.
+        // A name that held another kind of value becomes text.
         store(i, {TagText, std::make_shared<TextCell>(TextCell{text}), nullptr, {}, {}});
     }
 }
@@ -184,6 +331,7 @@ void TVarList::AddVar(const QString &name, const QString &text)
     if (!VarExists(name))
         SetVar(name, QStringLiteral("0"));
     const int i = GetIdVar(name);
+    touch(i);
     VarValue &slot = m_values[size_t(i)];
     if (slot.tag == TagText)
         slot.cell->text += text;
@@ -261,6 +409,7 @@ void TVarList::SetFuncArray(const QString &name, ArrayFunc routine)
 void TVarList::SetCloneVar(const QString &source, const QString &target)
 {
     const int s = GetIdVar(source);
+    touch(s);
     if (s < 0 || m_values[size_t(s)].tag == TagFreed || sameText(source, target))
         return;
     const VarValue shared = m_values[size_t(s)];
@@ -269,7 +418,16 @@ void TVarList::SetCloneVar(const QString &source, const QString &target)
 
 std::shared_ptr<TArrayList> TVarList::GetArray(const QString &name)
 {
-    const int i = GetIdVar(name);
+    return arrayAt(GetIdVar(name), name);
+}
+
+std::shared_ptr<TArrayList> TVarList::GetArray(const NameRef &name)
+{
+    return arrayAt(GetIdVar(name), name.name);
+}
+
+std::shared_ptr<TArrayList> TVarList::arrayAt(int i, const QString &name)
+{
     if (i < 0 || m_values[size_t(i)].tag == TagFreed)
         return nullptr;
     const VarValue v = m_values[size_t(i)];
@@ -317,6 +475,7 @@ std::shared_ptr<PObj> TVarList::GetScriptObject(const QString &name) const
 std::shared_ptr<TextCell> TVarList::GetVariable(const QString &name) const
 {
     const int i = GetIdVar(name);
+    touch(i);
     if (i < 0 || m_values[size_t(i)].tag != TagText)
         return nullptr;
     return m_values[size_t(i)].cell;
@@ -437,6 +596,7 @@ void TVarList::UpdateArray(const QString &name, const QStringList &strings)
 void TVarList::FreeVar(const QString &name)
 {
     const int i = GetIdVar(name);
+    touch(i);
     if (i < 0)
         return;
     // Only this name's share goes; a cell or array that another name holds stays valid.

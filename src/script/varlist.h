@@ -1,6 +1,7 @@
 #pragma once
 // A variable scope of the script engine and the two-column string list of the code editor.
 #include "script/scriptobjects.h"
+#include "text/foldedindex.h"
 
 #include <QHash>
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vrl::script {
@@ -28,7 +30,20 @@ inline constexpr char16_t TagMissing = u' ';
 // A text cell; names that share it (aliases, GLOBAL, STATIC, CLONE, by-reference parameters)
 // hold the same cell.
 struct TextCell {
+    TextCell() = default;
+    TextCell(const QString &value) : text(value) {}
+
     QString text;
+
+    // The number the text reads as (the class library's rule), kept with the text it was read
+    // from: a text that changes is read again. Nothing when the text is no number.
+    std::optional<double> number() const;
+    // Tells the cell the number its text (just set) reads as.
+    void knowNumber(double value) const;
+
+private:
+    mutable QString m_numberText;
+    mutable double m_number = 0;
 };
 
 using TextFunc = std::function<QString()>;
@@ -51,22 +66,47 @@ struct PVariable {
     int kind = 4;   // 0 text, 1 array, 2 object, 3 script object, 4 anything else
 };
 
+// A variable name as parsed forms keep it: hashed once, with the slot it had in the scope where
+// it was last found (valid while that scope keeps its stamp).
+struct NameRef {
+    QString name;
+    uint32_t hash = 0;
+    mutable uint64_t stamp = 0;
+    mutable int slot = -1;
+    NameRef() = default;
+    explicit NameRef(const QString &text) : name(text), hash(FoldedIndex::hashOf(text)) {}
+};
+
 class TVarList {
 public:
     explicit TVarList(ScriptEngine &engine);
+    // A scope that holds only the system variables, for others to copy from.
+    struct Prototype {};
+    TVarList(ScriptEngine &engine, Prototype);
     ~TVarList();
     TVarList(const TVarList &) = delete;
     TVarList &operator=(const TVarList &) = delete;
 
+    // Empties the scope and defines the system variables again (copied from the engine's
+    // prototype scope when it has one).
     void Clear();
 
     int GetIdVar(const QString &name) const;
+    int GetIdVar(const QString &name, uint32_t hash) const;
+    int GetIdVar(const NameRef &name) const;
     bool VarExists(const QString &name) const;
     char16_t GetType(const QString &name) const;
+    char16_t GetType(const NameRef &name) const;
     VarValue GetPtr(const QString &name) const;   // tag TagFreed when missing
 
     QString GetVarText(const QString &name);
+    QString GetVarText(const NameRef &name);
+    // The variable's text read as a number (EConvertError when it is none).
+    double GetVarNumber(const NameRef &name);
+    // SetVar of a number's text; the number is kept with it.
+    void SetVarNumber(const NameRef &name, const QString &text, double value);
     void SetVar(const QString &name, const QString &text);
+    void SetVar(const NameRef &name, const QString &text);
     void AddVar(const QString &name, const QString &text);
     void IncVar(const QString &name, double number);
     void DecVar(const QString &name, double number);
@@ -83,6 +123,7 @@ public:
     void SetCloneVar(const QString &source, const QString &target);
 
     std::shared_ptr<TArrayList> GetArray(const QString &name);
+    std::shared_ptr<TArrayList> GetArray(const NameRef &name);
     QObject *GetObject(const QString &name);
     std::shared_ptr<ScriptObject> GetObjectRef(const QString &name);   // the "~" entry (nil allowed)
     std::shared_ptr<PObj> GetScriptObject(const QString &name) const;
@@ -101,10 +142,20 @@ public:
     int count() const { return int(m_names.size()); }
     QString nameAt(int index) const { return m_names.at(size_t(index)); }
     ScriptEngine &engine() const { return m_engine; }
+    // Differs for every content the scope had since its last Clear: slot numbers found while
+    // it stays the same stay valid (slots are only ever appended until the next Clear).
+    uint64_t stamp() const { return m_stamp; }
 
 private:
-    struct Slot;
     int slotFor(const QString &name);   // creates the slot when missing
+    int slotFor(const NameRef &name);
+    char16_t typeAt(int slot) const;
+    QString textAt(int slot, const QString &name);
+    std::shared_ptr<TArrayList> arrayAt(int slot, const QString &name);
+    // SetVar of a text that names an array, object, group or control, or an alias ("&$X");
+    // false for plain text.
+    bool setReference(const QString &name, const QString &text);
+    void setText(int slot, const QString &text);
     void store(int index, VarValue value);
     void release(VarValue &value);
     double numberOf(const QString &name);
@@ -112,10 +163,22 @@ private:
     // The live object a slot refers to (nullptr for nil, freed or missing).
     std::shared_ptr<ScriptObject> liveObject(int index) const;
 
+    void copySystemVariables(const TVarList &prototype);
+    // A system variable's slot that may change (or be shared and changed elsewhere): the next
+    // Clear copies the system variables afresh.
+    void touch(int slot) const
+    {
+        if (slot >= 0 && slot < m_systemCount)
+            m_systemTouched = true;
+    }
+
     ScriptEngine &m_engine;
     std::vector<QString> m_names;
     std::vector<VarValue> m_values;
-    QHash<QString, int> m_index;   // upper-cased name -> slot
+    FoldedIndex m_index;   // name -> slot
+    uint64_t m_stamp = 0;
+    int m_systemCount = 0;                // the first slots, copied from the prototype
+    mutable bool m_systemTouched = false;
 };
 
 // Lines 0, 2, 4, ... of its file are the items, lines 1, 3, 5, ... the second list.

@@ -150,7 +150,9 @@ bool TEasyEditor::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (watched == L && type == QEvent::KeyPress) {
         m_keyShift = static_cast<QKeyEvent *>(event)->modifiers();
-    } else if (watched == L->viewport()) {
+    } else if (watched == L->viewport()
+               && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+                   || type == QEvent::MouseMove)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
             return listMousePress(mouse->position().toPoint());
@@ -166,11 +168,15 @@ bool TEasyEditor::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (auto *button = qobject_cast<QToolButton *>(watched)) {
         // The page buttons: a press starts a drag into the list.
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
-            buttonPressed(button);
-        else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
-            buttonReleased();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                if (type == QEvent::MouseButtonPress)
+                    buttonPressed(button);
+                else
+                    buttonReleased();
+            }
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

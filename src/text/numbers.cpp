@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace vrl {
 namespace {
@@ -96,8 +97,77 @@ int64_t strToInt64Def(const QString &text, int64_t def)
     return tryStrToInt64(text).value_or(def);
 }
 
+namespace {
+
+// The texts of the numbers scripts count with most (indexes, flags, small counters), made
+// once: handing out a shared text costs no allocation.
+constexpr int kSmallNumbers = 1024;
+
+QString formatInteger(int64_t value);
+
+const QString *smallNumberTexts()
+{
+    static const std::vector<QString> texts = [] {
+        std::vector<QString> t;
+        t.reserve(kSmallNumbers);
+        for (int i = 0; i < kSmallNumbers; ++i)
+            t.push_back(formatInteger(i));
+        return t;
+    }();
+    return texts.data();
+}
+
+QString formatInteger(int64_t value)
+{
+    uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+    qsizetype length = value < 0 ? 2 : 1;
+    for (uint64_t rest = magnitude / 10; rest; rest /= 10)
+        ++length;
+    QString text(length, Qt::Uninitialized);
+    QChar *p = text.data() + length;
+    do {
+        *--p = QChar(char16_t(u'0' + magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0)
+        *--p = u'-';
+    return text;
+}
+
+} // namespace
+
+QString integerText(int64_t value)
+{
+    if (value >= 0 && value < kSmallNumbers)
+        return smallNumberTexts()[value];
+    return formatInteger(value);
+}
+
+std::optional<double> plainInteger(const QString &text)
+{
+    const QChar *p = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const bool negative = n > 0 && p[0] == u'-';
+    if (n > 0 && (p[0] == u'-' || p[0] == u'+'))
+        ++i;
+    if (i == n || n - i > 15)
+        return std::nullopt;
+    int64_t v = 0;
+    for (; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return negative ? -double(v) : double(v);
+}
+
 QString floatToStr(double value)
 {
+    // Whole numbers of up to 15 digits are their own decimal digits: no formatting needed.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15 && value != 0)
+        return integerText(static_cast<int64_t>(value));
     if (std::isnan(value))
         return QStringLiteral("NAN");
     if (std::isinf(value))
@@ -144,8 +214,49 @@ QString floatToStr(double value)
     return QString::fromLatin1(out.c_str());
 }
 
+namespace {
+
+// Plain decimals of up to 15 digits ("-12", "0.25", ".5"): the digits make an exact integer
+// and one division by an exact power of ten rounds correctly, as the full conversion does.
+std::optional<double> shortDecimal(const QString &text)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const QChar *p = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < n && (p[i] == u'-' || p[i] == u'+')) {
+        negative = p[i] == u'-';
+        ++i;
+    }
+    int64_t mantissa = 0;
+    int digits = 0, fraction = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15)
+                return std::nullopt;
+            mantissa = mantissa * 10 + (c - '0');
+            fraction += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    const double v = fraction == 0 ? double(mantissa) : double(mantissa) / kPowers[fraction];
+    return negative ? -v : v;
+}
+
+} // namespace
+
 std::optional<double> tryStrToFloat(const QString &text)
 {
+    if (const auto quick = shortDecimal(text))
+        return quick;
     qsizetype b = 0, e = text.size();
     while (b < e && text.at(b) == u' ')
         ++b;

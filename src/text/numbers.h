@@ -18,6 +18,13 @@ std::optional<int64_t> tryStrToInt64(const QString &text);
 // General format with 15 significant digits: 0.1, 1E-5, 1.5E20, 1.23456789012346E17.
 QString floatToStr(double value);
 
+// Decimal digits of an integer, "-" in front of a negative one (QString::number's text).
+QString integerText(int64_t value);
+
+// The value of a text that is only an optional sign and 1 to 15 decimal digits; nothing for
+// any other text. Such texts read the same under every number rule of the language.
+std::optional<double> plainInteger(const QString &text);
+
 // Blanks around the number are ignored; EConvertError when it is no number.
 double strToFloat(const QString &text);
 std::optional<double> tryStrToFloat(const QString &text);

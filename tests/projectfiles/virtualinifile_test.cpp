@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace vrl;
@@ -197,6 +199,61 @@ TEST(VirtualIniFile, EraseDeleteAndMissingThings)
     EXPECT_TRUE(ini.readSection("none").isEmpty());
     EXPECT_TRUE(ini.readSectionValues("none").isEmpty());
     EXPECT_EQ(ini.readString("none", "k", "def"), "def");
+}
+
+// Saves erase each object's section and write it again at the end, thousands of times; the
+// store must keep the file order and find the first section of each name throughout, also
+// after it dropped the erased ones. A plain list of sections is the reference.
+TEST(VirtualIniFile, ManyErasesKeepOrderAndTheFirstSectionOfEachName)
+{
+    struct Section {
+        QString name;
+        QString value;
+    };
+    std::vector<Section> model;
+    const auto first = [&model](const QString &name) {
+        return std::find_if(model.begin(), model.end(), [&](const Section &s) { return s.name.compare(name, Qt::CaseInsensitive) == 0; });
+    };
+    // Duplicate sections come only from parsed text.
+    TVirtualIniFile ini = parsed("[dup]\r\nk=\"first\"\r\n[Dup]\r\nk=\"second\"\r\n");
+    model = {{"dup", "first"}, {"Dup", "second"}};
+    QRandomGenerator random(20240607);
+    for (int step = 0; step < 4000; ++step) {
+        const QString name = QStringLiteral("obj_%1").arg(random.bounded(120));
+        const QString spelled = random.bounded(2) ? name : name.toUpper();
+        if (random.bounded(3) == 0) {
+            ini.eraseSection(spelled);
+            if (const auto it = first(spelled); it != model.end())
+                model.erase(it);
+        } else {
+            const QString value = QString::number(step);
+            ini.writeString(spelled, "k", value);
+            if (const auto it = first(spelled); it != model.end())
+                it->value = value;
+            else
+                model.push_back({spelled, value});
+        }
+        if (step == 100)
+            ini.eraseSection("DUP");   // the second "dup" section is found from now on
+        if (step == 100)
+            model.erase(model.begin());
+    }
+    QStringList names;
+    QByteArray text;
+    for (const Section &s : model) {
+        names << s.name;
+        text += "[" + s.name.toLatin1() + "]\r\nk=\"" + s.value.toLatin1() + "\"\r\n\r\n";
+    }
+    EXPECT_EQ(ini.readSections(), names);
+    EXPECT_EQ(ini.saveToBytes(), text);
+    EXPECT_EQ(ini.readString("dup", "k", "?"), "second");
+    for (int n = 0; n < 120; n += 7) {
+        const QString name = QStringLiteral("OBJ_%1").arg(n);
+        const auto it = first(name);
+        EXPECT_EQ(ini.readString(name, "k", "?"), it == model.end() ? QStringLiteral("?") : it->value);
+    }
+    ASSERT_GT(model.size(), 2u);
+    EXPECT_EQ(ini.sectionLines(int(model.size()) - 1).toStringList(), QStringList({"k=\"" + model.back().value + "\""}));
 }
 
 TEST(VirtualIniFile, ParseLinesAndStreams)

@@ -3,8 +3,11 @@
 
 #include "script/expressions.h"
 #include "script/varlist.h"
+#include "text/casefold.h"
 
 #include <QTemporaryDir>
+
+#include <random>
 
 using namespace vrl::script;
 using vrl::script::testing::EngineFixture;
@@ -291,6 +294,43 @@ TEST_F(DataModel, ArrayList)
     EXPECT_EQ(a.Count(), 0);
 }
 
+// Keys are found through a hashed index; lookups must agree with the plain rule (the first
+// key equal without regard to case) through every way the keys change: set, read of a missing
+// key, keys appended directly (as #ARRAY does), delete, SetLength, Clear.
+TEST_F(DataModel, ArrayKeyLookupsAgreeWithTheFirstEqualKey)
+{
+    const QStringList pool = {"a", "A", "b", "Ключ", "КЛЮЧ", "ёж", "ЁЖ", "10", "x y", ""};
+    TArrayList a;
+    const auto firstEqual = [&a](const QString &key) {
+        for (qsizetype i = 0; i < a.keys.size(); ++i)
+            if (vrl::sameText(a.keys.at(i), key))
+                return a.values.at(i);
+        return QStringLiteral("<none>");
+    };
+    std::mt19937 random(20240611);
+    for (int step = 0; step < 3000; ++step) {
+        const QString key = pool.at(qsizetype(random() % pool.size())) + QString::number(random() % 3);
+        switch (random() % 6) {
+        case 0:
+        case 1: a.SetItem(key, QString::number(step)); break;
+        case 2: a.keys.append(key), a.values.append(QString::number(-step)); break;
+        case 3: a.Delete(key); break;
+        case 4: a.GetItem(key); break;
+        default:
+            if (random() % 20 == 0)
+                a.SetLength(int(random() % 8));
+            else if (random() % 50 == 0)
+                a.Clear();
+            break;
+        }
+        const QString probe = pool.at(qsizetype(random() % pool.size())).toUpper() + QString::number(random() % 3);
+        const QString expected = firstEqual(probe);
+        if (expected != "<none>") {
+            ASSERT_EQ(a.GetItem(probe), expected) << step;
+        }
+    }
+}
+
 TEST_F(DataModel, ArrayFromFile)
 {
     QTemporaryDir dir;
@@ -330,6 +370,45 @@ TEST_F(DataModel, AnonymousVariableKinds)
         scope().GetAnonimVariable(name, v);
         EXPECT_EQ(v.kind, kind) << name;
     }
+}
+
+// A cleared scope (the next user-function call at that depth) starts with the system variables
+// as defined, whether the last one changed a system variable or handed its cell out.
+TEST_F(DataModel, ClearedScopeGetsFreshSystemVariablesAfterChangesAndSharing)
+{
+    TVarList *s = engine.PushScope();
+    s->SetVar("$N", "1");
+    engine.PopScope();
+    ASSERT_EQ(engine.PushScope(), s);   // the same scope, cleared
+    EXPECT_FALSE(s->VarExists("$N"));
+    EXPECT_EQ(s->GetVarText("$PROG_DIR$"), "/opt/app/");
+
+    s->AddVar("$PROG_DIR$", "more");
+    const VarValue shared = s->GetPtr("$EXENAME$");
+    engine.PopScope();
+    engine.PushScope();
+    EXPECT_EQ(s->GetVarText("$PROG_DIR$"), "/opt/app/");
+    shared.cell->text = "written through the old cell";
+    EXPECT_NE(s->GetVarText("$EXENAME$"), "written through the old cell");
+    EXPECT_EQ(s->GetVarText("$EXENAME$"), engine.systemVariables().GetPtr("$EXENAME$").cell->text);
+    engine.PopScope();
+}
+
+// A variable keeps the number its text reads as; whoever changes the text in the cell (a host
+// writing through a by-reference argument, text over raw characters) is read anew.
+TEST_F(DataModel, VariablesReadAsNumbersFollowTheirText)
+{
+    scope().SetVar("$N", "5");
+    EXPECT_EQ(EvaluateNumber("$N+1"), 6);
+    scope().GetVariable("$N")->text = "41";
+    EXPECT_EQ(EvaluateNumber("$N+1"), 42);
+    QChar digits[] = {u'1', u'2'};
+    scope().GetVariable("$N")->text = QString::fromRawData(digits, 2);
+    EXPECT_EQ(EvaluateNumber("$N+1"), 13);
+    digits[0] = u'3';
+    EXPECT_EQ(EvaluateNumber("$N+1"), 33);
+    scope().GetVariable("$N")->text = "x";
+    EXPECT_EQ(errorOf([] { EvaluateNumber("$N+1"); }), "'x' is not a valid floating point value");
 }
 
 TEST_F(DataModel, ClearDefinesSystemVariablesAgainAndLetsGoOfArrays)

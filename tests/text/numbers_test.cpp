@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
 
 using namespace vrl;
 
@@ -71,5 +75,47 @@ TEST(Numbers, StrToFloatWithDotOnly)
         FAIL();
     } catch (const EConvertError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("'x1' is not a valid floating point value"));
+    }
+}
+
+TEST(Numbers, IntegerTextAndPlainIntegers)
+{
+    for (const int64_t v : {int64_t(0), int64_t(7), int64_t(-7), int64_t(1234567890123), INT64_MAX, INT64_MIN})
+        EXPECT_EQ(integerText(v), QString::number(v)) << v;
+    struct Case {
+        const char *text;
+        std::optional<double> value;
+    } cases[] = {
+        {"0", 0}, {"42", 42}, {"-42", -42}, {"+7", 7}, {"999999999999999", 999999999999999.0},
+        {"1000000000000000", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt}, {" 1", std::nullopt},
+        {"1.5", std::nullopt}, {"1e3", std::nullopt}, {"1,5", std::nullopt}, {"٣", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(plainInteger(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+// Whole numbers and short decimals take a quicker road through both conversions; seeded
+// random texts and values must come out exactly as the C library converts them.
+TEST(Numbers, QuickConversionsAgreeWithTheCLibrary)
+{
+    std::mt19937_64 random(20240521);
+    for (int n = 0; n < 20000; ++n) {
+        const int digits = 1 + int(random() % 15);
+        std::string text = random() % 3 == 0 ? "-" : "";
+        const int point = int(random() % size_t(digits + 2)) - 1;   // -1: no point
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                text += '.';
+            text += char('0' + random() % 10);
+        }
+        SCOPED_TRACE(text);
+        const auto parsed = tryStrToFloat(QString::fromStdString(text));
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_EQ(*parsed, std::strtod(text.c_str(), nullptr));
+
+        const double whole = std::trunc(double(int64_t(random() % 2000000000000000ULL) - 1000000000000000LL));
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.0f", whole);
+        EXPECT_EQ(floatToStr(whole), whole == 0 ? QStringLiteral("0") : QString::fromLatin1(expected));
     }
 }

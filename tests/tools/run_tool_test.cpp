@@ -70,3 +70,21 @@ TEST(RunTool, FailsOnlyWhenTheFileCannotBeRead)
 
     EXPECT_EQ(runScript({}).exitCode, 2);
 }
+
+// --repeat runs the compiled script again and again as clicks run an event script: each run
+// has a scope of its own, so a STATIC name counts the runs while a plain one starts afresh.
+TEST(RunTool, RepeatRunsTheScriptAsClicksWouldWithAScopeEachTime)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString path = temp.filePath(QStringLiteral("click.vrl"));
+    vrl::writeFileAtomically(path, QByteArray("STATIC $CLICKS\r\n$CLICKS = $CLICKS + 1\r\nINT $LOCAL\r\n$LOCAL = $LOCAL + 1\r\n"
+                                              "IF($CLICKS > 1){ MESSAGE(\"again \" . $CLICKS . \" \" . $LOCAL) } ELSE { MESSAGE(\"first\") }\r\n"));
+    const Result result = runScript({QStringLiteral("--repeat"), QStringLiteral("3"), path});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out.toStdString(), "first\nagain 2 1\nagain 3 1\n");
+
+    for (const QString &bad : {QStringLiteral("0"), QStringLiteral("x")})
+        EXPECT_EQ(runScript({QStringLiteral("--repeat"), bad, path}).exitCode, 2) << bad.toStdString();
+    EXPECT_EQ(runScript({QStringLiteral("--repeat"), path}).exitCode, 2);
+}

@@ -11,6 +11,7 @@
 #include "text/casefold.h"
 #include "text/exceptions.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace vrl {
@@ -21,6 +22,7 @@ namespace {
 
 const QString kNull = QStringLiteral("null");
 const QString kDef = QStringLiteral("DEF");
+constexpr int kObjectsPerEventFlush = 256;
 
 QString resolveName(FormIoAdapter &io, const QString &name)
 {
@@ -782,6 +784,10 @@ void LoadForm(TForm2 &surface, FormIoAdapter &io, const QString &name, bool load
                 if (type == kOldLabelTypeKey)
                     io.ShowLoadingPanel();
                 createObjectByType(surface, io, store, section, type);
+                // Every new control posts its polish and layout requests; Qt searches the whole
+                // queue for each one it may merge, so a large form hands them out as it goes.
+                if (i % kObjectsPerEventFlush == 0)
+                    QCoreApplication::sendPostedEvents();
             }
             readZOrder(surface, store);
         } catch (...) {
