@@ -246,6 +246,16 @@ QWidget *rowSeparator(QWidget *row)
     return line;
 }
 
+// The picture of the button that runs a routine; None when no button does.
+CommandIcon buttonIconOf(void (MainCommands::*run)())
+{
+    if (run)
+        for (const MainCommand &row : kCommands)
+            if (row.kind == CommandKind::Button && row.run == run && row.icon != CommandIcon::None)
+                return row.icon;
+    return CommandIcon::None;
+}
+
 // The caption of an item without its hot-key part.
 QString captionOf(const QAction *a)
 {
@@ -325,6 +335,9 @@ void MainCommands::build()
             auto *a = new QAction(caption, m_main);
             a->setObjectName(name);
             a->setCheckable(row.checkable);
+            // A menu item or action shows the picture of the button that runs the same routine.
+            if (const CommandIcon icon = buttonIconOf(row.run); icon != CommandIcon::None)
+                a->setIcon(commandIcon(icon));
             if (*row.hint)
                 a->setToolTip(QString::fromUtf8(row.hint));
             if (*row.shortcut) {

@@ -170,6 +170,11 @@ TEST_F(MainCommandsTest, TheTableMakesEveryControlInItsPlace)
             if (*c.shortcut) {
                 EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(c.shortcut), QKeySequence::PortableText));
             }
+            // It shows the picture of the button that runs the same routine.
+            bool buttonWithPicture = false;
+            for (const MainCommand &b : mainCommands())
+                buttonWithPicture |= b.kind == CommandKind::Button && b.run == c.run && b.icon != CommandIcon::None;
+            EXPECT_EQ(!a->icon().isNull(), buttonWithPicture);
             if (c.place && qstrcmp(c.place, "MenuBar") == 0) {
                 EXPECT_TRUE(Form1->menuBar()->actions().contains(a));
             } else if (c.place) {
@@ -679,7 +684,7 @@ TEST_F(MainCommandsTest, ScreenshotsOfTheWindowWithEachMenuOpen)
     make(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"))->move(240, 200);
     make(QStringLiteral("TVLNLabel"), QStringLiteral("Label_1"))->move(240, 250);
     QApplication::processEvents();
-    const QString dir = QStringLiteral(VRL_BUILD_DIR "/screenshots/designer/");
+    const QString dir = QStringLiteral(VRL_BUILD_DIR "/screenshots/maincommands/");
     QDir().mkpath(dir);
     QStringList saved;
     for (QAction *top : Form1->menuBar()->actions()) {
@@ -711,7 +716,7 @@ TEST_F(MainCommandsTest, ScreenshotsOfTheWindowWithEachMenuOpen)
         popup->close();
     }
     EXPECT_EQ(saved.size(), 8);
-    saveScreenshot(Form1, QStringLiteral("mainwindow-1280.png"));
+    EXPECT_TRUE(Form1->grab().save(dir + QStringLiteral("mainwindow-1280.png")));
 }
 
 } // namespace
