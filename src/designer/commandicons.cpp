@@ -1,10 +1,15 @@
 #include "designer/commandicons.h"
 
+#include "common/lazyicon.h"
+
 #include <QApplication>
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QStyle>
+#include <QStyleOption>
 
 #include <cmath>
 #include <functional>
@@ -20,27 +25,62 @@ const QColor kRed(0xC6, 0x28, 0x28);
 const QColor kGreen(0x2E, 0x7D, 0x32);
 const QColor kPaper(Qt::white);
 
-// The picture at the sizes a tool button asks for, drawn on a 16-unit square.
-QIcon drawnIcon(const std::function<void(QPainter &)> &draw)
-{
-    QIcon icon;
-    for (const int size : {16, 24, 32}) {
-        QPixmap pixmap(size, size);
+// A picture drawn on a 16-unit square when a size of it is first shown, not before: start-up
+// makes every button and menu item, most of which are never painted at every size.
+class DrawnIconEngine : public QIconEngine {
+public:
+    explicit DrawnIconEngine(std::function<void(QPainter &)> draw) : m_draw(std::move(draw)) {}
+
+    QIconEngine *clone() const override { return new DrawnIconEngine(*this); }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = std::max(1, std::min(size.width(), size.height()));
+        const bool disabled = mode == QIcon::Disabled;
+        const int key = side * 2 + (disabled ? 1 : 0);
+        if (const auto it = m_drawn.constFind(key); it != m_drawn.cend())
+            return *it;
+        QPixmap pixmap(side, side);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
-        p.scale(size / 16.0, size / 16.0);
-        draw(p);
+        p.scale(side / 16.0, side / 16.0);
+        m_draw(p);
         p.end();
-        icon.addPixmap(pixmap);
+        if (disabled) {
+            QStyleOption option;
+            pixmap = QApplication::style()->generatedIconPixmap(QIcon::Disabled, pixmap, &option);
+        }
+        m_drawn.insert(key, pixmap);
+        return pixmap;
     }
-    return icon;
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size() * painter->device()->devicePixelRatio(), mode, state));
+    }
+
+private:
+    std::function<void(QPainter &)> m_draw;
+    QHash<int, QPixmap> m_drawn;   // by side * 2 + disabled
+};
+
+QIcon drawnIcon(std::function<void(QPainter &)> draw)
+{
+    return QIcon(new DrawnIconEngine(std::move(draw)));
 }
 
 QIcon standardIcon(QStyle::StandardPixmap pixmap)
 {
-    return QApplication::style()->standardIcon(pixmap);
+    // The style reads its pictures from files: only when the picture is first shown.
+    return lazyIcon([pixmap] { return QApplication::style()->standardIcon(pixmap); });
 }
 
 void sheet(QPainter &p, const QRectF &r)
@@ -267,9 +307,8 @@ QIcon drawn(CommandIcon icon)
     }
 }
 
-} // namespace
-
-QIcon commandIcon(CommandIcon icon)
+// The picture of a command, made anew.
+QIcon makeIcon(CommandIcon icon)
 {
     switch (icon) {
     case CommandIcon::None:
@@ -289,6 +328,17 @@ QIcon commandIcon(CommandIcon icon)
     default:
         return drawn(icon);
     }
+}
+
+} // namespace
+
+QIcon commandIcon(CommandIcon icon)
+{
+    // One icon per command, shared by its button and its menu items.
+    static QHash<CommandIcon, QIcon> made;
+    if (const auto it = made.constFind(icon); it != made.cend())
+        return *it;
+    return made.insert(icon, makeIcon(icon)).value();
 }
 
 } // namespace vrl
