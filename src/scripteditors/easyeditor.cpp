@@ -120,7 +120,7 @@ QIcon TEasyEditor::iconOfControl(const EasyControl &control) const
     // No section of its own: the dialog's picture, or the default one.
     CatalogueSection own;
     own.form = form;
-    return QIcon(QPixmap::fromImage(LoadCatalogueIcon(own, kIconSize, folders)));
+    return lazyIcon([own, folders] { return QIcon(QPixmap::fromImage(LoadCatalogueIcon(own, kIconSize, folders))); });
 }
 
 void TEasyEditor::buildPages()
