@@ -127,7 +127,7 @@ constexpr MainCommand kCommands[] = {
     {"N83", K::Item, "Settings1", "Настройки компиляции", "", "", I::None, "window Form6 (modeless)", &M::CompileSettings},
     {"N85", K::Item, "Settings1", "Настройки проекта", "", "", I::None, "window InfoFile", &M::ProjectSettings},
     {"N86", K::Item, "Settings1", "Настройки окна", "", "", I::None, "window FORM_PROP", &M::WindowSettings},
-    {"N11", K::Item, "Settings1", "Мастер скинов", "", "", I::None, "window SkinMaster", &M::SkinsFromMenu},
+    {"N11", K::Item, "Settings1", "Мастер скинов", "", "", I::Skins, "window SkinMaster", &M::SkinsFromMenu},
     {"", K::Separator, "Settings1", "", "", "", I::None, "", nullptr},
     {"N88", K::Item, "Settings1", "Пакеты расширений", "", "", I::None, "window scriptPak", &M::ScriptPackages},
     {"", K::Separator, "Settings1", "", "", "", I::None, "", nullptr},
@@ -335,8 +335,10 @@ void MainCommands::build()
             auto *a = new QAction(caption, m_main);
             a->setObjectName(name);
             a->setCheckable(row.checkable);
-            // A menu item or action shows the picture of the button that runs the same routine.
-            if (const CommandIcon icon = buttonIconOf(row.run); icon != CommandIcon::None)
+            // A menu item or action shows its own picture, else that of the button that runs
+            // the same routine.
+            if (const CommandIcon icon = row.icon != CommandIcon::None ? row.icon : buttonIconOf(row.run);
+                icon != CommandIcon::None)
                 a->setIcon(commandIcon(icon));
             if (*row.hint)
                 a->setToolTip(QString::fromUtf8(row.hint));

@@ -170,11 +170,11 @@ TEST_F(MainCommandsTest, TheTableMakesEveryControlInItsPlace)
             if (*c.shortcut) {
                 EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(c.shortcut), QKeySequence::PortableText));
             }
-            // It shows the picture of the button that runs the same routine.
-            bool buttonWithPicture = false;
+            // It shows its own picture, or that of the button that runs the same routine.
+            bool withPicture = c.icon != CommandIcon::None;
             for (const MainCommand &b : mainCommands())
-                buttonWithPicture |= b.kind == CommandKind::Button && b.run == c.run && b.icon != CommandIcon::None;
-            EXPECT_EQ(!a->icon().isNull(), buttonWithPicture);
+                withPicture |= b.kind == CommandKind::Button && b.run == c.run && b.icon != CommandIcon::None;
+            EXPECT_EQ(!a->icon().isNull(), withPicture);
             if (c.place && qstrcmp(c.place, "MenuBar") == 0) {
                 EXPECT_TRUE(Form1->menuBar()->actions().contains(a));
             } else if (c.place) {
