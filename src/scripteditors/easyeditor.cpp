@@ -149,7 +149,8 @@ void TEasyEditor::buildPages()
         button->setAutoRaise(true);
         button->setFixedSize(kButtonSize, kButtonSize);
         button->setIconSize(QSize(kIconSize, kIconSize));
-        button->setIcon(iconOfControl(control));
+        // Finding the section of each of the pages' commands is left until the page is shown.
+        button->setIcon(lazyIcon([this, control] { return iconOfControl(control); }));
         button->setToolTip(text(control.hint));
         if (control.action == EasyAction::FixedLine)
             button->setProperty("HelpKeyword", text(control.text));
