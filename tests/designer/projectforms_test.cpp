@@ -43,7 +43,9 @@ protected:
     }
     QAction *popupItem(const char *name) const
     {
-        return Form1->FormsPopur->findChild<QAction *>(QLatin1String(name));
+        QAction *a = Form1->findChild<QAction *>(QLatin1String(name));
+        EXPECT_TRUE(a && Form1->FormsPopur->actions().contains(a)) << name;
+        return a;
     }
     // Types a name into the form name field and presses the new-form button.
     void newForm(const QString &name)
@@ -295,18 +297,18 @@ TEST_F(ProjectFormsTest, RevertDropsWhatTheStoresDoNotHold)
     placeButton(QStringLiteral("Button_1"), QPoint(16, 16));
     auto *b = qobject_cast<QWidget *>(surface->FindComponent(QStringLiteral("Button_1")));
     b->move(200, 120);   // not saved into the stores
-    forms->N44->trigger();
+    Form1->findChild<QAction *>(QStringLiteral("N44"))->trigger();
     b = qobject_cast<QWidget *>(surface->FindComponent(QStringLiteral("Button_1")));
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->pos(), QPoint(16, 16));
     EXPECT_FALSE(Form1->Panel5->isVisible());
-    EXPECT_EQ(forms->N44->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(Form1->findChild<QAction *>(QStringLiteral("N44"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
 
     // Showing the form list saves the surface into the stores: revert keeps the move then.
     b->move(200, 120);
     button("SpeedButton34")->click();
     EXPECT_EQ(Form1->FrontPanel(), Form1->p_Forms);
-    forms->N44->trigger();
+    Form1->findChild<QAction *>(QStringLiteral("N44"))->trigger();
     EXPECT_EQ(qobject_cast<QWidget *>(surface->FindComponent(QStringLiteral("Button_1")))->pos(), QPoint(200, 120));
 }
 
