@@ -1,7 +1,10 @@
 #include "common/lazyicon.h"
 
+#include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QWidget>
 
 #include <memory>
 
@@ -11,11 +14,16 @@ namespace {
 
 class LazyIconEngine : public QIconEngine {
 public:
-    explicit LazyIconEngine(std::function<QIcon()> make) : m_state(std::make_shared<State>(State{std::move(make), {}})) {}
+    LazyIconEngine(std::function<QIcon()> make, bool knownToExist)
+        : m_state(std::make_shared<State>(State{std::move(make), {}})), m_knownToExist(knownToExist)
+    {
+    }
 
     QIconEngine *clone() const override { return new LazyIconEngine(*this); }
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
+        if (m_knownToExist && m_state->make)
+            return size;
         return icon().actualSize(size, mode, state);
     }
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
@@ -30,7 +38,7 @@ public:
     {
         return icon().availableSizes(mode, state);
     }
-    bool isNull() override { return icon().isNull(); }
+    bool isNull() override { return m_knownToExist && m_state->make ? false : icon().isNull(); }
 
 private:
     struct State {
@@ -48,13 +56,37 @@ private:
     }
 
     std::shared_ptr<State> m_state;
+    bool m_knownToExist;
+};
+
+class DeferredIconStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption *option, const QWidget *widget) const override
+    {
+        // A widget only tells the writing direction; any other case is asked at once.
+        if (option || (widget && widget->layoutDirection() != QGuiApplication::layoutDirection()))
+            return QProxyStyle::standardIcon(pixmap, option, widget);
+        return paintTimeIcon([this, pixmap] { return QProxyStyle::standardIcon(pixmap, nullptr, nullptr); });
+    }
 };
 
 } // namespace
 
 QIcon lazyIcon(std::function<QIcon()> make)
 {
-    return QIcon(new LazyIconEngine(std::move(make)));
+    return QIcon(new LazyIconEngine(std::move(make), false));
+}
+
+QIcon paintTimeIcon(std::function<QIcon()> make)
+{
+    return QIcon(new LazyIconEngine(std::move(make), true));
+}
+
+void deferStandardIcons()
+{
+    QApplication::setStyle(new DeferredIconStyle(QApplication::style()->name()));
 }
 
 } // namespace vrl

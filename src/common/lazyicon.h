@@ -11,4 +11,13 @@ namespace vrl {
 // The icon `make` returns, made at its first use (once; copies share it).
 QIcon lazyIcon(std::function<QIcon()> make);
 
+// The same for a picture known to exist at every size asked for (the style's own pictures): laying
+// out a button or menu item asks only whether there is a picture and how big it is, so making it
+// waits until it is painted.
+QIcon paintTimeIcon(std::function<QIcon()> make);
+
+// Wraps the application's style so that its standard pictures are made when painted: Qt's own
+// widgets (the menu bar's extension button, message boxes) ask for them when built.
+void deferStandardIcons();
+
 } // namespace vrl

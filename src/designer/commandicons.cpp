@@ -1,7 +1,5 @@
 #include "designer/commandicons.h"
 
-#include "common/lazyicon.h"
-
 #include <QApplication>
 #include <QHash>
 #include <QIconEngine>
@@ -77,12 +75,6 @@ QIcon drawnIcon(std::function<void(QPainter &)> draw)
     return QIcon(new DrawnIconEngine(std::move(draw)));
 }
 
-QIcon standardIcon(QStyle::StandardPixmap pixmap)
-{
-    // The style reads its pictures from files: only when the picture is first shown.
-    return lazyIcon([pixmap] { return QApplication::style()->standardIcon(pixmap); });
-}
-
 void sheet(QPainter &p, const QRectF &r)
 {
     p.setPen(QPen(kInk, 1.2));
@@ -138,6 +130,60 @@ QIcon drawn(CommandIcon icon)
             p.setPen(QPen(kGreen, 2.2, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(8, 0.8), QPointF(8, 6.5));
             p.drawLine(QPointF(5.2, 3.7), QPointF(10.8, 3.7));
+        });
+    case CommandIcon::NewProject:
+        return drawnIcon([](QPainter &p) {
+            // A blank sheet with its corner folded.
+            p.setPen(QPen(kInk, 1.2));
+            p.setBrush(kPaper);
+            p.drawPolygon(QPolygonF({QPointF(3.5, 1.5), QPointF(9.5, 1.5), QPointF(12.5, 4.5), QPointF(12.5, 14.5),
+                                     QPointF(3.5, 14.5)}));
+            p.drawPolyline(QPolygonF({QPointF(9.5, 1.5), QPointF(9.5, 4.5), QPointF(12.5, 4.5)}));
+        });
+    case CommandIcon::Open:
+        return drawnIcon([](QPainter &p) {
+            // An open folder.
+            p.setPen(QPen(QColor(0x8D, 0x6E, 0x00), 1));
+            p.setBrush(QColor(0xFF, 0xCA, 0x28));
+            p.drawPolygon(QPolygonF({QPointF(1.5, 3.5), QPointF(6, 3.5), QPointF(7.5, 5), QPointF(13.5, 5),
+                                     QPointF(13.5, 13.5), QPointF(1.5, 13.5)}));
+            p.setBrush(QColor(0xFF, 0xE0, 0x82));
+            p.drawPolygon(QPolygonF({QPointF(3.5, 7.5), QPointF(15.5, 7.5), QPointF(13.5, 13.5), QPointF(1.5, 13.5)}));
+        });
+    case CommandIcon::Save:
+        return drawnIcon([](QPainter &p) {
+            // A floppy disk.
+            p.setPen(QPen(kInk, 1));
+            p.setBrush(kBlue);
+            p.drawRect(QRectF(1.5, 1.5, 13, 13));
+            p.setBrush(kPaper);
+            p.drawRect(QRectF(4, 1.5, 8, 5));
+            p.setBrush(QColor(0xCF, 0xD8, 0xDC));
+            p.drawRect(QRectF(3.5, 9, 9, 5.5));
+        });
+    case CommandIcon::CompileRun:
+        return drawnIcon([](QPainter &p) {
+            // Play: build and start.
+            p.setPen(QPen(kGreen.darker(130), 1));
+            p.setBrush(kGreen);
+            p.drawPolygon(QPolygonF({QPointF(4, 2), QPointF(14, 8), QPointF(4, 14)}));
+        });
+    case CommandIcon::StopProgram:
+        return drawnIcon([](QPainter &p) {
+            p.setPen(QPen(kRed.darker(130), 1));
+            p.setBrush(kRed);
+            p.drawRect(QRectF(3.5, 3.5, 9, 9));
+        });
+    case CommandIcon::FormList:
+        return drawnIcon([](QPainter &p) {
+            // A list of lines with bullets.
+            for (const double y : {3.5, 8.0, 12.5}) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(kBlue);
+                p.drawRect(QRectF(1.5, y - 1.2, 2.4, 2.4));
+                p.setPen(QPen(kInk, 1.4));
+                p.drawLine(QPointF(6, y), QPointF(14.5, y));
+            }
         });
     case CommandIcon::SaveTemplate:
         return drawnIcon([](QPainter &p) {
@@ -313,18 +359,6 @@ QIcon makeIcon(CommandIcon icon)
     switch (icon) {
     case CommandIcon::None:
         return {};
-    case CommandIcon::NewProject:
-        return standardIcon(QStyle::SP_FileIcon);
-    case CommandIcon::Open:
-        return standardIcon(QStyle::SP_DialogOpenButton);
-    case CommandIcon::Save:
-        return standardIcon(QStyle::SP_DialogSaveButton);
-    case CommandIcon::CompileRun:
-        return standardIcon(QStyle::SP_MediaPlay);
-    case CommandIcon::StopProgram:
-        return standardIcon(QStyle::SP_MediaStop);
-    case CommandIcon::FormList:
-        return standardIcon(QStyle::SP_FileDialogListView);
     default:
         return drawn(icon);
     }

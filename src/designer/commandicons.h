@@ -1,8 +1,8 @@
 #pragma once
 // The pictures of the main window's command buttons (tool bar, object palette, name strip).
-// Where the desktop's icon theme has a fitting picture the style supplies it (Qt's own
-// pictures when there is no theme); the others are drawn here, so that they look the same
-// with or without a theme. The buttons keep their captions as texts and show them as tips.
+// All are drawn here, so that they look the same with or without a desktop icon theme and cost
+// nothing until a button is painted. The buttons keep their captions as texts and show them as
+// tips.
 #include <QIcon>
 
 namespace vrl {

@@ -201,16 +201,20 @@ TEST_F(NewProjectTest, ProjectInTheFolderAndTheOpenProjectAreAskedAboutFirst)
         Form5->BitBtn1Click();
         ASSERT_EQ(messages.size(), c.questions) << messages.join(u'|').toStdString();
         EXPECT_EQ(messages[0], folderQuestion.arg(path(QStringLiteral("old"))));
-        if (c.questions > 1)
+        if (c.questions > 1) {
             EXPECT_EQ(messages[1], saveQuestion);
+        }
         EXPECT_EQ(saves, c.saves);
         EXPECT_EQ(ProjectDir == path(QStringLiteral("old/")), c.created);
-        for (const QString &file : c.files)
-            if (file != QLatin1String("Project.vlnpr"))
+        for (const QString &file : c.files) {
+            if (file != QLatin1String("Project.vlnpr")) {
                 EXPECT_EQ(exists(QStringLiteral("old/") + file), !c.created) << file.toStdString();
+            }
+        }
         EXPECT_EQ(exists(QStringLiteral("old/MainForm.vnf")), c.created);
-        if (c.files.contains(QStringLiteral("Project.vlnpr")))
+        if (c.files.contains(QStringLiteral("Project.vlnpr"))) {
             EXPECT_EQ(read(QStringLiteral("old/Project.vlnpr")) == "MainForm\r\n", c.created);
+        }
     }
 
     // An empty folder: only the open project is asked about.
