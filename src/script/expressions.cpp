@@ -485,19 +485,18 @@ void replaceEvery(QString &text, const QString &from, const QString &to)
     text = out;
 }
 
-void substitute(QString &text, bool fold)
+// Replaces the calls of `text` one by one, the last first; `done` of them were replaced already
+// in `original`, the text as it was written.
+void substitute(QString &text, bool fold, const QString &original, int done)
 {
-    const QString original = text;
-    for (int n = 0;; ++n) {
+    for (int n = done;; ++n) {
         const QString call = FindLastCall(text, fold);
         if (call.isEmpty())
             return;
         if (n >= MaxCallSubstitutions)
             throw Exception(QStringLiteral("Function calls in `") + original
                             + QStringLiteral("` keep producing new calls"));
-        QString result = EvaluateFunction(call.startsWith(u'#') ? call : u'#' + call);
-        if (!IsNumberText(result) && result != QStringLiteral("TRUE") && result != QStringLiteral("FALSE"))
-            result = u'\'' + result + u'\'';
+        const QString result = SubstitutedResult(EvaluateFunction(call.startsWith(u'#') ? call : u'#' + call));
         if (fold)
             text.replace(call, result, Qt::CaseInsensitive);
         else
@@ -648,14 +647,43 @@ double EvaluateArithmetic(const QString &expression)
     return formOf<ArithmeticForm>(expression)->run();
 }
 
+QString SubstitutedResult(QString result)
+{
+    if (!IsNumberText(result) && result != QStringLiteral("TRUE") && result != QStringLiteral("FALSE"))
+        result = u'\'' + result + u'\'';
+    return result;
+}
+
 void SubstituteCalls(QString &text)
 {
-    substitute(text, false);
+    const QString original = text;
+    substitute(text, false, original, 0);
+}
+
+void SubstituteCallsAfterWholeCall(QString &text, const QString &original)
+{
+    substitute(text, false, original, 1);
 }
 
 void SubstituteCallsFolded(QString &text)
 {
-    substitute(text, true);
+    const QString original = text;
+    substitute(text, true, original, 0);
+}
+
+bool IsWholeCall(const QString &text)
+{
+    qsizetype openers = 0;
+    for (qsizetype i = text.size() - 1; i > 0; --i)
+        if (text.at(i) == u'(' && isCallNameChar(text.at(i - 1)))
+            ++openers;
+    if (openers != 1)
+        return false;
+    try {
+        return FindLastCall(text, false) == text;
+    } catch (const Exception &) {
+        return false;   // never balanced: the search raises when the text runs
+    }
 }
 
 BooleanForm BooleanForm::parse(const QString &condition)

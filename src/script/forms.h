@@ -27,6 +27,7 @@ struct StringForm {
     QString text;
     QString raw;           // Raw: the text after its mark
     bool hasCall = false;  // Evaluated: calls are substituted first, the rest read afterwards
+    QString wholeCall;     // hasCall, the text being one call: that call as it is evaluated
     std::vector<std::shared_ptr<const ValueForm>> pieces;   // Evaluated without calls
     qsizetype weight = 0;  // characters held, parts included
 

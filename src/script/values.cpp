@@ -38,6 +38,27 @@ bool isWordChar(QChar c)
 
 } // namespace
 
+bool isPlainNumber(const QString &text)
+{
+    const QChar *p = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = n > 0 && p[0] == u'-' ? 1 : 0;
+    const auto digits = [&] {
+        const qsizetype start = i;
+        while (i < n && p[i] >= u'0' && p[i] <= u'9')
+            ++i;
+        return i > start;
+    };
+    if (!digits())
+        return false;
+    if (i < n && p[i] == u'.') {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    return i == n;
+}
+
 bool IsDecimalNumber(const QString &text)
 {
     qsizetype i = 0;
@@ -115,6 +136,10 @@ StringForm StringForm::parse(const QString &text)
     }
     f.kind = Kind::Evaluated;
     f.hasCall = containsCall(text);
+    if (f.hasCall && IsWholeCall(text)) {
+        f.wholeCall = text.startsWith(u'#') ? text : u'#' + text;
+        f.weight += f.wholeCall.size();
+    }
     if (!f.hasCall) {
         for (const QString &piece : concatenationPieces(text)) {
             f.pieces.push_back(parsed<ValueForm>(piece));
@@ -137,8 +162,19 @@ QString StringForm::run(std::optional<double> *number) const
         throw Exception(QStringLiteral("Expression `") + text + QStringLiteral("` not correct"));
     });
     if (hasCall) {
-        QString t = text;
-        SubstituteCalls(t);
+        QString t;
+        if (!wholeCall.isEmpty() && e.parseCaches.enabled) {
+            // The search would find the whole text: the value replaces it.
+            t = EvaluateFunction(wholeCall);
+            if (isPlainNumber(t))
+                return t;   // put back as it is, no call in it, its own value
+            t = SubstitutedResult(t);
+            if (containsCall(t))
+                SubstituteCallsAfterWholeCall(t, text);
+        } else {
+            t = text;
+            SubstituteCalls(t);
+        }
         // A call's number result alone is its own value.
         return IsDecimalNumber(t) ? t : EvaluateConcatenation(t);
     }
@@ -320,7 +356,7 @@ QString arrayElement(const ValueForm &f)
     return array->GetItem(f.key->run());
 }
 
-QString valueOfName(const ValueForm &f)
+QString valueOfName(const ValueForm &f, std::optional<double> *number = nullptr)
 {
     ScriptEngine &e = engine();
     switch (f.nameKind) {
@@ -332,7 +368,7 @@ QString valueOfName(const ValueForm &f)
         return position >= 1 && position <= value.size() ? QString(value.at(position - 1)) : QString();
     }
     case ValueForm::NameKind::Plain:
-        return e.currentScope()->GetVarText(f.name);
+        return e.currentScope()->GetVarText(f.name, number);
     case ValueForm::NameKind::Property:
         break;
     }
@@ -372,7 +408,7 @@ QString ValueForm::run(bool expressions, bool callFlag, std::optional<double> *n
     }
     if (dollar) {
         const char16_t tag = engine().currentScope()->GetType(arrayTest);
-        return tag == TagArray || tag == TagFuncArray ? arrayElement(*this) : valueOfName(*this);
+        return tag == TagArray || tag == TagFuncArray ? arrayElement(*this) : valueOfName(*this, number);
     }
     if (hex)
         return hexValue ? *hexValue : QString::number(strToInt(u'$' + text.mid(2)));
