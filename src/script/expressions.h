@@ -24,11 +24,6 @@ void SubstituteCalls(QString &text);
 void SubstituteCallsFolded(QString &text);
 // A call's value as substitution puts it into the text: quoted unless a number or truth value.
 QString SubstitutedResult(QString result);
-// Whether the text is one call and nothing else, with no call in its arguments: substitution
-// then begins with the whole text replaced by the call's value.
-bool IsWholeCall(const QString &text);
-// SubstituteCalls of `text`, the value that replaced the whole call `original`.
-void SubstituteCallsAfterWholeCall(QString &text, const QString &original);
 bool EvaluateBoolean(const QString &condition);
 
 // The call finder: the last call of the text ("NAME(...)"), empty when there is none.

@@ -136,9 +136,10 @@ StringForm StringForm::parse(const QString &text)
     }
     f.kind = Kind::Evaluated;
     f.hasCall = containsCall(text);
-    if (f.hasCall && IsWholeCall(text)) {
-        f.wholeCall = text.startsWith(u'#') ? text : u'#' + text;
-        f.weight += f.wholeCall.size();
+    if (f.hasCall) {
+        f.calls = CallPlan::read(text);
+        if (f.calls)
+            f.weight += f.calls->weight;
     }
     if (!f.hasCall) {
         for (const QString &piece : concatenationPieces(text)) {
@@ -163,14 +164,8 @@ QString StringForm::run(std::optional<double> *number) const
     });
     if (hasCall) {
         QString t;
-        if (!wholeCall.isEmpty() && e.parseCaches.enabled) {
-            // The search would find the whole text: the value replaces it.
-            t = EvaluateFunction(wholeCall);
-            if (isPlainNumber(t))
-                return t;   // put back as it is, no call in it, its own value
-            t = SubstitutedResult(t);
-            if (containsCall(t))
-                SubstituteCallsAfterWholeCall(t, text);
+        if (calls && e.parseCaches.enabled) {
+            t = calls->run(text);
         } else {
             t = text;
             SubstituteCalls(t);
