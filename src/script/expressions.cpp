@@ -686,6 +686,8 @@ qsizetype openersIn(const QString &text)
 // The text with the values in place of their marks.
 QString withValues(const QString &text, const QString *values)
 {
+    if (text.size() == 1 && isValueMark(text.front()))
+        return values[text.front().unicode() - CallPlan::ValueMark];   // the whole text was one call
     QString out;
     out.reserve(text.size() + 16);
     qsizetype done = 0;

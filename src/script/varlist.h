@@ -160,13 +160,12 @@ public:
 
     // A stamp for a layout of slots (see shareLayout), differing from every other stamp.
     static uint64_t newLayoutStamp();
+
+private:
     // Tells the scope that its first `count` slots hold the names that every scope told the
     // same stamp holds there, in the same order (the system variables, then the parameters of
     // one user function): the slots names were found at stay valid from scope to scope.
     void shareLayout(uint64_t layout, int count);
-    int systemVariableCount() const { return m_systemCount; }
-
-private:
     int slotFor(const QString &name);   // creates the slot when missing
     int slotFor(const NameRef &name);
     int slotFor(const QString &name, uint32_t hash);
