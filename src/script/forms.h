@@ -38,6 +38,16 @@ struct CallPlan {
     QString run(const QString &original) const;
 };
 
+// EvaluateConcatenation's reading of a text: cut at its concatenation codes, each piece a value.
+struct ConcatenationForm {
+    std::vector<std::shared_ptr<const ValueForm>> pieces;
+    qsizetype weight = 0;   // characters held, parts included
+
+    static ConcatenationForm parse(const QString &text);
+    // The pieces' values one after the other; `number` as StringForm::run gives it.
+    QString run(std::optional<double> *number = nullptr) const;
+};
+
 // EvaluateToString's reading of a text.
 struct StringForm {
     enum class Kind { Empty, Raw, Interpolated, Evaluated };
@@ -46,7 +56,7 @@ struct StringForm {
     QString raw;           // Raw: the text after its mark
     bool hasCall = false;  // Evaluated: calls are substituted first, the rest read afterwards
     std::shared_ptr<const CallPlan> calls;   // hasCall: how the calls go in, when that is known
-    std::vector<std::shared_ptr<const ValueForm>> pieces;   // Evaluated without calls
+    ConcatenationForm concatenation;   // Evaluated without calls
     qsizetype weight = 0;  // characters held, parts included
 
     static StringForm parse(const QString &text);

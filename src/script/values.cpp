@@ -142,12 +142,30 @@ StringForm StringForm::parse(const QString &text)
             f.weight += f.calls->weight;
     }
     if (!f.hasCall) {
-        for (const QString &piece : concatenationPieces(text)) {
-            f.pieces.push_back(parsed<ValueForm>(piece));
-            f.weight += f.pieces.back()->weight;
-        }
+        f.concatenation = ConcatenationForm::parse(text);
+        f.weight += f.concatenation.weight;
     }
     return f;
+}
+
+ConcatenationForm ConcatenationForm::parse(const QString &text)
+{
+    ConcatenationForm f;
+    for (const QString &piece : concatenationPieces(text)) {
+        f.pieces.push_back(parsed<ValueForm>(piece));
+        f.weight += f.pieces.back()->weight;
+    }
+    return f;
+}
+
+QString ConcatenationForm::run(std::optional<double> *number) const
+{
+    if (pieces.size() == 1)
+        return pieces.front()->run(true, true, number);
+    QString result;
+    for (const auto &piece : pieces)
+        result += piece->run(true, true);
+    return result;
 }
 
 QString StringForm::run(std::optional<double> *number) const
@@ -173,12 +191,7 @@ QString StringForm::run(std::optional<double> *number) const
         // A call's number result alone is its own value.
         return IsDecimalNumber(t) ? t : EvaluateConcatenation(t);
     }
-    if (pieces.size() == 1)
-        return pieces.front()->run(true, true, number);
-    QString result;
-    for (const auto &piece : pieces)
-        result += piece->run(true, true);
-    return result;
+    return concatenation.run(number);
 }
 
 QString EvaluateToString(const QString &text)
@@ -190,10 +203,7 @@ QString EvaluateToString(const QString &text)
 
 QString EvaluateConcatenation(const QString &text)
 {
-    QString result;
-    for (const QString &piece : concatenationPieces(text))
-        result += EvaluateValue(piece, true, true);
-    return result;
+    return formOf<ConcatenationForm>(text)->run();
 }
 
 int ClassifyExpression(const QString &text)
