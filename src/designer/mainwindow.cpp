@@ -33,9 +33,12 @@
 #include "projectfiles/formfile.h"
 #include "projectfiles/projectconfig.h"
 #include "projectfiles/inibox.h"
+#include "scripteditors/advactions.h"
 #include "scripteditors/easyeditor.h"
+#include "scripteditors/minihelp.h"
 #include "scripteditors/objselect.h"
 #include "scripteditors/propobj.h"
+#include "scripteditors/selfiles.h"
 #include "text/casefold.h"
 #include "text/cp1251.h"
 #include "text/exceptions.h"
@@ -714,7 +717,24 @@ void TForm1::SaveSurfaceObjects()
 
 void TForm1::ShowUserActions()
 {
-    // The user-defined actions window joins here.
+    if (d_AdvActions)
+        execModal(*d_AdvActions);
+}
+
+QString TForm1::PickValue()
+{
+    if (!SelFiles)
+        return {};
+    execModal(*SelFiles);
+    return SelFiles->SelectedValue;
+}
+
+void TForm1::ShowHelp(const QString &pageFile)
+{
+    if (!d_MiniHelp)
+        return;
+    d_MiniHelp->Navigate(pageFile);
+    execModal(*d_MiniHelp);
 }
 
 QList<QIcon> TForm1::ResourceIcons()

@@ -160,9 +160,9 @@ public:
     QList<QIcon> ResourceIcons() override;
     QMenu *ResourcePopup() override;
     QString PickPicture() override;
-    QString PickValue() override { return {}; }
+    QString PickValue() override;
     QString PickProperty() override;
-    void ShowHelp(const QString &pageFile) override { (void)pageFile; }
+    void ShowHelp(const QString &pageFile) override;
 
     // The resource-field binding and the creation log every editor window shares.
     TAnyForm &anyForm() { return *m_anyForm; }

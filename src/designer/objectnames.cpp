@@ -57,11 +57,11 @@ bool isValidIdent(const QString &name)
 QString objectNameError(const TForm2 *surface, const QObject *object, const QString &name)
 {
     if (!isValidIdent(name))
-        return QStringLiteral("\"%1\" is not a valid component name").arg(name);
+        return invalidComponentNameMessage(name);
     if (surface) {
         const QObject *other = surface->FindComponent(name);
         if (other && other != object)
-            return QStringLiteral("A component named %1 already exists").arg(name);
+            return duplicateComponentNameMessage(name);
     }
     return {};
 }

@@ -12,8 +12,6 @@ namespace vrl {
 
 class TForm2;
 
-VRL_DECLARE_EXCEPTION(EComponentError, Exception)
-
 // A letter or "_", then letters, digits and "_" (A-Z and a-z only).
 bool isValidIdent(const QString &name);
 // Why `name` cannot name `object` on the surface; "" when it can.

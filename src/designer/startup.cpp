@@ -42,16 +42,21 @@
 #include "platform/paths.h"
 #include "projectfiles/fileinfo.h"
 #include "projectfiles/inibox.h"
+#include "scripteditors/actionbuilder.h"
 #include "scripteditors/actioncatalogue.h"
 #include "scripteditors/actiondialogs.h"
 #include "scripteditors/actionform.h"
+#include "scripteditors/advactions.h"
 #include "scripteditors/codeeditor.h"
 #include "scripteditors/dllmodules.h"
 #include "scripteditors/easyeditor.h"
 #include "scripteditors/fixedactions.h"
+#include "scripteditors/minihelp.h"
 #include "scripteditors/objselect.h"
 #include "scripteditors/propobj.h"
 #include "scripteditors/regactions.h"
+#include "scripteditors/selfiles.h"
+#include "scripteditors/useractions.h"
 #include "text/exceptions.h"
 
 #include <QApplication>
@@ -171,9 +176,53 @@ QWidget *createModuleNavigator()
     return e_DllModuls = new Te_DllModuls(Form1);
 }
 
+// Its creation builds the dialogs of the action definitions. A chosen action goes into the
+// event editor, whose icons the list shows.
+QWidget *createUserActions()
+{
+    d_AdvActions = new Td_AdvActions(Form1);
+    d_AdvActions->appendLine = [](const QString &line) {
+        if (EasyEditor)
+            EasyEditor->InsertCommand(line, false, true, -1);
+    };
+    d_AdvActions->iconSource = [] { return EasyEditor ? EasyEditor->PicList32 : QList<QIcon>(); };
+    return d_AdvActions;
+}
+
+// An installed package replaces the dialogs built from its definitions and rebuilds them.
 QWidget *createPackageInstaller()
 {
-    return d_RegActions = new Td_RegActions(Form1);
+    d_RegActions = new Td_RegActions(Form1);
+    d_RegActions->showActionBuilder = [] {
+        if (d_ActionBuilder)
+            execModal(*d_ActionBuilder);
+    };
+    d_RegActions->releaseActionDialogHook = ReleaseDefinitionDialog;
+    d_RegActions->actionsChangedHook = [] {
+        if (d_AdvActions)
+            d_AdvActions->FormCreate();
+    };
+    return d_RegActions;
+}
+
+QWidget *createActionBuilder()
+{
+    return d_ActionBuilder = new Td_ActionBuilder(Form1);
+}
+
+QWidget *createValuePicker()
+{
+    SelFiles = new TSelFiles(Form1, Form1);
+    SelFiles->showResourceEditor = [] {
+        if (m_ResEdit)
+            execModal(*m_ResEdit);
+    };
+    return SelFiles;
+}
+
+QWidget *createHelpWindow()
+{
+    return d_MiniHelp = new Td_MiniHelp(Form1);
 }
 
 QWidget *createPropertyPicker()
@@ -404,8 +453,8 @@ const QList<StartupStep> &startupSteps()
         window("TRichEditor", createRichEditor),
         window("Td_Excaption", createErrorDialog),
         window("Td_BugReport", createBugReport),
-        form("Td_AdvActions"), window("Td_RegActions", createPackageInstaller), window("Tf_LineCode", actionDialog("f_LineCode")),
-        form("Td_ActionBuilder"), form("TForm7"),
+        window("Td_AdvActions", createUserActions), window("Td_RegActions", createPackageInstaller),
+        window("Tf_LineCode", actionDialog("f_LineCode")), window("Td_ActionBuilder", createActionBuilder), form("TForm7"),
         window("Tf_LoadFile", actionDialog("f_LoadFile")), window("Tf_SaveFile", actionDialog("f_SaveFile")),
         window("TscriptPak", createScriptPackages),
         window("TfmPicView", createPictureViewer),
@@ -420,7 +469,7 @@ const QList<StartupStep> &startupSteps()
         progress(30),
         window("TArchiv_Progress", createArchiveProgress),
         progress(35), progress(40), progress(45), progress(50, "Shell Forms..."), progress(60),
-        form("TSelFiles"),
+        window("TSelFiles", createValuePicker), window("Td_MiniHelp", createHelpWindow),
         progress(70, "Other forms..."),
         window("TForm6", createBuildSettings), window("TSound", createSoundDialog), window("TTemples", createTemplateGallery),
         progress(75),

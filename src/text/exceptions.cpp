@@ -12,4 +12,14 @@ QString invalidFloatMessage(const QString &text)
     return QStringLiteral("'%1' is not a valid floating point value").arg(text);
 }
 
+QString invalidComponentNameMessage(const QString &name)
+{
+    return QStringLiteral("\"%1\" is not a valid component name").arg(name);
+}
+
+QString duplicateComponentNameMessage(const QString &name)
+{
+    return QStringLiteral("A component named %1 already exists").arg(name);
+}
+
 } // namespace vrl

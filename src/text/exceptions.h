@@ -48,6 +48,7 @@ VRL_DECLARE_EXCEPTION(EInOutError, Exception)
 VRL_DECLARE_EXCEPTION(EOSError, Exception)
 VRL_DECLARE_EXCEPTION(EOutOfMemory, Exception)
 VRL_DECLARE_EXCEPTION(EInvalidOperation, Exception)
+VRL_DECLARE_EXCEPTION(EComponentError, Exception)
 
 // The silent exception: it ends what is running and is never shown.
 class EAbort : public Exception {
@@ -60,5 +61,8 @@ public:
 // Messages of the class library's conversions.
 QString invalidIntegerMessage(const QString &text);   // '%s' is not a valid integer value
 QString invalidFloatMessage(const QString &text);     // '%s' is not a valid floating point value
+// Messages of component names.
+QString invalidComponentNameMessage(const QString &name);     // "%s" is not a valid component name
+QString duplicateComponentNameMessage(const QString &name);   // A component named %s already exists
 
 } // namespace vrl

@@ -7,19 +7,27 @@
 //       the same opening (LINE "" for a new command), each named control set as a user sets
 //       it (typed text, an item by its text, TRUE or FALSE, real line breaks in a memo), OK
 //       pressed, and the built line printed
+//   action-def [--magic-quotes 0|1] [--program-dir DIR] FILE [NAME=VALUE ...]
+//       builds the dialog of a user-defined action's definition and prints "form NAME", then
+//       NAME TAB TYPE TAB TEXT per control, then, with the controls set as above and OK
+//       pressed, "line LINE"; a definition without controls prints only "line" and its ADD
+//       Str ("{}" when it has none)
 // Without --program-dir a temporary program folder is used and removed at exit; the project
 // folder is its Project/. Output UTF-8.
 #include "common/runstate.h"
+#include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
 #include "scripteditors/actionform.h"
 #include "scripteditors/fixedactions.h"
+#include "scripteditors/useractions.h"
 #include "text/exceptions.h"
 #include "tools/command.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -143,6 +151,26 @@ QString setAsUser(QWidget *control, const QString &value)
     return {};
 }
 
+// Sets the named controls as a user would; false (after the message) for an unknown control
+// or a value it cannot take.
+bool setControls(vrl::TTActionForm &dialog, const QStringList &assignments)
+{
+    for (const QString &a : assignments) {
+        const QString name = a.section(u'=', 0, 0);
+        QObject *component = dialog.FindComponent(name);
+        if (!component || !vrl::TTActionForm::IsInputControl(component)) {
+            writeErr(QStringLiteral("no control %1 in %2\n").arg(name, dialog.objectName()));
+            return false;
+        }
+        const QString refusal = setAsUser(static_cast<QWidget *>(component), a.section(u'=', 1));
+        if (!refusal.isEmpty()) {
+            writeErr(refusal + u'\n');
+            return false;
+        }
+    }
+    return true;
+}
+
 int usage(const char *text)
 {
     writeErr(QString::fromLatin1(text));
@@ -196,23 +224,73 @@ int runActionLine(const QStringList &args)
         if (!a.contains(u'='))
             return usage(kLineUsage);
     return withDialog(*o, [&assignments](vrl::TTActionForm &dialog) {
-        for (const QString &a : assignments) {
-            const QString name = a.section(u'=', 0, 0);
-            QObject *component = dialog.FindComponent(name);
-            if (!component || !vrl::TTActionForm::IsInputControl(component)) {
-                writeErr(QStringLiteral("no control %1 in %2\n").arg(name, dialog.objectName()));
-                return 2;
-            }
-            const QString refusal = setAsUser(static_cast<QWidget *>(component), a.section(u'=', 1));
-            if (!refusal.isEmpty()) {
-                writeErr(refusal + u'\n');
-                return 2;
-            }
-        }
+        if (!setControls(dialog, assignments))
+            return 2;
         dialog.PressOk();
         writeOut(dialog.CommandText.toUtf8() + '\n');
         return 0;
     });
+}
+
+constexpr const char *kDefUsage =
+    "usage: vrltool action-def [--magic-quotes 0|1] [--program-dir DIR] FILE [NAME=VALUE ...]\n";
+
+int runActionDef(const QStringList &args)
+{
+    const std::optional<Options> o = parseOptions(args);
+    if (!o || o->rest.isEmpty())
+        return usage(kDefUsage);
+    const QString file = QFileInfo(o->rest[0]).absoluteFilePath();
+    const QStringList assignments = o->rest.mid(1);
+    for (const QString &a : assignments)
+        if (!a.contains(u'='))
+            return usage(kDefUsage);
+    std::unique_ptr<QTemporaryDir> temporary;
+    if (!setUpProgramFolder(*o, temporary))
+        return 1;
+    if (!QFileInfo(file).isFile()) {
+        writeErr(vrl::openErrorMessage(file, QStringLiteral("No such file")) + u'\n');
+        return 1;
+    }
+    try {
+        const vrl::ActionDefinition definition = vrl::ReadActionDefinition(file);
+        if (definition.compCount < 1) {
+            const vrl::IniFile ini(file);
+            writeOut(QStringLiteral("line %1\n")
+                         .arg(ini.readString(QStringLiteral("ADD"), QStringLiteral("Str"), QStringLiteral("{}")))
+                         .toUtf8());
+            return 0;
+        }
+        const QString refusal = vrl::DefinitionFormRefusal(definition.form);
+        if (!refusal.isEmpty()) {
+            writeErr(refusal + u'\n');
+            return 1;
+        }
+        std::unique_ptr<vrl::TTActionForm> dialog(vrl::BuildActionForm(file, nullptr));
+        if (!dialog) {
+            writeErr(QStringLiteral("no dialog for %1\n").arg(file));
+            return 1;
+        }
+        QString out = QStringLiteral("form %1\n").arg(dialog->objectName());
+        for (const QPointer<QObject> &c : dialog->Components()) {
+            auto *control = qobject_cast<QWidget *>(c.data());
+            if (!control || vrl::ActionControlType(control).isEmpty())
+                continue;
+            const vrl::ActionComponent component = vrl::ActionComponentOf(control);
+            out += component.name + u'\t' + component.type + u'\t' + vrl::tool::escapeControl(component.text) + u'\n';
+        }
+        writeOut(out.toUtf8());
+        dialog->show();
+        dialog->FormActivate();
+        if (!setControls(*dialog, assignments))
+            return 2;
+        dialog->PressOk();
+        writeOut(QStringLiteral("line %1\n").arg(dialog->CommandText).toUtf8());
+        return 0;
+    } catch (const vrl::Exception &e) {
+        writeErr(e.message() + u'\n');
+        return 1;
+    }
 }
 
 } // namespace
@@ -225,3 +303,7 @@ VRL_TOOL_COMMAND("action-line",
                  "[--magic-quotes 0|1] [--program-dir DIR] FORM LINE [NAME=VALUE ...]  (the line the dialog "
                  "builds on OK after the controls are set)",
                  vrl::tool::AppKind::Gui, runActionLine)
+VRL_TOOL_COMMAND("action-def",
+                 "[--magic-quotes 0|1] [--program-dir DIR] FILE [NAME=VALUE ...]  (the dialog a user-defined "
+                 "action's definition builds: its controls, then the line OK builds)",
+                 vrl::tool::AppKind::Gui, runActionDef)

@@ -38,9 +38,14 @@ TEST(PreBuild, PrepareBuildCodeListReadsTheShippedConstants)
     BuildFixture f;   // its program folder carries data/Temples/Consts.lst
     InstallBuildPrePass(f.programDir);
     ResetBuildConstants();
-    QStringList lines = {"Run(<Prog_Dir>\\setup.exe)", "Image(%Pics%x.png)"};
+    // The message kinds the event editor's message action writes become MESSAGE's numbers.
+    QStringList lines = {"Run(<Prog_Dir>\\setup.exe)", "Image(%Pics%x.png)", "Message(`Hi`,mtInfo)",
+                         "Message(`a`,mtEmpty)", "Message(`b`,MTERROR)", "Message(`c`,mtWarning)",
+                         "Message(`d`,mtConfir)"};
     RunPrepareBuildCodeList(lines);   // as the form-file writer calls it
-    EXPECT_EQ(lines, QStringList({"Run($PROG_DIR$\\setup.exe)", "Image([]$Prog_Dir$\\Data\\Pics\\x.png)"}));
+    EXPECT_EQ(lines, QStringList({"Run($PROG_DIR$\\setup.exe)", "Image([]$Prog_Dir$\\Data\\Pics\\x.png)",
+                                  "Message(`Hi`,1)", "Message(`a`,0)", "Message(`b`,2)", "Message(`c`,3)",
+                                  "Message(`d`,4)"}));
     // Read once per run: a changed file is not seen again.
     BuildFixture::put(f.program("Temples/Consts.lst"), "[Consts]\r\n1=\"a\"\r\n[Vals]\r\n1=\"b\"\r\n");
     QStringList again = {"<Prog_Dir>a"};

@@ -13,12 +13,6 @@ QString dataFile(const char *name)
     return QStringLiteral(VRL_TEST_DATA_DIR "/ini/") + QLatin1String(name);
 }
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 TEST(VrltoolIni, WritesTheStoreAsItSavesIt)

@@ -12,12 +12,6 @@ namespace {
 
 const QString kFixture = QStringLiteral(VRL_TEST_DATA_DIR "/quickreplace");
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A copy of the fixture project, which the replace writes into.
 QString copyProject(const QTemporaryDir &tmp, const QString &name)
 {
@@ -93,10 +87,12 @@ TEST(VrltoolSettings, QuickReplaceGivesTheGoldenLinesAndChangesOnlyThoseTexts)
             const QList<QByteArray> before = lines(bytesOf(resaved + vnf));
             const QList<QByteArray> after = lines(bytesOf(project + vnf));
             ASSERT_EQ(before.size(), after.size()) << form;
-            for (qsizetype i = 0; i < before.size(); ++i)
-                if (before[i] != after[i])
+            for (qsizetype i = 0; i < before.size(); ++i) {
+                if (before[i] != after[i]) {
                     EXPECT_TRUE(after[i].startsWith("Caption=") || after[i].startsWith("Text="))
                         << form << ": " << after[i].constData();
+                }
+            }
         }
     }
     const QString project = copyProject(tmp, "again");

@@ -12,3 +12,8 @@ struct VrltoolResult {
 // `input` is written to its standard input, which is then closed. Relative paths among the
 // arguments are taken from the working folder when one is given.
 VrltoolResult runVrltool(const QStringList &args, const QByteArray &input = {}, const QString &workingFolder = {});
+
+// Whole contents of a file; empty when it cannot be read.
+QByteArray bytesOf(const QString &path);
+// Writes a file, making its folders; a failed write fails the test.
+void put(const QString &path, const QByteArray &bytes);

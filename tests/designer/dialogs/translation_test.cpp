@@ -288,12 +288,12 @@ TEST_F(StartupLanguage, WindowsAreListedInCreationOrder)
     EXPECT_EQ(names, (QStringList{"Form1", "LoadProject", "e_DllModuls", "FontDlg", "NewTemp", "FastChange", "InfoFile",
                                   "ObjectInspector", "ReplaceProject", "f_ExtractFile", "d_AddCur", "d_DayTip",
                                   "m_ResEdit", "d_EditButton", "RichEditor", "d_Excaption", "d_BugReport",
-                                  "d_RegActions", "f_LineCode", "f_LoadFile", "f_SaveFile", "scriptPak", "fmPicView",
-                                  "CodEdit", "Form5", "Form2"}
+                                  "d_AdvActions", "d_RegActions", "f_LineCode", "d_ActionBuilder", "f_LoadFile",
+                                  "f_SaveFile", "scriptPak", "fmPicView", "CodEdit", "Form5", "Form2"}
                       + actions
-                      + QStringList{"PropObj", "Archiv_Progress", "Form6", "Sound", "Temples", "EasyEditor",
-                                    "obj_select", "SkinMaster", "About", "FORM_PROP", "Lng", "d_Anchors", "ItemsEditor",
-                                    "Var_Temp", "Form20"}));
+                      + QStringList{"PropObj", "Archiv_Progress", "SelFiles", "d_MiniHelp", "Form6", "Sound", "Temples",
+                                    "EasyEditor", "obj_select", "SkinMaster", "About", "FORM_PROP", "Lng", "d_Anchors",
+                                    "ItemsEditor", "Var_Temp", "Form20"}));
 }
 
 } // namespace
