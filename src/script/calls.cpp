@@ -4,6 +4,7 @@
 #include "script/expressions.h"
 #include "script/fields.h"
 #include "script/forms.h"
+#include "script/lineforms.h"
 #include "script/values.h"
 #include "text/casefold.h"
 #include "text/exceptions.h"
@@ -128,78 +129,166 @@ void DefineUserFunction(const QStringList &lines, int lineIndex)
     e.UserFunctionTable.push_back(std::move(entry));
 }
 
+namespace {
+
+// Defines one parameter in the new scope from its argument as written, by its kind.
+void bindParameter(ScriptEngine &e, uint16_t kind, const QString &name, const QString &arg, TVarList &callerScope,
+                   TVarList &scope)
+{
+    switch (kind) {
+    case 0:
+        break;
+    case 11:
+        scope.SetVar(name, EvaluateBoolean(arg) ? QStringLiteral("True") : QStringLiteral("False"));
+        break;
+    case 1003: {
+        QObject *object = objectArgument(e, callerScope, arg);
+        if (!object)
+            throw Exception(arg + QStringLiteral(" is Not Object!"));
+        scope.SetObject(name, e.objects().control(object));
+        break;
+    }
+    case 1004: {
+        const QString source = withoutAmpersand(arg);
+        auto array = callerScope.GetArray(source);
+        if (!array) {
+            // A variable the caller lacks is created there, so the function fills it.
+            array = e.objects().add(std::make_shared<TArrayList>());
+            if (source.startsWith(u'$'))
+                callerScope.SetArray(source, array);
+        }
+        scope.SetArray(name, array);
+        break;
+    }
+    case 1006: {
+        const QString source = withoutAmpersand(arg);
+        if (!callerScope.VarExists(source)) {
+            if (!source.startsWith(u'$')) {
+                scope.SetVar(name, EvaluateToString(arg));   // a value, not a variable
+                break;
+            }
+            callerScope.SetVar(source, QString());
+        }
+        scope.SetPtrVar(name, callerScope.GetPtr(source));
+        break;
+    }
+    default:
+        scope.SetVar(name, EvaluateToString(arg));
+        break;
+    }
+}
+
+void checkArgumentCount(qsizetype arguments, qsizetype parameters)
+{
+    if (arguments > parameters)
+        throw Exception(QStringLiteral("Amount parameter to functions must be is ") + QString::number(parameters));
+}
+
+// Enters the scope of a user function's run and leaves it again.
+struct FunctionScope {
+    ScriptEngine &e;
+    TVarList *caller = e.currentScope();
+    int depth = e.scopeDepth();
+    ~FunctionScope()
+    {
+        e.setScopeDepth(depth);
+        e.setCurrentScope(caller);
+    }
+};
+
+} // namespace
+
 void BindParameters(const QStringList &names, const ParamKinds &kinds, TVarList &callerScope, TVarList &scope)
 {
     ScriptEngine &e = engine();
     // Evaluating an argument may run calls with records of their own: this one is copied.
     const CallRecord call = e.currentCall();
-    if (call.count() > names.size())
-        throw Exception(QStringLiteral("Amount parameter to functions must be is ") + QString::number(names.size()));
-    for (int k = 0; k < call.count(); ++k) {
-        const QString &name = names.at(k);
-        const QString &arg = call.args.at(k);
-        switch (kinds[size_t(k)]) {
-        case 0:
-            break;
-        case 11:
-            scope.SetVar(name, EvaluateBoolean(arg) ? QStringLiteral("True") : QStringLiteral("False"));
-            break;
-        case 1003: {
-            QObject *object = objectArgument(e, callerScope, arg);
-            if (!object)
-                throw Exception(arg + QStringLiteral(" is Not Object!"));
-            scope.SetObject(name, e.objects().control(object));
-            break;
-        }
-        case 1004: {
-            const QString source = withoutAmpersand(arg);
-            auto array = callerScope.GetArray(source);
-            if (!array) {
-                // A variable the caller lacks is created there, so the function fills it.
-                array = e.objects().add(std::make_shared<TArrayList>());
-                if (source.startsWith(u'$'))
-                    callerScope.SetArray(source, array);
-            }
-            scope.SetArray(name, array);
-            break;
-        }
-        case 1006: {
-            const QString source = withoutAmpersand(arg);
-            if (!callerScope.VarExists(source)) {
-                if (!source.startsWith(u'$')) {
-                    scope.SetVar(name, EvaluateToString(arg));   // a value, not a variable
-                    break;
-                }
-                callerScope.SetVar(source, QString());
-            }
-            scope.SetPtrVar(name, callerScope.GetPtr(source));
-            break;
-        }
-        default:
-            scope.SetVar(name, EvaluateToString(arg));
-            break;
-        }
-    }
+    checkArgumentCount(call.count(), names.size());
+    for (int k = 0; k < call.count(); ++k)
+        bindParameter(e, kinds[size_t(k)], names.at(k), call.args.at(k), callerScope, scope);
 }
 
 QString CallUserFunction(const UnitProcEx &entry)
 {
     ScriptEngine &e = engine();
-    TVarList *caller = e.currentScope();
-    struct RestoreScope {
-        ScriptEngine &e;
-        TVarList *caller;
-        int depth;
-        ~RestoreScope()
-        {
-            e.setScopeDepth(depth);
-            e.setCurrentScope(caller);
-        }
-    } restore{e, caller, e.scopeDepth()};
+    FunctionScope frame{e};
     TVarList *scope = e.PushScope();
-    BindParameters(entry.paramNames, entry.kinds, *caller, *scope);
+    BindParameters(entry.paramNames, entry.kinds, *frame.caller, *scope);
     e.setCurrentScope(scope);
     return RunLineList(entry.body);
+}
+
+QString CallUserFunction(const UserFunctionForm &function, const CallForm &call)
+{
+    ScriptEngine &e = engine();
+    FunctionScope frame{e};
+    // Unbound parameters hold nothing, which reads as a variable that is not there.
+    TVarList *scope = function.plainParameters ? e.PushScope(function.layout, function.params) : e.PushScope();
+    // The call's arguments are those of the record in force; their forms were read with it.
+    const qsizetype count = call.args.size();
+    checkArgumentCount(count, function.paramNames.size());
+    for (qsizetype k = 0; k < count; ++k) {
+        const uint16_t kind = function.kinds[size_t(k)];
+        if (kind == 256) {
+            // A variable's number, or an arithmetic value's, goes along with its text.
+            std::optional<double> number;
+            const QString value = call.target.args[size_t(k)]->run(&number);
+            if (number)
+                scope->SetVarNumber(function.params[size_t(k)], value, *number);
+            else
+                scope->SetVar(function.params[size_t(k)], value);
+        } else {
+            bindParameter(e, kind, function.paramNames.at(k), call.args.at(k), *frame.caller, *scope);
+        }
+    }
+    e.setCurrentScope(scope);
+    return RunLineList(function.body);
+}
+
+std::shared_ptr<const UserFunctionForm> UserFunctionForm::of(UnitProcEx &entry)
+{
+    if (entry.form)
+        return entry.form;
+    auto f = std::make_shared<UserFunctionForm>();
+    for (const QString &name : std::as_const(entry.paramNames))
+        f->params.emplace_back(name);
+    f->kinds = entry.kinds;
+    f->paramNames = entry.paramNames;
+    ScriptEngine &e = engine();
+    f->body = e.parseCaches.listForm<CompiledProgram>(entry.body);
+    f->plainParameters = true;
+    for (qsizetype k = 0; k < entry.paramNames.size(); ++k) {
+        const QString &name = entry.paramNames.at(k);
+        bool plain = f->kinds[size_t(k)] == 256 && !name.isEmpty() && e.systemVariables().GetIdVar(name) < 0;
+        for (qsizetype j = 0; j < k && plain; ++j)
+            plain = !sameText(entry.paramNames.at(j), name);
+        f->plainParameters = f->plainParameters && plain;
+    }
+    f->layout = TVarList::newLayoutStamp();
+    entry.form = f;
+    return f;
+}
+
+UnitProcEx *CallForm::userFunction(ScriptEngine &e) const
+{
+    CallTarget &t = target;
+    auto &users = e.UserFunctionTable;
+    const bool holds = t.known && t.hostFunctions == e.HostFunctionTable.size()
+        && (t.user < 0 ? t.userFunctions == users.size()
+                       : size_t(t.user) < users.size() && users[size_t(t.user)].name == userName);
+    if (!holds) {
+        // The fall-back chain: a new object, an object method and a host function come first.
+        t.known = true;
+        t.hostFunctions = e.HostFunctionTable.size();
+        t.userFunctions = users.size();
+        t.user = -1;
+        if (!name.startsWith(QStringLiteral("#NEW")) && !name.contains(u'.') && e.FindHostFunction(name) < 0)
+            t.user = e.FindUserFunction(userName);
+        if (t.user >= 0 && t.args.empty())
+            for (const QString &arg : args)
+                t.args.push_back(e.parseCaches.form<StringForm>(arg));
+    }
+    return t.user >= 0 ? &users[size_t(t.user)] : nullptr;
 }
 
 QList<QVariant> PrepareTypedArguments(const ParamKinds &kinds)
@@ -281,6 +370,14 @@ QString EvaluateFallbackFunction(const QString &callText)
 QString EvaluateFallbackCall(const CallForm &call)
 {
     ScriptEngine &e = engine();
+    if (e.parseCaches.enabled) {
+        if (UnitProcEx *entry = call.userFunction(e)) {
+            // Held for the run: the body may define functions and so move the table's entries.
+            const auto function = UserFunctionForm::of(*entry);
+            CallRecordScope record(e, call.args);
+            return CallUserFunction(*function, call);
+        }
+    }
     const QString &name = call.name;
     if (name.startsWith(QStringLiteral("#NEW")))
         return CreateObjectByTypeName(name.mid(1) + u'(' + call.args.value(0) + u')');

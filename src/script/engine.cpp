@@ -74,6 +74,16 @@ TVarList *ScriptEngine::PushScope()
     return m_scopes[size_t(m_depth)].get();
 }
 
+TVarList *ScriptEngine::PushScope(uint64_t layout, const std::vector<NameRef> &parameters)
+{
+    ++m_depth;
+    if (size_t(m_depth) >= m_scopes.size())
+        m_scopes.push_back(std::make_unique<TVarList>(*this));
+    TVarList *scope = m_scopes[size_t(m_depth)].get();
+    scope->ClearForLayout(layout, parameters);
+    return scope;
+}
+
 const TVarList &ScriptEngine::systemVariables()
 {
     if (!m_systemVariables)

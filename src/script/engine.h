@@ -21,6 +21,7 @@
 namespace vrl::script {
 
 class ScriptEngine;
+struct UserFunctionForm;
 
 // One registered host function.
 struct UnitProc {
@@ -35,6 +36,8 @@ struct UnitProcEx {
     QStringList body;
     ParamKinds kinds;
     QStringList paramNames;
+    // What its calls read of it, made at the first call that uses it (calls.h).
+    std::shared_ptr<const UserFunctionForm> form;
 };
 
 // The arguments of the call being made, as written (1-based).
@@ -84,6 +87,9 @@ public:
     int scopeDepth() const { return m_depth; }
     void setScopeDepth(int depth) { m_depth = depth; }
     TVarList *PushScope();
+    // PushScope for a user function's call: the new scope holds slots for its parameters
+    // already (TVarList::ClearForLayout).
+    TVarList *PushScope(uint64_t layout, const std::vector<NameRef> &parameters);
     TVarList *PopScope();
     // The system variables as a fresh scope defines them; every Clear copies them from here.
     const TVarList &systemVariables();
@@ -155,8 +161,9 @@ public:
     int booleanDepth = 0;
     int evaluationDepth = 0;
 
-    // Parsed forms of compiled lines and expressions; `parseCaches.enabled = false` parses
-    // every text anew (for tests that compare both ways).
+    // Parsed forms of compiled lines and expressions, and what calls of user functions keep;
+    // `parseCaches.enabled = false` parses every text anew and runs every call the long way
+    // (for tests that compare both ways).
     ParseCaches parseCaches;
 
 private:

@@ -677,6 +677,19 @@ QString RunLineList(const QStringList &lines)
     return result;
 }
 
+QString RunLineList(const std::shared_ptr<CompiledProgram> &program)
+{
+    ScriptEngine &e = engine();
+    CallDepthGuard depth;
+    CompiledLinesSwap swap(e, program->lines());
+    StateRestore<int> evaluation(e.evaluationDepth, 0);
+    StateRestore<int> boolean(e.booleanDepth, 0);
+    QString result;
+    int status = 0;
+    runRange(e, program, 0, program->size(), false, status, result);
+    return result;
+}
+
 void installExecutor(ScriptEngine &engine)
 {
     engine.blockExecutor = ExecuteBlock;

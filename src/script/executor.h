@@ -6,9 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace vrl::script {
 
 class ScriptEngine;
+class CompiledProgram;
 
 VRL_DECLARE_EXCEPTION(EFilerError, EStreamError)
 VRL_DECLARE_EXCEPTION(EStackOverflow, Exception)
@@ -34,6 +37,8 @@ void ExecuteAssignmentLine(const QString &line);
 // the compiled lines for the time, EXIT, Abort and RETURN end the list only, and the value of a
 // RETURN is given back.
 QString RunLineList(const QStringList &lines);
+// The same with the lines' forms at hand.
+QString RunLineList(const std::shared_ptr<CompiledProgram> &program);
 
 // Makes the engine run scripts with this executor and resolve calls that are no built-in
 // (object methods, host functions, user functions).

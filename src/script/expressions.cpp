@@ -12,6 +12,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -485,19 +486,18 @@ void replaceEvery(QString &text, const QString &from, const QString &to)
     text = out;
 }
 
-void substitute(QString &text, bool fold)
+// Replaces the calls of `text` one by one, the last first; `done` of them were replaced already
+// in `original`, the text as it was written.
+void substitute(QString &text, bool fold, const QString &original, int done)
 {
-    const QString original = text;
-    for (int n = 0;; ++n) {
+    for (int n = done;; ++n) {
         const QString call = FindLastCall(text, fold);
         if (call.isEmpty())
             return;
         if (n >= MaxCallSubstitutions)
             throw Exception(QStringLiteral("Function calls in `") + original
                             + QStringLiteral("` keep producing new calls"));
-        QString result = EvaluateFunction(call.startsWith(u'#') ? call : u'#' + call);
-        if (!IsNumberText(result) && result != QStringLiteral("TRUE") && result != QStringLiteral("FALSE"))
-            result = u'\'' + result + u'\'';
+        const QString result = SubstitutedResult(EvaluateFunction(call.startsWith(u'#') ? call : u'#' + call));
         if (fold)
             text.replace(call, result, Qt::CaseInsensitive);
         else
@@ -648,14 +648,115 @@ double EvaluateArithmetic(const QString &expression)
     return formOf<ArithmeticForm>(expression)->run();
 }
 
+QString SubstitutedResult(QString result)
+{
+    if (!IsNumberText(result) && result != QStringLiteral("TRUE") && result != QStringLiteral("FALSE"))
+        result = u'\'' + result + u'\'';
+    return result;
+}
+
 void SubstituteCalls(QString &text)
 {
-    substitute(text, false);
+    const QString original = text;
+    substitute(text, false, original, 0);
 }
 
 void SubstituteCallsFolded(QString &text)
 {
-    substitute(text, true);
+    const QString original = text;
+    substitute(text, true, original, 0);
+}
+
+namespace {
+
+bool isValueMark(QChar c)
+{
+    return c.unicode() >= CallPlan::ValueMark && c.unicode() < CallPlan::ValueMark + CallPlan::MaxCalls;
+}
+
+qsizetype openersIn(const QString &text)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text.at(i) == u'(' && isCallNameChar(text.at(i - 1)))
+            ++n;
+    return n;
+}
+
+// The text with the values in place of their marks.
+QString withValues(const QString &text, const QString *values)
+{
+    if (text.size() == 1 && isValueMark(text.front()))
+        return values[text.front().unicode() - CallPlan::ValueMark];   // the whole text was one call
+    QString out;
+    out.reserve(text.size() + 16);
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (isValueMark(text.at(i))) {
+            out += QStringView(text).mid(done, i - done);
+            out += values[text.at(i).unicode() - CallPlan::ValueMark];
+            done = i + 1;
+        }
+    out += QStringView(text).mid(done);
+    return out;
+}
+
+} // namespace
+
+std::shared_ptr<const CallPlan> CallPlan::read(const QString &text)
+{
+    if (std::any_of(text.begin(), text.end(), isValueMark))
+        return nullptr;
+    auto plan = std::make_shared<CallPlan>();
+    QString t = text;
+    try {
+        for (QString call; !(call = FindLastCall(t, false)).isEmpty();) {
+            // A call with another call or an earlier value in it, or found more than once, goes
+            // the long way.
+            if (plan->calls.size() == size_t(MaxCalls) || openersIn(call) != 1
+                || std::any_of(call.begin(), call.end(), isValueMark) || t.count(call) != 1)
+                return nullptr;
+            plan->texts.push_back(t);
+            plan->found.push_back(call);
+            plan->calls.push_back(call.startsWith(u'#') ? call : u'#' + call);
+            t.replace(call, QChar(char16_t(ValueMark + plan->found.size() - 1)));
+        }
+    } catch (const Exception &) {
+        return nullptr;   // never balanced: the search raises when the text runs
+    }
+    // A number's digits before a name, a "(" or another value would make a call or a name of
+    // them where the marks do not.
+    for (qsizetype i = 0; i + 1 < t.size(); ++i) {
+        const QChar next = t.at(i + 1);
+        if (isValueMark(t.at(i))
+            && (isCallNameChar(next) || next == u'#' || next == u'$' || next == u'.' || next == u'('
+                || isValueMark(next)))
+            return nullptr;
+    }
+    if (plan->calls.empty())
+        return nullptr;
+    plan->texts.push_back(t);
+    for (size_t i = 0; i < plan->calls.size(); ++i)
+        plan->weight += plan->calls[i].size() + plan->found[i].size() + plan->texts[i].size();
+    plan->weight += t.size();
+    return plan;
+}
+
+QString CallPlan::run(const QString &original) const
+{
+    QString values[MaxCalls];
+    for (size_t i = 0; i < calls.size(); ++i) {
+        QString value = EvaluateFunction(calls[i]);
+        if (!isPlainNumber(value)) {
+            // Another value may move the next calls: on from here the long way.
+            QString t = withValues(texts[i], values);
+            replaceEvery(t, found[i], SubstitutedResult(value));
+            substitute(t, false, original, int(i) + 1);
+            return t;
+        }
+        values[i] = std::move(value);
+    }
+    return withValues(texts.back(), values);
 }
 
 BooleanForm BooleanForm::parse(const QString &condition)

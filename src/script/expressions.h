@@ -22,6 +22,8 @@ QString numberText(double value);
 double EvaluateArithmetic(const QString &expression);
 void SubstituteCalls(QString &text);
 void SubstituteCallsFolded(QString &text);
+// A call's value as substitution puts it into the text: quoted unless a number or truth value.
+QString SubstitutedResult(QString result);
 bool EvaluateBoolean(const QString &condition);
 
 // The call finder: the last call of the text ("NAME(...)"), empty when there is none.

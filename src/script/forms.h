@@ -20,6 +20,34 @@ struct ValueForm;
 struct ArithmeticForm;
 struct BooleanForm;
 
+// The calls of a text in the order substitution replaces them (the last first), read once. Kept
+// only where each call is found in the same place whatever plain numbers the calls before it
+// gave: the calls are then evaluated in turn and the text is put together from their values.
+struct CallPlan {
+    static constexpr int MaxCalls = 8;
+    std::vector<QString> calls;   // each call as it is evaluated ("#NAME(...)")
+    std::vector<QString> found;   // each call as the search finds it in the text
+    // The text as it stands before each call's value goes in, and after the last: the values
+    // so far stand in it as the marks ValueMark + their step.
+    std::vector<QString> texts;
+    qsizetype weight = 0;
+
+    static constexpr char16_t ValueMark = 0xE000;   // private use: no script text has them
+    static std::shared_ptr<const CallPlan> read(const QString &text);
+    // SubstituteCalls of `original`, the text the plan was read from.
+    QString run(const QString &original) const;
+};
+
+// EvaluateConcatenation's reading of a text: cut at its concatenation codes, each piece a value.
+struct ConcatenationForm {
+    std::vector<std::shared_ptr<const ValueForm>> pieces;
+    qsizetype weight = 0;   // characters held, parts included
+
+    static ConcatenationForm parse(const QString &text);
+    // The pieces' values one after the other; `number` as StringForm::run gives it.
+    QString run(std::optional<double> *number = nullptr) const;
+};
+
 // EvaluateToString's reading of a text.
 struct StringForm {
     enum class Kind { Empty, Raw, Interpolated, Evaluated };
@@ -27,7 +55,8 @@ struct StringForm {
     QString text;
     QString raw;           // Raw: the text after its mark
     bool hasCall = false;  // Evaluated: calls are substituted first, the rest read afterwards
-    std::vector<std::shared_ptr<const ValueForm>> pieces;   // Evaluated without calls
+    std::shared_ptr<const CallPlan> calls;   // hasCall: how the calls go in, when that is known
+    ConcatenationForm concatenation;   // Evaluated without calls
     qsizetype weight = 0;  // characters held, parts included
 
     static StringForm parse(const QString &text);

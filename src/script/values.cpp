@@ -38,6 +38,27 @@ bool isWordChar(QChar c)
 
 } // namespace
 
+bool isPlainNumber(const QString &text)
+{
+    const QChar *p = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = n > 0 && p[0] == u'-' ? 1 : 0;
+    const auto digits = [&] {
+        const qsizetype start = i;
+        while (i < n && p[i] >= u'0' && p[i] <= u'9')
+            ++i;
+        return i > start;
+    };
+    if (!digits())
+        return false;
+    if (i < n && p[i] == u'.') {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    return i == n;
+}
+
 bool IsDecimalNumber(const QString &text)
 {
     qsizetype i = 0;
@@ -115,13 +136,36 @@ StringForm StringForm::parse(const QString &text)
     }
     f.kind = Kind::Evaluated;
     f.hasCall = containsCall(text);
+    if (f.hasCall) {
+        f.calls = CallPlan::read(text);
+        if (f.calls)
+            f.weight += f.calls->weight;
+    }
     if (!f.hasCall) {
-        for (const QString &piece : concatenationPieces(text)) {
-            f.pieces.push_back(parsed<ValueForm>(piece));
-            f.weight += f.pieces.back()->weight;
-        }
+        f.concatenation = ConcatenationForm::parse(text);
+        f.weight += f.concatenation.weight;
     }
     return f;
+}
+
+ConcatenationForm ConcatenationForm::parse(const QString &text)
+{
+    ConcatenationForm f;
+    for (const QString &piece : concatenationPieces(text)) {
+        f.pieces.push_back(parsed<ValueForm>(piece));
+        f.weight += f.pieces.back()->weight;
+    }
+    return f;
+}
+
+QString ConcatenationForm::run(std::optional<double> *number) const
+{
+    if (pieces.size() == 1)
+        return pieces.front()->run(true, true, number);
+    QString result;
+    for (const auto &piece : pieces)
+        result += piece->run(true, true);
+    return result;
 }
 
 QString StringForm::run(std::optional<double> *number) const
@@ -137,17 +181,17 @@ QString StringForm::run(std::optional<double> *number) const
         throw Exception(QStringLiteral("Expression `") + text + QStringLiteral("` not correct"));
     });
     if (hasCall) {
-        QString t = text;
-        SubstituteCalls(t);
+        QString t;
+        if (calls && e.parseCaches.enabled) {
+            t = calls->run(text);
+        } else {
+            t = text;
+            SubstituteCalls(t);
+        }
         // A call's number result alone is its own value.
         return IsDecimalNumber(t) ? t : EvaluateConcatenation(t);
     }
-    if (pieces.size() == 1)
-        return pieces.front()->run(true, true, number);
-    QString result;
-    for (const auto &piece : pieces)
-        result += piece->run(true, true);
-    return result;
+    return concatenation.run(number);
 }
 
 QString EvaluateToString(const QString &text)
@@ -159,10 +203,7 @@ QString EvaluateToString(const QString &text)
 
 QString EvaluateConcatenation(const QString &text)
 {
-    QString result;
-    for (const QString &piece : concatenationPieces(text))
-        result += EvaluateValue(piece, true, true);
-    return result;
+    return formOf<ConcatenationForm>(text)->run();
 }
 
 int ClassifyExpression(const QString &text)
@@ -320,7 +361,7 @@ QString arrayElement(const ValueForm &f)
     return array->GetItem(f.key->run());
 }
 
-QString valueOfName(const ValueForm &f)
+QString valueOfName(const ValueForm &f, std::optional<double> *number = nullptr)
 {
     ScriptEngine &e = engine();
     switch (f.nameKind) {
@@ -332,7 +373,7 @@ QString valueOfName(const ValueForm &f)
         return position >= 1 && position <= value.size() ? QString(value.at(position - 1)) : QString();
     }
     case ValueForm::NameKind::Plain:
-        return e.currentScope()->GetVarText(f.name);
+        return e.currentScope()->GetVarText(f.name, number);
     case ValueForm::NameKind::Property:
         break;
     }
@@ -372,7 +413,7 @@ QString ValueForm::run(bool expressions, bool callFlag, std::optional<double> *n
     }
     if (dollar) {
         const char16_t tag = engine().currentScope()->GetType(arrayTest);
-        return tag == TagArray || tag == TagFuncArray ? arrayElement(*this) : valueOfName(*this);
+        return tag == TagArray || tag == TagFuncArray ? arrayElement(*this) : valueOfName(*this, number);
     }
     if (hex)
         return hexValue ? *hexValue : QString::number(strToInt(u'$' + text.mid(2)));

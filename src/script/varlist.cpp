@@ -12,11 +12,18 @@
 
 namespace vrl::script {
 
-std::optional<double> TextCell::number() const
+std::optional<double> TextCell::knownNumber() const
 {
     // Only a text of its own (not raw data) keeps its characters while it is held here.
     if (m_numberText.size() == text.size() && m_numberText.isSharedWith(text) && text.capacity() > 0)
         return m_number;
+    return std::nullopt;
+}
+
+std::optional<double> TextCell::number() const
+{
+    if (const auto known = knownNumber())
+        return known;
     const auto value = tryStrToFloat(text);
     if (value && text.capacity() > 0) {
         m_numberText = text;
@@ -31,6 +38,12 @@ void TextCell::knowNumber(double value) const
         return;
     m_numberText = text;
     m_number = value;
+}
+
+void TextCell::reset()
+{
+    text = QString();
+    m_numberText = QString();
 }
 
 bool VarValue::isNil() const
@@ -64,14 +77,27 @@ TVarList::~TVarList()
         release(v);
 }
 
+uint64_t TVarList::newLayoutStamp()
+{
+    return nextScopeStamp();
+}
+
+void TVarList::shareLayout(uint64_t layout, int count)
+{
+    m_layoutStamp = layout;
+    m_layoutCount = count;
+}
+
 void TVarList::Clear()
 {
     m_stamp = nextScopeStamp();
     const TVarList &prototype = m_engine.systemVariables();
+    // Every scope holds the system variables in the prototype's order.
+    m_layoutStamp = prototype.m_stamp;
+    m_layoutCount = int(prototype.m_names.size());
     if (m_systemCount > 0 && !m_systemTouched) {
         // The system variables are as they were copied: only the scope's own ones go.
-        for (size_t i = size_t(m_systemCount); i < m_values.size(); ++i)
-            release(m_values[i]);
+        releaseOwnVariables();
         m_names.resize(size_t(m_systemCount));
         m_values.resize(size_t(m_systemCount));
         m_index = prototype.m_index;
@@ -83,6 +109,40 @@ void TVarList::Clear()
     m_values.clear();
     m_index.clear();
     copySystemVariables(prototype);
+}
+
+void TVarList::releaseOwnVariables()
+{
+    for (size_t i = size_t(m_systemCount); i < m_values.size(); ++i) {
+        VarValue &v = m_values[i];
+        if (v.tag == TagText && v.cell.use_count() == 1 && m_spareCells.size() < MaxSpareCells) {
+            v.cell->reset();
+            m_spareCells.push_back(std::move(v.cell));
+        }
+        release(v);
+    }
+}
+
+void TVarList::ClearForLayout(uint64_t layout, const std::vector<NameRef> &names)
+{
+    const int count = m_systemCount + int(names.size());
+    if (m_layoutStamp == layout && m_layoutCount == count && m_systemCount > 0 && !m_systemTouched) {
+        m_stamp = nextScopeStamp();
+        releaseOwnVariables();
+        if (m_names.size() > size_t(count)) {
+            m_names.resize(size_t(count));
+            m_values.resize(size_t(count));
+            m_index = m_engine.systemVariables().m_index;
+            for (int i = m_systemCount; i < count; ++i)
+                m_index.add(names[size_t(i - m_systemCount)].hash, i,
+                            [this](int k) -> const QString & { return m_names[size_t(k)]; });
+        }
+        return;
+    }
+    Clear();
+    for (const NameRef &name : names)
+        slotFor(name.name, name.hash);
+    shareLayout(layout, count);
 }
 
 // The same names, routines and texts as defining them anew; every scope gets its own text
@@ -111,11 +171,11 @@ int TVarList::GetIdVar(const QString &name, uint32_t hash) const
 
 int TVarList::GetIdVar(const NameRef &name) const
 {
-    if (name.stamp == m_stamp)
+    if (name.slot >= 0 && name.stamp == stampOf(name.slot))
         return name.slot;
     const int slot = GetIdVar(name.name, name.hash);
     if (slot >= 0) {
-        name.stamp = m_stamp;
+        name.stamp = stampOf(slot);
         name.slot = slot;
     }
     return slot;
@@ -152,13 +212,21 @@ VarValue TVarList::GetPtr(const QString &name) const
 
 int TVarList::slotFor(const NameRef &name)
 {
-    const int i = GetIdVar(name);
-    return i >= 0 ? i : slotFor(name.name);
+    if (name.slot >= 0 && name.stamp == stampOf(name.slot))
+        return name.slot;
+    const int i = slotFor(name.name, name.hash);
+    name.stamp = stampOf(i);
+    name.slot = i;
+    return i;
 }
 
 int TVarList::slotFor(const QString &name)
 {
-    const uint32_t hash = FoldedIndex::hashOf(name);
+    return slotFor(name, FoldedIndex::hashOf(name));
+}
+
+int TVarList::slotFor(const QString &name, uint32_t hash)
+{
     const int i = GetIdVar(name, hash);
     if (i >= 0)
         return i;
@@ -209,6 +277,18 @@ QString TVarList::GetVarText(const NameRef &name)
     return textAt(GetIdVar(name), name.name);
 }
 
+QString TVarList::GetVarText(const NameRef &name, std::optional<double> *number)
+{
+    const int i = GetIdVar(name);
+    if (i >= 0 && m_values[size_t(i)].tag == TagText) {
+        const TextCell &cell = *m_values[size_t(i)].cell;
+        if (number)
+            *number = cell.knownNumber();
+        return cell.text;
+    }
+    return textAt(i, name.name);
+}
+
 QString TVarList::textAt(int i, const QString &name)
 {
     if (i < 0)
@@ -245,9 +325,11 @@ double TVarList::GetVarNumber(const NameRef &name)
 
 void TVarList::SetVarNumber(const NameRef &name, const QString &text, double value)
 {
-    SetVar(name, text);
-    const int i = GetIdVar(name);
-    if (i >= 0 && m_values[size_t(i)].tag == TagText && m_values[size_t(i)].cell->text.isSharedWith(text))
+    if (setReference(name.name, text))
+        return;
+    const int i = slotFor(name);
+    setText(i, text);
+    if (m_values[size_t(i)].tag == TagText && m_values[size_t(i)].cell->text.isSharedWith(text))
         m_values[size_t(i)].cell->knowNumber(value);
 }
 
@@ -319,11 +401,21 @@ void TVarList::setText(int i, const QString &text)
     } else if (slot.tag == TagFreed && !slot.object && !slot.func && !slot.funcArray) {
         // A new or freed name holds nothing to let go of.
         slot.tag = TagText;
-        slot.cell = std::make_shared<TextCell>(text);
+        slot.cell = newCell(text);
     } else {
         // A name that held another kind of value becomes text.
-        store(i, {TagText, std::make_shared<TextCell>(TextCell{text}), nullptr, {}, {}});
+        store(i, {TagText, newCell(text), nullptr, {}, {}});
     }
+}
+
+std::shared_ptr<TextCell> TVarList::newCell(const QString &text)
+{
+    if (m_spareCells.empty())
+        return std::make_shared<TextCell>(text);
+    std::shared_ptr<TextCell> cell = std::move(m_spareCells.back());
+    m_spareCells.pop_back();
+    cell->text = text;
+    return cell;
 }
 
 void TVarList::AddVar(const QString &name, const QString &text)

@@ -38,8 +38,12 @@ struct TextCell {
     // The number the text reads as (the class library's rule), kept with the text it was read
     // from: a text that changes is read again. Nothing when the text is no number.
     std::optional<double> number() const;
+    // The number, when it was read or told for the text the cell holds now.
+    std::optional<double> knownNumber() const;
     // Tells the cell the number its text (just set) reads as.
     void knowNumber(double value) const;
+    // Lets go of the text, to be used for another variable.
+    void reset();
 
 private:
     mutable QString m_numberText;
@@ -90,6 +94,11 @@ public:
     // Empties the scope and defines the system variables again (copied from the engine's
     // prototype scope when it has one).
     void Clear();
+    // Clear, then slots for the names after the system variables, each holding nothing (as
+    // if missing): the scope of a user function before its parameters are bound. The names
+    // are distinct and no system variable's; `layout` stands for them (shareLayout). A scope
+    // that holds that layout already keeps its slots.
+    void ClearForLayout(uint64_t layout, const std::vector<NameRef> &names);
 
     int GetIdVar(const QString &name) const;
     int GetIdVar(const QString &name, uint32_t hash) const;
@@ -101,6 +110,9 @@ public:
 
     QString GetVarText(const QString &name);
     QString GetVarText(const NameRef &name);
+    // The same; `number` receives the number the text reads as when the variable knows it
+    // already.
+    QString GetVarText(const NameRef &name, std::optional<double> *number);
     // The variable's text read as a number (EConvertError when it is none).
     double GetVarNumber(const NameRef &name);
     // SetVar of a number's text; the number is kept with it.
@@ -146,10 +158,21 @@ public:
     // it stays the same stay valid (slots are only ever appended until the next Clear).
     uint64_t stamp() const { return m_stamp; }
 
+    // A stamp for a layout of slots (see shareLayout), differing from every other stamp.
+    static uint64_t newLayoutStamp();
+
 private:
+    // Tells the scope that its first `count` slots hold the names that every scope told the
+    // same stamp holds there, in the same order (the system variables, then the parameters of
+    // one user function): the slots names were found at stay valid from scope to scope.
+    void shareLayout(uint64_t layout, int count);
     int slotFor(const QString &name);   // creates the slot when missing
     int slotFor(const NameRef &name);
+    int slotFor(const QString &name, uint32_t hash);
+    std::shared_ptr<TextCell> newCell(const QString &text);
     char16_t typeAt(int slot) const;
+    // The stamp under which a slot found for a name stays valid.
+    uint64_t stampOf(int slot) const { return slot < m_layoutCount ? m_layoutStamp : m_stamp; }
     QString textAt(int slot, const QString &name);
     std::shared_ptr<TArrayList> arrayAt(int slot, const QString &name);
     // SetVar of a text that names an array, object, group or control, or an alias ("&$X");
@@ -158,6 +181,9 @@ private:
     void setText(int slot, const QString &text);
     void store(int index, VarValue value);
     void release(VarValue &value);
+    // Lets go of the scope's own variables (after the system variables), keeping unshared text
+    // cells for the next ones.
+    void releaseOwnVariables();
     double numberOf(const QString &name);
     void setNumber(const QString &name, double value);
     // The live object a slot refers to (nullptr for nil, freed or missing).
@@ -175,8 +201,14 @@ private:
     ScriptEngine &m_engine;
     std::vector<QString> m_names;
     std::vector<VarValue> m_values;
+    // Cells of the scope's last content that nothing else held, for its next variables: a
+    // function scope is emptied and filled again at every call.
+    std::vector<std::shared_ptr<TextCell>> m_spareCells;
+    static constexpr size_t MaxSpareCells = 32;
     FoldedIndex m_index;   // name -> slot
     uint64_t m_stamp = 0;
+    uint64_t m_layoutStamp = 0;           // the layout of the slots below m_layoutCount
+    int m_layoutCount = 0;
     int m_systemCount = 0;                // the first slots, copied from the prototype
     mutable bool m_systemTouched = false;
 };

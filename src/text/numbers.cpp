@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -120,18 +121,16 @@ const QString *smallNumberTexts()
 QString formatInteger(int64_t value)
 {
     uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
-    qsizetype length = value < 0 ? 2 : 1;
-    for (uint64_t rest = magnitude / 10; rest; rest /= 10)
-        ++length;
-    QString text(length, Qt::Uninitialized);
-    QChar *p = text.data() + length;
+    char16_t digits[24];
+    char16_t *end = digits + std::size(digits);
+    char16_t *p = end;
     do {
-        *--p = QChar(char16_t(u'0' + magnitude % 10));
+        *--p = char16_t(u'0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude);
     if (value < 0)
         *--p = u'-';
-    return text;
+    return QString(reinterpret_cast<const QChar *>(p), end - p);
 }
 
 } // namespace

@@ -61,6 +61,53 @@ TEST(ParseCaches, RandomScriptsRunAlikeWithCachesOffAndOn)
     EXPECT_GT(errors, 400);
 }
 
+// Texts with calls of user functions whose values are numbers, other texts or new calls, next
+// to names and brackets, repeated, nested; functions with parameters left unbound, handed a
+// reference, redefined and unregistered while they run: alike with the caches off and on.
+TEST(ParseCaches, UserFunctionCallsRunAlikeWithCachesOffAndOn)
+{
+    const QString functions = QStringLiteral(
+        "FUNCTION N($X){\n  MESSAGE('N' . $X)\n  RETURN $X\n}\n"
+        "FUNCTION T($X){\n  RETURN 'T' . $X\n}\n"
+        "FUNCTION C($X){\n  RETURN 'N(' . $X . ')'\n}\n"
+        "FUNCTION TWO($A, $B){\n  RETURN $A . '/' . $B\n}\n"
+        "FUNCTION FIB($N){\n  IF($N < 2){ RETURN $N }\n  RETURN FIB($N - 1) + FIB($N - 2)\n}\n"
+        "FUNCTION SETREF(&$R){\n  $R = $R . '+'\n  RETURN 1\n}\n"
+        "FUNCTION LOCAL($X){\n  $OUT = $LOCAL . '|' . $_VK_KEY . '|' . $X\n  $LOCAL = $X\n"
+        "  IF($X > 1){ $_VK_KEY = $X }\n  RETURN $OUT\n}\n");
+    const QStringList bodies = {
+        "$V = N(1) + N(2)\nMESSAGE($V)",
+        "$V = N(3) + N(3)\nMESSAGE($V)",
+        "$V = N(-2) * N(1.5)\nMESSAGE($V)",
+        "$V = N(1)N(2)\nMESSAGE($V)",
+        "$V = N(12)(3)\nMESSAGE($V)",
+        "$V = N(1) . A\nMESSAGE($V)",
+        "$V = T(1) . T(2)\nMESSAGE($V)",
+        "$V = C(4) + 1\nMESSAGE($V)",
+        "$V = N(N(2) + 1) + N(1)\nMESSAGE($V)",
+        "$V = TWO(1)\nMESSAGE($V)",
+        "MESSAGE(TWO(1, 2))\nMESSAGE(TWO(3))\nMESSAGE(TWO())",
+        "$V = TWO(1, N(2))\nMESSAGE($V)",
+        "$V = FIB(12) + FIB(3)\nMESSAGE($V)",
+        "$S = 'a'\n$V = SETREF(&$S) + SETREF(&$S)\nMESSAGE($V . $S)",
+        "$V = N('TRUE') . N(7)\nMESSAGE($V)",
+        "$V = (N(2)) + N($UNSET)\nMESSAGE($V)",
+        "$V = N(1) + N(2\nMESSAGE($V)",
+        "FOR($I=1,3){\n  $V = N($I) + N($I * 2)\n  MESSAGE($V)\n  FUNCTION N($X){\n    RETURN $X * 10\n  }\n}",
+        "FOR($I=1,4){\n  MESSAGE(LOCAL($I))\n}\nMESSAGE(LOCAL(TWO(1)))",
+        "$V = N(5) + T(1)\nUNREGISTER(\"N\")\n$W = N(5) + 1\nMESSAGE($V . ' ' . $W)",
+    };
+    for (const QString &body : bodies) {
+        const QString source = functions + body + u'\n';
+        SCOPED_TRACE(source.toStdString());
+        const Outcome off = run(source, false);
+        const Outcome on = run(source, true);
+        EXPECT_EQ(on.lines, off.lines);
+        EXPECT_EQ(on.variables, off.variables);
+        EXPECT_FALSE(off.lines.isEmpty());
+    }
+}
+
 // Values handed in as code make new texts all the time: the kept forms stay bounded, and a
 // long text is read each time without being kept.
 TEST_F(EngineFixture, KeptFormsStayBounded)

@@ -115,8 +115,8 @@ TEST_F(Values, ArrayElementsFallBackToTheGlobalScope)
 
 TEST_F(Values, UserFunctionCommandGivesItsIndexForBareWords)
 {
-    engine.UserFunctionTable.push_back({"OTHER", {}, {}, {}});
-    engine.UserFunctionTable.push_back({"MYFUNC", {}, {}, {}});
+    engine.UserFunctionTable.push_back({"OTHER", {}, {}, {}, {}});
+    engine.UserFunctionTable.push_back({"MYFUNC", {}, {}, {}, {}});
     engine.currentCommandName = "MYFUNC";
     EXPECT_EQ(EvaluateValue("WORD", true, true), QChar(0x18) + QString("1"));
     EXPECT_EQ(EvaluateValue("WORD", true, false), "WORD");
