@@ -80,6 +80,10 @@ public:
     bool OpenFolderOnly = false;
     bool AskBeforeWipe = true;
 
+    // The dialog's result when the user accepted it and the packed project could not be read
+    // (the user was told; nothing changed).
+    static constexpr int Unreadable = 2;
+
     void FormActivate();
     // "Принять": empties (after asking) or merges, unpacks and loads the folder in the box.
     void Button1Click();
@@ -108,6 +112,8 @@ protected:
 
 private:
     void showStep(const QString &text);
+
+    bool m_userAccepting = false;   // Button1 clicked by the user, not by a caller
 };
 
 // The dialog of this run.
