@@ -1,6 +1,8 @@
 // Start-up of the designer to its shown main window, against Qt's own form designer measured
 // in the same run (both offscreen, both reporting through the same preloaded hook).
-// Usage: bench_startup [runs] [path of Qt's designer]
+// Usage: bench_startup [runs] [path of Qt's designer] [--language DIR]
+// --language runs the designer in the language of DIR (a language folder with its .lng files),
+// copied into the program folder and chosen in config.ini.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -66,7 +68,16 @@ double median(std::vector<double> v)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    QString language;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--language")); at > 0) {
+        if (at + 1 >= args.size()) {
+            std::fprintf(stderr, "--language needs a language folder.\n");
+            return 2;
+        }
+        language = QDir(args[at + 1]).absolutePath();
+        args.remove(at, 2);
+    }
     const int runs = args.size() > 1 ? std::max(1, args[1].toInt()) : 7;
     QString peer = args.size() > 2 ? args[2] : QStringLiteral("/usr/lib/qt6/bin/designer");
     if (!QFileInfo::exists(peer))
@@ -85,9 +96,18 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString program = QDir(folder).filePath(ours.fileName());
+    QByteArray settings = "[main]\r\ntemples=0\r\ntips=0\r\n";
+    if (!language.isEmpty()) {
+        const QString name = QFileInfo(language).fileName();
+        if (!copyFolder(language, QDir(folder).filePath(QStringLiteral("Language/") + name))) {
+            std::fprintf(stderr, "Cannot copy the language folder.\n");
+            return 1;
+        }
+        settings += "lng=" + name.toUtf8() + "\r\n";
+    }
     QFile config(QDir(folder).filePath(QStringLiteral("config.ini")));
     if (config.open(QIODevice::WriteOnly))
-        config.write("[main]\r\ntemples=0\r\ntips=0\r\n");
+        config.write(settings);
     config.close();
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -112,7 +132,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "A program did not show its main window (ours %.1f ms, designer %.1f ms).\n", a, b);
         return 1;
     }
-    std::printf("start-up to shown main window, median of %d runs (offscreen)\n", runs);
+    std::printf("start-up to shown main window, median of %d runs (offscreen)%s\n", runs,
+                language.isEmpty() ? "" : qPrintable(QStringLiteral(", language ") + QFileInfo(language).fileName()));
     std::printf("  Vorlane VRL:        %8.1f ms\n", a);
     std::printf("  Qt designer:        %8.1f ms  (%s)\n", b, qPrintable(peer));
     std::printf("  ratio ours/peer:    %8.2f\n", a / b);

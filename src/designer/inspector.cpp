@@ -97,24 +97,6 @@ void Inspector::buildPropertiesPage(QTabWidget *pages)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *bar = new QWidget(page);
-    bar->setObjectName(QStringLiteral("PropertiesBar"));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(2, 2, 2, 2);
-    m_fontButton = toolButton(bar, "FontButton", QStringLiteral("Шрифт"), QStringLiteral("Шрифт объектов"));
-    m_soundButton = toolButton(bar, "SoundButton", QStringLiteral("Звук"), QStringLiteral("Звуки объекта"));
-    row->addWidget(m_fontButton);
-    row->addWidget(m_soundButton);
-    row->addStretch(1);
-    column->addWidget(bar);
-    connect(m_fontButton, &QToolButton::clicked, this, [this] { handle([this] { m_main.FontDialog(); }); });
-    connect(m_soundButton, &QToolButton::clicked, this, [this] {
-        handle([this] {
-            if (m_main.surface() && m_main.surface()->CurrentObject())
-                m_main.SoundDialog();
-        });
-    });
-
     m_classPanels = new QStackedWidget(page);
     m_classPanels->setObjectName(QStringLiteral("PropertyPanels"));
     for (const inspector::Panel &panel : inspector::panels()) {

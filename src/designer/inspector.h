@@ -75,8 +75,6 @@ public:
     QStackedWidget *classPanels() const { return m_classPanels; }
     QWidget *eventsPage() const { return m_eventsPage; }
     FormSettingsPanel &formPanel() { return *m_formPanel; }
-    QToolButton *fontButton() const { return m_fontButton; }
-    QToolButton *soundButton() const { return m_soundButton; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -120,7 +118,6 @@ private:
     TForm1 &m_main;
     QStackedWidget *m_classPanels = nullptr;
     QWidget *m_eventsPage = nullptr;
-    QToolButton *m_fontButton = nullptr, *m_soundButton = nullptr;
     QList<QWidget *> m_panels;
     QList<Bound> m_controls;
     QHash<QString, QList<Bound>> m_byProperty; // upper-cased property name

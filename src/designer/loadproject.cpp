@@ -210,7 +210,8 @@ QStringList CheckUnpackTargets(const TStreamDirector &container, const QString &
     return paths;
 }
 
-void UnpackProject(const TStreamDirector &container, const QString &folderIn, const UnpackObserver &observer)
+void UnpackProject(const TStreamDirector &container, const QString &folderIn, const UnpackObserver &observer,
+                   const InsertRules &insert)
 {
     const QString folder = withoutTrailingSlash(folderIn);
     const std::vector<TStreamItem> &items = container.Items();
@@ -243,12 +244,41 @@ void UnpackProject(const TStreamDirector &container, const QString &folderIn, co
         return i < 0 ? form : newNames[i];
     };
 
+    // Files of the folder that stay as they are: its settings when inserting, and its files that
+    // differ from the incoming ones when the user keeps them (identical ones need no question).
+    QList<bool> keep(qsizetype(items.size()), false);
+    QStringList changed;
+    QList<qsizetype> changedItems;
+    const QString settingsFile = QString(kProjectTempFolder) + u'/' + QString(kProjectConfigFile);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QString &path = paths[qsizetype(i)];
+        if (items[i].Name == kProjectFormListFile || isFormFileEntry(path))
+            continue;
+        const QString target = joinPath(folder, path);
+        if (!QFileInfo(target).isFile())
+            continue;
+        if (insert.keepSettings && sameText(path, settingsFile)) {
+            keep[qsizetype(i)] = true;
+        } else if (insert.replaceChanged) {
+            QFile there(target);
+            if (!there.open(QIODevice::ReadOnly) || there.readAll() != items[i].Stream.value_or(QByteArray())) {
+                changed << path;
+                changedItems << qsizetype(i);
+            }
+        }
+    }
+    if (!changed.isEmpty() && !insert.replaceChanged(changed))
+        for (const qsizetype i : std::as_const(changedItems))
+            keep[i] = true;
+
     for (const char *sub : {"Res", "Package", "Temp"})
         QDir().mkpath(joinPath(folder, QLatin1String(sub)));
 
     for (size_t i = 0; i < items.size(); ++i) {
         const TStreamItem &item = items[i];
         QString path = paths[qsizetype(i)];
+        if (keep[qsizetype(i)])
+            continue;
         say(observer.showStep, toStoredPath(path));
         const QByteArray bytes = item.Stream.value_or(QByteArray());
         if (item.Name == kProjectFormListFile) {
@@ -450,7 +480,22 @@ void TLoadProject::Button1Click()
                 Form1->ListForm->addTab(form);
             }
         };
-        UnpackProject(*container, folder, observer);
+        InsertRules insert;
+        if (InsertIntoOpen) {
+            insert.keepSettings = true;
+            insert.replaceChanged = [this](const QStringList &changed) {
+                QStringList shown;
+                for (const QString &path : changed)
+                    shown << toStoredPath(path);
+                return messageBox(this, QStringLiteral("Warning!"),
+                                  QStringLiteral("В проекте уже есть файлы с теми же именами, но другим содержимым:\n%1\n"
+                                                 "Заменить их файлами вставляемого проекта?")
+                                      .arg(shown.join(u'\n')),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
+                    == QMessageBox::Yes;
+            };
+        }
+        UnpackProject(*container, folder, observer, insert);
     }
     LoadProjectFolder(joinPath(folder, kProjectFormListFile));
     // The environment folders of the project (none: nothing to copy, the data folder stays).

@@ -50,13 +50,23 @@ struct UnpackObserver {
     std::function<void(const QString &)> formAdded;   // an incoming form that got a free name
 };
 
+// How an unpack treats the project already in the folder when another project is inserted.
+struct InsertRules {
+    // The folder's Temp/Project.cfg (its settings, AlwaysToAdd, ...) stays.
+    bool keepSettings = false;
+    // Asked once with the paths ("/" separators) of the folder's files that an incoming file of
+    // other content would replace; true replaces them, false keeps them. Unset: replaced.
+    std::function<bool(const QStringList &changed)> replaceChanged;
+};
+
 // Writes the container's entries into the folder ("$R\" -> Res, "$T\" -> Temp, "$P\" -> Package).
 // Incoming form files never overwrite a form there: a form whose name is taken is written under
 // UniqueFormFileName, both files under one new name. The incoming form list is appended to one
 // already there, each form named once, renamed forms under their new names; list entries that
-// are not plain names are dropped with a log line. Every other file replaces what is there.
-// Every target is checked before the first file is written.
-void UnpackProject(const TStreamDirector &container, const QString &folder, const UnpackObserver &observer = {});
+// are not plain names are dropped with a log line. Every other file replaces what is there,
+// unless `insert` keeps it. Every target is checked before the first file is written.
+void UnpackProject(const TStreamDirector &container, const QString &folder, const UnpackObserver &observer = {},
+                   const InsertRules &insert = {});
 
 // One row of the project settings table: "Section.Key" and the value as the designer holds it
 // (booleans "1"/"0", lists one row per entry as "Section.N"). Security.P is never listed.
@@ -79,6 +89,9 @@ public:
     QString PackedFileName;
     bool OpenFolderOnly = false;
     bool AskBeforeWipe = true;
+    // Set by the insert command: the packed project goes into the open one, whose settings stay
+    // and whose files of the same path and other content are replaced only after a question.
+    bool InsertIntoOpen = false;
 
     // The dialog's result when the user accepted it and the packed project could not be read
     // (the user was told; nothing changed).

@@ -56,13 +56,25 @@ TLogo::TLogo() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 void TLogo::setStatus(const QString &text)
 {
     Label1->setText(text);
-    Label1->repaint();
+    paintChanges();
 }
 
 void TLogo::setProgress(int position)
 {
     prog->setPosition(position);
+    paintChanges();
+}
+
+void TLogo::paintChanges()
+{
+    // At most one picture a frame: start-up reports many steps within a few milliseconds, and a
+    // screen would show no more of them than this.
+    constexpr int kFrameMs = 16;
+    if (m_painted.isValid() && m_painted.elapsed() < kFrameMs)
+        return;
+    Label1->repaint();
     prog->repaint();
+    m_painted.start();
 }
 
 void TLogo::paintEvent(QPaintEvent *)

@@ -3,6 +3,7 @@
 // script version and the progress bar.
 #include "objects/qprogressbar.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QWidget>
 
@@ -12,7 +13,8 @@ class TLogo : public QWidget {
     Q_OBJECT
 public:
     TLogo();
-    // Status text and progress; both repaint at once (no events run during start-up).
+    // Status text and progress; shown at once (no events run during start-up), at most once
+    // a frame.
     void setStatus(const QString &text);
     void setProgress(int position);
 
@@ -25,6 +27,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    void paintChanges();
+
+    QElapsedTimer m_painted;   // since the last shown change
 };
 
 // The splash of this run (nullptr before it is made and after start-up).

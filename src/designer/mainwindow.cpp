@@ -1,7 +1,9 @@
 #include "designer/mainwindow.h"
 
 #include "build/form6.h"
+#include "common/klvcolordialog.h"
 #include "common/klveditfiles.h"
+#include "common/klvtextdialog.h"
 
 #include "common/modalhook.h"
 #include "common/screenplace.h"
@@ -24,7 +26,8 @@
 #include "designer/resources/reseditor.h"
 #include "designer/resources/resourceicons.h"
 #include "designer/resources/sounddialog.h"
-#include "designer/stripicons.h"
+#include "designer/commandicons.h"
+#include "designer/maincommands.h"
 #include "objects/objectregistry.h"
 #include "platform/desktopfiletypes.h"
 #include "platform/files.h"
@@ -37,6 +40,7 @@
 #include "scripteditors/advactions.h"
 #include "scripteditors/easyeditor.h"
 #include "scripteditors/minihelp.h"
+#include "scripteditors/objectkindimages.h"
 #include "scripteditors/objselect.h"
 #include "scripteditors/propobj.h"
 #include "scripteditors/selfiles.h"
@@ -56,6 +60,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -64,20 +69,21 @@ namespace vrl {
 
 namespace {
 
-// The palette: button name, class, caption.
+// The palette: button name, class, caption, picture (of the object pickers' images).
 struct PaletteRow {
     const char *button;
     const char *className;
     const char *caption;
+    int image;
 };
 constexpr PaletteRow kPalette[] = {
-    {"c_TVLNButton", "TVLNButton", "Кнопка"},     {"c_TVLNBtn", "TVLNBtn", "Быстрая кнопка"},
-    {"c_TVLNSkinBtn", "TVLNSkinBtn", "Скин-кнопка"}, {"c_TVLNLabel", "TVLNLabel", "Надпись"},
-    {"c_TVLNImage", "TVLNImage", "Картинка"},     {"c_TVLNShape", "TVLNShape", "Фигура"},
-    {"c_TVLNEdit", "TVLNEdit", "Поле ввода"},     {"c_TRichEdit", "TVLNMemo", "Мемо"},
-    {"c_TVLNList", "TVLNList", "Список"},         {"c_TVLNCombo", "TVLNCombo", "Выпадающий список"},
-    {"c_TVLNProgress", "TVLNProgress", "Прогресс"}, {"c_TVLNBrowser", "TVLNBrowser", "Браузер"},
-    {"c_TVLNVideo", "TVLNVideo", "Видео"},        {"c_TVLNTimer", "TVLNTimer", "Таймер"},
+    {"c_TVLNButton", "TVLNButton", "Кнопка", 2},         {"c_TVLNBtn", "TVLNBtn", "Быстрая кнопка", 1},
+    {"c_TVLNSkinBtn", "TVLNSkinBtn", "Скин-кнопка", 15}, {"c_TVLNLabel", "TVLNLabel", "Надпись", 3},
+    {"c_TVLNImage", "TVLNImage", "Картинка", 4},         {"c_TVLNShape", "TVLNShape", "Фигура", 5},
+    {"c_TVLNEdit", "TVLNEdit", "Поле ввода", 6},         {"c_TRichEdit", "TVLNMemo", "Мемо", 7},
+    {"c_TVLNList", "TVLNList", "Список", 9},             {"c_TVLNCombo", "TVLNCombo", "Выпадающий список", 8},
+    {"c_TVLNProgress", "TVLNProgress", "Прогресс", 11},  {"c_TVLNBrowser", "TVLNBrowser", "Браузер", 12},
+    {"c_TVLNVideo", "TVLNVideo", "Видео", 16},           {"c_TVLNTimer", "TVLNTimer", "Таймер", 13},
 };
 
 constexpr char kClassProperty[] = "vrlClass";
@@ -92,6 +98,14 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &captio
     b->setAutoRaise(true);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return b;
+}
+
+// The button shows its picture; its caption stays its text (translations key on it) and its tip.
+void showPicture(QToolButton *button, const QIcon &icon)
+{
+    button->setIcon(icon);
+    button->setIconSize(QSize(16, 16));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
 QWidget *panel(QWidget *parent, const char *name)
@@ -146,31 +160,15 @@ TForm1::TForm1()
     HotKey4 = QKeySequence(Qt::Key_F2);
     HotKey5 = QKeySequence(Qt::CTRL | Qt::Key_V);
     HotKey6 = QKeySequence(Qt::CTRL | Qt::Key_X);
-    const auto objectAction = [this](const char *name, const QString &caption, auto handler) {
-        auto *a = new QAction(caption, this);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcutContext(Qt::WindowShortcut);
-        connect(a, &QAction::triggered, this, [this, handler] {
-            if (Form2)
-                runGuarded([&] { handler(); });
-        });
-        addAction(a);
-        return a;
-    };
-    DelObj = objectAction("DelObj", QStringLiteral("Удалить"), [this] { a_DelObjClick(); });
-    SelAll = objectAction("SelAll", QStringLiteral("Выделить все"), [this] { SelAllExecute(); });
-    CopObj = objectAction("CopObj", QStringLiteral("Копировать"), [this] { Form2->MenuItem2Click(); });
-    SetCaption = objectAction("SetCaption", QStringLiteral("Текст"), [this] { Form2->MenuItem1Click(); });
-    PasteObj = objectAction("PasteObj", QStringLiteral("Вставить"), [this] { Form2->N6Click(); });
-    CutObj = objectAction("CutObj", QStringLiteral("Вырезать"), [this] { Form2->N7Click(); });
-    for (const ObjectShortcut &s : ObjectShortcuts())
-        s.action->setShortcut(s.hotKey);
+    ColorD = new TKLVColorDialog(this);
+    ColorD->setObjectName(QStringLiteral("ColorD"));
+    TextD = new TKLVTextDialog(this);
+    TextD->setObjectName(QStringLiteral("TextD"));
 
     auto *central = panel(this, "Panel1");
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    buildMenus();
     buildToolBar();
     buildPalette();
     buildFormBar();
@@ -219,6 +217,11 @@ TForm1::TForm1()
     Label28->setObjectName(QStringLiteral("Label28"));
     Label28->hide();
 
+    // Menus, actions and command buttons, from one table.
+    m_commands = new MainCommands(this);
+    for (const ObjectShortcut &s : ObjectShortcuts())
+        s.action->setShortcut(s.hotKey);
+
     resize(m_config.w, m_config.h);
     ApplicationExceptionHandler = [this](const QString &message) { ApplicationEvents1Exception(message); };
 }
@@ -235,50 +238,13 @@ TForm1::~TForm1()
     Form2 = nullptr;
 }
 
-void TForm1::buildMenus()
-{
-    QMenu *file = menuBar()->addMenu(QStringLiteral("Файл"));
-    file->setObjectName(QStringLiteral("File1"));
-    QAction *exit = file->addAction(QStringLiteral("Выход"));
-    exit->setObjectName(QStringLiteral("Exit1"));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
-
-    QMenu *edit = menuBar()->addMenu(QStringLiteral("Правка"));
-    edit->setObjectName(QStringLiteral("Edit2"));
-    edit->addActions({CutObj, CopObj, PasteObj, DelObj});
-    edit->addSeparator();
-    edit->addActions({SelAll, SetCaption});
-    QAction *deselect = edit->addAction(QStringLiteral("Снять выделение"));
-    deselect->setObjectName(QStringLiteral("Action1"));
-    connect(deselect, &QAction::triggered, this, &TForm1::Action1Execute);
-
-    QMenu *view = menuBar()->addMenu(QStringLiteral("Вид"));
-    view->setObjectName(QStringLiteral("View1"));
-    QAction *fastbar = view->addAction(QStringLiteral("Панель форм"));
-    fastbar->setObjectName(QStringLiteral("FastBar1"));
-    connect(fastbar, &QAction::triggered, this, [this] { SpeedButton10->click(); });
-}
-
 void TForm1::buildToolBar()
 {
+    // The command buttons come from the commands' table.
     Panel2 = panel(this, "Panel2");
     auto *row = new QHBoxLayout(Panel2);
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(2);
-    for (QAction *a : {CutObj, CopObj, PasteObj, DelObj, SelAll}) {
-        auto *b = new QToolButton(Panel2);
-        b->setDefaultAction(a);
-        b->setAutoRaise(true);
-        row->addWidget(b);
-    }
-    SpeedButton10 = toolButton(Panel2, "SpeedButton10", QStringLiteral("Панель форм"));
-    SpeedButton10->setCheckable(true);
-    SpeedButton10->setChecked(true);
-    connect(SpeedButton10, &QToolButton::toggled, this, [this](bool on) {
-        Panel4->setVisible(on);
-        m_config.fastbar = on;
-    });
-    row->addWidget(SpeedButton10);
     row->addStretch(1);
 }
 
@@ -289,12 +255,14 @@ void TForm1::buildPalette()
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(2);
     c_Cursor = toolButton(Panel6, "c_Cursor", QStringLiteral("Указатель"));
+    showPicture(c_Cursor, commandIcon(CommandIcon::Pointer));
     c_Cursor->setCheckable(true);
     c_Cursor->setChecked(true);
     row->addWidget(c_Cursor);
     connect(c_Cursor, &QToolButton::clicked, this, [this] { paletteClicked(c_Cursor); });
     for (const PaletteRow &p : kPalette) {
-        auto *b = toolButton(Panel6, p.button, QString::fromUtf8(p.caption), QLatin1String(p.className));
+        auto *b = toolButton(Panel6, p.button, QString::fromUtf8(p.caption));
+        showPicture(b, ObjectKindImages().value(p.image));
         b->setCheckable(true);
         b->setProperty(kClassProperty, QLatin1String(p.className));
         connect(b, &QToolButton::clicked, this, [this, b] { paletteClicked(b); });
@@ -317,6 +285,14 @@ void TForm1::paletteClicked(QToolButton *button)
     } else if (button != c_Cursor) {
         c_Cursor->setChecked(true);
     }
+}
+
+QStringList TForm1::PaletteClassNames() const
+{
+    QStringList names;
+    for (const PaletteRow &p : kPalette)
+        names << QLatin1String(p.className);
+    return names;
 }
 
 QToolButton *TForm1::PaletteButton(const QString &className) const
@@ -349,15 +325,19 @@ void TForm1::buildFormBar()
         if (!m_switching && index >= 0)
             runGuarded([&] { SwitchToForm(index); });
     });
-    FormsPopur = new QMenu(this);
-    FormsPopur->setObjectName(QStringLiteral("FormsPopur"));
-    // The commands of these items belong to the project's forms, which enable them.
-    for (const auto &[name, caption] : {std::pair{"N72", "Удалить форму"}, std::pair{"N73", "Новая форма"},
-                                        std::pair{"N75", "Сдвинуть влево"}, std::pair{"N76", "Сдвинуть вправо"}}) {
-        QAction *a = FormsPopur->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QLatin1String(name));
-        a->setEnabled(false);
+}
+
+void TForm1::ShowFormBar(bool on)
+{
+    Panel4->setVisible(on);
+    m_config.fastbar = on;
+    // The button shows down and the view menu's item ticked while the bar is shown.
+    if (SpeedButton10) {
+        const QSignalBlocker quiet(SpeedButton10);
+        SpeedButton10->setChecked(on);
     }
+    if (QAction *item = m_commands ? m_commands->action(QStringLiteral("FastBar1")) : nullptr)
+        item->setChecked(on);
 }
 
 void TForm1::buildRightColumn()
@@ -380,18 +360,6 @@ void TForm1::buildRightColumn()
     o_name->setObjectName(QStringLiteral("o_name"));
     o_name->installEventFilter(this);
     strip->addWidget(o_name, 1);
-    a_DelObj = toolButton(Panel7, "a_DelObj", QStringLiteral("X"), QStringLiteral("Удалить"));
-    connect(a_DelObj, &QToolButton::clicked, this, [this] { runGuarded([this] { a_DelObjClick(); }); });
-    a_CopyObj = toolButton(Panel7, "a_CopyObj", QStringLiteral("C"), QStringLiteral("Копировать"));
-    connect(a_CopyObj, &QToolButton::clicked, this, [this] { runGuarded([this] { CopyObjects(); }); });
-    // The letters stay as the buttons' texts (translations key on them); they show pictures.
-    for (const auto &[button, icon] : {std::pair{a_DelObj, deleteObjectIcon()}, std::pair{a_CopyObj, copyObjectIcon()}}) {
-        button->setIcon(icon);
-        button->setIconSize(QSize(16, 16));
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    }
-    strip->addWidget(a_DelObj);
-    strip->addWidget(a_CopyObj);
     col->addWidget(Panel7);
 
     Panel3Stack = new QStackedWidget(Panel3);
@@ -418,6 +386,13 @@ void TForm1::buildRightColumn()
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->installEventFilter(this);
     formsCol->addWidget(Edit1);
+    // The form commands' buttons (from the commands' table).
+    auto *formButtons = panel(p_Forms, "FormButtons");
+    auto *buttonsRow = new QHBoxLayout(formButtons);
+    buttonsRow->setContentsMargins(0, 0, 0, 0);
+    buttonsRow->setSpacing(2);
+    buttonsRow->addStretch(1);
+    formsCol->addWidget(formButtons);
     Panel3Stack->addWidget(p_Forms);
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_switching && row >= 0)
@@ -598,11 +573,11 @@ bool TForm1::EditAnchors(QWidget *object, QString &anchorsText)
 
 bool TForm1::EditText(QString &text)
 {
-    bool ok = false;
-    const QString result = QInputDialog::getMultiLineText(this, QStringLiteral("Текст"), QString(), text, &ok);
-    if (ok)
-        text = result;
-    return ok;
+    TextD->putTextNormal(text);
+    if (!TextD->Execute())
+        return false;
+    text = TextD->getTextNormal();
+    return true;
 }
 
 QList<ObjectShortcut> TForm1::ObjectShortcuts()
@@ -877,6 +852,8 @@ void TForm1::a_DelObjClick()
         return;
     SelectedObjectIndex = 0;
     const QStringList names = Form2->SelectedObjectNames();
+    const QString res = joinPath(vrl::ProjectDir, QStringLiteral("Res"));
+    QStringList resFiles;
     for (qsizetype i = names.size() - 1; i >= 0; --i) {
         QObject *c = Form2->FindComponent(names[i]);
         if (!c || !c->isWidgetType() || componentTag(c) == kOwnComponentTag)
@@ -886,9 +863,10 @@ void TForm1::a_DelObjClick()
             box->removeItem(entry);
         auto *w = static_cast<QWidget *>(c);
         Form2->DelControl(w);
-        deleteObjectResFiles(joinPath(vrl::ProjectDir, QStringLiteral("Res")), names[i]);
+        resFiles << objectResFiles(res, names[i]);
         delete w;
     }
+    deleteObjectResFiles(this, res, resFiles);
     if (box->count() == 0) {
         Panel3Stack->setCurrentWidget(p_Forms);
     } else if (QObject *last = Form2->FindComponent(box->itemText(box->count() - 1)); last && last->isWidgetType()) {
@@ -1212,7 +1190,7 @@ bool TForm1::FormShow(const QStringList &arguments)
     }
 #endif
 
-    SpeedButton10->setChecked(m_config.fastbar);
+    ShowFormBar(m_config.fastbar);
     QFile::remove(resolveCaseInsensitive(ProgramDir, QStringLiteral("Clean.exe")));
 
     // The project named on the command line; its extension is compared exactly.
@@ -1237,15 +1215,16 @@ bool TForm1::FormShow(const QStringList &arguments)
         const QString folder = withTrailingSlash(QFileInfo(argument).absolutePath());
         if (openProject)
             openProject(1, argument, folder);
-    } else if (m_config.temples && showTemplateGallery) {
-        showTemplateGallery();
-    } else if (m_config.tips && showDayTip) {
-        showDayTip();
-    } else if (QFileInfo::exists(closeMarker)) {
-        // The last run broke off: its working project comes back.
+    } else {
+        // The last run broke off: its working project comes back before the gallery or the tip
+        // is shown, so that a save never writes an empty form over it.
         const QString list = joinPath(vrl::ProjectDir, QStringLiteral("Project.vlnpr"));
-        if (openProject)
+        if (QFileInfo::exists(closeMarker) && QFileInfo::exists(list) && openProject)
             openProject(1, list, withTrailingSlash(QFileInfo(list).absolutePath()));
+        if (m_config.temples && showTemplateGallery)
+            showTemplateGallery();
+        else if (m_config.tips && showDayTip)
+            showDayTip();
     }
 
     if (m_shownForm.isEmpty())
@@ -1316,8 +1295,7 @@ void TForm1::LoadConfigIni(const QString &fileName)
         setWindowState(Qt::WindowMaximized);
     else if (m_config.state == 1)
         setWindowState(Qt::WindowMinimized);
-    Panel4->setVisible(m_config.fastbar);
-    SpeedButton10->setChecked(m_config.fastbar);
+    ShowFormBar(m_config.fastbar);
     placeSurface();
 }
 
@@ -1369,7 +1347,7 @@ void TForm1::writeConfigIni()
     ini.writeBool(a, QStringLiteral("EasyParser"), ActionEditorOptions.EasyParser);
 }
 
-bool TForm1::FormCloseQuery()
+bool TForm1::AskToSaveProject()
 {
     const QMessageBox::StandardButton answer =
         messageBox(this, QString(), Label28->text(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
@@ -1380,9 +1358,15 @@ bool TForm1::FormCloseQuery()
         SaveAsConfirmed = false;
         if (saveAsCommand)
             saveAsCommand();
-        if (!SaveAsConfirmed)
-            return false;
+        return SaveAsConfirmed;
     }
+    return true;
+}
+
+bool TForm1::FormCloseQuery()
+{
+    if (!AskToSaveProject())
+        return false;
     const bool normal = !isMaximized() && !isMinimized();
     const QSize size = this->size();
     try {

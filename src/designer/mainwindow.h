@@ -33,7 +33,10 @@
 namespace vrl {
 
 class Inspector;
+class MainCommands;
 class TForm1;
+class TKLVColorDialog;
+class TKLVTextDialog;
 
 // Values of config.ini that the main window keeps between reading and the exit.
 struct MainConfig {
@@ -61,6 +64,8 @@ public:
     FormBridge &forms() { return *m_forms; }
     // The property inspector (pages, class panels, events, form settings panel).
     Inspector *inspector() const { return m_inspector.get(); }
+    // The menus, actions and command buttons with their routines (one table).
+    MainCommands *commands() const { return m_commands; }
 
     // --- lifecycle ---------------------------------------------------------------------------
     // FormShow: false when the program has to stop (config.ini cannot be written).
@@ -68,6 +73,9 @@ public:
     void LoadConfigIni(const QString &fileName);
     // FormCloseQuery: true when the window may close (the settings are then written).
     bool FormCloseQuery();
+    // The exit question (Label28): Yes runs the save-as command. True when the open project may
+    // be left: No, or Yes with the save confirmed.
+    bool AskToSaveProject();
     // TForm1.ApplicationEvents1Exception.
     void ApplicationEvents1Exception(const QString &message);
     const MainConfig &config() const { return m_config; }
@@ -76,7 +84,7 @@ public:
     // The template gallery's check box "Показывать при старте" is the start option [main] temples.
     void SetTemplesAtStart(bool on) { m_config.temples = on; }
 
-    // Windows of later parts that start-up may show; empty until they exist.
+    // The windows start-up may show; they are made after the main window, whose creators set these.
     std::function<void()> showTemplateGallery;
     std::function<void()> showDayTip;
     // The save-as command (a packed project chosen in a dialog); sets SaveAsConfirmed.
@@ -115,8 +123,11 @@ public:
     void SetFormNames(const QStringList &names);
     void SwitchToForm(int index);
     QString ShownFormName() const { return m_shownForm; }
-    // The palette button of a class ("c_Cursor" for the pointer).
+    // The palette button of a class ("c_Cursor" for the pointer); the classes in palette order.
     QToolButton *PaletteButton(const QString &className) const;
+    QStringList PaletteClassNames() const;
+    // Shows or hides the form tab bar Panel4 (the start option fastbar).
+    void ShowFormBar(bool on);
     // Which of the right-hand panels is in front: sPageControl1, p_Form or p_Forms.
     QWidget *FrontPanel() const { return Panel3Stack->currentWidget(); }
     // The "Loading..." panel, shown while a form is read.
@@ -192,6 +203,8 @@ public:
     QToolButton *c_Cursor = nullptr;
     QMenu *FormsPopur = nullptr;
     QLabel *Label28 = nullptr;        // text of the exit question
+    TKLVColorDialog *ColorD = nullptr; // the font colour's palette
+    TKLVTextDialog *TextD = nullptr;   // the text command's editor
     // The six object commands and the hot keys the user set for them.
     QAction *DelObj = nullptr, *SelAll = nullptr, *CopObj = nullptr, *SetCaption = nullptr, *PasteObj = nullptr, *CutObj = nullptr;
     QKeySequence HotKey1, HotKey2, HotKey3, HotKey4, HotKey5, HotKey6;
@@ -204,7 +217,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildMenus();
     void buildToolBar();
     void buildPalette();
     void buildFormBar();
@@ -226,6 +238,7 @@ private:
     std::unique_ptr<FormBridge> m_forms;
     std::unique_ptr<TAnyForm> m_anyForm;
     std::unique_ptr<Inspector> m_inspector;
+    MainCommands *m_commands = nullptr;
     QList<QToolButton *> m_classButtons;
     MainConfig m_config;
     QString m_shownForm;

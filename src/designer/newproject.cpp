@@ -116,6 +116,25 @@ bool refuseProtectedFolder(QWidget *parent, const QString &folder)
     return true;
 }
 
+// A project is there when its form list or any form file is.
+bool holdsProject(const QString &folder)
+{
+    return QFileInfo::exists(joinPath(folder, kProjectFormListFile))
+        || !sortedEntries(folder, QDir::Files, {QStringLiteral("*.vnf"), QStringLiteral("*.vnb")}).isEmpty();
+}
+
+// A new project replaces the files of a project in its folder only when the user says so.
+bool mayReplaceProjectIn(QWidget *parent, const QString &folder)
+{
+    if (!holdsProject(folder))
+        return MayUseFolderForProject(parent, folder);
+    return messageBox(parent, QStringLiteral("Warning!"),
+                      QStringLiteral("В папке \"%1\" уже есть проект. Его файлы будут удалены. Продолжить?")
+                          .arg(QDir::toNativeSeparators(folder)),
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
+        == QMessageBox::Yes;
+}
+
 void wipeSubfolder(const QString &folder, const char *name)
 {
     const QString path = resolveCaseInsensitive(folder, QLatin1String(name));
@@ -265,9 +284,12 @@ void TForm5::BitBtn3Click()
 void TForm5::BitBtn1Click()
 {
     const QString folder = typedFolder(sDirectoryEdit1);
-    if (folder.isEmpty() || refuseProtectedFolder(this, folder) || !MayUseFolderForProject(this, folder))
+    if (folder.isEmpty() || refuseProtectedFolder(this, folder) || !mayReplaceProjectIn(this, folder))
         return;
     TForm1 *main = Form1;
+    // The open project is left only after the same question as at the exit.
+    if (main && !main->AskToSaveProject())
+        return;
     SelectedObjectIndex = 0;
     if (!QDir().mkpath(folder))
         throw EFCreateError(createErrorMessage(folder, QStringLiteral("The folder cannot be created.")));

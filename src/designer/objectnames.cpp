@@ -1,6 +1,7 @@
 #include "designer/objectnames.h"
 
 #include "designer/designsurface.h"
+#include "designer/messages.h"
 #include "platform/paths.h"
 #include "text/casefold.h"
 
@@ -90,18 +91,28 @@ QString pasteNamePrefix(const QString &className)
     return row ? QLatin1String(row->paste) : QStringLiteral("Object_");
 }
 
-void deleteObjectResFiles(const QString &resFolder, const QString &objectName)
+QStringList objectResFiles(const QString &resFolder, const QString &objectName)
 {
+    QStringList files;
     if (!isValidIdent(objectName) || resFolder.isEmpty())
-        return;
+        return files;
     const QString start = objectName + u'.';
-    for (const QString &entry : sortedEntries(resFolder, QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!startsWithText(entry, start))
-            continue;
-        const QString path = joinPath(resFolder, entry);
-        if (!QFileInfo(path).isSymLink())
-            QFile::remove(path);
-    }
+    for (const QString &entry : sortedEntries(resFolder, QDir::Files | QDir::Hidden | QDir::System))
+        if (startsWithText(entry, start) && !QFileInfo(joinPath(resFolder, entry)).isSymLink())
+            files << entry;
+    return files;
+}
+
+void deleteObjectResFiles(QWidget *parent, const QString &resFolder, const QStringList &files)
+{
+    if (files.isEmpty()
+        || messageBox(parent, QStringLiteral("Warning!"),
+                      QStringLiteral("В папке ресурсов есть файлы с тем же именем:\n%1\nУдалить их?").arg(files.join(u'\n')),
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
+               != QMessageBox::Yes)
+        return;
+    for (const QString &file : files)
+        QFile::remove(joinPath(resFolder, file));
 }
 
 } // namespace vrl

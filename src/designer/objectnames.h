@@ -4,6 +4,7 @@
 #include "text/exceptions.h"
 
 #include <QString>
+#include <QStringList>
 
 class QObject;
 class QWidget;
@@ -23,8 +24,12 @@ void renameObject(const TForm2 *surface, QObject *object, const QString &name);
 QString paletteNamePrefix(const QString &className);
 QString pasteNamePrefix(const QString &className);
 
-// Deletes the project's resource files of an object: the files of `resFolder` named
-// name + "." + anything. Nothing for a name that is not an identifier.
-void deleteObjectResFiles(const QString &resFolder, const QString &objectName);
+// The resource files of an object or form: the names of the files of `resFolder` named
+// name + "." + anything (links left out). None for a name that is not an identifier.
+QStringList objectResFiles(const QString &resFolder, const QString &objectName);
+// Deletes those files of `resFolder` after one Yes/No question that lists them; nothing is
+// asked when there are none. The designer makes no such files itself: they are the user's,
+// so No keeps them.
+void deleteObjectResFiles(QWidget *parent, const QString &resFolder, const QStringList &files);
 
 } // namespace vrl

@@ -24,18 +24,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QBoxLayout>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QMenu>
-#include <QMenuBar>
-#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStatusBar>
-#include <QToolButton>
 
 #ifdef Q_OS_UNIX
 #include <pwd.h>
@@ -116,16 +112,6 @@ void writeProjectSettings()
                        [](const QString &line) { LogLine(line); });
 }
 
-QToolButton *toolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    return b;
-}
-
 } // namespace
 
 void SaveProject()
@@ -153,18 +139,11 @@ QImage CaptureWindowToJpeg(QWidget *window, int quality, QByteArray *jpeg)
     return picture;
 }
 
-// --- menus and buttons ------------------------------------------------------------------------
-
 ProjectCommands::ProjectCommands(TForm1 *main)
     : QObject(main)
     , m_main(main)
 {
     setObjectName(QStringLiteral("ProjectCommands"));
-    buildMenus();
-    buildToolBar();
-    m_statusBar = main->statusBar();
-    m_statusBar->installEventFilter(this);
-
     main->saveAsCommand = [this] { SaveAs(); };
     main->openProject = [](int mode, const QString &file, const QString &folder) {
         if (LoadProject)
@@ -174,114 +153,6 @@ ProjectCommands::ProjectCommands(TForm1 *main)
         if (Temples)
             execModal(*Temples);
     };
-}
-
-void ProjectCommands::buildMenus()
-{
-    const auto action = [this](const char *name, const QString &caption, const QKeySequence &key, auto command) {
-        auto *a = new QAction(caption, m_main);
-        a->setObjectName(QLatin1String(name));
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::WindowShortcut);
-            m_main->addAction(a);
-        }
-        connect(a, &QAction::triggered, this, [command] { runGuarded(command); });
-        return a;
-    };
-    N5 = action("N5", QStringLiteral("Новый"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewProject(); });
-    N6 = action("N6", QStringLiteral("Открыть..."), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { Open(); });
-    N55 = action("N55", QStringLiteral("Вставить в проект..."), {}, [this] { InsertIntoProject(); });
-    N67 = action("N67", QStringLiteral("Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save(); });
-    N7 = action("N7", QStringLiteral("Сохранить как..."), {}, [this] { SaveAs(); });
-    NS = action("NS", QStringLiteral("Сохранить как шаблон..."), {}, [this] { SaveAsTemplate(); });
-    Exe2 = action("Exe2", QStringLiteral("Сохранить как EXE..."), {}, [this] { SaveAsExecutable(); });
-    Compil = action("Compil", QStringLiteral("Компиляция F9"), QKeySequence(Qt::Key_F9), [this] { CompileAndRun(); });
-    KillMenu = action("KillMenu", QStringLiteral("Завершить процесс"), QKeySequence(Qt::CTRL | Qt::Key_F2),
-                      [this] { EndRunningProgram(); });
-    N83 = action("N83", QStringLiteral("Настройки компиляции"), {}, [this] { ShowCompileSettings(); });
-    N2 = action("N2", QStringLiteral("Перенос проекта"), {}, [this] { ShowProjectTransfer(); });
-
-    N8 = new QMenu(QStringLiteral("Последние"), m_main);
-    N8->setObjectName(QStringLiteral("N8"));
-    N58 = N8->addSeparator();
-    N58->setObjectName(QStringLiteral("N58"));
-    N57 = action("N57", QStringLiteral("Очистить список"), {}, [this] { ClearRecent(); });
-    N8->addAction(N57);
-    connect(N8, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
-
-    // The file menu gets the project commands in front of "Выход".
-    QMenu *file = m_main->menuBar()->findChild<QMenu *>(QStringLiteral("File1"));
-    if (!file)
-        file = m_main->menuBar()->addMenu(QStringLiteral("Файл"));
-    QAction *exit = file->actions().value(0);
-    file->insertActions(exit, {N5, N6});
-    file->insertMenu(exit, N8);
-    file->insertAction(exit, N55);
-    file->insertSeparator(exit);
-    file->insertActions(exit, {N67, N7, NS, Exe2});
-    file->insertSeparator(exit);
-
-    QMenu *project = new QMenu(QStringLiteral("Проект"), m_main);
-    project->setObjectName(QStringLiteral("Project1"));
-    project->addActions({Compil, KillMenu});
-    project->addSeparator();
-    project->addActions({N83, N2});
-    m_main->menuBar()->insertMenu(m_main->menuBar()->actions().value(2), project);
-
-    SavePopur = new QMenu(m_main);
-    SavePopur->setObjectName(QStringLiteral("SavePopur"));
-    N68 = action("N68", QStringLiteral("Сохранить"), {}, [this] { Save(); });
-    N69 = action("N69", QStringLiteral("Сохранить как..."), {}, [this] { SaveAs(); });
-    N71 = action("N71", QStringLiteral("Сохранить шаблон..."), {}, [this] { SaveAsTemplate(); });
-    SavePopur->addActions({N68, N69, N71});
-}
-
-void ProjectCommands::buildToolBar()
-{
-    QWidget *bar = m_main->Panel2;
-    const auto button = [this, bar](const char *name, const QString &caption, const QString &hint, auto command) {
-        QToolButton *b = toolButton(bar, name, caption, hint);
-        connect(b, &QToolButton::clicked, this, [command] { runGuarded(command); });
-        return b;
-    };
-    SpeedButton6 = button("SpeedButton6", QStringLiteral("Новый"), QStringLiteral("Новый (Ctrl+N)"), [this] { NewProject(); });
-    SpeedButton46 = button("SpeedButton46", QStringLiteral("Шаблоны"), QStringLiteral("Создать из шаблона"),
-                           [this] { CreateFromTemplate(); });
-    SpeedButton7 = button("SpeedButton7", QStringLiteral("Открыть"), QStringLiteral("Открыть (Ctrl+O)"), [this] { Open(); });
-    SpeedButton9 = button("SpeedButton9", QStringLiteral("В проект"), QStringLiteral("Вставить в проект"),
-                          [this] { InsertIntoProject(); });
-    SpeedButton45 = button("SpeedButton45", QStringLiteral("Сохранить"), QStringLiteral("Сохранить (Ctrl+S)"), [this] { Save(); });
-    SpeedButton45->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(SpeedButton45, &QToolButton::customContextMenuRequested, this,
-            [this](const QPoint &pos) { SavePopur->popup(SpeedButton45->mapToGlobal(pos)); });
-    SpeedButton47 = button("SpeedButton47", QStringLiteral("Шаблон"), QStringLiteral("Сохранить как шаблон"),
-                           [this] { SaveAsTemplate(); });
-    SpeedButton15 = button("SpeedButton15", QStringLiteral("Компиляция F9"), QStringLiteral("Компиляция F9"),
-                           [this] { CompileAndRun(); });
-    SpeedButton38 = button("SpeedButton38", QStringLiteral("Стоп"), QStringLiteral("Завершить процесс"),
-                           [this] { EndRunningProgram(); });
-    SpeedButton48 = button("SpeedButton48", QStringLiteral("Настройки"), QStringLiteral("Настройки компиляции"),
-                           [this] { ShowCompileSettings(); });
-    if (auto *row = qobject_cast<QBoxLayout *>(bar->layout())) {
-        int at = 0;
-        for (QToolButton *b : {SpeedButton6, SpeedButton46, SpeedButton7, SpeedButton9, SpeedButton45, SpeedButton47,
-                               SpeedButton15, SpeedButton38, SpeedButton48})
-            row->insertWidget(at++, b);
-        row->insertSpacing(at, 12);
-    }
-}
-
-bool ProjectCommands::eventFilter(QObject *watched, QEvent *event)
-{
-    // The main window may be half destroyed when its last events pass here: only the stored
-    // status bar is compared.
-    if (event->type() == QEvent::MouseButtonPress && watched == m_statusBar
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        runGuarded([this] { ShowProjectTransfer(); });
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 // --- building ---------------------------------------------------------------------------------
@@ -493,7 +364,7 @@ void ProjectCommands::Open()
         moveToTopOfRecent(m_openFileName);
 }
 
-void ProjectCommands::FillRecentMenu()
+void ProjectCommands::FillRecentMenu(QMenu *N8, QAction *N58)
 {
     while (RecentProjects.size() > kRecentShown)
         RecentProjects.removeLast();
@@ -537,8 +408,10 @@ void ProjectCommands::InsertIntoProject()
         TForm1 *main;
         ~Restore()
         {
-            if (LoadProject)
+            if (LoadProject) {
                 LoadProject->AskBeforeWipe = true;
+                LoadProject->InsertIntoOpen = false;
+            }
             main->HideLoadingPanel();
         }
     } restore{m_main};
@@ -546,9 +419,12 @@ void ProjectCommands::InsertIntoProject()
     TForm2 *surface = m_main->surface();
     m_main->forms().SaveINI(surface, QStringLiteral("DEF"), true, true, QStringLiteral("null"));
     FormBridge::WriteFormFiles(m_main->CurrentFormName());
+    // The open project's settings as they are now stay; the inserted project's are not read.
+    writeProjectSettings();
     surface->ClearCTRL();
     SelectedObjectIndex = 0;
     LoadProject->AskBeforeWipe = false;
+    LoadProject->InsertIntoOpen = true;
     LoadProject->OpenFolderOnly = false;
     LoadProject->sDirectoryEdit1->setText(QDir::toNativeSeparators(ProjectDir));
     LoadProject->PackedFileName = file;

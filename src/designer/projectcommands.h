@@ -3,8 +3,8 @@
 // program, save, save as a packed project, as a template and as an executable, open, the
 // recent list, insert another project, new project and create from a template, and the
 // compile settings window. Every one first brings the form on the surface into the form-file
-// stores, so that what the user sees is what is saved or built. ProjectCommands puts its menu
-// items, tool-bar buttons and shortcuts into the main window and fills its hooks.
+// stores, so that what the user sees is what is saved or built. The main window's commands
+// (maincommands.h) run them; ProjectCommands fills the main window's project hooks.
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -40,7 +40,8 @@ public:
     void SaveAsTemplate();                // NS, N71, SpeedButton47
     void SaveAsExecutable();              // Exe2
     void Open();                          // N6, SpeedButton7, Ctrl+O
-    void FillRecentMenu();                // N8 opened
+    // N8 opened: its entries _I_0 .. _I_4 in front of the separator N58.
+    void FillRecentMenu(QMenu *N8, QAction *N58);
     void OpenRecent(const QString &path); // its items _I_0 .. _I_4
     void ClearRecent();                   // N57
     void InsertIntoProject();             // N55, SpeedButton9
@@ -49,20 +50,7 @@ public:
     void ShowCompileSettings();           // N83, SpeedButton48: modeless
     void ShowProjectTransfer();           // N2, a click on the status bar
 
-    QAction *Compil = nullptr, *KillMenu = nullptr, *N5 = nullptr, *N6 = nullptr, *N55 = nullptr, *N67 = nullptr,
-            *N7 = nullptr, *NS = nullptr, *Exe2 = nullptr, *N57 = nullptr, *N58 = nullptr, *N83 = nullptr,
-            *N2 = nullptr, *N68 = nullptr, *N69 = nullptr, *N71 = nullptr;
-    QMenu *N8 = nullptr, *SavePopur = nullptr;
-    QToolButton *SpeedButton6 = nullptr, *SpeedButton46 = nullptr, *SpeedButton7 = nullptr, *SpeedButton9 = nullptr,
-                *SpeedButton45 = nullptr, *SpeedButton47 = nullptr, *SpeedButton15 = nullptr, *SpeedButton38 = nullptr,
-                *SpeedButton48 = nullptr;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void buildMenus();
-    void buildToolBar();
     void setBuildStatus(const QString &text);
     // Save the current form, then build Menu.exe (TForm6.Compil) with the designer's state.
     void saveAndBuild();
@@ -70,7 +58,6 @@ private:
     void moveToTopOfRecent(const QString &file);
 
     TForm1 *m_main;
-    QObject *m_statusBar = nullptr;
     QString m_openFileName;   // the open dialog's last choice
 };
 

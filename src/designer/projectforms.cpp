@@ -18,15 +18,11 @@
 #include "text/exceptions.h"
 
 #include <QApplication>
-#include <QBoxLayout>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMenuBar>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <QToolButton>
 
 namespace vrl {
 
@@ -35,16 +31,6 @@ namespace {
 bool isLetter(QChar c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
-
-QToolButton *formButton(QWidget *parent, const char *name, const QString &caption, const QString &hint)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    return b;
 }
 
 QString formFile(const QString &name, QLatin1StringView ext)
@@ -100,73 +86,6 @@ ProjectForms::ProjectForms(TForm1 *main)
     , m_main(main)
 {
     setObjectName(QStringLiteral("ProjectForms"));
-    // The form list panel's buttons, under the name field.
-    auto *row = new QHBoxLayout;
-    row->setSpacing(2);
-    SpeedButton33 = formButton(main->p_Forms, "SpeedButton33", QStringLiteral("Новая"), QStringLiteral("Новая форма"));
-    SpeedButton23 = formButton(main->p_Forms, "SpeedButton23", QStringLiteral("Копия"), QStringLiteral("Копировать форму"));
-    SpeedButton49 = formButton(main->p_Forms, "SpeedButton49", QStringLiteral("<"), QStringLiteral("Сдвинуть влево"));
-    SpeedButton50 = formButton(main->p_Forms, "SpeedButton50", QStringLiteral(">"), QStringLiteral("Сдвинуть вправо"));
-    SpeedButton24 = formButton(main->p_Forms, "SpeedButton24", QStringLiteral("X"), QStringLiteral("Удалить форму"));
-    for (QToolButton *b : {SpeedButton33, SpeedButton23, SpeedButton49, SpeedButton50, SpeedButton24})
-        row->addWidget(b);
-    row->addStretch(1);
-    if (auto *column = qobject_cast<QBoxLayout *>(main->p_Forms->layout()))
-        column->addLayout(row);
-
-    // The form tab bar's buttons, after the tabs.
-    SpeedButton13 = formButton(main->Panel4, "SpeedButton13", QStringLiteral("+"), QStringLiteral("Новая форма"));
-    SpeedButton14 = formButton(main->Panel4, "SpeedButton14", QStringLiteral("-"), QStringLiteral("Удалить форму"));
-    if (auto *bar = qobject_cast<QBoxLayout *>(main->Panel4->layout())) {
-        bar->addWidget(SpeedButton13);
-        bar->addWidget(SpeedButton14);
-    }
-
-    // The name strip's button that shows the form list panel, a picture like its neighbours'.
-    SpeedButton34 = formButton(main->Panel7, "SpeedButton34", QStringLiteral("F"), QStringLiteral("Формы проекта"));
-    SpeedButton34->setIcon(SpeedButton34->style()->standardIcon(QStyle::SP_FileDialogListView));
-    SpeedButton34->setIconSize(QSize(16, 16));
-    SpeedButton34->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    if (auto *strip = qobject_cast<QBoxLayout *>(main->Panel7->layout()))
-        strip->addWidget(SpeedButton34);
-
-    const auto run = [](auto command) {
-        return [command] { runGuarded(command); };
-    };
-    connect(SpeedButton33, &QToolButton::clicked, this, run([this] { NewForm(); }));
-    connect(SpeedButton23, &QToolButton::clicked, this, run([this] { CopyForm(); }));
-    connect(SpeedButton49, &QToolButton::clicked, this, run([this] { MoveForm(-1); }));
-    connect(SpeedButton50, &QToolButton::clicked, this, run([this] { MoveForm(1); }));
-    connect(SpeedButton24, &QToolButton::clicked, this, run([this] { DeleteForm(); }));
-    connect(SpeedButton13, &QToolButton::clicked, this, run([this] { NewFormAsked(); }));
-    connect(SpeedButton14, &QToolButton::clicked, this, run([this] { DeleteForm(); }));
-    connect(SpeedButton34, &QToolButton::clicked, this, run([this] { ShowFormList(); }));
-
-    // The forms menu of the tabs.
-    const auto popupItem = [&](const char *name, auto command) {
-        QAction *a = main->FormsPopur->findChild<QAction *>(QLatin1String(name));
-        if (a) {
-            a->setEnabled(true);
-            connect(a, &QAction::triggered, this, run(command));
-        }
-        return a;
-    };
-    N72 = popupItem("N72", [this] { DeleteForm(); });
-    N73 = popupItem("N73", [this] { NewFormAsked(); });
-    N75 = popupItem("N75", [this] { MoveForm(-1); });
-    N76 = popupItem("N76", [this] { MoveForm(1); });
-
-    // Revert, in the edit menu.
-    N44 = new QAction(QStringLiteral("Вернуть"), main);
-    N44->setObjectName(QStringLiteral("N44"));
-    N44->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    N44->setShortcutContext(Qt::WindowShortcut);
-    connect(N44, &QAction::triggered, this, run([this] { RevertForm(); }));
-    if (QMenu *edit = main->menuBar()->findChild<QMenu *>(QStringLiteral("Edit2")))
-        edit->insertAction(edit->actions().value(0), N44);
-    else
-        main->addAction(N44);
-
     m_edit = main->Edit1;
     m_edit->installEventFilter(this);
 }
@@ -323,7 +242,8 @@ bool ProjectForms::DeleteForm()
     const int row = std::max(0, m_main->ListBox1->currentRow());
     const QString name = m_main->ListBox1->item(row)->text();
     // Resources named after the form itself only: "Res\A.*" for form A, not Res\Arrow.ico.
-    deleteObjectResFiles(resolveCaseInsensitive(ProjectDir, QStringLiteral("Res")), name);
+    const QString res = resolveCaseInsensitive(ProjectDir, QStringLiteral("Res"));
+    deleteObjectResFiles(m_main, res, objectResFiles(res, name));
     for (const QLatin1StringView ext : {formfile::kDesignExt, formfile::kBuildExt}) {
         const QString file = formFile(name, ext);
         if (QFileInfo(file).isFile() || QFileInfo(file).isSymLink())

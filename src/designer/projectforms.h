@@ -1,14 +1,13 @@
 #pragma once
 // The forms of the project: new, copy, rename, move and delete a form, revert the form on the
 // surface and show the form list panel. The list ListBox1 and the tabs of ListForm, the two
-// form-file stores and the form files are kept in step by every command. ProjectForms puts its
-// buttons and menu items into the main window and filters the form name field Edit1.
+// form-file stores and the form files are kept in step by every command. The main window's
+// commands (maincommands.h) run them; ProjectForms filters the form name field Edit1 and
+// renames a form on Enter there.
 #include <QObject>
 #include <QString>
 
-class QAction;
 class QLineEdit;
-class QToolButton;
 
 namespace vrl {
 
@@ -36,11 +35,6 @@ public:
     bool DeleteForm();
     void RevertForm();
     void ShowFormList();
-
-    QToolButton *SpeedButton33 = nullptr, *SpeedButton23 = nullptr, *SpeedButton49 = nullptr,
-                *SpeedButton50 = nullptr, *SpeedButton24 = nullptr, *SpeedButton13 = nullptr,
-                *SpeedButton14 = nullptr, *SpeedButton34 = nullptr;
-    QAction *N44 = nullptr, *N72 = nullptr, *N73 = nullptr, *N75 = nullptr, *N76 = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,11 +1,9 @@
 #pragma once
-// The main window's commands of the settings dialogs and of the object tree and quick replace:
-// menu items N85 (project settings), N86 (window settings), N11 (skins), N59 (object tree),
-// N16 (quick replace), the tool-bar buttons SpeedButton51, SpeedButton17, SpeedButton42, and
-// the inspector's items buttons (the items editor).
-#include <QAction>
+// The main window's commands of the settings dialogs and of the object tree and quick replace,
+// which the main window's commands (maincommands.h) run: project settings (N85,
+// SpeedButton51), window settings (N86, SpeedButton17), skins (N11, SpeedButton42), the object
+// tree (N59) and quick replace (N16); and the inspector's items buttons (the items editor).
 #include <QObject>
-#include <QToolButton>
 
 namespace vrl {
 
@@ -22,9 +20,6 @@ public:
     void Skins();            // SpeedButton42
     void ObjectTree();       // N59
     void QuickReplace();     // N16
-
-    QAction *N85, *N86, *N11, *N59, *N16;
-    QToolButton *SpeedButton51, *SpeedButton17, *SpeedButton42;
 
 private:
     TForm1 *m_main;

@@ -27,8 +27,6 @@
 #include "designer/mainwindow.h"
 #include "designer/messages.h"
 #include "designer/newproject.h"
-#include "designer/projectcommands.h"
-#include "designer/projectforms.h"
 #include "designer/resources/addcur.h"
 #include "designer/resources/droppedfiles.h"
 #include "designer/resources/editbutton.h"
@@ -37,7 +35,6 @@
 #include "designer/resources/resourcecommands.h"
 #include "designer/resources/richeditor.h"
 #include "designer/resources/sounddialog.h"
-#include "designer/settingscommands.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
 #include "projectfiles/fileinfo.h"
@@ -103,10 +100,6 @@ void renewDefaultFormFiles()
 QWidget *createMainForm()
 {
     Form1 = new TForm1();
-    new ProjectCommands(Form1);
-    new ProjectForms(Form1);
-    new SettingsCommands(Form1);
-    new ResourceCommands(Form1);
     new DroppedFiles(Form1);
     return Form1;
 }

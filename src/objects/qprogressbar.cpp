@@ -174,8 +174,14 @@ void TQProgressBar::rebuildColorTables()
     const int thickness = acrossLength() - m_margin + 1;
     m_colorLines.clear();
     const int lines = m_barSpan <= 0 ? 1 : m_barSpan + 1;
-    for (int i = 0; i < lines; ++i)
-        m_colorLines.append(lineFor(gradientColor(i), thickness));
+    for (int i = 0; i < lines; ++i) {
+        // A bar of one colour (no gradient) repeats its line: computed once.
+        const QRgb color = gradientColor(i);
+        if (i > 0 && color == gradientColor(i - 1))
+            m_colorLines.append(m_colorLines.constLast());
+        else
+            m_colorLines.append(lineFor(color, thickness));
+    }
     m_inactiveLine = lineFor(rgbOf(m_inactiveColor), acrossLength() - m_margin <= 0 ? 1 : thickness);
     if (m_kind == vcl::bkCylinder && m_invertInactive)
         for (QRgb &c : m_inactiveLine) {

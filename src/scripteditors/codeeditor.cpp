@@ -1,6 +1,7 @@
 #include "scripteditors/codeeditor.h"
 
 #include "common/editorservices.h"
+#include "common/lazyicon.h"
 #include "common/modalhook.h"
 #include "common/runstate.h"
 #include "platform/colors.h"
@@ -13,6 +14,7 @@
 #include "text/cp1251.h"
 #include "text/strings.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFileDialog>
@@ -34,7 +36,7 @@ QToolButton *glyphButton(QWidget *parent, const char *name, QStyle::StandardPixm
     button->setObjectName(QLatin1String(name));
     button->setAutoRaise(true);
     button->setFixedSize(25, 25);
-    button->setIcon(parent->style()->standardIcon(glyph));
+    button->setIcon(lazyIcon([glyph] { return QApplication::style()->standardIcon(glyph); }));
     button->setToolTip(hint);
     return button;
 }
@@ -83,8 +85,6 @@ TCodEdit::TCodEdit(EditorServices *services, QWidget *parent)
 
     buildLayout();
     buildMenu();
-    ShowOpen = fileDialog(this, "ShowOpen", QFileDialog::AcceptOpen);
-    ShowSave = fileDialog(this, "ShowSave", QFileDialog::AcceptSave);
 }
 
 TCodEdit::~TCodEdit() = default;
@@ -310,6 +310,8 @@ void TCodEdit::SpeedButton6Click()
 
 void TCodEdit::SpeedButton7Click()
 {
+    if (!ShowOpen)
+        ShowOpen = fileDialog(this, "ShowOpen", QFileDialog::AcceptOpen);
     const QString file = chosenFile(ShowOpen);
     if (!file.isEmpty())
         SynEdit1->setLines(splitLines(fromCp1251(readFileBytes(file))));
@@ -317,6 +319,8 @@ void TCodEdit::SpeedButton7Click()
 
 void TCodEdit::SpeedButton5Click()
 {
+    if (!ShowSave)
+        ShowSave = fileDialog(this, "ShowSave", QFileDialog::AcceptSave);
     const QString file = chosenFile(ShowSave);
     if (!file.isEmpty())
         writeFileAtomically(file, toCp1251(joinLines(SynEdit1->lines())));

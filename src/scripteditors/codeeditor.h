@@ -64,7 +64,9 @@ public:
     ScriptHighlighter *SynGeneralSyn1;
     CompletionPopup *CP;
     QPushButton *b_Cancel, *b_Ok, *b_Apply;
-    QFileDialog *ShowOpen, *ShowSave;
+    // Made at their first use: a file dialog takes milliseconds to build, and start-up makes
+    // this window.
+    QFileDialog *ShowOpen = nullptr, *ShowSave = nullptr;
     QMenu *PopupMenu1;
 
 protected:

@@ -1,6 +1,7 @@
 #include "scripteditors/easyeditor.h"
 
 #include "common/editorservices.h"
+#include "common/lazyicon.h"
 #include "common/modalhook.h"
 #include "scripteditors/actiondialogs.h"
 #include "scripteditors/actionform.h"
@@ -89,10 +90,12 @@ void TEasyEditor::loadIcons()
     PicList16.clear();
     PicList32.clear();
     const CatalogueFolders folders = CatalogueFolders::current();
-    for (const QImage &icon : LoadCatalogueIcons(m_catalogue, 16, folders))
-        PicList16 << QIcon(QPixmap::fromImage(icon));
-    for (const QImage &icon : LoadCatalogueIcons(m_catalogue, kIconSize, folders))
-        PicList32 << QIcon(QPixmap::fromImage(icon));
+    // Read when first shown: the catalogue has a picture at two sizes for each of its sections.
+    for (const CatalogueSection &section : m_catalogue.sections())
+        for (const int size : {16, kIconSize})
+            (size == 16 ? PicList16 : PicList32) << lazyIcon([section, size, folders] {
+                return QIcon(QPixmap::fromImage(LoadCatalogueIcon(section, size, folders)));
+            });
 }
 
 // A page button shows the icon of the catalogue section its command belongs to.
@@ -117,7 +120,7 @@ QIcon TEasyEditor::iconOfControl(const EasyControl &control) const
     // No section of its own: the dialog's picture, or the default one.
     CatalogueSection own;
     own.form = form;
-    return QIcon(QPixmap::fromImage(LoadCatalogueIcon(own, kIconSize, folders)));
+    return lazyIcon([own, folders] { return QIcon(QPixmap::fromImage(LoadCatalogueIcon(own, kIconSize, folders))); });
 }
 
 void TEasyEditor::buildPages()
@@ -146,7 +149,8 @@ void TEasyEditor::buildPages()
         button->setAutoRaise(true);
         button->setFixedSize(kButtonSize, kButtonSize);
         button->setIconSize(QSize(kIconSize, kIconSize));
-        button->setIcon(iconOfControl(control));
+        // Finding the section of each of the pages' commands is left until the page is shown.
+        button->setIcon(lazyIcon([this, control] { return iconOfControl(control); }));
         button->setToolTip(text(control.hint));
         if (control.action == EasyAction::FixedLine)
             button->setProperty("HelpKeyword", text(control.text));

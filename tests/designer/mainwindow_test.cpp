@@ -349,20 +349,40 @@ TEST_F(MainWindow, NameFieldRenamesAndRefusesBadNames)
     }
 }
 
-TEST_F(MainWindow, DeleteRemovesResourceFilesOfTheNameOnly)
+TEST_F(MainWindow, DeleteAsksOnceBeforeRemovingResourceFilesOfTheNamesOnly)
 {
-    QWidget *img = place(QStringLiteral("TVLNImage"), QPoint(16, 16));
     const QString res = ProjectDir + QStringLiteral("Res/");
-    for (const char *file : {"Image_1.bmp", "image_1.PNG", "Image_10.bmp", "Image_1x.bmp", "Other.bmp"})
-        writeLines(QStringLiteral("Project/Res/") + QLatin1String(file), {QStringLiteral("x")});
-    selectOnly(img);
+    const QStringList others{QStringLiteral("Image_10.bmp"), QStringLiteral("Image_1x.bmp"), QStringLiteral("Other.bmp")};
+    for (const QMessageBox::StandardButton a : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(a == QMessageBox::Yes ? "Yes" : "No");
+        QWidget *img = place(QStringLiteral("TVLNImage"), QPoint(16, 16));
+        QWidget *btn = place(QStringLiteral("TVLNButton"), QPoint(160, 16));
+        for (const char *file : {"Image_1.bmp", "image_1.PNG", "Button_1.txt", "Image_10.bmp", "Image_1x.bmp", "Other.bmp"})
+            writeLines(QStringLiteral("Project/Res/") + QLatin1String(file), {QStringLiteral("x")});
+        selectOnly(img);
+        surface->AddControl(btn);
+        messages.clear();
+        answer = a;
+        Form1->a_DelObjClick();
+        // One question for both objects, naming every file.
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0], QStringLiteral("В папке ресурсов есть файлы с тем же именем:\n"
+                                              "Button_1.txt\nImage_1.bmp\nimage_1.PNG\nУдалить их?"));
+        QStringList left = QDir(res).entryList(QDir::Files);
+        left.sort(Qt::CaseInsensitive);
+        const QStringList all{QStringLiteral("Button_1.txt"), QStringLiteral("Image_1.bmp"), QStringLiteral("image_1.PNG"),
+                              QStringLiteral("Image_10.bmp"), QStringLiteral("Image_1x.bmp"), QStringLiteral("Other.bmp")};
+        EXPECT_EQ(left, a == QMessageBox::Yes ? others : all);
+        // Either way the objects are gone, and the form list comes to the front.
+        EXPECT_EQ(Form1->FrontPanel(), Form1->p_Forms);
+        EXPECT_EQ(surface->FindComponent(QStringLiteral("Image_1")), nullptr);
+        EXPECT_EQ(surface->FindComponent(QStringLiteral("Button_1")), nullptr);
+    }
+    // Without such files nothing is asked.
+    messages.clear();
+    selectOnly(place(QStringLiteral("TVLNLabel"), QPoint(16, 16)));
     Form1->a_DelObjClick();
-    QStringList left = QDir(res).entryList(QDir::Files);
-    left.sort();
-    EXPECT_EQ(left, (QStringList{QStringLiteral("Image_10.bmp"), QStringLiteral("Image_1x.bmp"), QStringLiteral("Other.bmp")}));
-    // The last object gone, the form list comes to the front.
-    EXPECT_EQ(Form1->FrontPanel(), Form1->p_Forms);
-    EXPECT_EQ(surface->FindComponent(QStringLiteral("Image_1")), nullptr);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
 }
 
 TEST_F(MainWindow, SelectAllTakesEveryUserObject)

@@ -82,6 +82,17 @@ protected:
         return image;
     }
 
+    // Answers the question about a project already in the folder (or files there) with
+    // `folderAnswer` and the question about saving the open project with `saveAnswer`.
+    void answerNewProject(QMessageBox::StandardButton folderAnswer, QMessageBox::StandardButton saveAnswer)
+    {
+        messageBoxHook = [this, folderAnswer, saveAnswer](const QString &, const QString &text,
+                                                          QMessageBox::StandardButtons) {
+            messages << text;
+            return text == Form1->Label28->text() ? saveAnswer : folderAnswer;
+        };
+    }
+
     QStringList errors;
 };
 
@@ -101,8 +112,8 @@ TEST_F(NewProjectTest, NewProjectEmptiesTheFolderAndStartsFromTheDefaults)
         Form5->c_ResDelete->setChecked(resDelete);
         Form5->c_MenuStyle->setChecked(true);
         Form5->c_MagicQuites->setChecked(false);
+        answerNewProject(QMessageBox::Yes, QMessageBox::No);
         Form5->BitBtn1Click();
-        EXPECT_TRUE(messages.isEmpty()) << "a folder with a project is not asked about";
         EXPECT_EQ(ProjectDir, path(QStringLiteral("new/")));
         EXPECT_EQ(exists(QStringLiteral("new/Res/pic.bmp")), !resDelete);
         EXPECT_EQ(exists(QStringLiteral("new/Package/p.vlnsc")), !resDelete);
@@ -134,7 +145,7 @@ TEST_F(NewProjectTest, FolderWithFilesButNoProjectIsAskedAbout)
     EXPECT_TRUE(messages[0].contains(path(QStringLiteral("docs"))));
     EXPECT_TRUE(exists(QStringLiteral("docs/letter.txt")));
     EXPECT_NE(ProjectDir, path(QStringLiteral("docs/")));
-    answer = QMessageBox::Yes;
+    answerNewProject(QMessageBox::Yes, QMessageBox::No);
     Form5->BitBtn1Click();
     EXPECT_FALSE(exists(QStringLiteral("docs/letter.txt")));
     EXPECT_EQ(ProjectDir, path(QStringLiteral("docs/")));
@@ -150,6 +161,68 @@ TEST_F(NewProjectTest, FolderWithFilesButNoProjectIsAskedAbout)
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(exists(QStringLiteral("home/canary.txt")));
     EXPECT_FALSE(exists(QStringLiteral("home/MainForm.vnf")));
+}
+
+TEST_F(NewProjectTest, ProjectInTheFolderAndTheOpenProjectAreAskedAboutFirst)
+{
+    const QString folderQuestion = QStringLiteral("В папке \"%1\" уже есть проект. Его файлы будут удалены. Продолжить?");
+    const QString saveQuestion = QStringLiteral("Сохранить ваш проект перед выходом?");
+    struct Case {
+        const char *name;
+        QStringList files;                 // in the folder "old"
+        QMessageBox::StandardButton folderAnswer, saveAnswer;
+        bool saveConfirmed;
+        int questions;                     // 2: the folder's, then the save question
+        int saves;
+        bool created;
+    };
+    const QStringList project{QStringLiteral("Project.vlnpr"), QStringLiteral("Old.vnf"), QStringLiteral("Old.vnb"),
+                              QStringLiteral("Res/Intro.png"), QStringLiteral("Package/p.vlnsc")};
+    const Case cases[] = {
+        {"project, No keeps it", project, QMessageBox::No, QMessageBox::No, false, 1, 0, false},
+        {"forms without a list are a project", {QStringLiteral("Old.vnf")}, QMessageBox::No, QMessageBox::No, false, 1, 0, false},
+        {"Yes, then Cancel on saving", project, QMessageBox::Yes, QMessageBox::Cancel, false, 2, 0, false},
+        {"Yes, save not confirmed", project, QMessageBox::Yes, QMessageBox::Yes, false, 2, 1, false},
+        {"Yes, saved first", project, QMessageBox::Yes, QMessageBox::Yes, true, 2, 1, true},
+        {"Yes, not saved", project, QMessageBox::Yes, QMessageBox::No, false, 2, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(path(QStringLiteral("old"))).removeRecursively();
+        for (const QString &file : c.files)
+            writeLines(QStringLiteral("old/") + file, {QStringLiteral("[main]")});
+        ProjectDir = path(QStringLiteral("Project/"));
+        messages.clear();
+        int saves = 0;
+        Form1->saveAsCommand = [&saves, &c] {
+            ++saves;
+            SaveAsConfirmed = c.saveConfirmed;
+        };
+        answerNewProject(c.folderAnswer, c.saveAnswer);
+        Form5->sDirectoryEdit1->setText(path(QStringLiteral("old")));
+        Form5->BitBtn1Click();
+        ASSERT_EQ(messages.size(), c.questions) << messages.join(u'|').toStdString();
+        EXPECT_EQ(messages[0], folderQuestion.arg(path(QStringLiteral("old"))));
+        if (c.questions > 1)
+            EXPECT_EQ(messages[1], saveQuestion);
+        EXPECT_EQ(saves, c.saves);
+        EXPECT_EQ(ProjectDir == path(QStringLiteral("old/")), c.created);
+        for (const QString &file : c.files)
+            if (file != QLatin1String("Project.vlnpr"))
+                EXPECT_EQ(exists(QStringLiteral("old/") + file), !c.created) << file.toStdString();
+        EXPECT_EQ(exists(QStringLiteral("old/MainForm.vnf")), c.created);
+        if (c.files.contains(QStringLiteral("Project.vlnpr")))
+            EXPECT_EQ(read(QStringLiteral("old/Project.vlnpr")) == "MainForm\r\n", c.created);
+    }
+
+    // An empty folder: only the open project is asked about.
+    messages.clear();
+    answerNewProject(QMessageBox::Yes, QMessageBox::No);
+    Form5->sDirectoryEdit1->setText(path(QStringLiteral("empty")));
+    Form5->BitBtn1Click();
+    EXPECT_EQ(messages, QStringList{saveQuestion});
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("empty/")));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
 TEST_F(NewProjectTest, ProjectCreationDialogAsTheUserSeesIt)

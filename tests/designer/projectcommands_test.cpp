@@ -134,6 +134,8 @@ protected:
         EXPECT_NE(b, nullptr) << name;
         return b;
     }
+    QMenu *savePopur() const { return Form1->findChild<QMenu *>(QStringLiteral("SavePopur")); }
+    QMenu *recentMenu() const { return Form1->findChild<QMenu *>(QStringLiteral("N8")); }
     QString status() const { return Form1->statusBar()->currentMessage(); }
     QStringList entriesOf(const QString &packedFile) const
     {
@@ -285,12 +287,12 @@ TEST_F(ProjectCommandsTest, SaveFromTheMenuTheButtonAndItsPopup)
     QToolButton *save = button("SpeedButton45");
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), save->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(save, &menuEvent);
-    ASSERT_TRUE(commands->SavePopur->isVisible());
+    ASSERT_TRUE(savePopur()->isVisible());
     QStringList items;
-    for (QAction *a : commands->SavePopur->actions())
+    for (QAction *a : savePopur()->actions())
         items << a->objectName();
     EXPECT_EQ(items, (QStringList{"N68", "N69", "N71"}));
-    commands->SavePopur->close();
+    savePopur()->close();
 }
 
 TEST_F(ProjectCommandsTest, SaveAsAppendsTheExtensionUnlessItIsExactlyVln)
@@ -471,26 +473,26 @@ TEST_F(ProjectCommandsTest, RecentMenuShowsFiveEntriesAndOpensThem)
         files << path(folder + QStringLiteral("/Project.vlnpr"));
     }
     RecentProjects = files;
-    emit commands->N8->aboutToShow();
+    emit recentMenu()->aboutToShow();
     QStringList names;
-    for (QAction *a : commands->N8->actions())
+    for (QAction *a : recentMenu()->actions())
         names << a->objectName();
     EXPECT_EQ(names, (QStringList{"_I_0", "_I_1", "_I_2", "_I_3", "_I_4", "N58", "N57"}));
     EXPECT_EQ(RecentProjects, files.mid(0, 5));
-    QAction *third = commands->N8->findChild<QAction *>(QStringLiteral("_I_2"));
+    QAction *third = recentMenu()->findChild<QAction *>(QStringLiteral("_I_2"));
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->text(), QString(files[2]).replace(QStringLiteral("&"), QStringLiteral("&&")));
     EXPECT_EQ(third->property("Tag").toInt(), 1989);
     // Opening the menu again rebuilds the items.
-    emit commands->N8->aboutToShow();
-    EXPECT_EQ(commands->N8->actions().size(), 7);
+    emit recentMenu()->aboutToShow();
+    EXPECT_EQ(recentMenu()->actions().size(), 7);
 
-    commands->N8->findChild<QAction *>(QStringLiteral("_I_2"))->trigger();
+    recentMenu()->findChild<QAction *>(QStringLiteral("_I_2"))->trigger();
     EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("Form2")});
     EXPECT_EQ(RecentProjects.first(), files[2]);
     // An entry whose file is gone does nothing.
     QFile::remove(files[4]);
-    commands->N8->findChild<QAction *>(QStringLiteral("_I_4"))->trigger();
+    recentMenu()->findChild<QAction *>(QStringLiteral("_I_4"))->trigger();
     EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("Form2")});
     action("N57")->trigger();
     EXPECT_TRUE(RecentProjects.isEmpty());
@@ -511,6 +513,54 @@ TEST_F(ProjectCommandsTest, InsertMergesAnotherPackedProjectWithoutAsking)
     EXPECT_FALSE(Form1->Panel5->isVisible());
     EXPECT_TRUE(Form1->surface()->SizeCtrl1->Active());
     EXPECT_EQ(fileDialogs, QStringList{QStringLiteral("Open2")});
+}
+
+TEST_F(ProjectCommandsTest, InsertKeepsTheOpenProjectsSettingsAndAsksAboutChangedFiles)
+{
+    writeProjectFolder(QStringLiteral("other"), {QStringLiteral("MainForm"), QStringLiteral("Extra")});
+    writeLines(QStringLiteral("other/Res/Sprites/green.png"), {QStringLiteral("theirs")});
+    writeLines(QStringLiteral("other/Res/same.txt"), {QStringLiteral("same")});
+    writeLines(QStringLiteral("other/Res/new.txt"), {QStringLiteral("new")});
+    writeLines(QStringLiteral("other/Temp/Project.cfg"),
+               {QStringLiteral("[Compil]"), QStringLiteral("MenuStyle=\"0\""), QStringLiteral("[AlwaysToAdd]"),
+                QStringLiteral("0=\"new.txt\"")});
+    writeFileAtomically(path(QStringLiteral("other.vln")), packProjectFolder(path(QStringLiteral("other"))).SaveToStream().value());
+    fileAnswers[QStringLiteral("Open2")] = path(QStringLiteral("other.vln"));
+    const QStringList alwaysToAdd{QStringLiteral("Sprites\\green.png")};
+
+    for (const QMessageBox::StandardButton a : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(a == QMessageBox::Yes ? "Yes" : "No");
+        writeLines(QStringLiteral("Project/Res/Sprites/green.png"), {QStringLiteral("mine")});
+        writeLines(QStringLiteral("Project/Res/same.txt"), {QStringLiteral("same")});
+        QFile::remove(path(QStringLiteral("Project/Res/new.txt")));
+        Form1->surface()->MenuStyle = true;
+        Form1->forms().io().project.AlwaysToAdd = alwaysToAdd;
+        messages.clear();
+        answer = a;
+        button("SpeedButton9")->click();
+        // One question, naming only the file whose content differs.
+        EXPECT_EQ(messages, QStringList{QStringLiteral("В проекте уже есть файлы с теми же именами, но другим содержимым:\n"
+                                                       "Res\\Sprites\\green.png\nЗаменить их файлами вставляемого проекта?")});
+        EXPECT_EQ(read(QStringLiteral("Project/Res/Sprites/green.png")),
+                  a == QMessageBox::Yes ? QByteArray("theirs\r\n") : QByteArray("mine\r\n"));
+        EXPECT_EQ(read(QStringLiteral("Project/Res/new.txt")), QByteArray("new\r\n"));
+        // The open project's settings stay, on disk and in the designer.
+        const ProjectSettings kept = readProjectConfigFile(path(QStringLiteral("Project/Temp/Project.cfg")));
+        EXPECT_TRUE(kept.Compil.MenuStyle);
+        EXPECT_EQ(kept.AlwaysToAdd, alwaysToAdd);
+        EXPECT_TRUE(Form1->surface()->MenuStyle);
+        EXPECT_EQ(Form1->forms().io().project.AlwaysToAdd, alwaysToAdd);
+        EXPECT_TRUE(Form1->FormNames().contains(QStringLiteral("Extra")));
+        EXPECT_FALSE(LoadProject->InsertIntoOpen);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+
+    // Opening a packed project over a folder still takes the packed project's settings.
+    LoadProject->AskBeforeWipe = false;
+    EXPECT_TRUE(LoadProject->OpenAtOnce(0, path(QStringLiteral("other.vln")), ProjectDir));
+    LoadProject->AskBeforeWipe = true;
+    EXPECT_FALSE(readProjectConfigFile(path(QStringLiteral("Project/Temp/Project.cfg"))).Compil.MenuStyle);
+    EXPECT_EQ(read(QStringLiteral("Project/Res/Sprites/green.png")), QByteArray("theirs\r\n"));
 }
 
 TEST_F(ProjectCommandsTest, CommandsOpenTheirWindows)

@@ -43,7 +43,9 @@ protected:
     }
     QAction *popupItem(const char *name) const
     {
-        return Form1->FormsPopur->findChild<QAction *>(QLatin1String(name));
+        QAction *a = Form1->findChild<QAction *>(QLatin1String(name));
+        EXPECT_TRUE(a && Form1->FormsPopur->actions().contains(a)) << name;
+        return a;
     }
     // Types a name into the form name field and presses the new-form button.
     void newForm(const QString &name)
@@ -239,11 +241,39 @@ TEST_F(ProjectFormsTest, MoveSwapsEntriesAndTabsAndWritesTheList)
     EXPECT_EQ(objectNames(), QStringList{QStringLiteral("InC")});
 }
 
+TEST_F(ProjectFormsTest, DeleteAsksBeforeRemovingResourcesOfTheFormsName)
+{
+    writeLines(QStringLiteral("Project/Res/Intro2.ico"), {QStringLiteral("x")});
+    for (const QMessageBox::StandardButton a : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(a == QMessageBox::Yes ? "Yes" : "No");
+        newForm(QStringLiteral("Intro"));
+        ASSERT_EQ(Form1->CurrentFormName(), QStringLiteral("Intro"));
+        writeLines(QStringLiteral("Project/Res/Intro.png"), {QStringLiteral("x")});
+        writeLines(QStringLiteral("Project/Res/intro.txt"), {QStringLiteral("x")});
+        messages.clear();
+        answer = a;
+        button("SpeedButton24")->click();
+        EXPECT_EQ(messages, QStringList{QStringLiteral("В папке ресурсов есть файлы с тем же именем:\nIntro.png\nintro.txt\nУдалить их?")});
+        EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
+        EXPECT_FALSE(exists(QStringLiteral("Project/Intro.vnf")));
+        EXPECT_EQ(exists(QStringLiteral("Project/Res/Intro.png")), a == QMessageBox::No);
+        EXPECT_EQ(exists(QStringLiteral("Project/Res/intro.txt")), a == QMessageBox::No);
+        EXPECT_TRUE(exists(QStringLiteral("Project/Res/Intro2.ico")));
+    }
+    // A form without such files is deleted without a question.
+    newForm(QStringLiteral("Plain"));
+    messages.clear();
+    button("SpeedButton24")->click();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
+}
+
 TEST_F(ProjectFormsTest, DeleteRemovesTheFormsFilesAndOnlyItsOwnResources)
 {
     threeForms();
     writeLines(QStringLiteral("Project/Res/A.bmp"), {QStringLiteral("x")});
     writeLines(QStringLiteral("Project/Res/Arrow.ico"), {QStringLiteral("x")});
+    answer = QMessageBox::Yes;
     button("SpeedButton24")->click();
     EXPECT_EQ(Form1->FormNames(), (QStringList{"B", "C"}));
     EXPECT_EQ(tabs(), Form1->FormNames());
@@ -267,18 +297,18 @@ TEST_F(ProjectFormsTest, RevertDropsWhatTheStoresDoNotHold)
     placeButton(QStringLiteral("Button_1"), QPoint(16, 16));
     auto *b = qobject_cast<QWidget *>(surface->FindComponent(QStringLiteral("Button_1")));
     b->move(200, 120);   // not saved into the stores
-    forms->N44->trigger();
+    Form1->findChild<QAction *>(QStringLiteral("N44"))->trigger();
     b = qobject_cast<QWidget *>(surface->FindComponent(QStringLiteral("Button_1")));
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->pos(), QPoint(16, 16));
     EXPECT_FALSE(Form1->Panel5->isVisible());
-    EXPECT_EQ(forms->N44->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(Form1->findChild<QAction *>(QStringLiteral("N44"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
 
     // Showing the form list saves the surface into the stores: revert keeps the move then.
     b->move(200, 120);
     button("SpeedButton34")->click();
     EXPECT_EQ(Form1->FrontPanel(), Form1->p_Forms);
-    forms->N44->trigger();
+    Form1->findChild<QAction *>(QStringLiteral("N44"))->trigger();
     EXPECT_EQ(qobject_cast<QWidget *>(surface->FindComponent(QStringLiteral("Button_1")))->pos(), QPoint(200, 120));
 }
 

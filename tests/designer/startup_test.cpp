@@ -413,6 +413,59 @@ TEST_F(Startup, StartAfterUnfinishedRunReopensTheWorkingProject)
     EXPECT_TRUE(exists(QStringLiteral("Close.sys")));
 }
 
+// After a run that broke off, the working project comes back also when a start window comes
+// up; that window is shown over the reopened project.
+struct StartWindowCase {
+    const char *temples, *tips;
+    const char *window;
+};
+
+void PrintTo(const StartWindowCase &c, std::ostream *os)
+{
+    *os << c.temples << ' ' << c.tips;
+}
+
+class UnfinishedRunWithStartWindow : public ProgramFolderTest, public ::testing::WithParamInterface<StartWindowCase> {};
+
+TEST_P(UnfinishedRunWithStartWindow, ReopensTheWorkingProjectBeforeTheWindow)
+{
+    const StartWindowCase c = GetParam();
+    addRuntimeModule();
+    writeLines(QStringLiteral("config.ini"),
+               {QStringLiteral("[main]"), QLatin1String(c.temples), QLatin1String(c.tips), QStringLiteral("state=0")});
+    writeLines(QStringLiteral("Close.sys"), {});
+    writeLines(QStringLiteral("Project/Project.vlnpr"), {QStringLiteral("MainForm"), QStringLiteral("About")});
+    writeLines(QStringLiteral("Project/MainForm.vnf"), {QStringLiteral("[main]"), QStringLiteral("w=\"500\""), QStringLiteral("h=\"320\"")});
+    writeLines(QStringLiteral("Project/About.vnf"), {QStringLiteral("[main]")});
+    QStringList formsWhenShown;
+    answerModal(QLatin1String(c.window), [&formsWhenShown](QDialog &) { formsWhenShown = Form1->FormNames(); });
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(modalWindows.contains(QLatin1String(c.window))) << modalWindows.join(u' ').toStdString();
+    EXPECT_EQ(formsWhenShown, (QStringList{QStringLiteral("MainForm"), QStringLiteral("About")}));
+    EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("MainForm"), QStringLiteral("About")}));
+    EXPECT_EQ(Form1->surface()->size(), QSize(502, 322));
+    EXPECT_TRUE(exists(QStringLiteral("Project/About.vnf")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, UnfinishedRunWithStartWindow,
+                         ::testing::Values(StartWindowCase{"temples=1", "tips=0", "Temples"},
+                                           StartWindowCase{"temples=0", "tips=1", "d_DayTip"},
+                                           StartWindowCase{"temples=1", "tips=1", "Temples"}),
+                         [](const ::testing::TestParamInfo<StartWindowCase> &info) {
+                             return std::string(info.param.window) + std::to_string(info.index);
+                         });
+
+TEST_F(Startup, UnfinishedRunWithoutAProjectListOpensNothing)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    writeLines(QStringLiteral("Close.sys"), {});
+    writeLines(QStringLiteral("Project/MainForm.vnf"), {QStringLiteral("[main]"), QStringLiteral("w=\"500\"")});
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(read(QStringLiteral("Project/MainForm.vnf")).contains("w=\"500\"")) << "kept as it was";
+}
+
 TEST_F(Startup, FormThatBreaksOffWhileLoadingKeepsItsFiles)
 {
     addRuntimeModule();

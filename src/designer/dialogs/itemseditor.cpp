@@ -50,8 +50,6 @@ TItemsEditor::TItemsEditor(QWidget *parent) : QDialog(parent)
     Button3 = named<QPushButton>("Button3", QStringLiteral("ОК"), this);
     Button4 = named<QPushButton>("Button4", QStringLiteral("Отмена"), this);
     Button3->setDefault(true);
-    OpenDialog1 = fileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen);
-    SaveDialog1 = fileDialog(this, "SaveDialog1", QFileDialog::AcceptSave);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
@@ -93,6 +91,8 @@ void TItemsEditor::SaveToFile(const QString &path) const
 
 void TItemsEditor::Button1Click()
 {
+    if (!OpenDialog1)
+        OpenDialog1 = fileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen);
     const QString path = chosenFile(OpenDialog1);
     if (!path.isEmpty())
         LoadFromFile(path);
@@ -100,6 +100,8 @@ void TItemsEditor::Button1Click()
 
 void TItemsEditor::Button2Click()
 {
+    if (!SaveDialog1)
+        SaveDialog1 = fileDialog(this, "SaveDialog1", QFileDialog::AcceptSave);
     const QString path = chosenFile(SaveDialog1);
     if (!path.isEmpty())
         SaveToFile(path);

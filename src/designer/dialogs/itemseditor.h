@@ -30,7 +30,9 @@ public:
 
     QPlainTextEdit *Memo1;
     QPushButton *Button1, *Button2, *Button3, *Button4;
-    QFileDialog *OpenDialog1, *SaveDialog1;
+    // Made at their first use: a file dialog takes milliseconds to build, and start-up makes
+    // this window.
+    QFileDialog *OpenDialog1 = nullptr, *SaveDialog1 = nullptr;
 };
 
 inline QPointer<TItemsEditor> ItemsEditor;

@@ -17,13 +17,10 @@
 #include "text/exceptions.h"
 
 #include <QApplication>
-#include <QBoxLayout>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMenuBar>
-#include <QToolButton>
 
 namespace vrl {
 
@@ -161,49 +158,6 @@ void ShowResourceEditor()
         Form1->forms().SaveINI(Form1->surface(), QStringLiteral("DEF"), true, true, QStringLiteral("null"));
         Form1->ListBox1Click();
     }
-}
-
-ResourceCommands::ResourceCommands(TForm1 *main) : QObject(main), m_main(main)
-{
-    setObjectName(QStringLiteral("ResourceCommands"));
-    const auto action = [this](const char *name, const QString &caption, std::function<void()> command) {
-        auto *a = new QAction(caption, m_main);
-        a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, [command = std::move(command)] { runGuarded(command); });
-        return a;
-    };
-    N31 = action("N31", QStringLiteral("Открыть редактор"), [] { ShowResourceEditor(); });
-    N28 = action("N28", QStringLiteral("Добавить папку"), [] {
-        if (m_ResEdit)
-            m_ResEdit->AddFolderClick();
-    });
-    N29 = action("N29", QStringLiteral("Добавить файл"), [] {
-        if (m_ResEdit)
-            m_ResEdit->AddFileClick();
-    });
-    N30 = action("N30", QStringLiteral("Добавить изображение"), [this] { AddPictureResource(m_main); });
-    N32 = action("N32", QStringLiteral("Добавить звук"), [this] { AddSoundResource(m_main); });
-    N33 = action("N33", QStringLiteral("Добавить кнопку"), [this] { AddButtonResource(m_main); });
-    N35 = action("N35", QStringLiteral("Добавить текст"), [this] { AddTextResource(m_main); });
-    N34 = action("N34", QStringLiteral("Добавить курсор"), [] { AddCursorResource(); });
-
-    ResourceMenu = new QMenu(QStringLiteral("Ресурсы"), m_main);
-    ResourceMenu->setObjectName(QStringLiteral("Resources1"));
-    ResourceMenu->addAction(N31);
-    ResourceMenu->addSeparator();
-    ResourceMenu->addActions({N28, N29});
-    ResourceMenu->addSeparator();
-    ResourceMenu->addActions({N30, N32, N33, N35, N34});
-    m_main->menuBar()->addMenu(ResourceMenu);
-
-    SpeedButton1 = new QToolButton(m_main->Panel2);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("Ресурсы"));
-    SpeedButton1->setToolTip(QStringLiteral("Редактор ресурсов"));
-    SpeedButton1->setAutoRaise(true);
-    connect(SpeedButton1, &QToolButton::clicked, this, [] { runGuarded([] { ShowResourceEditor(); }); });
-    if (auto *row = qobject_cast<QBoxLayout *>(m_main->Panel2->layout()))
-        row->insertWidget(qMax(0, row->count() - 1), SpeedButton1);
 }
 
 } // namespace vrl

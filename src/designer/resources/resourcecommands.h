@@ -1,20 +1,14 @@
 #pragma once
 // The resource commands of the main window (its "Ресурсы" menu and the tool-bar button of the
-// resource editor), shared with the resource fields' menu and the resource editor's tool bar:
+// resource editor, run by maincommands.h), shared with the resource fields' menu and the resource editor's tool bar:
 // a picture, a sound, a button glyph or a text added to the project's Res folder, a cursor
 // added, and the resource editor shown. Each addition that succeeds beeps and gives the path
 // it wrote; a cancelled dialog or an empty name gives "" and changes nothing.
-#include <QObject>
 #include <QString>
 
-class QAction;
-class QMenu;
-class QToolButton;
 class QWidget;
 
 namespace vrl {
-
-class TForm1;
 
 // The main window's picture-open dialog (OpenPic): every picture kind the design objects read.
 // The file of its last choice stays in OpenPicFileName (the cursor dialog's caller reads it).
@@ -37,20 +31,5 @@ QString AddCursorResource();
 // N31, SpeedButton1: the resource editor, modally; then the form on the surface is saved into
 // both stores and loaded again, so changed resources show.
 void ShowResourceEditor();
-
-// Puts the menu "Ресурсы" and the tool-bar button SpeedButton1 into the main window.
-class ResourceCommands : public QObject {
-    Q_OBJECT
-public:
-    explicit ResourceCommands(TForm1 *main);
-
-    QMenu *ResourceMenu = nullptr;
-    QAction *N31 = nullptr, *N28 = nullptr, *N29 = nullptr, *N30 = nullptr, *N32 = nullptr, *N33 = nullptr,
-            *N35 = nullptr, *N34 = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
-
-private:
-    TForm1 *m_main;
-};
 
 } // namespace vrl

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -275,7 +276,7 @@ TEST_F(ObjectDialogs, FontSearchSelectsTheFirstNameThatContainsTheText)
     d.reject();
 }
 
-TEST_F(ObjectDialogs, FontButtonGivesTheChosenFontToTheSelectedObjectsOnlyOnOk)
+TEST_F(ObjectDialogs, FontToolButtonGivesTheChosenFontToTheSelectedObjectsOnlyOnOk)
 {
     QWidget *first = make(QStringLiteral("TVLNLabel"), QStringLiteral("Label1"));
     QWidget *second = make(QStringLiteral("TVLNButton"), QStringLiteral("Button1"));
@@ -313,7 +314,7 @@ TEST_F(ObjectDialogs, FontButtonGivesTheChosenFontToTheSelectedObjectsOnlyOnOk)
                 saveScreenshot(&d, QStringLiteral("../dialogs/fontdlg.png"));
             closes[round](d);
         });
-        click(inspector->fontButton());
+        click(control<QToolButton>(QStringLiteral("ToolButton1")));
         for (QWidget *o : {first, second}) {
             const QFont f = o->property("Font").value<QFont>();
             if (ok) {
