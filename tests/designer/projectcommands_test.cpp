@@ -442,8 +442,8 @@ TEST_F(ProjectCommandsTest, BrokenPackedProjectIsToldPlainlyAndChangesNothing)
             action("N6")->trigger();
         } else {
             RecentProjects = QStringList{good, broken};
-            emit commands->N8->aboutToShow();
-            commands->N8->findChild<QAction *>(QStringLiteral("_I_1"))->trigger();
+            emit recentMenu()->aboutToShow();
+            recentMenu()->findChild<QAction *>(QStringLiteral("_I_1"))->trigger();
         }
         EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
         ASSERT_EQ(messages.size(), 1);
