@@ -640,6 +640,9 @@ void TForm2::N6Click()
     m_services->ClipboardPaste(this, ClipboardFromCut ? 0 : DesignGridSize, PastedObjects);
     m_services->SetObjName(PastedObjects);
     ObjectList();
+    // The last pasted object is current: the inspector shows it, whichever form it came from.
+    if (!PastedObjects.isEmpty())
+        m_services->SetProp();
 }
 
 void TForm2::MenuItem1Click()

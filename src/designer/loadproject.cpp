@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -378,7 +379,10 @@ TLoadProject::TLoadProject(QWidget *parent)
     buttons->addWidget(Button2);
     column->addLayout(buttons);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        const QScopedValueRollback accepting(m_userAccepting, true);
+        Button1Click();
+    });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     // FormCreate.
@@ -427,17 +431,33 @@ void TLoadProject::Button1Click()
         return;
     const QString folder = withoutTrailingSlash(QDir(typed).absolutePath());
     sDirectoryEdit1->setText(QDir::toNativeSeparators(folder));
-    if (!QDir().mkpath(folder))
-        throw EFCreateError(createErrorMessage(folder, QStringLiteral("The folder cannot be created.")));
 
     // A packed project that cannot be read or would write outside the folder is refused before
     // the folder is touched.
     std::optional<TStreamDirector> container;
     if (!OpenFolderOnly) {
-        showStep(QStringLiteral("Loading general data..."));
-        container = readPackedProjectFile(PackedFileName);
-        showStep(QStringLiteral("Load finalization..."));
-        CheckUnpackTargets(*container, folder);
+        try {
+            showStep(QStringLiteral("Loading general data..."));
+            container = readPackedProjectFile(PackedFileName);
+            showStep(QStringLiteral("Load finalization..."));
+            CheckUnpackTargets(*container, folder);
+        } catch (const Exception &e) {
+            // The user's own click is answered with a plain message; the callers that accept
+            // the dialog at once report the error themselves.
+            if (!m_userAccepting)
+                throw;
+            LogLine(e.message());
+            messageBox(this, QStringLiteral("Vorlane VRL"),
+                       QStringLiteral("Не удается открыть проект \"%1\":\n%2")
+                           .arg(QDir::toNativeSeparators(PackedFileName), e.message()),
+                       QMessageBox::Ok, QMessageBox::Critical);
+            done(Unreadable);
+            return;
+        }
+    }
+    if (!QDir().mkpath(folder))
+        throw EFCreateError(createErrorMessage(folder, QStringLiteral("The folder cannot be created.")));
+    if (container) {
         if (QFileInfo::exists(joinPath(folder, kProjectFormListFile))) {
             Panel1->show();
             if (AskBeforeWipe

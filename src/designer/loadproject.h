@@ -93,6 +93,10 @@ public:
     // and whose files of the same path and other content are replaced only after a question.
     bool InsertIntoOpen = false;
 
+    // The dialog's result when the user accepted it and the packed project could not be read
+    // (the user was told; nothing changed).
+    static constexpr int Unreadable = 2;
+
     void FormActivate();
     // "Принять": empties (after asking) or merges, unpacks and loads the folder in the box.
     void Button1Click();
@@ -121,6 +125,8 @@ protected:
 
 private:
     void showStep(const QString &text);
+
+    bool m_userAccepting = false;   // Button1 clicked by the user, not by a caller
 };
 
 // The dialog of this run.

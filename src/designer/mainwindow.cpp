@@ -6,6 +6,7 @@
 #include "common/klvtextdialog.h"
 
 #include "common/modalhook.h"
+#include "common/screenplace.h"
 #include "designer/application.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
@@ -900,8 +901,13 @@ void TForm1::Action1Execute()
 
 void TForm1::RenameCurrentObject(const QString &name)
 {
-    if (QWidget *current = Form2 ? Form2->CurrentObject() : nullptr)
-        RenameObject(current, name);
+    QWidget *current = Form2 ? Form2->CurrentObject() : nullptr;
+    if (!current)
+        return;
+    RenameObject(current, name);
+    // The object tree names the object too (a rename in the tree itself refreshes it there).
+    if (ObjectInspector)
+        ObjectInspector->RefreshTree();
 }
 
 void TForm1::RenameObject(QWidget *object, const QString &name)
@@ -1281,7 +1287,10 @@ void TForm1::LoadConfigIni(const QString &fileName)
     ActionEditorOptions.TypeComma = ini.readInteger(a, QStringLiteral("TypeComma"), 2);
     ActionEditorOptions.EasyParser = ini.readBool(a, QStringLiteral("EasyParser"), false);
 
-    setGeometry(m_config.x, m_config.y, m_config.w, m_config.h);
+    // x and y are the frame's position as written at exit; a frame that lay off the screen
+    // comes back inside it.
+    resize(m_config.w, m_config.h);
+    move(placeOnScreen(QRect(QPoint(m_config.x, m_config.y), size().expandedTo(minimumSizeHint()))));
     if (m_config.state == 2)
         setWindowState(Qt::WindowMaximized);
     else if (m_config.state == 1)

@@ -202,12 +202,12 @@ void ProjectCommands::CompileAndRun()
         break;
     case MenuLauncher::Result::NoLauncher:
         messageBox(m_main, QStringLiteral("Vorlane VRL"),
-                   QStringLiteral("Menu.exe is a Windows program: wine is needed to start it here."),
+                   QStringLiteral("Menu.exe — программа для Windows: для ее запуска здесь нужен wine."),
                    QMessageBox::Ok, QMessageBox::Information);
         break;
     case MenuLauncher::Result::Failed:
         messageBox(m_main, QStringLiteral("Vorlane VRL"),
-                   QStringLiteral("\"%1\" could not be started.").arg(QDir::toNativeSeparators(menuExe())),
+                   QStringLiteral("Не удается запустить \"%1\".").arg(QDir::toNativeSeparators(menuExe())),
                    QMessageBox::Ok, QMessageBox::Warning);
         break;
     }
@@ -258,7 +258,7 @@ void ProjectCommands::SaveAs()
     m_main->forms().SaveINI(m_main->surface(), QStringLiteral("DEF"), true, true, QStringLiteral("null"));
     SaveAsConfirmed = false;
     QString file = fileDialog(m_main, FileDialogKind::Save, QStringLiteral("Save"), QStringLiteral("Сохранить как"),
-                              QString(), QStringLiteral("Packed projects (*.vln)"));
+                              ProjectDir, QStringLiteral("Упакованные проекты (*.vln)"));
     if (file.isEmpty())
         return;
     SaveAsConfirmed = true;
@@ -316,10 +316,10 @@ void ProjectCommands::moveToTopOfRecent(const QString &file)
     RecentProjects.prepend(file);
 }
 
-void ProjectCommands::openFile(const QString &file)
+bool ProjectCommands::openFile(const QString &file)
 {
     if (!LoadProject)
-        return;
+        return true;
     TForm2 *surface = m_main->surface();
     if (extensionOf(file) != QLatin1String(".vlnpr")) {
         // What the surface shows goes into the stores first, so a cancelled open loses nothing.
@@ -329,18 +329,21 @@ void ProjectCommands::openFile(const QString &file)
         SelectedObjectIndex = 0;
         LoadProject->OpenFolderOnly = false;
         LoadProject->PackedFileName = file;
-        execModal(*LoadProject);
+        // A file that is no packed project was told to the user; the open project stays.
+        if (execModal(*LoadProject) == TLoadProject::Unreadable)
+            return false;
         {
             const QSignalBlocker list(m_main->ListBox1), tabs(m_main->ListForm);
             m_main->ListBox1->setCurrentRow(0);
             m_main->ListForm->setCurrentIndex(0);
         }
         m_main->ListBox1Click();
-        return;
+        return true;
     }
     surface->ClearCTRL();
     SelectedObjectIndex = 0;
     LoadProject->OpenAtOnce(1, QString(), withTrailingSlash(QFileInfo(file).absolutePath()));
+    return true;
 }
 
 void ProjectCommands::Open()
@@ -351,8 +354,10 @@ void ProjectCommands::Open()
                                     m_openFileName,
                                     QStringLiteral("Projects VRL (*.vln *.vlnpr);;VLN Project (*.vlnpr);;All files (*)"));
     if (!file.isEmpty()) {
+        // A file that could not be read goes to no list.
+        if (!openFile(file))
+            return;
         m_openFileName = file;
-        openFile(file);
     }
     // The dialog's file name goes to the top of the recent list, also after a cancel.
     if (!m_openFileName.isEmpty())
@@ -381,8 +386,8 @@ void ProjectCommands::OpenRecent(const QString &path)
 {
     if (RefusedDuringBuild() || !QFileInfo(path).isFile())
         return;
-    openFile(path);
-    moveToTopOfRecent(path);
+    if (openFile(path))
+        moveToTopOfRecent(path);
 }
 
 void ProjectCommands::ClearRecent()

@@ -54,7 +54,7 @@ private:
     void setBuildStatus(const QString &text);
     // Save the current form, then build Menu.exe (TForm6.Compil) with the designer's state.
     void saveAndBuild();
-    void openFile(const QString &file);
+    bool openFile(const QString &file);   // false: the file could not be read (the user was told)
     void moveToTopOfRecent(const QString &file);
 
     TForm1 *m_main;

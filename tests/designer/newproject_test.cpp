@@ -15,6 +15,7 @@
 #include "projectfiles/packedproject.h"
 #include "startup_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 using namespace vrl;
@@ -293,6 +295,10 @@ TEST_F(NewProjectTest, TemplateOpensAsANewProjectThroughTheFolderDialog)
     EXPECT_EQ(ProjectDir, path(QStringLiteral("mine/")));
     EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MenuForm")});
     EXPECT_TRUE(Form1->Panel5->isVisible());
+    // The overlay goes as soon as the mouse moves over it.
+    QTest::mouseMove(Form1->Panel5, Form1->Panel5->rect().center());
+    QApplication::processEvents();
+    EXPECT_FALSE(Form1->Panel5->isVisible());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 

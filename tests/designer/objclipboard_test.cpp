@@ -109,6 +109,36 @@ TEST_F(ObjectClipboardTest, MemoKeepsItsFormattingAndPastesIntoAnotherForm)
     EXPECT_EQ(pasted->objectName(), QStringLiteral("Object_1"));
 }
 
+TEST_F(ObjectClipboardTest, PastedObjectIsShownInTheInspectorAlsoOnAnotherForm)
+{
+    make(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"), QPoint(16, 16))->setProperty("Caption", "Go");
+    make(QStringLiteral("TVLNLabel"), QStringLiteral("Label_1"), QPoint(16, 80));
+    select({QStringLiteral("Button_1")});
+    Form1->CopObj->trigger();
+    Form1->SetFormNames({QStringLiteral("MainForm"), QStringLiteral("Second")});
+    // On the same form while the label is shown, then on a form just opened from the list.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 0) {
+            select({QStringLiteral("Label_1")});
+            Form1->SetProp();
+        } else {
+            Form1->SwitchToForm(1);
+            ASSERT_EQ(Form1->FrontPanel(), Form1->p_Forms);
+        }
+        Form1->PasteObj->trigger();
+        ASSERT_EQ(PastedObjects.size(), 1);
+        EXPECT_EQ(surface->CurrentObject(), PastedObjects[0]);
+        EXPECT_EQ(Form1->FrontPanel(), Form1->sPageControl1);
+        auto *panel = Form1->findChild<QWidget *>(QStringLiteral("p_TVLNButton"));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(Form1->o_name->text(), PastedObjects[0]->objectName());
+    }
+    saveScreenshot(Form1, QStringLiteral("paste-into-another-form.png"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
 TEST_F(ObjectClipboardTest, EmptyCopyEmptiesTheStoreAndUnknownNamesAreSkipped)
 {
     make(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"), QPoint(8, 8));

@@ -3,6 +3,7 @@
 // list, inserting, and the windows the commands open.
 #include "build/buildglobals.h"
 #include "build/form6.h"
+#include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
@@ -26,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -244,7 +246,7 @@ TEST_F(ProjectCommandsTest, WithoutWineTheUserIsTold)
     qputenv("PATH", path(QStringLiteral("no-wine-here")).toUtf8());
     action("Compil")->trigger();
     qputenv("PATH", pathBefore);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Menu.exe is a Windows program: wine is needed to start it here.")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Menu.exe — программа для Windows: для ее запуска здесь нужен wine.")});
     EXPECT_TRUE(exists(QStringLiteral("Project/Menu.exe")));
 }
 
@@ -324,6 +326,24 @@ TEST_F(ProjectCommandsTest, SaveAsAppendsTheExtensionUnlessItIsExactlyVln)
     EXPECT_TRUE(exists(QStringLiteral("last.vln")));
 }
 
+TEST_F(ProjectCommandsTest, SaveAsDialogOpensInTheProjectFolder)
+{
+    QString folder;
+    QStringList filters;
+    const ModalHook answerOthers = modalHook;
+    modalHook = [&](QDialog &dialog) {
+        if (auto *files = qobject_cast<QFileDialog *>(&dialog); files && dialog.objectName() == QLatin1String("Save")) {
+            folder = files->directory().absolutePath();
+            filters = files->nameFilters();
+        }
+    };
+    action("N7")->trigger();
+    modalHook = answerOthers;
+    EXPECT_EQ(withTrailingSlash(folder), ProjectDir);
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Упакованные проекты (*.vln)")});
+    EXPECT_FALSE(SaveAsConfirmed);
+}
+
 TEST_F(ProjectCommandsTest, SaveAsTemplateFillsTheNewTemplateDialog)
 {
     Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"))->move(40, 40);
@@ -397,6 +417,51 @@ TEST_F(ProjectCommandsTest, OpenListsAndPackedProjectsAndKeepsTheRecentList)
     action("N6")->trigger();
     EXPECT_EQ(RecentProjects, (QStringList{path(QStringLiteral("pack.vln")), list}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+TEST_F(ProjectCommandsTest, BrokenPackedProjectIsToldPlainlyAndChangesNothing)
+{
+    Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"));
+    const QString project = ProjectDir;
+    const QStringList forms = Form1->FormNames();
+    writeProjectFolder(QStringLiteral("work"), {QStringLiteral("Alpha")});
+    const QString good = path(QStringLiteral("work/Project.vlnpr"));
+    RecentProjects = QStringList{good};
+    const QString broken = path(QStringLiteral("broken.vln"));
+    writeFileAtomically(broken, QByteArray("\xff\xff\xff\x7f not a packed project"));
+    answerModal(QStringLiteral("LoadProject"), [this](QDialog &) {
+        LoadProject->sDirectoryEdit1->setText(path(QStringLiteral("target")));
+        LoadProject->Button1->click();
+    });
+    // From the open dialog and from the recent menu.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        messages.clear();
+        if (round == 0) {
+            fileAnswers[QStringLiteral("Open")] = broken;
+            action("N6")->trigger();
+        } else {
+            RecentProjects = QStringList{good, broken};
+            emit recentMenu()->aboutToShow();
+            recentMenu()->findChild<QAction *>(QStringLiteral("_I_1"))->trigger();
+        }
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Не удается открыть проект \"%1\"").arg(broken)))
+            << messages[0].toStdString();
+        EXPECT_EQ(LoadProject->result(), TLoadProject::Unreadable);
+        EXPECT_FALSE(LoadProject->isVisible());
+        EXPECT_EQ(RecentProjects.first(), good);
+        EXPECT_EQ(ProjectDir, project);
+        EXPECT_EQ(Form1->FormNames(), forms);
+        EXPECT_NE(Form1->surface()->FindComponent(QStringLiteral("Button_1")), nullptr);
+        EXPECT_FALSE(exists(QStringLiteral("target")));
+    }
+    // A cancelled open dialog afterwards does not bring the broken file to the list either.
+    RecentProjects = QStringList{good};
+    fileAnswers.clear();
+    action("N6")->trigger();
+    EXPECT_EQ(RecentProjects, QStringList{good});
 }
 
 TEST_F(ProjectCommandsTest, RecentMenuShowsFiveEntriesAndOpensThem)

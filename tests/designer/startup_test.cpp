@@ -26,6 +26,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -303,6 +304,35 @@ TEST_F(Startup, TheEventEditorIsMadeAtItsLineKeepsItsBoundsAndServesTheMainWindo
                                                  {"ee_h", 500}, {"ee_cw0", 200}, {"ee_cw1", 250}};
     for (const auto &[key, value] : keys)
         EXPECT_EQ(ini.readInteger(QStringLiteral("main"), QLatin1String(key), -1), value) << key;
+}
+
+TEST_F(Startup, RestoredWindowPositionIsKeptOnTheScreen)
+{
+    addRuntimeModule();
+    const struct {
+        const char *name;
+        int x, y;
+    } cases[] = {{"on the screen", 50, 60}, {"above the top edge", -1, -20}, {"far right and below", 5000, 4000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeLines(QStringLiteral("config.ini"),
+                   {QStringLiteral("[main]"), QStringLiteral("temples=0"), QStringLiteral("tips=0"), QStringLiteral("state=0"),
+                    QStringLiteral("w=1400"), QStringLiteral("h=560"), QStringLiteral("x=%1").arg(c.x),
+                    QStringLiteral("y=%1").arg(c.y)});
+        ASSERT_TRUE(start());
+        // The window where it fits (its frame's margins aside); where it does not, its top-left
+        // corner at the area's.
+        const QRect area = Form1->screen()->availableGeometry();
+        const QRect frame = Form1->frameGeometry();
+        EXPECT_TRUE(area.contains(frame.topLeft())) << frame.x() << "," << frame.y();
+        EXPECT_LE(frame.x(), std::max(area.left(), area.right() + 1 - Form1->width()));
+        EXPECT_LE(frame.y(), std::max(area.top(), area.bottom() + 1 - Form1->height()));
+        if (area.contains(QRect(QPoint(c.x, c.y), frame.size())))
+            EXPECT_EQ(frame.topLeft(), QPoint(c.x, c.y));
+        if (c.x < 0)
+            EXPECT_EQ(frame.topLeft(), area.topLeft());
+        shutdownForms();
+    }
 }
 
 TEST_F(Startup, FirstStartOpensMaximisedAndKeepsSizeWhenEndingMaximised)

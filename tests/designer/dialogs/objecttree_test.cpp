@@ -172,6 +172,18 @@ TEST_F(ObjectTree, RenamingANodeFollowsTheMainWindowsRules)
     }
 }
 
+TEST_F(ObjectTree, ARenameInTheInspectorsNameFieldShowsInTheTree)
+{
+    make(QStringLiteral("TVLNButton"), QStringLiteral("Button1"));
+    make(QStringLiteral("TVLNMemo"), QStringLiteral("Memo_1"));
+    select({QStringLiteral("Memo_1")});
+    Form1->o_name->setText(QStringLiteral("Notes"));
+    QTest::keyClick(Form1->o_name, Qt::Key_Return);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    EXPECT_EQ(Form1->box->currentText(), QStringLiteral("Notes"));
+    EXPECT_EQ(nodes(), (QStringList{"MainForm:0", "Button1:1", "Notes:7"}));
+}
+
 TEST_F(ObjectTree, ThePinDocksKeepingTheSizeAndADockedCloseFreesTheWindow)
 {
     TObjectInspector *window = ObjectInspector;
