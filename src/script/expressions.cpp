@@ -577,12 +577,17 @@ double checkedArithmetic(QChar op, double left, double right)
     return r;
 }
 
-QString numberText(double value)
+void checkNumberHasText(double value)
 {
     if (std::isnan(value))
         throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
     if (std::isinf(value))
         throw EOverflow(QStringLiteral("Floating point overflow"));
+}
+
+QString numberText(double value)
+{
+    checkNumberHasText(value);
     return floatToStr(value);
 }
 

@@ -18,6 +18,8 @@ bool IsNumberText(const QString &text);
 double checkedArithmetic(QChar op, double left, double right);
 // The number-to-text rule (15 significant digits, "."); NAN and INF raise.
 QString numberText(double value);
+// What numberText throws for a value that has no text (not a number, infinite).
+void checkNumberHasText(double value);
 
 double EvaluateArithmetic(const QString &expression);
 void SubstituteCalls(QString &text);

@@ -62,6 +62,9 @@ struct StringForm {
     static StringForm parse(const QString &text);
     // The value; `number` receives it as a number when the text is one arithmetic expression.
     QString run(std::optional<double> *number = nullptr) const;
+    // When the text is one arithmetic expression: its number, with no text made for it (run
+    // gives the number's text). Otherwise nothing is evaluated.
+    std::optional<double> runArithmetic() const;
 };
 
 // EvaluateInteger's reading: "@0000" read as 0, the rest by the arithmetic evaluator.

@@ -8,12 +8,54 @@
 #include "text/numbers.h"
 #include "text/strings.h"
 
+#include <cmath>
+
 namespace vrl::script {
 
 // ---- TArrayList ----
 
+namespace {
+
+// The position a key names when it is written as a whole number the way numbers are
+// ("0", "17"; no sign, blank or leading zero), or -1.
+qsizetype positionNamed(QStringView key)
+{
+    const qsizetype n = key.size();
+    if (n == 0 || n > 15 || (n > 1 && key.front() == u'0'))
+        return -1;
+    qsizetype value = 0;
+    for (const QChar c : key) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
+qsizetype TArrayList::leadingPositionKeys() const
+{
+    if (m_positional > keys.size())
+        m_positional = 0;
+    while (m_positional < keys.size() && positionNamed(keys.at(m_positional)) == m_positional)
+        ++m_positional;
+    return m_positional;
+}
+
 int TArrayList::indexOfKey(const QString &key) const
 {
+    // Such a key differs from every other text in its digits alone (digits have no case), so
+    // among leading position keys it is found at its number, and when every key is one it is
+    // nowhere else.
+    const qsizetype position = positionNamed(key);
+    if (position >= 0) {
+        const qsizetype leading = leadingPositionKeys();
+        if (position < leading)
+            return int(position);
+        if (leading == keys.size())
+            return -1;
+    }
     const auto keyAt = [this](int i) -> const QString & { return keys.at(i); };
     if (m_indexed > keys.size()) {
         m_index.clear();
@@ -24,10 +66,19 @@ int TArrayList::indexOfKey(const QString &key) const
     return m_index.find(key, FoldedIndex::hashOf(key), keyAt);
 }
 
+const QString *TArrayList::itemAtPosition(double key) const
+{
+    if (!(key >= 0) || key >= double(keys.size()) || key != std::trunc(key))
+        return nullptr;
+    const qsizetype position = qsizetype(key);
+    return position < leadingPositionKeys() && position < values.size() ? &values.at(position) : nullptr;
+}
+
 void TArrayList::forgetIndex()
 {
     m_index.clear();
     m_indexed = 0;
+    m_positional = 0;
 }
 
 void TArrayList::SetItem(const QString &key, const QString &text)

@@ -54,7 +54,8 @@ private:
 
 // The script array: ordered keys and values with a cursor. Keys are found through a hashed
 // index that follows the methods below and keys appended directly; any other change of
-// `keys` goes through the methods.
+// `keys` goes through the methods. Arrays filled by index ("0", "1", "2", ...) are read by
+// position: while the first keys are the numbers of their positions, such a key needs no hash.
 class TArrayList : public ScriptObject {
 public:
     TArrayList() : ScriptObject(Kind::Array) {}
@@ -66,6 +67,9 @@ public:
     void SetItem(const QString &key, const QString &text);
     // An empty key reads the entry at the cursor; a missing key is added with an empty value.
     QString GetItem(const QString &key);
+    // The value under the key a whole number is written as, when that key is one of the
+    // leading keys that are their positions' numbers; nullptr otherwise (ask GetItem).
+    const QString *itemAtPosition(double key) const;
     void Delete(const QString &key);
     void Clear();
     int Count() const { return int(values.size()); }
@@ -81,10 +85,12 @@ public:
 
 private:
     int indexOfKey(const QString &key) const;
+    qsizetype leadingPositionKeys() const;
     void forgetIndex();
 
     mutable FoldedIndex m_index;
     mutable qsizetype m_indexed = 0;   // keys entered into m_index
+    mutable qsizetype m_positional = 0;   // leading keys known to be their positions' numbers
 };
 
 using HostRoutine = std::function<void(HostCall &)>;

@@ -194,6 +194,22 @@ QString StringForm::run(std::optional<double> *number) const
     return concatenation.run(number);
 }
 
+std::optional<double> StringForm::runArithmetic() const
+{
+    if (kind != Kind::Evaluated || hasCall || concatenation.pieces.size() != 1)
+        return std::nullopt;
+    const ValueForm &piece = *concatenation.pieces.front();
+    if (piece.kind != ValueForm::Kind::Other || piece.expression != 1)
+        return std::nullopt;
+    ScriptEngine &e = engine();
+    DepthGuard guard(e.evaluationDepth, MaxEvaluationDepth, [this] {
+        throw Exception(QStringLiteral("Expression `") + text + QStringLiteral("` not correct"));
+    });
+    const double value = piece.arithmetic->run();
+    checkNumberHasText(value);
+    return value;
+}
+
 QString EvaluateToString(const QString &text)
 {
     if (text.isEmpty())
@@ -358,6 +374,12 @@ QString arrayElement(const ValueForm &f)
         throw Exception(f.element.name + QStringLiteral(" - is not assigned!"));
     if (f.wholeArray)
         return referenceText(ArrayMark, array.get());   // the array itself, to share it
+    // An index computed as a number finds a position key without its text.
+    if (const auto position = f.key->runArithmetic()) {
+        if (const QString *item = array->itemAtPosition(*position))
+            return *item;
+        return array->GetItem(numberText(*position));
+    }
     return array->GetItem(f.key->run());
 }
 

@@ -522,6 +522,9 @@ std::shared_ptr<TArrayList> TVarList::arrayAt(int i, const QString &name)
 {
     if (i < 0 || m_values[size_t(i)].tag == TagFreed)
         return nullptr;
+    if (const VarValue &held = m_values[size_t(i)]; held.tag == TagArray)
+        return held.isNil() ? nullptr : std::static_pointer_cast<TArrayList>(held.object);
+    // A copy: computing the array runs code that may change the scope.
     const VarValue v = m_values[size_t(i)];
     if (v.tag == TagFuncArray) {
         if (auto previous = std::exchange(m_engine.lastComputedArray, nullptr)) {
@@ -535,8 +538,6 @@ std::shared_ptr<TArrayList> TVarList::arrayAt(int i, const QString &name)
         m_engine.lastComputedArray = array;
         return array;
     }
-    if (v.tag == TagArray)
-        return v.isNil() ? nullptr : std::static_pointer_cast<TArrayList>(v.object);
     throw Exception(name + QStringLiteral(" is not Array!"));
 }
 

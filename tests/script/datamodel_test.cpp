@@ -294,39 +294,63 @@ TEST_F(DataModel, ArrayList)
     EXPECT_EQ(a.Count(), 0);
 }
 
-// Keys are found through a hashed index; lookups must agree with the plain rule (the first
-// key equal without regard to case) through every way the keys change: set, read of a missing
-// key, keys appended directly (as #ARRAY does), delete, SetLength, Clear.
+// Keys are found through a hashed index, and keys that are their positions' numbers by
+// position; lookups must agree with the plain rule (the first key equal without regard to case)
+// through every way the keys change: set, read of a missing key, keys appended directly (as
+// #ARRAY does), delete, SetLength, Clear. One pool of words, one of number-like keys.
 TEST_F(DataModel, ArrayKeyLookupsAgreeWithTheFirstEqualKey)
 {
-    const QStringList pool = {"a", "A", "b", "Ключ", "КЛЮЧ", "ёж", "ЁЖ", "10", "x y", ""};
-    TArrayList a;
-    const auto firstEqual = [&a](const QString &key) {
-        for (qsizetype i = 0; i < a.keys.size(); ++i)
-            if (vrl::sameText(a.keys.at(i), key))
-                return a.values.at(i);
-        return QStringLiteral("<none>");
+    const std::vector<QStringList> pools = {
+        {"a", "A", "b", "Ключ", "КЛЮЧ", "ёж", "ЁЖ", "10", "x y", ""},
+        {"0", "1", "2", "3", "4", "5", "00", "01", "1.0", "-1", "+1", " 1", "x"},
     };
-    std::mt19937 random(20240611);
-    for (int step = 0; step < 3000; ++step) {
-        const QString key = pool.at(qsizetype(random() % pool.size())) + QString::number(random() % 3);
-        switch (random() % 6) {
-        case 0:
-        case 1: a.SetItem(key, QString::number(step)); break;
-        case 2: a.keys.append(key), a.values.append(QString::number(-step)); break;
-        case 3: a.Delete(key); break;
-        case 4: a.GetItem(key); break;
-        default:
-            if (random() % 20 == 0)
-                a.SetLength(int(random() % 8));
-            else if (random() % 50 == 0)
-                a.Clear();
-            break;
-        }
-        const QString probe = pool.at(qsizetype(random() % pool.size())).toUpper() + QString::number(random() % 3);
-        const QString expected = firstEqual(probe);
-        if (expected != "<none>") {
-            ASSERT_EQ(a.GetItem(probe), expected) << step;
+    for (const QStringList &pool : pools) {
+        // Number-like keys are drawn without a suffix, so that runs of positions form.
+        const bool numbers = pool.front() == "0";
+        const auto draw = [&](std::mt19937 &random) {
+            const QString word = pool.at(qsizetype(random() % pool.size()));
+            return numbers ? word : word + QString::number(random() % 3);
+        };
+        TArrayList a;
+        const auto firstEqual = [&a](const QString &key) {
+            for (qsizetype i = 0; i < a.keys.size(); ++i)
+                if (vrl::sameText(a.keys.at(i), key))
+                    return a.values.at(i);
+            return QStringLiteral("<none>");
+        };
+        std::mt19937 random(20240611);
+        for (int step = 0; step < 3000; ++step) {
+            const QString key = draw(random);
+            switch (random() % 6) {
+            case 0:
+            case 1: a.SetItem(key, QString::number(step)); break;
+            case 2: a.keys.append(key), a.values.append(QString::number(-step)); break;
+            case 3: a.Delete(key); break;
+            case 4: a.GetItem(key); break;
+            default:
+                if (random() % 20 == 0)
+                    a.SetLength(int(random() % 8));
+                else if (random() % 50 == 0)
+                    a.Clear();
+                break;
+            }
+            const QString probe = draw(random).toUpper();
+            const QString expected = firstEqual(probe);
+            if (numbers) {
+                // A number as an index: found by position, or left to GetItem.
+                const double position = double(random() % 8);
+                const QString byText = firstEqual(QString::number(position));
+                if (const QString *item = a.itemAtPosition(position)) {
+                    ASSERT_EQ(*item, byText) << step;
+                }
+            }
+            if (expected != "<none>") {
+                ASSERT_EQ(a.GetItem(probe), expected) << step;
+            } else if (numbers && random() % 2) {
+                // A missing key reads as nothing and is added after the others.
+                ASSERT_EQ(a.GetItem(probe), "") << step;
+                ASSERT_EQ(a.keys.back(), probe) << step;
+            }
         }
     }
 }
