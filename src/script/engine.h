@@ -162,8 +162,8 @@ public:
     int evaluationDepth = 0;
 
     // Parsed forms of compiled lines and expressions, and what calls of user functions keep;
-    // `parseCaches.enabled = false` parses every text anew and runs every call the long way
-    // (for tests that compare both ways).
+    // `parseCaches.enabled = false` parses every text anew, runs every call the long way and
+    // makes the text of every number computed (for tests that compare both ways).
     ParseCaches parseCaches;
 
 private:

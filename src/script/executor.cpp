@@ -14,6 +14,7 @@
 #include "text/casefold.h"
 #include "text/numbers.h"
 
+#include <cmath>
 #include <optional>
 
 namespace vrl::script {
@@ -262,12 +263,27 @@ namespace {
 void runRange(ScriptEngine &e, const std::shared_ptr<CompiledProgram> &program, int start, int end, bool inLoop,
               int &status, QString &result);
 
+// SetVarNumber of the number's text (numberText's; the number has one).
+void setNumber(TVarList &scope, const NameRef &name, double value)
+{
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        scope.SetVarWhole(name, int64_t(value));
+    else
+        scope.SetVarNumber(name, floatToStr(value), value);
+}
+
 // One "@S" or "@A" line.
 void runAssignment(const LineForm &l)
 {
     ScriptEngine &e = engine();
     TVarList *scope = e.currentScope();
     if (l.assign == LineForm::Assign::Scalar) {
+        // A number computed alone needs no text on the way (caches off: the plain path).
+        if (!l.property && e.parseCaches.enabled)
+            if (const auto value = l.value->runArithmetic()) {
+                setNumber(*scope, l.name, *value);
+                return;
+            }
         std::optional<double> number;
         const QString value = l.value->run(&number);
         if (number && !l.property) {
@@ -500,7 +516,10 @@ bool BlockRunner::runFor(int &i, const LineForm &l, bool down)
         const bool stop = loopPass(g, endsBlock);
         if (stop)
             return endsBlock;
-        m_e.currentScope()->SetVarNumber(l.name, integerText(k + step), double(k + step));
+        if (m_e.parseCaches.enabled)
+            m_e.currentScope()->SetVarWhole(l.name, k + step);
+        else
+            m_e.currentScope()->SetVarNumber(l.name, integerText(k + step), double(k + step));
         if (k == end)
             return false;
     }

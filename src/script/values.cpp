@@ -374,8 +374,9 @@ QString arrayElement(const ValueForm &f)
         throw Exception(f.element.name + QStringLiteral(" - is not assigned!"));
     if (f.wholeArray)
         return referenceText(ArrayMark, array.get());   // the array itself, to share it
-    // An index computed as a number finds a position key without its text.
-    if (const auto position = f.key->runArithmetic()) {
+    // An index computed as a number finds a position key without its text (caches off: the
+    // plain path).
+    if (const auto position = engine().parseCaches.enabled ? f.key->runArithmetic() : std::nullopt) {
         if (const QString *item = array->itemAtPosition(*position))
             return *item;
         return array->GetItem(numberText(*position));

@@ -40,6 +40,14 @@ void TextCell::knowNumber(double value) const
     m_number = value;
 }
 
+void TextCell::setWholeNumber(int64_t value)
+{
+    // Let go of the number's copy first: the text may then be its buffer's only holder.
+    m_numberText = QString();
+    setIntegerText(text, value);
+    knowNumber(double(value));
+}
+
 void TextCell::reset()
 {
     text = QString();
@@ -331,6 +339,18 @@ void TVarList::SetVarNumber(const NameRef &name, const QString &text, double val
     setText(i, text);
     if (m_values[size_t(i)].tag == TagText && m_values[size_t(i)].cell->text.isSharedWith(text))
         m_values[size_t(i)].cell->knowNumber(value);
+}
+
+void TVarList::SetVarWhole(const NameRef &name, int64_t value)
+{
+    // Digits are no reference: only the slot's kind decides, as in setText.
+    const int i = slotFor(name);
+    if (m_values[size_t(i)].tag == TagText) {
+        touch(i);
+        m_values[size_t(i)].cell->setWholeNumber(value);
+        return;
+    }
+    SetVarNumber(name, integerText(value), double(value));
 }
 
 void TVarList::SetVar(const QString &name, const QString &text)

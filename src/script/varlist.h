@@ -42,6 +42,9 @@ struct TextCell {
     std::optional<double> knownNumber() const;
     // Tells the cell the number its text (just set) reads as.
     void knowNumber(double value) const;
+    // The text becomes a whole number's digits (in its own buffer where it can be) and the
+    // cell knows the number.
+    void setWholeNumber(int64_t value);
     // Lets go of the text, to be used for another variable.
     void reset();
 
@@ -117,6 +120,8 @@ public:
     double GetVarNumber(const NameRef &name);
     // SetVar of a number's text; the number is kept with it.
     void SetVarNumber(const NameRef &name, const QString &text, double value);
+    // SetVarNumber of a whole number's digits, written into the variable's text where it can.
+    void SetVarWhole(const NameRef &name, int64_t value);
     void SetVar(const QString &name, const QString &text);
     void SetVar(const NameRef &name, const QString &text);
     void AddVar(const QString &name, const QString &text);

@@ -2,6 +2,7 @@
 
 #include "text/exceptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -118,11 +119,10 @@ const QString *smallNumberTexts()
     return texts.data();
 }
 
-QString formatInteger(int64_t value)
+// The digits of a whole number, written backwards from `end`; gives where they start.
+char16_t *writeInteger(int64_t value, char16_t *end)
 {
     uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
-    char16_t digits[24];
-    char16_t *end = digits + std::size(digits);
     char16_t *p = end;
     do {
         *--p = char16_t(u'0' + magnitude % 10);
@@ -130,6 +130,14 @@ QString formatInteger(int64_t value)
     } while (magnitude);
     if (value < 0)
         *--p = u'-';
+    return p;
+}
+
+QString formatInteger(int64_t value)
+{
+    char16_t digits[24];
+    char16_t *end = digits + std::size(digits);
+    const char16_t *p = writeInteger(value, end);
     return QString(reinterpret_cast<const QChar *>(p), end - p);
 }
 
@@ -140,6 +148,24 @@ QString integerText(int64_t value)
     if (value >= 0 && value < kSmallNumbers)
         return smallNumberTexts()[value];
     return formatInteger(value);
+}
+
+void setIntegerText(QString &text, int64_t value)
+{
+    if (value >= 0 && value < kSmallNumbers) {
+        text = smallNumberTexts()[value];
+        return;
+    }
+    char16_t digits[24];
+    char16_t *end = digits + std::size(digits);
+    const char16_t *p = writeInteger(value, end);
+    const qsizetype n = end - p;
+    if (!text.isDetached() || text.capacity() < n) {
+        text = QString(reinterpret_cast<const QChar *>(p), n);
+        return;
+    }
+    text.resize(n);
+    std::copy(p, const_cast<const char16_t *>(end), reinterpret_cast<char16_t *>(text.data()));
 }
 
 std::optional<double> plainInteger(const QString &text)

@@ -20,6 +20,9 @@ QString floatToStr(double value);
 
 // Decimal digits of an integer, "-" in front of a negative one (QString::number's text).
 QString integerText(int64_t value);
+// Makes `text` integerText(value), writing the digits into its own buffer when nothing else
+// shares it and it has the room: a counter changes its text without an allocation.
+void setIntegerText(QString &text, int64_t value);
 
 // The value of a text that is only an optional sign and 1 to 15 decimal digits; nothing for
 // any other text. Such texts read the same under every number rule of the language.

@@ -108,6 +108,35 @@ TEST(ParseCaches, UserFunctionCallsRunAlikeWithCachesOffAndOn)
     }
 }
 
+// Numbers computed alone are stored without a text on the way, counters rewrite their own
+// text, and arrays filled by index are read by position: alike with the caches off and on,
+// also where a counter's text is shared by array elements and other variables, where indexes
+// are decimals, negative, huge or fail, and where keys only look like numbers.
+TEST(ParseCaches, NumbersAndArraysRunAlikeWithCachesOffAndOn)
+{
+    const QStringList sources = {
+        "FOR($I=1020,1030){\n  $A[$I] = $I\n  $B[] = $I\n  $K = $I\n}\nMESSAGE($A[1025] . $B[3] . $K . $I)",
+        "$T = 7\nFOR($I=1,3){\n  $T = $T * 1000 + $I\n  $C[$T % 5] = $T\n}\nMESSAGE($T . ' ' . #COUNT($C))",
+        "FOR($I=0,9){\n  $A[$I] = $I * 3\n}\n$S = 0\nFOR($I=0,9){\n  $S = $S + $A[$I * 7 % 10]\n}\nMESSAGE($S)",
+        "$A[0] = 'z'\n$A[1] = 'o'\nMESSAGE($A[0.5 * 2] . $A[1 / 2] . $A[-1] . $A[2 - 2] . $A[1e15] . #COUNT($A))",
+        "$A[0] = 1\nMESSAGE($A[1 / 0])\nMESSAGE($A[0] + $A[0.1 + 0.2])",
+        "$A['01'] = 'a'\n$A[1] = 'b'\n$A[0] = 'c'\nMESSAGE($A[1] . $A[0 + 1] . $A['01'] . $A[0])",
+        "$A[0] = 'x'\n$A['k'] = 'y'\n$A[1] = 'z'\nMESSAGE($A[2 - 1] . $A[1] . #COUNT($A))\nCLEAR($A)\nMESSAGE($A[0 * 1] . #COUNT($A))",
+        "$X = 10 / 4\n$Y = 1e20 * 3\n$Z = 0 - 0\n$W = 999999999999999 + 1\nMESSAGE($X . ' ' . $Y . ' ' . $Z . ' ' . $W)",
+        "$X = 'abc'\n$X = $X + 1\nMESSAGE($X)\n$A[0] = 1\n$A = 2 + 3\nMESSAGE($A)",
+        "GLOBAL $G\n$G = 1\nFOR($I=1,3){\n  $G = $G + $I\n  $H = $G\n}\nMESSAGE($G . ' ' . $H)",
+        "FOR($I=5,1){\n  $A[$I] = $I - 1\n}\nMESSAGE($A[4] . #COUNT($A) . $I)",
+    };
+    for (const QString &source : sources) {
+        SCOPED_TRACE(source.toStdString());
+        const Outcome off = run(source + u'\n', false);
+        const Outcome on = run(source + u'\n', true);
+        EXPECT_EQ(on.lines, off.lines);
+        EXPECT_EQ(on.variables, off.variables);
+        EXPECT_FALSE(off.lines.isEmpty());
+    }
+}
+
 // Values handed in as code make new texts all the time: the kept forms stay bounded, and a
 // long text is read each time without being kept.
 TEST_F(EngineFixture, KeptFormsStayBounded)

@@ -94,6 +94,29 @@ TEST(Numbers, IntegerTextAndPlainIntegers)
         EXPECT_EQ(plainInteger(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
+// A counter's text is rewritten in its own buffer only when no other text shares it.
+TEST(Numbers, SetIntegerTextLeavesSharedTextsAlone)
+{
+    QString text = integerText(123456);
+    const QChar *buffer = text.constData();
+    setIntegerText(text, 123457);
+    EXPECT_EQ(text, "123457");
+    EXPECT_EQ(text.constData(), buffer);   // written in place
+    const QString copy = text;
+    setIntegerText(text, -98765);
+    EXPECT_EQ(text, "-98765");
+    EXPECT_EQ(copy, "123457");
+    setIntegerText(text, 1234567);   // longer than the room it had
+    EXPECT_EQ(text, "1234567");
+    for (const int64_t v : {int64_t(0), int64_t(1023), int64_t(1024), int64_t(-1), INT64_MAX, INT64_MIN}) {
+        setIntegerText(text, v);
+        EXPECT_EQ(text, QString::number(v)) << v;
+    }
+    QString empty;
+    setIntegerText(empty, 5000);
+    EXPECT_EQ(empty, "5000");
+}
+
 // Whole numbers and short decimals take a quicker road through both conversions; seeded
 // random texts and values must come out exactly as the C library converts them.
 TEST(Numbers, QuickConversionsAgreeWithTheCLibrary)
