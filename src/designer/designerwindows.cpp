@@ -3,6 +3,7 @@
 #include "text/casefold.h"
 
 #include <QPointer>
+#include <QSet>
 
 namespace vrl {
 
@@ -14,12 +15,22 @@ QList<QPointer<QWidget>> &windows()
     return list;
 }
 
+// Every address ever registered: asked for each component of each window while translating,
+// so a miss must not walk the list. A hit is confirmed there (the window may be gone).
+QSet<const QObject *> &registeredAddresses()
+{
+    static QSet<const QObject *> set;
+    return set;
+}
+
 } // namespace
 
 void RegisterDesignerWindow(QWidget *window)
 {
-    if (window && !IsDesignerWindow(window))
+    if (window && !IsDesignerWindow(window)) {
         windows().append(window);
+        registeredAddresses().insert(window);
+    }
 }
 
 QList<QWidget *> DesignerWindows()
@@ -41,6 +52,8 @@ QWidget *FindDesignerWindow(const QString &name)
 
 bool IsDesignerWindow(const QObject *object)
 {
+    if (!registeredAddresses().contains(object))
+        return false;
     for (const QPointer<QWidget> &w : windows())
         if (w && w.data() == object)
             return true;
@@ -50,6 +63,7 @@ bool IsDesignerWindow(const QObject *object)
 void ClearDesignerWindows()
 {
     windows().clear();
+    registeredAddresses().clear();
 }
 
 } // namespace vrl

@@ -134,9 +134,9 @@ TEST_P(InspectorPush, ReachesEverySelectedObjectOnceEach)
 {
     const PushCase &c = GetParam();
     QStringList names, classes;
-    for (const QString &spec : c.objects) {
-        classes << spec.section(u' ', 0, 0);
-        names << spec.section(u' ', 1, 1);
+    for (const QString &entry : c.objects) {
+        classes << entry.section(u' ', 0, 0);
+        names << entry.section(u' ', 1, 1);
         ASSERT_NE(make(classes.last(), names.last()), nullptr);
     }
     select(names);

@@ -327,10 +327,12 @@ TEST_F(Startup, RestoredWindowPositionIsKeptOnTheScreen)
         EXPECT_TRUE(area.contains(frame.topLeft())) << frame.x() << "," << frame.y();
         EXPECT_LE(frame.x(), std::max(area.left(), area.right() + 1 - Form1->width()));
         EXPECT_LE(frame.y(), std::max(area.top(), area.bottom() + 1 - Form1->height()));
-        if (area.contains(QRect(QPoint(c.x, c.y), frame.size())))
+        if (area.contains(QRect(QPoint(c.x, c.y), frame.size()))) {
             EXPECT_EQ(frame.topLeft(), QPoint(c.x, c.y));
-        if (c.x < 0)
+        }
+        if (c.x < 0) {
             EXPECT_EQ(frame.topLeft(), area.topLeft());
+        }
         shutdownForms();
     }
 }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,14 +29,26 @@ QByteArray ownProperty(const QObject *o, std::initializer_list<const char *> nam
     return {};
 }
 
+// Looked up once per class: translation asks every component of every window.
+QByteArray cachedProperty(QHash<const QMetaObject *, QByteArray> &known, const QObject *o,
+                          std::initializer_list<const char *> names)
+{
+    const QMetaObject *meta = o->metaObject();
+    if (const auto it = known.constFind(meta); it != known.cend())
+        return *it;
+    return known.insert(meta, ownProperty(o, names)).value();
+}
+
 QByteArray captionProperty(const QObject *o)
 {
-    return ownProperty(o, {"Caption", "caption"});
+    static QHash<const QMetaObject *, QByteArray> known;
+    return cachedProperty(known, o, {"Caption", "caption"});
 }
 
 QByteArray textProperty(const QObject *o)
 {
-    return ownProperty(o, {"Text"});
+    static QHash<const QMetaObject *, QByteArray> known;
+    return cachedProperty(known, o, {"Text"});
 }
 
 // A page of a tab widget: its caption is the tab's text.

@@ -29,6 +29,8 @@ const QString kFormSection = QStringLiteral("form");
 // components are its own. Menus are components of the window that holds them.
 bool isOtherWindow(const QObject *o)
 {
+    if (!o->isWidgetType())
+        return false;
     if (IsDesignerWindow(o))
         return true;
     const auto *w = qobject_cast<const QWidget *>(o);
@@ -57,7 +59,9 @@ void setIfChanged(const QString &value, const QString &current, const std::funct
 
 void SetFontCharset(QWidget *widget, int charSet)
 {
-    widget->setProperty(kFontCharsetProperty, charSet);
+    // A dynamic property set anew sends the widget an event: every widget of every window.
+    if (FontCharset(widget) != charSet)
+        widget->setProperty(kFontCharsetProperty, charSet);
 }
 
 int FontCharset(const QWidget *widget)
@@ -110,10 +114,11 @@ void TranslateWindow(QWidget *window, const TVirtualIniFile &store, int charSet)
     for (QObject *component : WindowComponents(window)) {
         if (component->isWidgetType())
             SetFontCharset(static_cast<QWidget *>(component), charSet);
-        if (componentTag(component) == kNotTranslatedTag)
+        const QString section = component->objectName();
+        // Without its section a component keeps every text: nothing to read or compare.
+        if (!sections.contains(upperCase(section)) || componentTag(component) == kNotTranslatedTag)
             continue;
         ComponentTexts texts(component);
-        const QString section = component->objectName();
         const int selected = texts.hasSelection() ? texts.selectedIndex() : -1;
         if (texts.hasHint())
             setIfChanged(store.readString(section, QStringLiteral("h"), texts.hint()), texts.hint(),
@@ -124,8 +129,11 @@ void TranslateWindow(QWidget *window, const TVirtualIniFile &store, int charSet)
         if (texts.hasText())
             setIfChanged(store.readString(section, QStringLiteral("t"), texts.text()), texts.text(),
                          [&texts](const QString &v) { texts.setText(v); });
-        if (texts.listKind() != ComponentTexts::ListKind::None && sections.contains(upperCase(section)))
-            texts.setList(ReadIniList(store, section, QStringLiteral("i")));
+        if (texts.listKind() != ComponentTexts::ListKind::None) {
+            // Refilling a list that already holds these entries would only cost time.
+            if (const QStringList entries = ReadIniList(store, section, QStringLiteral("i")); entries != texts.list())
+                texts.setList(entries);
+        }
         if (texts.hasSelection())
             texts.setSelectedIndex(selected);
     }
