@@ -62,34 +62,40 @@ QPixmap pipette()
     });
 }
 
+void paintOpen(QPainter &p)
+{
+    p.setPen(QPen(QColor(120, 90, 20), 1));
+    p.setBrush(QColor(240, 200, 90));
+    p.drawRect(QRectF(1.5, 4.5, 12, 9));
+    p.setBrush(QColor(255, 225, 130));
+    QPainterPath lid;
+    lid.moveTo(3.5, 7.5);
+    lid.lineTo(15.5, 7.5);
+    lid.lineTo(13.5, 13.5);
+    lid.lineTo(1.5, 13.5);
+    lid.closeSubpath();
+    p.drawPath(lid);
+}
+
+void paintSave(QPainter &p)
+{
+    p.setPen(QPen(QColor(30, 40, 90), 1));
+    p.setBrush(QColor(60, 90, 170));
+    p.drawRect(QRectF(1.5, 1.5, 13, 13));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 1.5, 7, 5));
+    p.setBrush(QColor(200, 200, 200));
+    p.drawRect(QRectF(3.5, 9.5, 9, 5));
+}
+
 QPixmap open()
 {
-    return draw([](QPainter &p) {
-        p.setPen(QPen(QColor(120, 90, 20), 1));
-        p.setBrush(QColor(240, 200, 90));
-        p.drawRect(QRectF(1.5, 4.5, 12, 9));
-        p.setBrush(QColor(255, 225, 130));
-        QPainterPath lid;
-        lid.moveTo(3.5, 7.5);
-        lid.lineTo(15.5, 7.5);
-        lid.lineTo(13.5, 13.5);
-        lid.lineTo(1.5, 13.5);
-        lid.closeSubpath();
-        p.drawPath(lid);
-    });
+    return draw(paintOpen);
 }
 
 QPixmap save()
 {
-    return draw([](QPainter &p) {
-        p.setPen(QPen(QColor(30, 40, 90), 1));
-        p.setBrush(QColor(60, 90, 170));
-        p.drawRect(QRectF(1.5, 1.5, 13, 13));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(4.5, 1.5, 7, 5));
-        p.setBrush(QColor(200, 200, 200));
-        p.drawRect(QRectF(3.5, 9.5, 9, 5));
-    });
+    return draw(paintSave);
 }
 
 QPixmap cut()

@@ -4,6 +4,8 @@
 // most of its time.
 #include <QIcon>
 
+class QPainter;
+
 #include <functional>
 
 namespace vrl {
@@ -15,6 +17,10 @@ QIcon lazyIcon(std::function<QIcon()> make);
 // out a button or menu item asks only whether there is a picture and how big it is, so making it
 // waits until it is painted.
 QIcon paintTimeIcon(std::function<QIcon()> make);
+
+// A picture drawn by `draw` on a 16-unit square, at each size (and greyed when disabled) when
+// that size is first shown.
+QIcon drawnIcon(std::function<void(QPainter &)> draw);
 
 // Wraps the application's style so that its standard pictures are made when painted: Qt's own
 // widgets (the menu bar's extension button, message boxes) ask for them when built.

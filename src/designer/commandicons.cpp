@@ -1,13 +1,11 @@
 #include "designer/commandicons.h"
 
-#include <QApplication>
+#include "common/chooserglyphs.h"
+#include "common/lazyicon.h"
+
 #include <QHash>
-#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
-#include <QStyle>
-#include <QStyleOption>
 
 #include <cmath>
 #include <functional>
@@ -23,57 +21,6 @@ const QColor kRed(0xC6, 0x28, 0x28);
 const QColor kGreen(0x2E, 0x7D, 0x32);
 const QColor kPaper(Qt::white);
 
-// A picture drawn on a 16-unit square when a size of it is first shown, not before: start-up
-// makes every button and menu item, most of which are never painted at every size.
-class DrawnIconEngine : public QIconEngine {
-public:
-    explicit DrawnIconEngine(std::function<void(QPainter &)> draw) : m_draw(std::move(draw)) {}
-
-    QIconEngine *clone() const override { return new DrawnIconEngine(*this); }
-
-    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
-    {
-        const int side = std::min(size.width(), size.height());
-        return {side, side};
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
-    {
-        const int side = std::max(1, std::min(size.width(), size.height()));
-        const bool disabled = mode == QIcon::Disabled;
-        const int key = side * 2 + (disabled ? 1 : 0);
-        if (const auto it = m_drawn.constFind(key); it != m_drawn.cend())
-            return *it;
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.scale(side / 16.0, side / 16.0);
-        m_draw(p);
-        p.end();
-        if (disabled) {
-            QStyleOption option;
-            pixmap = QApplication::style()->generatedIconPixmap(QIcon::Disabled, pixmap, &option);
-        }
-        m_drawn.insert(key, pixmap);
-        return pixmap;
-    }
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        painter->drawPixmap(rect, pixmap(rect.size() * painter->device()->devicePixelRatio(), mode, state));
-    }
-
-private:
-    std::function<void(QPainter &)> m_draw;
-    QHash<int, QPixmap> m_drawn;   // by side * 2 + disabled
-};
-
-QIcon drawnIcon(std::function<void(QPainter &)> draw)
-{
-    return QIcon(new DrawnIconEngine(std::move(draw)));
-}
 
 void sheet(QPainter &p, const QRectF &r)
 {
@@ -141,26 +88,9 @@ QIcon drawn(CommandIcon icon)
             p.drawPolyline(QPolygonF({QPointF(9.5, 1.5), QPointF(9.5, 4.5), QPointF(12.5, 4.5)}));
         });
     case CommandIcon::Open:
-        return drawnIcon([](QPainter &p) {
-            // An open folder.
-            p.setPen(QPen(QColor(0x8D, 0x6E, 0x00), 1));
-            p.setBrush(QColor(0xFF, 0xCA, 0x28));
-            p.drawPolygon(QPolygonF({QPointF(1.5, 3.5), QPointF(6, 3.5), QPointF(7.5, 5), QPointF(13.5, 5),
-                                     QPointF(13.5, 13.5), QPointF(1.5, 13.5)}));
-            p.setBrush(QColor(0xFF, 0xE0, 0x82));
-            p.drawPolygon(QPolygonF({QPointF(3.5, 7.5), QPointF(15.5, 7.5), QPointF(13.5, 13.5), QPointF(1.5, 13.5)}));
-        });
+        return drawnIcon(glyphs::paintOpen);
     case CommandIcon::Save:
-        return drawnIcon([](QPainter &p) {
-            // A floppy disk.
-            p.setPen(QPen(kInk, 1));
-            p.setBrush(kBlue);
-            p.drawRect(QRectF(1.5, 1.5, 13, 13));
-            p.setBrush(kPaper);
-            p.drawRect(QRectF(4, 1.5, 8, 5));
-            p.setBrush(QColor(0xCF, 0xD8, 0xDC));
-            p.drawRect(QRectF(3.5, 9, 9, 5.5));
-        });
+        return drawnIcon(glyphs::paintSave);
     case CommandIcon::CompileRun:
         return drawnIcon([](QPainter &p) {
             // Play: build and start.

@@ -1,8 +1,9 @@
 #include "designer/resources/resourceicons.h"
 
+#include "common/lazyicon.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 #include <functional>
 
@@ -10,26 +11,10 @@ namespace vrl {
 
 namespace {
 
-QIcon drawn(const std::function<void(QPainter &)> &draw)
-{
-    QIcon icon;
-    for (const int size : {16, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 16.0, size / 16.0);
-        draw(p);
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
 // A sheet with a folded corner, in the colour of its kind, with a mark drawn on it.
 QIcon sheet(QColor band, const std::function<void(QPainter &)> &mark = {})
 {
-    return drawn([band, mark](QPainter &p) {
+    return drawnIcon([band, mark](QPainter &p) {
         QPainterPath page;
         page.moveTo(3, 1.5);
         page.lineTo(10, 1.5);
@@ -54,7 +39,7 @@ QList<QIcon> ResourceIconList()
 {
     const QColor ink(0x37, 0x47, 0x4F);
     const auto picture = [](QColor sky) {
-        return drawn([sky](QPainter &p) {
+        return drawnIcon([sky](QPainter &p) {
             p.setPen(QPen(QColor(0x60, 0x6C, 0x76), 1));
             p.setBrush(sky);
             p.drawRect(QRectF(1.5, 2.5, 13, 11));
@@ -74,7 +59,7 @@ QList<QIcon> ResourceIconList()
     };
     return {
         // 0 folder
-        drawn([](QPainter &p) {
+        drawnIcon([](QPainter &p) {
             p.setPen(QPen(QColor(0xB2, 0x8A, 0x1E), 1));
             p.setBrush(QColor(0xFF, 0xD5, 0x4F));
             QPainterPath folder;
@@ -88,7 +73,7 @@ QList<QIcon> ResourceIconList()
             p.drawPath(folder);
         }),
         // 1 program
-        drawn([ink](QPainter &p) {
+        drawnIcon([ink](QPainter &p) {
             p.setPen(QPen(ink, 1));
             p.setBrush(Qt::white);
             p.drawRect(QRectF(1.5, 2.5, 13, 11));
@@ -102,7 +87,7 @@ QList<QIcon> ResourceIconList()
         // 4 other pictures, PNG, WMF
         picture(QColor(0xCE, 0x93, 0xD8)),
         // 5 icon
-        drawn([](QPainter &p) {
+        drawnIcon([](QPainter &p) {
             p.setPen(QPen(QColor(0x60, 0x6C, 0x76), 1));
             p.setBrush(QColor(0xFF, 0xF1, 0x76));
             p.drawRoundedRect(QRectF(2.5, 2.5, 11, 11), 2, 2);
