@@ -24,6 +24,7 @@
 #include "text/casefold.h"
 #include "text/exceptions.h"
 #include "tools/command.h"
+#include "tools/designersession.h"
 
 #include <QApplication>
 #include <QDir>
@@ -139,14 +140,11 @@ int drop(const QStringList &args)
 
     // Nothing is written into the assembled program folder, nor into the user's registry.
     QTemporaryDir work;
-    const QString programDir = vrl::withTrailingSlash(vrl::joinPath(work.path(), QStringLiteral("program")));
-    QDir().mkpath(programDir);
-    if (!vrl::shellCopy(vrl::joinPath(QStringLiteral(VRL_DIST_DIR), QStringLiteral("*")), programDir)) {
+    const QString programDir = vrl::tool::scratchProgramFolder(work.path());
+    if (programDir.isEmpty()) {
         writeErr(QStringLiteral("vrltool drop: cannot copy the program folder %1\n").arg(QStringLiteral(VRL_DIST_DIR)));
         return 1;
     }
-    if (qEnvironmentVariableIsEmpty("VRL_REGISTRY_FILE"))
-        qputenv("VRL_REGISTRY_FILE", vrl::joinPath(work.path(), QStringLiteral("registry.json")).toUtf8());
 
     QStringList failures;
     vrl::messageBoxHook = [&failures](const QString &, const QString &text, QMessageBox::StandardButtons) {
@@ -172,8 +170,7 @@ int drop(const QStringList &args)
             QApplication::processEvents();
             if (!failures.isEmpty())
                 throw Refusal{failures.join(u'\n')};
-            vrl::Form1->forms().SaveINI(vrl::Form1->surface(), QStringLiteral("DEF"), true, true, QStringLiteral("null"));
-            vrl::FormBridge::WriteFormFiles(vrl::Form1->CurrentFormName());
+            vrl::tool::saveShownForm();
         } catch (const Refusal &refusal) {
             writeErr(QStringLiteral("vrltool drop: %1\n").arg(refusal.message));
             rc = 1;

@@ -36,6 +36,7 @@
 #include "text/exceptions.h"
 #include "text/strings.h"
 #include "tools/command.h"
+#include "tools/designersession.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -309,9 +310,8 @@ int inspect(const QStringList &args)
     // Nothing is written into the assembled program folder, nor into the user's registry.
     QTemporaryDir work;
     if (programDir.isEmpty()) {
-        programDir = vrl::joinPath(work.path(), QStringLiteral("program"));
-        QDir().mkpath(programDir);
-        if (!vrl::shellCopy(vrl::joinPath(QStringLiteral(VRL_DIST_DIR), QStringLiteral("*")), programDir + u'/')) {
+        programDir = vrl::tool::scratchProgramFolder(work.path());
+        if (programDir.isEmpty()) {
             writeErr(QStringLiteral("vrltool inspect: cannot copy the program folder %1\n").arg(QStringLiteral(VRL_DIST_DIR)));
             return 1;
         }
@@ -357,8 +357,7 @@ int inspect(const QStringList &args)
         QApplication::processEvents();
         if (!failures.isEmpty())
             throw Refusal{failures.join(u'\n')};
-        vrl::Form1->forms().SaveINI(vrl::Form1->surface(), QStringLiteral("DEF"), true, true, QStringLiteral("null"));
-        vrl::FormBridge::WriteFormFiles(vrl::Form1->CurrentFormName());
+        vrl::tool::saveShownForm();
         vrl::tool::writeOut(logFrom(mark));
     } catch (const Refusal &refusal) {
         writeErr(QStringLiteral("vrltool inspect: %1\n").arg(refusal.message));

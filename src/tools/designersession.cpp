@@ -2,10 +2,13 @@
 
 #include "common/modalhook.h"
 #include "designer/application.h"
+#include "designer/formbridge.h"
 #include "designer/loadproject.h"
+#include "designer/mainwindow.h"
 #include "designer/messages.h"
 #include "designer/startup.h"
 #include "platform/paths.h"
+#include "platform/shellfiles.h"
 
 #include <QDir>
 
@@ -38,6 +41,23 @@ QString programDirOf(const ToolArguments &arguments)
 {
     const QString dir = arguments.options.value(QStringLiteral("--program-dir"), QStringLiteral(VRL_DIST_DIR));
     return withTrailingSlash(QDir(dir).absolutePath());
+}
+
+QString scratchProgramFolder(const QString &scratch)
+{
+    const QString programDir = withTrailingSlash(joinPath(scratch, QStringLiteral("program")));
+    QDir().mkpath(programDir);
+    if (!shellCopy(joinPath(QStringLiteral(VRL_DIST_DIR), QStringLiteral("*")), programDir))
+        return {};
+    if (qEnvironmentVariableIsEmpty("VRL_REGISTRY_FILE"))
+        qputenv("VRL_REGISTRY_FILE", joinPath(scratch, QStringLiteral("registry.json")).toUtf8());
+    return programDir;
+}
+
+void saveShownForm()
+{
+    Form1->forms().SaveINI(Form1->surface(), QStringLiteral("DEF"), true, true, QStringLiteral("null"));
+    FormBridge::WriteFormFiles(Form1->CurrentFormName());
 }
 
 DesignerSession::DesignerSession(const QString &programDir)

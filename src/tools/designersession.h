@@ -26,6 +26,14 @@ std::optional<ToolArguments> parseToolArguments(const QStringList &args, const Q
 // The program folder: --program-dir, else the one the build assembled (absolute, ending "/").
 QString programDirOf(const ToolArguments &arguments);
 
+// A copy of the assembled program folder under `scratch` (absolute, ending "/"), with the
+// registry file there unless VRL_REGISTRY_FILE names one: a tool run writes nothing into the
+// build's folder or the user's registry. Empty when the copy fails.
+QString scratchProgramFolder(const QString &scratch);
+
+// Saves the form on the surface into both stores and writes its two files, as "Сохранить" does.
+void saveShownForm();
+
 class DesignerSession {
 public:
     // Opens the designer's windows offscreen on the program folder.
