@@ -1,5 +1,6 @@
 #include "designer/maincommands.h"
 
+#include "common/helpfile.h"
 #include "common/klvcolordialog.h"
 #include "common/modalhook.h"
 #include "common/runstate.h"
@@ -28,7 +29,6 @@
 #include <QBoxLayout>
 #include <QCursor>
 #include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
@@ -728,14 +728,7 @@ void MainCommands::SwfToExe()
 
 void MainCommands::Help()
 {
-    const QString language = resolveCaseInsensitive(resolveCaseInsensitive(ProgramDir, QStringLiteral("Language")),
-                                                    LanguageName);
-    const QString file = resolveCaseInsensitive(language, QStringLiteral("Help.chm"));
-    if (!QFileInfo(file).isFile())
-        messageBox(m_main, QStringLiteral("Vorlane VRL"), QStringLiteral("Help not found!"), QMessageBox::Ok,
-                   QMessageBox::Warning);
-    // Handed to the desktop either way; a refusal is not reported beyond the message.
-    openWithDesktop(file);
+    OpenHelpFile(m_main);
 }
 
 void MainCommands::DayTip()

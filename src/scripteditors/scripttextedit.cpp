@@ -1,5 +1,7 @@
 #include "scripteditors/scripttextedit.h"
 
+#include "common/helpfile.h"
+
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -63,9 +65,10 @@ void ScriptTextEdit::resizeEvent(QResizeEvent *event)
 
 void ScriptTextEdit::keyPressEvent(QKeyEvent *event)
 {
-    // Ctrl+F1 is the context-help key; no help file is bound to it here.
+    // Ctrl+F1 is the context-help key: it opens the user's guide.
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::ControlModifier) {
         event->accept();
+        OpenHelpFile(window());
         return;
     }
     if (event->key() == Qt::Key_F1) {

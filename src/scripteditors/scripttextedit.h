@@ -1,7 +1,7 @@
 #pragma once
 // The text control of the code editor (SynEdit1): a plain-text editor in a fixed-pitch font
-// with line numbers in a gradient gutter at its left. Ctrl+F1 is its context-help key, so F1
-// is left to the window.
+// with line numbers in a gradient gutter at its left. Ctrl+F1 is its context-help key (the
+// user's guide), so F1 is left to the window.
 #include <QPlainTextEdit>
 #include <QStringList>
 

@@ -84,5 +84,6 @@ TEST(DesktopFileTypes, WrittenOnceAndAgainWhenTheProgramFolderChanges)
     EXPECT_TRUE(registerDesktopFileTypes("/home/u/vrl 2/Vorlane VRL", data));
     EXPECT_EQ(readText(entry), desktopEntryText("/home/u/vrl 2/Vorlane VRL"));
     EXPECT_EQ(QFileInfo(types).lastModified().date(), old.date());
-    EXPECT_EQ(QDir(data + "/applications").entryList(QDir::Files), QStringList{"vorlane-vrl.desktop"});
+    // One entry of ours (the desktop's own cache may lie beside it when its tool is installed).
+    EXPECT_EQ(QDir(data + "/applications").entryList({"*.desktop"}, QDir::Files), QStringList{"vorlane-vrl.desktop"});
 }

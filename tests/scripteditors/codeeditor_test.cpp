@@ -3,11 +3,13 @@
 // typed text survives dialogs and the pop-up.
 #include "scripteditors/codeeditor.h"
 
+#include "common/messages.h"
 #include "common/modalhook.h"
 #include "common/runstate.h"
 #include "editors_fixture.h"
 #include "objects/vlnbutton.h"
 #include "objects/vlnlabel.h"
+#include "platform/desktop.h"
 #include "platform/files.h"
 #include "scripteditors/actioncatalogue.h"
 #include "scripteditors/completionpopup.h"
@@ -282,6 +284,40 @@ TEST_F(CodeEditorTest, OpensAndSavesWindows1251Files)
     QTest::mouseClick(editor->SpeedButton7, Qt::LeftButton);
     EXPECT_EQ(answered, QStringLiteral("ShowOpen"));
     EXPECT_EQ(editor->SynEdit1->lines(), (QStringList{QStringLiteral("Message(\"Привет\")"), QStringLiteral("Close")}));
+}
+
+// Ctrl+F1 hands the language's user's guide to the desktop, as "Справка" does; F1 alone is
+// not the editor's, and a guide that is missing is reported before it is handed over.
+TEST_F(CodeEditorTest, ContextHelpKeyOpensTheUsersGuideOfTheLanguage)
+{
+    QStringList opened, messages;
+    desktopOpenHook = [&opened](const QString &target) {
+        opened << target;
+        return true;
+    };
+    messageBoxHook = [&messages](const QString &, const QString &text, QMessageBox::StandardButtons) {
+        messages << text;
+        return QMessageBox::Ok;
+    };
+    QStringList lines{QStringLiteral("Close")};
+    show(lines);
+    key(Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Help not found!")});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.at(0).endsWith(QStringLiteral("/Help.chm"))) << opened.at(0).toStdString();
+
+    // The folders as shipped, found whatever the case of their names.
+    test::writeCp1251(programDir.filePath(QStringLiteral("language/russian (ru)/HELP.CHM")), QStringLiteral("x"));
+    opened.clear();
+    messages.clear();
+    key(Qt::Key_F1);
+    EXPECT_TRUE(opened.isEmpty());
+    key(Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(opened, QStringList{programDir.filePath(QStringLiteral("language/russian (ru)/HELP.CHM"))});
+    EXPECT_EQ(lines, QStringList{QStringLiteral("Close")});
+    desktopOpenHook = nullptr;
+    messageBoxHook = nullptr;
 }
 
 TEST_F(CodeEditorTest, ScreenshotWithHighlightingAndTheList)

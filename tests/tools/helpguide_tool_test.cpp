@@ -1,0 +1,164 @@
+// The user's guide (help/ru) checked against the engine and the program folder: each script
+// example compiles under `vrltool compile` and prints what the guide shows under it when run
+// (`vrltool run`; an example marked "form" runs under `vrltool runform` on the small project
+// beside this test); every statement and built-in the guide's tables name is used by some
+// example; every shipped action page is reachable from the guide; the build made Help.chm.
+#include "text/cp1251.h"
+#include "vrltool_fixture.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kGuide = QStringLiteral(VRL_TEST_DATA_DIR "/../../help/ru");
+const QString kFormProject = QStringLiteral(VRL_TEST_DATA_DIR "/helpguide");
+const QString kActionPages = QStringLiteral(VRL_TEST_DATA_DIR "/../../data/Language/Russian (RU)/Help");
+
+struct Example {
+    QString page;
+    QString code;
+    QString output;
+    bool onForm = false;
+};
+
+QString unescapeHtml(QString text)
+{
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return text;
+}
+
+// A page of the guide (Windows-1251, CR LF) as text with plain line feeds.
+QString page(const QString &file)
+{
+    return vrl::fromCp1251(bytesOf(file)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QStringList guidePages()
+{
+    QStringList files;
+    for (const QString &name : QDir(kGuide).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name))
+        files << kGuide + u'/' + name;
+    return files;
+}
+
+// Each <pre class="vrl"> block with the <pre class="out"> block that follows it.
+QList<Example> examples()
+{
+    static const QRegularExpression block(QStringLiteral("<pre class=\"(vrl[^\"]*|out)\">(.*?)</pre>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QList<Example> found;
+    for (const QString &file : guidePages()) {
+        const QString text = page(file);
+        bool waiting = false;
+        for (auto it = block.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString body = unescapeHtml(m.captured(2));
+            if (m.captured(1) == QLatin1String("out")) {
+                if (waiting)
+                    found.last().output = body;
+                waiting = false;
+                continue;
+            }
+            found.append({QFileInfo(file).fileName(), body, QString(), m.captured(1).contains(QLatin1String("form"))});
+            waiting = true;
+        }
+    }
+    return found;
+}
+
+// The names the guide's tables give as statements (class "cmd") and built-ins (class "fn").
+QStringList namedInTables()
+{
+    static const QRegularExpression named(QStringLiteral("<code class=\"(?:cmd|fn)\">([^<]+)</code>"));
+    QStringList names;
+    for (const QString &file : guidePages())
+        for (auto it = named.globalMatch(page(file)); it.hasNext();)
+            names << it.next().captured(1).trimmed().toUpper();
+    names.removeDuplicates();
+    return names;
+}
+
+QByteArray scriptBytes(const QString &code)
+{
+    QString text = code;
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return vrl::toCp1251(text + QStringLiteral("\r\n"));
+}
+
+class HelpGuide : public ::testing::Test {
+protected:
+    void SetUp() override { qputenv("VRL_REGISTRY_FILE", QDir(temp.path()).filePath(QStringLiteral("registry.json")).toUtf8()); }
+    void TearDown() override { qunsetenv("VRL_REGISTRY_FILE"); }
+    QTemporaryDir temp;
+};
+
+TEST_F(HelpGuide, EveryExampleCompilesAndPrintsWhatTheGuideShows)
+{
+    const QList<Example> all = examples();
+    ASSERT_GE(all.size(), 30);
+    int folder = 0;
+    for (const Example &e : all) {
+        SCOPED_TRACE((e.page + u'\n' + e.code).toStdString());
+        ASSERT_FALSE(e.output.isNull()) << "no <pre class=\"out\"> after the example";
+        // Each example in a folder of its own: some write files beside themselves.
+        const QString work = QDir(temp.path()).filePath(QString::number(++folder));
+        const QString script = work + QStringLiteral("/example.vrl");
+        put(script, scriptBytes(e.code));
+
+        const VrltoolResult compiled = runVrltool({QStringLiteral("compile"), script}, {}, work);
+        EXPECT_EQ(compiled.exitCode, 0) << compiled.err.toStdString();
+        EXPECT_FALSE(compiled.out.trimmed().isEmpty());
+
+        const QStringList run = e.onForm
+            ? QStringList{QStringLiteral("runform"), kFormProject, QStringLiteral("--init"), script, QStringLiteral("+300")}
+            : QStringList{QStringLiteral("run"), script};
+        const VrltoolResult result = runVrltool(run, {}, work);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(QString::fromUtf8(result.out).trimmed().toStdString(), e.output.trimmed().toStdString());
+    }
+}
+
+TEST_F(HelpGuide, EveryNamedStatementAndFunctionIsUsedByAnExample)
+{
+    QString code;
+    for (const Example &e : examples())
+        code += e.code.toUpper() + u'\n';
+    const QStringList names = namedInTables();
+    ASSERT_GE(names.size(), 100);
+    for (const QString &name : names) {
+        const QRegularExpression used(QStringLiteral("(?<![A-Z0-9_#$])") + QRegularExpression::escape(name)
+                                      + QStringLiteral("(?![A-Z0-9_])"));
+        EXPECT_TRUE(used.match(code).hasMatch()) << name.toStdString();
+    }
+}
+
+TEST_F(HelpGuide, EveryActionPageIsInTheChapterOfActionsAndTheContents)
+{
+    const QString chapter = page(kGuide + QStringLiteral("/actions.html"));
+    const QString contents = page(kGuide + QStringLiteral("/Help.hhc"));
+    const QStringList pages = QDir(kActionPages).entryList({QStringLiteral("*.html")}, QDir::Files);
+    ASSERT_GE(pages.size(), 48);
+    for (const QString &name : pages) {
+        EXPECT_TRUE(chapter.contains(QStringLiteral("href=\"actions/") + name + u'"')) << name.toStdString();
+        EXPECT_TRUE(contents.contains(QStringLiteral("value=\"actions/") + name + u'"')) << name.toStdString();
+    }
+}
+
+TEST_F(HelpGuide, TheBuildPutsTheCompiledGuideIntoTheLanguageFolder)
+{
+    const QByteArray chm = bytesOf(QStringLiteral(VRL_BUILD_DIR "/dist/Language/Russian (RU)/Help.chm"));
+    ASSERT_FALSE(chm.isEmpty());
+    EXPECT_TRUE(chm.startsWith("ITSF"));
+    // The pages are stored uncompressed enough for their names to be found in the index.
+    EXPECT_TRUE(chm.contains("/actions/f_CopyFile.html"));
+    EXPECT_TRUE(chm.contains("/script_basics.html"));
+}
+
+} // namespace
