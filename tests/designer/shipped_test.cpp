@@ -88,6 +88,8 @@ TEST_F(ShippedFiles, FirstStartShowsTheTemplatesAndEachOpensAsANewProjectThatBui
             EXPECT_FALSE(Temples->Image1->pixmap().isNull());
             EXPECT_NE(Temples->Label5->text(), QStringLiteral("Anonym"));
             EXPECT_NE(Temples->Label4->text(), QStringLiteral("--//--"));
+            // The whole description is shown, not its first line.
+            EXPECT_LE(Temples->Label4->heightForWidth(Temples->Label4->width()), Temples->Label4->height());
         }
         select(Temples->ListView1, names.first());
         saveScreenshot(Temples, QStringLiteral("templates-first-start.png"));
