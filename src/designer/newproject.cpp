@@ -377,6 +377,8 @@ TTemples::TTemples(QWidget *parent)
     Label4 = label(this, "Label4");
     Label4->setWordWrap(true);
     Label4->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    // Room for a description of a few lines under the picture.
+    Label4->setMinimumHeight(Label4->fontMetrics().lineSpacing() * 6);
     grid->addWidget(Label1, 1, 1, 1, 2);
     auto *author = new QHBoxLayout;
     author->addWidget(new QLabel(QStringLiteral("Автор:"), this));

@@ -139,6 +139,21 @@ QImage CaptureWindowToJpeg(QWidget *window, int quality, QByteArray *jpeg)
     return picture;
 }
 
+QByteArray CaptureTemplatePicture(TForm2 *surface)
+{
+    // The picture shows the form without its grid dots.
+    QByteArray jpeg;
+    const int grips = surface->SizeCtrl1->GridSize(), design = DesignGridSize;
+    surface->SizeCtrl1->setGridSize(1);
+    DesignGridSize = 1;
+    surface->repaint();
+    CaptureWindowToJpeg(surface, 100, &jpeg);
+    surface->SizeCtrl1->setGridSize(grips);
+    DesignGridSize = design;
+    surface->update();
+    return jpeg;
+}
+
 ProjectCommands::ProjectCommands(TForm1 *main)
     : QObject(main)
     , m_main(main)
@@ -279,18 +294,7 @@ void ProjectCommands::SaveAsTemplate()
     TForm2 *surface = m_main->surface();
     m_main->forms().SaveCurrentForm(surface);
     surface->ClearCTRL();
-    // The picture shows the form without its grid dots.
-    QByteArray jpeg;
-    {
-        const int grips = surface->SizeCtrl1->GridSize(), design = DesignGridSize;
-        surface->SizeCtrl1->setGridSize(1);
-        DesignGridSize = 1;
-        surface->repaint();
-        CaptureWindowToJpeg(surface, 100, &jpeg);
-        surface->SizeCtrl1->setGridSize(grips);
-        DesignGridSize = design;
-        surface->update();
-    }
+    const QByteArray jpeg = CaptureTemplatePicture(surface);
     writeProjectSettings();
     const QString packed = joinPath(ProjectDir, QStringLiteral("Project.$$$"));
     struct RemoveOnExit {

@@ -25,6 +25,10 @@ void SaveProject();
 // a null picture when the window is missing.
 QImage CaptureWindowToJpeg(QWidget *window, int quality, QByteArray *jpeg = nullptr);
 
+class TForm2;
+// A template's picture: the surface without its grid dots as a JPEG of quality 100.
+QByteArray CaptureTemplatePicture(TForm2 *surface);
+
 class ProjectCommands : public QObject {
     Q_OBJECT
 public:

@@ -454,7 +454,8 @@ void VLNControls::SetPropertyPath(QObject *component, const QString &path, const
         if (asDesignObject(w)) {
             setDesignObjectParent(w, parent);
         } else {
-            const bool shown = !w->isHidden();
+            const bool shown = !w->isHidden() || w->property(UnplacedControl).toBool();
+            w->setProperty(UnplacedControl, QVariant());
             const QPoint at = w->pos();
             w->setParent(parent);
             w->move(at);

@@ -32,6 +32,10 @@ using ComponentLister = std::function<QList<QObject *>()>;
 // refused as a stack overflow.
 inline constexpr int MaxEventNesting = 32;
 
+// Marks a control a script made with an owner: hidden until a parent places it, as the class
+// library shows such a control only then.
+inline constexpr char UnplacedControl[] = "vrlUnplacedControl";
+
 class VLNControls {
 public:
     explicit VLNControls(QtScriptHost &host);

@@ -310,8 +310,10 @@ QObject *QtScriptHost::createComponent(const QString &className, QObject *owner)
             }
     }
     // Owned, not yet placed: the class library shows a control once it has a parent.
-    if (made && parent)
+    if (made && parent) {
         made->hide();
+        made->setProperty(UnplacedControl, true);
+    }
     return made;
 }
 

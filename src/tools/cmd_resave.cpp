@@ -1,8 +1,6 @@
 // vrltool resave DIR: every form of the project folder DIR loaded onto a design surface
 // (offscreen) and saved again into its .vnf and .vnb files, as the designer's save does;
 // Project.vlnpr and Temp/Project.cfg are rewritten on the way.
-#include "designer/designglobals.h"
-#include "designer/designsurface.h"
 #include "tools/command.h"
 #include "tools/projectfolder.h"
 
@@ -14,18 +12,9 @@ int runResave(const QStringList &args)
         vrl::tool::writeErr(QStringLiteral("usage: vrltool resave DIR\n"));
         return 2;
     }
-    vrl::RecordFormIoAdapter io;
-    vrl::tool::openProjectRecord(args[0], io);
-    vrl::TForm2 surface(nullptr);
-    for (const QString &name : io.formNames) {
-        vrl::tool::loadProjectForm(surface, io, name);
-        vrl::SaveFormToStores(surface, io, QStringLiteral("DEF"), true, QStringLiteral("null"), true);
-        vrl::SaveFormFiles(name, io.projectDir);
-        vrl::tool::writeOut(QStringLiteral("%1: %2 objects\n")
-                                .arg(name)
-                                .arg(surface.ComponentCount() - vrl::SurfaceOwnComponentCount)
-                                .toUtf8());
-    }
+    vrl::tool::resaveProjectForms(args[0], [](const QString &name, int objects) {
+        vrl::tool::writeOut(QStringLiteral("%1: %2 objects\n").arg(name).arg(objects).toUtf8());
+    });
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "tools/projectfolder.h"
 
+#include "designer/designglobals.h"
 #include "designer/designsurface.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -34,6 +35,20 @@ void loadProjectForm(TForm2 &surface, RecordFormIoAdapter &io, const QString &fo
     surface.SizeCtrl1->setGridSize(io.project.Editor.GridSize);
     surface.MenuStyle = io.project.Compil.MenuStyle;
     LoadForm(surface, io, QStringLiteral("DEF"), true, false, true);
+}
+
+void resaveProjectForms(const QString &dir, const std::function<void(const QString &form, int objects)> &saved)
+{
+    RecordFormIoAdapter io;
+    openProjectRecord(dir, io);
+    TForm2 surface(nullptr);
+    for (const QString &name : io.formNames) {
+        loadProjectForm(surface, io, name);
+        SaveFormToStores(surface, io, QStringLiteral("DEF"), true, QStringLiteral("null"), true);
+        SaveFormFiles(name, io.projectDir);
+        if (saved)
+            saved(name, surface.ComponentCount() - SurfaceOwnComponentCount);
+    }
 }
 
 } // namespace vrl::tool

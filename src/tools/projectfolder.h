@@ -3,6 +3,8 @@
 // form list and settings in a record adapter, the forms' files read into the stores on demand.
 #include "designer/formio/formio.h"
 
+#include <functional>
+
 namespace vrl::tool {
 
 // The folder's Project.vlnpr and Temp/Project.cfg into the adapter; a form list naming a form
@@ -11,5 +13,9 @@ void openProjectRecord(const QString &dir, RecordFormIoAdapter &io);
 // The form's files into the stores and the form onto the surface as the current form
 // (EFOpenError when the name is no plain file name or its design file is missing).
 void loadProjectForm(TForm2 &surface, RecordFormIoAdapter &io, const QString &form);
+// Every form of the folder's list loaded onto a surface (offscreen) and saved again into its
+// .vnf and .vnb files, as the designer's save does; Project.vlnpr and Temp/Project.cfg are
+// rewritten on the way. `saved` learns each form's name and its count of objects.
+void resaveProjectForms(const QString &dir, const std::function<void(const QString &form, int objects)> &saved = {});
 
 } // namespace vrl::tool

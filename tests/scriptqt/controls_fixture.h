@@ -16,18 +16,28 @@
 
 namespace vrl::script::test {
 
-// The widget host with messages, errors and modal forms recorded instead of shown.
+// The widget host with messages, errors and modal forms recorded instead of shown. With
+// `answerModal` set, a modal form is shown and answered by it (as a user would, before the
+// script goes on); otherwise it returns at once.
 class RecordingQtHost : public QtScriptHost {
 public:
     QStringList messages;
     QStringList errors;
     QStringList modal;
+    std::function<void(QWidget &form)> answerModal;
 
     ErrorChoice askScriptError(const QString &text) override;
     ErrorChoice scriptError(ScriptHost &host, const QString &lineText, const QString &message, int lineIndex) override;
     void showMessage(const QString &text) override { messages << text; }
     void messageDialog(const QString &text, MessageKind) override { messages << text; }
-    void runModal(QWidget *form) override { modal << form->objectName(); }
+    void runModal(QWidget *form) override
+    {
+        modal << form->objectName();
+        if (answerModal) {
+            form->show();
+            answerModal(*form);
+        }
+    }
 };
 
 class ControlsTest : public ::testing::Test {

@@ -314,7 +314,11 @@ TEST_F(PropertiesTest, ScriptsMakeControlsAndFormsByClassName)
     EXPECT_TRUE(made->isVisible());
     EXPECT_EQ(made->property("Caption").toString(), QStringLiteral("Made by a script"));
     EXPECT_EQ(designObjectClassName(script.engine().rootScope()->GetObject(QStringLiteral("$T"))), QStringLiteral("TVLNTimer"));
-    EXPECT_TRUE(qobject_cast<QLineEdit *>(script.engine().rootScope()->GetObject(QStringLiteral("$E"))));
+    auto *edit = qobject_cast<QLineEdit *>(script.engine().rootScope()->GetObject(QStringLiteral("$E")));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(edit->isVisible());
+    run(QStringLiteral("$E.PARENT = $F"));   // placed: shown, as the class library shows it
+    EXPECT_TRUE(edit->isVisible());
     QWidget *extra = controls().FindFormByName(QStringLiteral("EXTRA"));
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(controls().forms().indexOf(extra), 2);   // forms in creation order
