@@ -2,6 +2,7 @@
 #include "designer/application.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
+#include "designer/dialogs/objecttree.h"
 #include "designer/mainwindow.h"
 #include "designer/messages.h"
 #include "designer/objectnames.h"
@@ -993,4 +994,10 @@ TEST_F(MainWindow, FormSizeMadeByTheBorderIsSavedAndComesBack)
     QApplication::processEvents();
     QWidget *viewport = Form1->WorkspaceScroll->viewport();
     EXPECT_TRUE(viewport->rect().contains(Form1->Workspace->mapTo(viewport, frameCorner)));
+    // The object tree docks at the right of the part in view, not beyond it.
+    ASSERT_TRUE(ObjectInspector);
+    QTest::mouseClick(ObjectInspector->SpeedButton1, Qt::LeftButton);
+    ASSERT_FALSE(ObjectInspector->isWindow());
+    const QRect docked(ObjectInspector->mapTo(viewport, QPoint(0, 0)), ObjectInspector->size());
+    EXPECT_TRUE(viewport->rect().contains(docked)) << docked.x() << ',' << docked.y();
 }

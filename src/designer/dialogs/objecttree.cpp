@@ -204,7 +204,10 @@ void TObjectInspector::SetPinned(bool pinned)
         QWidget *workspace = m_main->Workspace;
         setParent(workspace, Qt::Widget);
         DockCaption->show();
-        move(std::max(0, workspace->width() - size.width()), 0);
+        // At the right of the part of the workspace in view (it scrolls under a large form).
+        const QWidget *view = m_main->WorkspaceScroll->viewport();
+        const QRect inView = QRect(workspace->mapFrom(view, QPoint(0, 0)), view->size()) & workspace->rect();
+        move(std::max(inView.left(), inView.right() + 1 - size.width()), inView.top());
     }
     resize(size);
     if (shown) {
