@@ -158,7 +158,7 @@ QFileDialog *TKLVTextDialogFrm::OpenDialog()
 {
     if (!m_openDialog)
         m_openDialog = fileDialog(this, "OpenDialog", QFileDialog::AcceptOpen,
-                                  {QStringLiteral("Text files (*.txt)"), QStringLiteral("All (*.*)")});
+                                  {QStringLiteral("Text files (*.txt)"), QStringLiteral("All (*)")});
     return m_openDialog;
 }
 
@@ -166,7 +166,7 @@ QFileDialog *TKLVTextDialogFrm::SaveDialog()
 {
     if (!m_saveDialog)
         m_saveDialog = fileDialog(this, "SaveDialog", QFileDialog::AcceptSave,
-                                  {QStringLiteral("Text file (*.txt)"), QStringLiteral("All (*.*)")});
+                                  {QStringLiteral("Text file (*.txt)"), QStringLiteral("All (*)")});
     return m_saveDialog;
 }
 

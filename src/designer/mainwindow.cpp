@@ -177,13 +177,20 @@ TForm1::TForm1()
     column->addWidget(Panel4);
     auto *middle = new QHBoxLayout;
     middle->setSpacing(0);
-    Workspace = panel(central, "Workspace");
+    // The workspace scrolls when the form's window reaches beyond it.
+    WorkspaceScroll = new QScrollArea(central);
+    WorkspaceScroll->setObjectName(QStringLiteral("WorkspaceScroll"));
+    WorkspaceScroll->setFrameShape(QFrame::NoFrame);
+    WorkspaceScroll->setWidgetResizable(true);
+    WorkspaceScroll->setMinimumSize(200, 150);
+    Workspace = panel(WorkspaceScroll, "Workspace");
     Workspace->setAutoFillBackground(true);
     QPalette pal = Workspace->palette();
     pal.setColor(QPalette::Window, toQColor(clAppWorkSpace));
     Workspace->setPalette(pal);
     Workspace->setMinimumSize(200, 150);
-    middle->addWidget(Workspace, 1);
+    WorkspaceScroll->setWidget(Workspace);
+    middle->addWidget(WorkspaceScroll, 1);
     buildRightColumn();
     middle->addWidget(Panel3);
     column->addLayout(middle, 1);
@@ -415,6 +422,12 @@ void TForm1::setSurface(TForm2 *surface)
     surface->setPalette(pal);
     surface->resize(400, 300);
     placeSurface();
+    FormFrame = new SurfaceFrame(surface, Workspace);
+    const auto showSize = [this](QSize size) {
+        ShowStatus(0, QStringLiteral("Name: %1   W: %2   H: %3").arg(CurrentFormName()).arg(size.width()).arg(size.height()));
+    };
+    connect(FormFrame, &SurfaceFrame::sizing, this, showSize);
+    connect(FormFrame, &SurfaceFrame::sized, this, showSize);
     surface->show();
     Panel5->raise();
 }

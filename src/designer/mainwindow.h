@@ -9,6 +9,7 @@
 #include "common/runstate.h"
 #include "designer/designsurface.h"
 #include "designer/formbridge.h"
+#include "designer/surfaceframe.h"
 #include "designer/surfaceservices.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -196,7 +198,9 @@ public:
     QListWidget *ListBox1 = nullptr;
     QLineEdit *Edit1 = nullptr;
     QLabel *Panel5 = nullptr;         // "Loading..." overlay
+    QScrollArea *WorkspaceScroll = nullptr;
     QWidget *Workspace = nullptr;     // the grey area the surface lies in
+    SurfaceFrame *FormFrame = nullptr; // the surface's window frame, sized by its border
     QLabel *StatusPanel0 = nullptr, *StatusPanel1 = nullptr;
     QTextEdit *RichEdit1 = nullptr;   // one-pixel key catcher
     QToolButton *SpeedButton10 = nullptr; // form tab bar on or off

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 
 namespace vrl {
@@ -269,6 +270,8 @@ void ProjectForms::RevertForm()
     TForm2 *surface = m_main->surface();
     surface->ClearCTRL();
     SelectedObjectIndex = 0;
+    // No object is current afterwards: the inspector leaves the pages of the object it showed.
+    const auto refresh = qScopeGuard([this] { m_main->SetProp(); });
     m_main->forms().LoadForm(surface, QStringLiteral("DEF"));
 }
 

@@ -3,6 +3,7 @@
 #include "build/form6.h"
 #include "build/vartemp.h"
 #include "common/modalhook.h"
+#include "common/titlewidth.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
 #include "designer/designerwindows.h"
@@ -574,6 +575,7 @@ StartupResult runStartup(const QString &programFile, const QStringList &argument
     // The application's title. Not its display name: the desktop would append that to every
     // window title, and the main window's caption already begins with it.
     QCoreApplication::setApplicationName(QStringLiteral("Vorlane VRL"));
+    KeepCaptionsWhole();
     for (const StartupStep &step : startupSteps()) {
         if (step.create)
             step.create();

@@ -68,8 +68,8 @@ TEST_F(TextDialog, FormLayout)
     for (QToolButton *b : {form.OpenBtn, form.SaveBtn, form.CutBtn, form.CopyBtn, form.PasteBtn,
                            form.ClearBtn, form.UndoBtn})
         EXPECT_EQ(b->size(), QSize(25, 25)) << b->objectName().toStdString();
-    EXPECT_EQ(form.OpenDialog()->nameFilters(), QStringList({"Text files (*.txt)", "All (*.*)"}));
-    EXPECT_EQ(form.SaveDialog()->nameFilters(), QStringList({"Text file (*.txt)", "All (*.*)"}));
+    EXPECT_EQ(form.OpenDialog()->nameFilters(), QStringList({"Text files (*.txt)", "All (*)"}));
+    EXPECT_EQ(form.SaveDialog()->nameFilters(), QStringList({"Text file (*.txt)", "All (*)"}));
 
     dialog.putText(QStringLiteral("Первая строка{#13}Вторая строка{#13}{#13}Последняя"));
     const ModalAnswer answer([](QDialog &d) {

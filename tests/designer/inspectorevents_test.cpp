@@ -171,4 +171,20 @@ TEST_F(InspectorEvents, HandCursorCheckBoxServesEveryObjectThatHasIt)
     EXPECT_TRUE(hand->isChecked());
 }
 
+TEST_F(InspectorEvents, RevertLeavesNoObjectsEventsShown)
+{
+    object(QStringLiteral("Button_1"))->setProperty("CodeList", QStringList{QStringLiteral("BEEP")});
+    select({QStringLiteral("Button_1")});
+    click(Form1->sPageControl1->tabBar());
+    Form1->sPageControl1->setCurrentIndex(1);
+    ASSERT_EQ(Form1->FrontPanel(), Form1->sPageControl1);
+    ASSERT_TRUE(control<QLineEdit>(QStringLiteral("edt_CodeList"))->font().bold());
+
+    // "Вернуть" by its keys: the form comes back from its store and no object is current.
+    QTest::keySequence(Form1, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(SelectedObjectIndex, 0);
+    EXPECT_TRUE(surface->SelectedObjectNames().isEmpty());
+    EXPECT_EQ(Form1->FrontPanel(), Form1->p_Form);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "build/form6.h"
 #include "common/klvcolorform.h"
 #include "common/klvtextdialogfrm.h"
+#include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
@@ -11,6 +12,7 @@
 #include "designer/dialogs/objecttree.h"
 #include "designer/maincommands.h"
 #include "designer/mainwindow.h"
+#include "designer/messages.h"
 #include "designer/objclipboard.h"
 #include "designer/productinfo.h"
 #include "designer/projectcommands.h"
@@ -24,9 +26,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -35,6 +39,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -628,6 +633,50 @@ TEST_F(MainCommandsTest, HelpIsOpenedWhetherItIsThereOrNot)
     trigger(QStringLiteral("N21"));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(opened, QStringList{path(QStringLiteral("language/russian (ru)/HELP.CHM"))});
+}
+
+TEST_F(MainCommandsTest, SmallWindowsAreWideEnoughForTheirWholeCaption)
+{
+    // A window manager's caption holds the window's icon and three buttons beside the title:
+    // about a hundred pixels besides the title's bold text.
+    const auto captionNeeds = [](const QString &title) {
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        return QFontMetrics(bold).horizontalAdvance(title) + 100;
+    };
+    QStringList shown;
+    const auto record = [&](QWidget *window) {
+        shown << window->windowTitle();
+        EXPECT_GE(window->width(), captionNeeds(window->windowTitle())) << window->windowTitle().toStdString();
+    };
+
+    // The anchors dialog from the object's menu, opened by the right button.
+    QWidget *button = Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"));
+    WindowMouse mouse(Form1);
+    mouse.click(mouse.at(button, button->rect().center()), Qt::RightButton);
+    ASSERT_EQ(QApplication::activePopupWidget(), surface->Pop);
+    modalHook = [&](QDialog &dialog) {
+        record(&dialog);
+        dialog.reject();
+    };
+    QTest::mouseClick(surface->Pop, Qt::LeftButton, {}, surface->Pop->actionGeometry(surface->N1).center());
+    modalHook = nullptr;
+
+    // A message box with a short text: "Help not found!" under "Vorlane VRL".
+    messageBoxHook = nullptr;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        answer.stop();
+        record(box);
+        saveScreenshot(box, QStringLiteral("dialogs/help-not-found.png"));
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    answer.start(20);
+    trigger(QStringLiteral("N21"));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Выравнивание"), QStringLiteral("Vorlane VRL")}));
 }
 
 TEST_F(MainCommandsTest, GridStepChangesSnappingAtOnceAndIsStoredAtExit)

@@ -2,10 +2,12 @@
 #include "designer/application.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
+#include "designer/dialogs/objecttree.h"
 #include "designer/mainwindow.h"
 #include "designer/messages.h"
 #include "designer/objectnames.h"
 #include "designer/startup.h"
+#include "designer/surfaceframe.h"
 #include "designer_fixture.h"
 #include "objects/objectregistry.h"
 #include "platform/files.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -871,3 +874,130 @@ TEST_F(MainWindow, ScriptEditorsReachTheSurfaceThroughTheMainWindow)
 }
 
 } // namespace
+
+// --- the form's window frame ------------------------------------------------------------------
+
+namespace {
+
+// The stored `key` of section main in a form file's text ("" when absent).
+QString mainValue(const QByteArray &formFile, const char *key)
+{
+    const QRegularExpression line(QStringLiteral("^%1=\"(-?\\d+)\"\\r?$").arg(QLatin1String(key)),
+                                  QRegularExpression::MultilineOption);
+    return line.match(QString::fromLatin1(formFile)).captured(1);
+}
+
+} // namespace
+
+TEST_F(MainWindow, FormIsSizedByDraggingItsBorderAndCorners)
+{
+    SurfaceFrame *frame = Form1->FormFrame;
+    ASSERT_NE(frame, nullptr);
+    place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    const QSize smallest = SurfaceFrame::kMinimumSize;
+    // Each case starts from where the last one left the form.
+    struct Case {
+        const char *name;
+        std::function<QPoint(QSize)> grab;   // in frame coordinates, from the frame's size
+        QPoint by;
+        QMargins change;                     // left, top, right, bottom edges moved by
+    };
+    const Case cases[] = {
+        {"lower right corner", [](QSize s) { return QPoint(s.width() - 2, s.height() - 2); }, {160, 96}, {0, 0, 160, 96}},
+        {"right border", [](QSize s) { return QPoint(s.width() - 2, s.height() / 2); }, {-40, 70}, {0, 0, -40, 0}},
+        {"bottom border", [](QSize s) { return QPoint(s.width() / 2, s.height() - 1); }, {30, -24}, {0, 0, 0, -24}},
+        {"corner reached along the bottom border", [](QSize s) { return QPoint(s.width() - 10, s.height() - 1); },
+         {8, 8}, {0, 0, 8, 8}},
+        {"left border", [](QSize s) { return QPoint(1, s.height() / 2); }, {24, 5}, {24, 0, 0, 0}},
+        {"top border under the caption", [](QSize s) { return QPoint(s.width() / 2, 1); }, {0, 16}, {0, 16, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect before = surface->geometry();
+        const QPoint from = mouse->at(frame, c.grab(frame->size()));
+        mouse->press(from);
+        mouse->move(from + c.by / 2);
+        mouse->move(from + c.by);
+        const QRect expected(QPoint(before.left() + c.change.left(), before.top() + c.change.top()),
+                             QPoint(before.right() + c.change.right(), before.bottom() + c.change.bottom()));
+        // While the border moves, the size shows beside the corner and in the status bar.
+        EXPECT_EQ(surface->geometry(), expected);
+        EXPECT_TRUE(frame->SizeLabel->isVisible());
+        const QString size = QStringLiteral("%1 x %2").arg(expected.width()).arg(expected.height());
+        EXPECT_EQ(frame->SizeLabel->text(), size);
+        EXPECT_TRUE(Form1->StatusPanel0->text().contains(QStringLiteral("W: %1   H: %2").arg(expected.width()).arg(expected.height())))
+            << Form1->StatusPanel0->text().toStdString();
+        if (c.change == QMargins(0, 0, 160, 96)) {
+            EXPECT_TRUE(QFile::exists(saveScreenshot(Form1, QStringLiteral("surface-sizing.png"))));
+        }
+        mouse->release(from + c.by);
+        EXPECT_EQ(surface->geometry(), expected);
+        EXPECT_FALSE(frame->SizeLabel->isVisible());
+        // The frame goes with the form: its border lies around the surface.
+        EXPECT_EQ(frame->geometry().adjusted(SurfaceFrame::kBorder, SurfaceFrame::kBorder + frame->CaptionHeight(),
+                                             -SurfaceFrame::kBorder, -SurfaceFrame::kBorder),
+                  surface->geometry());
+    }
+    // No smaller than the smallest form, however far the corner goes.
+    const QPoint corner = mouse->at(frame, QPoint(frame->width() - 2, frame->height() - 2));
+    mouse->drag(corner, corner - QPoint(900, 900));
+    EXPECT_EQ(surface->size(), smallest);
+    EXPECT_EQ(object(QStringLiteral("Button_1"))->pos(), QPoint(16, 16));
+}
+
+TEST_F(MainWindow, DraggingInsideTheFormStillDrawsTheBandAndLeavesItsSize)
+{
+    const QSize size = surface->size();
+    const QPoint from = mouse->at(surface, QPoint(surface->width() - 60, surface->height() - 50));
+    mouse->press(from);
+    mouse->move(from + QPoint(30, 20));
+    mouse->move(from + QPoint(56, 46));
+    EXPECT_TRUE(surface->Sel->isVisible());
+    EXPECT_EQ(surface->SelBand(), (BandRect{surface->width() - 60, surface->height() - 50, 56, 46}));
+    EXPECT_FALSE(Form1->FormFrame->SizeLabel->isVisible());
+    mouse->release(from + QPoint(56, 46));
+    EXPECT_EQ(surface->size(), size);
+}
+
+TEST_F(MainWindow, FormSizeMadeByTheBorderIsSavedAndComesBack)
+{
+    SurfaceFrame *frame = Form1->FormFrame;
+    place(QStringLiteral("TVLNLabel"), QPoint(24, 24));
+    const QPoint corner = mouse->at(frame, QPoint(frame->width() - 2, frame->height() - 2));
+    mouse->drag(corner, corner + QPoint(212, 131));
+    const QSize made = surface->size();
+    ASSERT_EQ(made, QSize(400 + 212, 300 + 131));
+    QTest::keySequence(Form1, QKeySequence(Qt::CTRL | Qt::Key_S));
+    // The form file keeps the form's width and height less the two pixels of its format.
+    const QByteArray file = read(QStringLiteral("Project/MainForm.vnf"));
+    EXPECT_EQ(mainValue(file, "w"), QString::number(made.width() - 2));
+    EXPECT_EQ(mainValue(file, "h"), QString::number(made.height() - 2));
+    EXPECT_EQ(mainValue(read(QStringLiteral("Project/MainForm.vnb")), "w"), QString::number(made.width() - 2));
+
+    // The run breaks off; the reopened form has the size the user made, in its frame.
+    ASSERT_TRUE(restart());
+    EXPECT_EQ(surface->size(), made);
+    frame = Form1->FormFrame;
+    EXPECT_EQ(frame->size(), made + QSize(2 * SurfaceFrame::kBorder, 2 * SurfaceFrame::kBorder + frame->CaptionHeight()));
+    EXPECT_TRUE(QFile::exists(saveScreenshot(Form1, QStringLiteral("surface-resized-reopened.png"))));
+
+    // Dragged past the workspace (over the status bar and the inspector column): the form is
+    // larger than the workspace shows, which then scrolls to reach its far corner.
+    const QPoint far = mouse->at(frame, QPoint(frame->width() - 2, frame->height() - 2));
+    mouse->drag(far, QPoint(Form1->width() - 2, Form1->height() - 2));
+    QApplication::processEvents();
+    EXPECT_GT(surface->width(), made.width());
+    EXPECT_GT(Form1->WorkspaceScroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(Form1->WorkspaceScroll->verticalScrollBar()->maximum(), 0);
+    const QPoint frameCorner = frame->geometry().bottomRight();
+    Form1->WorkspaceScroll->ensureVisible(frameCorner.x(), frameCorner.y(), SurfaceFrame::kBorder, SurfaceFrame::kBorder);
+    QApplication::processEvents();
+    QWidget *viewport = Form1->WorkspaceScroll->viewport();
+    EXPECT_TRUE(viewport->rect().contains(Form1->Workspace->mapTo(viewport, frameCorner)));
+    // The object tree docks at the right of the part in view, not beyond it.
+    ASSERT_TRUE(ObjectInspector);
+    QTest::mouseClick(ObjectInspector->SpeedButton1, Qt::LeftButton);
+    ASSERT_FALSE(ObjectInspector->isWindow());
+    const QRect docked(ObjectInspector->mapTo(viewport, QPoint(0, 0)), ObjectInspector->size());
+    EXPECT_TRUE(viewport->rect().contains(docked)) << docked.x() << ',' << docked.y();
+}

@@ -139,8 +139,12 @@ void TFastChange::Button1Click()
     TForm1 &main = *Form1;
     main.ShowLoadingPanel();
     Button1->setEnabled(false);
-    const auto restore = qScopeGuard([this, &main] {
+    // The progress bar takes room only while it runs: the dialog gets its size back after.
+    const QSize size = this->size();
+    const auto restore = qScopeGuard([this, &main, size] {
         PROG->hide();
+        layout()->activate();
+        resize(size);
         Button1->setEnabled(true);
         main.HideLoadingPanel();
     });

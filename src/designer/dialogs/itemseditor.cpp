@@ -20,7 +20,7 @@ QFileDialog *fileDialog(QWidget *parent, const char *name, QFileDialog::AcceptMo
     auto *dialog = named<QFileDialog>(name, parent);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog->setNameFilter(QStringLiteral("Any (*.*)"));
+    dialog->setNameFilter(QStringLiteral("Any (*)"));
     // As the class library's save dialog: no question before replacing a file.
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
     return dialog;

@@ -43,6 +43,10 @@ constexpr ClassImage kClassImages[] = {
 constexpr int kSnapDistance = 7;
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kStayOnTopStyle = 3;
+// Floating, the window is a tool window of the main window: the window manager keeps it above
+// the main window, and every dialog, which comes later, above it. A stay-on-top hint would lift
+// it over the dialogs too, hiding their buttons.
+constexpr Qt::WindowFlags kFloatingFlags = Qt::Tool;
 
 QIcon pinIcon()
 {
@@ -101,8 +105,7 @@ int ObjectTreeNodeImage(const QTreeWidgetItem *node)
 
 // --- the window --------------------------------------------------------------------------------
 
-TObjectInspector::TObjectInspector(TForm1 *main)
-    : QWidget(main, Qt::Tool | Qt::WindowStaysOnTopHint), m_main(main)
+TObjectInspector::TObjectInspector(TForm1 *main) : QWidget(main, kFloatingFlags), m_main(main)
 {
     setObjectName(QStringLiteral("ObjectInspector"));
     setWindowTitle(QStringLiteral("Инспектор объектов"));
@@ -192,7 +195,7 @@ void TObjectInspector::SetPinned(bool pinned)
     }
     if (pinned) {
         if (!isWindow()) {
-            setParent(m_main, Qt::Tool | Qt::WindowStaysOnTopHint);
+            setParent(m_main, kFloatingFlags);
             move(m_floatingPos);
         }
         DockCaption->hide();
@@ -201,7 +204,10 @@ void TObjectInspector::SetPinned(bool pinned)
         QWidget *workspace = m_main->Workspace;
         setParent(workspace, Qt::Widget);
         DockCaption->show();
-        move(std::max(0, workspace->width() - size.width()), 0);
+        // At the right of the part of the workspace in view (it scrolls under a large form).
+        const QWidget *view = m_main->WorkspaceScroll->viewport();
+        const QRect inView = QRect(workspace->mapFrom(view, QPoint(0, 0)), view->size()) & workspace->rect();
+        move(std::max(inView.left(), inView.right() + 1 - size.width()), inView.top());
     }
     resize(size);
     if (shown) {
@@ -404,10 +410,10 @@ void ReadObjectInspectorConfig(const IniFile &ini, TForm1 *main)
     }
     window->SetPinned(ini.readInteger(s, QStringLiteral("style"), window->IsPinned() ? kStayOnTopStyle : 0)
                       == kStayOnTopStyle);
-    window->setGeometry(ini.readInteger(s, QStringLiteral("x"), window->x()),
-                        ini.readInteger(s, QStringLiteral("y"), window->y()),
-                        ini.readInteger(s, QStringLiteral("w"), window->width()),
-                        ini.readInteger(s, QStringLiteral("h"), window->height()));
+    // x and y are where the frame was (as the exit writes them), w and h the inside.
+    window->move(ini.readInteger(s, QStringLiteral("x"), window->x()), ini.readInteger(s, QStringLiteral("y"), window->y()));
+    window->resize(ini.readInteger(s, QStringLiteral("w"), window->width()),
+                   ini.readInteger(s, QStringLiteral("h"), window->height()));
     if (ini.readBool(s, QStringLiteral("Visible"), window->isVisible()))
         window->show();
     else if (window->IsPinned())

@@ -2,6 +2,7 @@
 // designer opens them and answered by mouse and keys.
 #include "common/klveditcolor.h"
 #include "common/klvedittext.h"
+#include "common/klvtextdialogfrm.h"
 #include "common/modalhook.h"
 #include "designer/designglobals.h"
 #include "designer/designsurface.h"
@@ -21,7 +22,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
+#include <QListView>
 #include <QTest>
 #include <QToolButton>
 
@@ -244,6 +247,66 @@ TEST_F(ObjectDialogs, ItemsEditorLoadsAndSavesFilesAndChangesTheItemsOnlyOnOk)
     errors.clear();
     Form1->ItemsDialog();
     EXPECT_EQ(errors.size(), 1);
+}
+
+TEST_F(ObjectDialogs, FileDialogsForAnyFileListFilesWithoutADot)
+{
+    // On Windows "*.*" is every file; here a README without a dot must show as well.
+    QDir().mkpath(path(QStringLiteral("pick")));
+    writeLines(QStringLiteral("pick/README"), {QStringLiteral("readme")});
+    writeLines(QStringLiteral("pick/notes.txt"), {QStringLiteral("notes")});
+    make(QStringLiteral("TVLNList"), QStringLiteral("List1"));
+    make(QStringLiteral("TVLNButton"), QStringLiteral("Button1"));
+
+    QStringList listed;
+    const std::function<void(QDialog &)> listFiles = [&](QDialog &dialog) {
+        auto *files = qobject_cast<QFileDialog *>(&dialog);
+        if (!files)
+            return;
+        files->setDirectory(path(QStringLiteral("pick")));
+        // The filter for any file: the last one where the dialog has several.
+        files->selectNameFilter(files->nameFilters().constLast());
+        auto *view = files->findChild<QListView *>(QStringLiteral("listView"));
+        ASSERT_NE(view, nullptr);
+        const auto names = [view] {
+            QStringList out;
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                out << view->model()->index(row, 0, view->rootIndex()).data().toString();
+            return out;
+        };
+        QTest::qWaitFor([&] { return names().contains(QStringLiteral("notes.txt")); }, 5000);
+        listed = names();
+        static_cast<QDialog *>(files)->reject();
+    };
+    struct Case {
+        const char *name;
+        const char *objectName, *field;
+        std::function<void(QDialog &)> inEditor;
+    };
+    const Case cases[] = {
+        {"items editor, Загрузить", "List1", "lst_ItemsText",
+         [](QDialog &d) { click(static_cast<TItemsEditor &>(d).Button1); }},
+        {"items editor, Сохранить", "List1", "lst_ItemsText",
+         [](QDialog &d) { click(static_cast<TItemsEditor &>(d).Button2); }},
+        {"text editor, open", "Button1", "btn_Caption",
+         [](QDialog &d) { click(static_cast<TKLVTextDialogFrm &>(d).OpenBtn); }},
+        {"text editor, save", "Button1", "btn_Caption",
+         [](QDialog &d) { click(static_cast<TKLVTextDialogFrm &>(d).SaveBtn); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        listed.clear();
+        select({QLatin1String(c.objectName)});
+        modalHook = [&](QDialog &dialog) {
+            if (qobject_cast<QFileDialog *>(&dialog))
+                return listFiles(dialog);
+            c.inEditor(dialog);
+            dialog.reject();
+        };
+        click(control<TKLVEditText>(QLatin1String(c.field))->button());
+        modalHook = nullptr;
+        EXPECT_TRUE(listed.contains(QStringLiteral("README"))) << listed.join(u',').toStdString();
+    }
 }
 
 TEST_F(ObjectDialogs, FontSearchSelectsTheFirstNameThatContainsTheText)

@@ -7,18 +7,21 @@
 #include "designer/dialogs/fastchange.h"
 #include "designer/dialogs/objecttree.h"
 #include "designer/quickreplace.h"
+#include "designer/startup.h"
 #include "designer_fixture.h"
 #include "inspector_fixture.h"
 #include "objects/qprogressbar.h"
 #include "platform/inifile.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -187,9 +190,7 @@ TEST_F(ObjectTree, ARenameInTheInspectorsNameFieldShowsInTheTree)
 TEST_F(ObjectTree, ThePinDocksKeepingTheSizeAndADockedCloseFreesTheWindow)
 {
     TObjectInspector *window = ObjectInspector;
-    window->resize(230, 280);
     EXPECT_TRUE(window->isWindow());
-    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
     // Floating, a close only hides it.
     window->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -198,6 +199,7 @@ TEST_F(ObjectTree, ThePinDocksKeepingTheSizeAndADockedCloseFreesTheWindow)
     Form1->findChild<QAction *>(QStringLiteral("N59"))->trigger();
     EXPECT_TRUE(window->isVisible());
 
+    window->resize(230, 280);
     click(window->SpeedButton1);
     EXPECT_FALSE(window->IsPinned());
     EXPECT_FALSE(window->isWindow());
@@ -215,6 +217,52 @@ TEST_F(ObjectTree, ThePinDocksKeepingTheSizeAndADockedCloseFreesTheWindow)
     EXPECT_TRUE(ObjectInspector->isWindow());
     EXPECT_TRUE(ObjectInspector->isVisible());
     EXPECT_EQ(ObjectInspector->TreeView1->topLevelItem(0)->text(0), QStringLiteral("MainForm"));
+}
+
+TEST_F(ObjectTree, FloatingItStaysWithTheMainWindowAndUnderItsDialogs)
+{
+    // A tool window of the main window, which the window manager keeps above that window;
+    // no stay-on-top hint, which would lift it over every dialog too.
+    TObjectInspector *window = ObjectInspector;
+    for (bool redocked : {false, true}) {
+        SCOPED_TRACE(redocked ? "pinned again after docking" : "as made");
+        if (redocked) {
+            click(window->SpeedButton1);
+            ASSERT_FALSE(window->isWindow());
+            click(window->SpeedButton1);
+        }
+        ASSERT_TRUE(window->isWindow());
+        EXPECT_EQ(window->windowType(), Qt::Tool);
+        EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+        ASSERT_NE(window->windowHandle(), nullptr);
+        EXPECT_FALSE(window->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(window->windowHandle()->transientParent(), Form1->windowHandle());
+    }
+    // Its caption has room for the whole title.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(window->width(), QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 3 * 16);
+}
+
+TEST_F(ObjectTree, ComesBackWhereItWasAfterARestart)
+{
+    // The window's frame has a border here as under a window manager: x and y name where the
+    // frame was, w and h the inside, and the next start puts both back.
+    TObjectInspector *window = ObjectInspector;
+    window->move(300, 200);
+    window->resize(300, 340);
+    QApplication::processEvents();
+    const QRect frame = window->frameGeometry(), inside = window->geometry();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(closeWith(QMessageBox::No));
+        shutdownForms();
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(ObjectInspector);
+        showWindow(ObjectInspector);
+        EXPECT_EQ(ObjectInspector->frameGeometry(), frame);
+        EXPECT_EQ(ObjectInspector->geometry(), inside);
+    }
 }
 
 TEST_F(ObjectTree, ConfigSectionDecidesHowTheWindowStarts)
@@ -419,6 +467,31 @@ TEST_F(QuickReplace, CurrentFormOnlyChangesTheSurfaceUntilTheNextSave)
     EXPECT_EQ(read(QStringLiteral("Project/Third.vnf")), third);
     Form1->SwitchToForm(0);
     EXPECT_TRUE(read(QStringLiteral("Project/Second.vnf")).contains("Caption=\"beta two alpha\""));
+}
+
+TEST_F(QuickReplace, TheDialogKeepsItsSizeWhenTheProgressBarHasRun)
+{
+    makeForms();
+    QSize before, after;
+    modalHook = [&](QDialog &dialog) {
+        auto *d = qobject_cast<TFastChange *>(&dialog);
+        if (!d)
+            return;
+        QApplication::processEvents();
+        before = d->size();
+        QTest::keyClicks(d->Edit1, QStringLiteral("alpha"));
+        QTest::keyClicks(d->Edit2, QStringLiteral("omega"));
+        click(d->CheckBox2);
+        click(d->Button1);
+        QApplication::processEvents();
+        after = d->size();
+        saveScreenshot(d, QStringLiteral("../dialogs/fastchange-after-replace.png"));
+        click(d->Button2);
+    };
+    Form1->findChild<QAction *>(QStringLiteral("N16"))->trigger();
+    modalHook = nullptr;
+    EXPECT_TRUE(read(QStringLiteral("Project/Third.vnf")).contains("Caption=\"omega three\""));
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(QuickReplace, AProjectOfOneFormEndsOnItReloaded)
