@@ -53,12 +53,40 @@ QStringList storedFileList(const QString &folder)
     return list;
 }
 
-// The file names that any value of the store names.
-void collectValueNames(const TVirtualIniFile &ini, QSet<QString> &names)
+// Every value of every key of the store.
+void collectValues(const TVirtualIniFile &ini, QStringList &values)
 {
     for (const QString &section : ini.readSections())
         for (const QString &key : ini.readSection(section))
-            names.insert(fileNamePart(ini.readString(section, key, QString())));
+            values.append(ini.readString(section, key, QString()));
+}
+
+// What may stand beside a name written inside a value: quotes, brackets, path and statement
+// separators, commas and blanks.
+bool boundsName(QChar c)
+{
+    static const QString bounds = QStringLiteral("\"'`()[]{}<>\\/,;=");
+    return c.unicode() <= 32 || bounds.contains(c);
+}
+
+// Whether the name stands in the text as a whole name (the text folded to upper case, "/"
+// written as "\").
+bool holdsWholeName(const QString &text, const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (qsizetype at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + 1)) {
+        const qsizetype end = at + name.size();
+        if ((at == 0 || boundsName(text.at(at - 1))) && (end == text.size() || boundsName(text.at(end))))
+            return true;
+    }
+    return false;
+}
+
+// A value or a path as the whole-name search compares it: any case, either separator.
+QString foldedPath(const QString &text)
+{
+    return upperCase(text).replace(u'/', u'\\');
 }
 
 void loadIniIfPresent(TVirtualIniFile &ini, const QString &file)
@@ -316,19 +344,26 @@ QStringList ExeBuilder::FilterUnusedResources(const QStringList &paths)
         return paths;
     context.log(QStringLiteral("Cleaning resource files..."));
 
-    QSet<QString> named;
+    QStringList values;
     {
         TVirtualIniFile cfg;
         loadIniIfPresent(cfg, resolveCaseInsensitive(context.projectDir, QStringLiteral("Temp/Project.cfg")));
-        collectValueNames(cfg, named);
+        collectValues(cfg, values);
     }
     for (const QString &form : std::as_const(context.formNames)) {
         if (!isPlainName(form + QStringLiteral(".vnf")))
             continue;
         TVirtualIniFile vnf;
         loadIniIfPresent(vnf, resolveCaseInsensitive(context.projectDir, form + QStringLiteral(".vnf")));
-        collectValueNames(vnf, named);
+        collectValues(vnf, values);
     }
+    // A value names a file when its last element is the file's name; a script names it
+    // anywhere in its text (Run(`$ResDir$\Readme.txt`)), by its path or its name, in any
+    // case, as the built program finds its records.
+    QSet<QString> lastElements;
+    for (const QString &value : std::as_const(values))
+        lastElements.insert(fileNamePart(value));
+    const QString allValues = foldedPath(values.join(u'\n'));
 
     const QString resDir = context.projectResDir();
     QStringList &always = context.alwaysToAddList;
@@ -341,7 +376,8 @@ QStringList ExeBuilder::FilterUnusedResources(const QStringList &paths)
 
     QStringList kept;
     for (const QString &path : paths) {
-        if (named.contains(fileNamePart(path)) || IndexOfString(path, alwaysStored) >= 0)
+        if (lastElements.contains(fileNamePart(path)) || IndexOfString(path, alwaysStored) >= 0
+            || holdsWholeName(allValues, foldedPath(path)) || holdsWholeName(allValues, foldedPath(fileNamePart(path))))
             kept.append(path);
     }
     return kept;

@@ -1,5 +1,7 @@
 #include "build/form6.h"
 
+#include "common/messages.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/pe/icons.h"
 #include "text/exceptions.h"
@@ -7,7 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -177,6 +179,15 @@ bool TForm6::chooseProjectIcon(const QString &file, QString *errorText)
     }
 }
 
+void TForm6::SaveProjectIcon(const QString &projectDir) const
+{
+    if (m_projectIcon.isEmpty())
+        return;
+    const QString temp = resolveCaseInsensitive(projectDir, QStringLiteral("Temp"));
+    QDir().mkpath(temp);
+    writeFileAtomically(resolveCaseInsensitive(temp, QStringLiteral("Project.ico")), m_projectIcon);
+}
+
 void TForm6::FormActivate()
 {
     if (!QFileInfo::exists(context.runtimeModulePath))
@@ -202,8 +213,8 @@ void TForm6::CheckBox2MouseUp()
 void TForm6::SpeedButton9Click()
 {
     const QString start = joinPath(context.programDir, QStringLiteral("Resource/icon/"));
-    const QString file = QFileDialog::getOpenFileName(this, QString(), start,
-                                                      QStringLiteral("Icons (*.ico *.exe)"));
+    const QString file = fileDialog(this, FileDialogKind::Open, QStringLiteral("open"), QString(), start,
+                                    QStringLiteral("Icons (*.ico *.exe)"));
     if (file.isEmpty())
         return;
     QString error;

@@ -54,6 +54,9 @@ public:
     // The project icon from an .ico file or the first icon of another program; false (and the
     // icon unchanged) when the file gives none, with the reason in errorText.
     bool chooseProjectIcon(const QString &file, QString *errorText = nullptr);
+    // Writes the project icon as Temp/Project.ico of the project folder, where the project keeps
+    // it between runs; nothing without an icon. Raises when the file cannot be written.
+    void SaveProjectIcon(const QString &projectDir) const;
 
     // Handlers.
     void FormActivate();

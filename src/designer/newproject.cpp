@@ -318,9 +318,9 @@ void TForm5::BitBtn1Click()
 
     const QString temp = joinPath(folder, QStringLiteral("Temp"));
     QDir().mkpath(temp);
-    if (Form6 && !Form6->projectIcon().isEmpty()) {
+    if (Form6) {
         try {
-            writeFileAtomically(joinPath(temp, QStringLiteral("Project.ico")), Form6->projectIcon());
+            Form6->SaveProjectIcon(folder);
         } catch (const Exception &e) {
             LogLine(e.message());
         }

@@ -106,8 +106,12 @@ void takeBackBuildContext()
     Form1->forms().io().project.AlwaysToAdd = Form6->context.alwaysToAddList;
 }
 
+// The settings file, and first the icon chosen in the project settings, which only a build
+// would write otherwise.
 void writeProjectSettings()
 {
+    if (Form6)
+        Form6->SaveProjectIcon(ProjectDir);
     WriteProjectConfig(joinPath(ProjectDir, kProjectTempFolder, kProjectConfigFile), CurrentProjectSettings(),
                        [](const QString &line) { LogLine(line); });
 }
@@ -119,6 +123,8 @@ void SaveProject()
     TForm1 *main = Form1;
     if (!main)
         return;
+    if (Form6)
+        Form6->SaveProjectIcon(ProjectDir);
     main->forms().SaveCurrentForm(main->surface());
     main->ShowStatus(0, QStringLiteral("Проект успешно сохранен..."));
     QApplication::beep();

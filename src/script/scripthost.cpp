@@ -58,6 +58,12 @@ QString ScriptHost::programPath()
 #endif
 }
 
+QString ScriptHost::resourceFolder()
+{
+    const QString program = programPath();
+    return program.left(qMax(program.lastIndexOf(u'/'), program.lastIndexOf(u'\\')) + 1) + QStringLiteral("Res");
+}
+
 // The shell's special folders, as far as this machine has them.
 QString ScriptHost::specialFolder(int csidl)
 {

@@ -29,6 +29,9 @@ public:
     // Platform values. The defaults answer for the machine we run on (Linux included);
     // the engine asks each fixed one once and keeps the answer.
     virtual QString programPath();                 // full path of the running program
+    // The folder of the program's resources ($RESDIR$, which the value picker writes before a
+    // resource's path), without a trailing separator: Res beside the program.
+    virtual QString resourceFolder();
     virtual QString specialFolder(int csidl);      // "" for folders that have no path here
     virtual QString windowsFolder();               // "" where there is none
     virtual QString tempFolder();                  // with a trailing separator

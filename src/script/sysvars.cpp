@@ -127,6 +127,7 @@ void defineSystemVariables(TVarList &scope)
     fixed("$FONTS$", specialFolder(e, 20));
     fixed("$STARTUP$", specialFolder(e, 7));
     fixed("$EXENAME$", programPath(e));
+    fixed("$RESDIR$", e.platformValue(QStringLiteral("resources"), [&e] { return e.host().resourceFolder(); }));
 }
 
 } // namespace vrl::script

@@ -550,26 +550,27 @@ QString InterpolateText(const QString &text)
     t.replace(QChar(ConcatChar), u'.');
     SubstituteCallsFolded(t);
 
+    // An escape ("\$", "\=", ...) belongs to its word; any other backslash stands between
+    // words, as in a path made with a folder variable ($ResDir$\Readme.txt).
+    const auto escapeAt = [&t](qsizetype at) {
+        return t.at(at) == u'\\' && at + 1 < t.size() && QStringView(u"$=()[]").contains(t.at(at + 1));
+    };
     QString out;
     out.reserve(t.size());
     qsizetype i = 0;
     while (i < t.size()) {
-        if (!isWordChar(t.at(i)) && t.at(i) != u'\\') {
+        if (!isWordChar(t.at(i)) && !escapeAt(i)) {
             out += t.at(i++);
             continue;
         }
         const qsizetype start = i;
         while (i < t.size()) {
-            if (t.at(i) == u'\\' && i + 1 < t.size())
-                i += 2;   // an escape belongs to its word
+            if (escapeAt(i))
+                i += 2;
             else if (isWordChar(t.at(i)))
                 ++i;
             else
                 break;
-        }
-        if (i == start) {   // a backslash at the very end
-            out += t.at(i++);
-            continue;
         }
         const QString word = t.mid(start, i - start);
         const QString upper = upperCase(word);

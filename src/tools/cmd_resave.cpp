@@ -1,8 +1,13 @@
 // vrltool resave DIR: every form of the project folder DIR loaded onto a design surface
-// (offscreen) and saved again into its .vnf and .vnb files, as the designer's save does;
+// (offscreen) and saved again into its .vnf and .vnb files, as the designer's save does (the
+// build copy's scripts after the pre-pass with the program folder's constants);
 // Project.vlnpr and Temp/Project.cfg are rewritten on the way.
 #include "tools/command.h"
 #include "tools/projectfolder.h"
+
+#ifndef VRL_DIST_DIR
+#define VRL_DIST_DIR ""
+#endif
 
 namespace {
 
@@ -14,7 +19,7 @@ int runResave(const QStringList &args)
     }
     vrl::tool::resaveProjectForms(args[0], [](const QString &name, int objects) {
         vrl::tool::writeOut(QStringLiteral("%1: %2 objects\n").arg(name).arg(objects).toUtf8());
-    });
+    }, QStringLiteral(VRL_DIST_DIR));
     return 0;
 }
 

@@ -9,8 +9,9 @@
 //   ?PATH                the value of the object path, one line
 //   +MS                  the event loop runs MS milliseconds
 // Output as vrltool run prints it (messages, "Error: " lines, actions; a modal form is printed,
-// not entered). At the end the forms are destroyed, running ONDESTROY. Exit 0; 1 when the project
-// cannot be loaded or an item names no object; 2 on a usage error.
+// not entered; $ResDir$ is the project's Res folder). At the end the forms are destroyed, running
+// ONDESTROY. Exit 0; 1 when the project cannot be loaded or an item names no object; 2 on a
+// usage error.
 #include "build/envfolders.h"
 #include "build/prebuild.h"
 #include "designer/designsurface.h"
@@ -155,9 +156,13 @@ public:
     {
         m_console.action(QStringLiteral("SHOWMODAL"), {u'"' + form->objectName() + u'"'});
     }
+    // The project's Res folder stands where the built program keeps its resources.
+    QString resourceFolder() override { return m_resourceFolder; }
+    void setResourceFolder(const QString &folder) { m_resourceFolder = folder; }
 
 private:
     ConsoleRunHost m_console;
+    QString m_resourceFolder;
 };
 
 // ---- arguments ----------------------------------------------------------------------------------
@@ -366,6 +371,7 @@ int runForm(const QStringList &args)
     options->projectDir = withTrailingSlash(QDir(options->projectDir).absolutePath());
 
     RunFormHost host([](const QString &line) { tool::writeOut((tool::escapeControl(line) + u'\n').toUtf8()); });
+    host.setResourceFolder(resolveCaseInsensitive(options->projectDir, QStringLiteral("Res")));
     FormRun run(*options, host);
     try {
         run.load();

@@ -1,5 +1,7 @@
 #include "tools/projectfolder.h"
 
+#include "build/envfolders.h"
+#include "build/prebuild.h"
 #include "designer/designglobals.h"
 #include "designer/designsurface.h"
 #include "platform/files.h"
@@ -37,10 +39,15 @@ void loadProjectForm(TForm2 &surface, RecordFormIoAdapter &io, const QString &fo
     LoadForm(surface, io, QStringLiteral("DEF"), true, false, true);
 }
 
-void resaveProjectForms(const QString &dir, const std::function<void(const QString &form, int objects)> &saved)
+void resaveProjectForms(const QString &dir, const std::function<void(const QString &form, int objects)> &saved,
+                        const QString &prePassProgramDir)
 {
     RecordFormIoAdapter io;
     openProjectRecord(dir, io);
+    if (!prePassProgramDir.isEmpty()) {
+        InstallBuildPrePass(prePassProgramDir);
+        readVarPath(io.projectDir, ProjectEnvironmentFolders());
+    }
     TForm2 surface(nullptr);
     for (const QString &name : io.formNames) {
         loadProjectForm(surface, io, name);

@@ -6,6 +6,7 @@
 #include "platform/pe/icons.h"
 #include "platform/pe/peimage.h"
 #include "platform/pe/runtimemodule.h"
+#include "projectfiles/virtualinifile.h"
 #include "text/exceptions.h"
 
 #include <QDir>
@@ -39,10 +40,10 @@ TEST(ExeBuilder, ResourceFilter)
         QStringList kept;
     } cases[] = {
         {"filter off keeps everything", false, {}, all},
-        {"named in Project.cfg, a form file (any folder) or the list; file names compare by case",
-         true, {"missing.txt", "ALWAYS.TXT"}, {"always.txt", "cfgpic.bmp", "sub\\deep.png", "used.png"}},
+        {"named in Project.cfg, a form file (any folder) or the list, in any case",
+         true, {"missing.txt", "ALWAYS.TXT"}, {"always.txt", "cfgpic.bmp", "sub\\deep.png", "used.png", "USED.PNG"}},
         {"a list entry whose file is gone keeps nothing", true, {"unused.bin.old"},
-         {"cfgpic.bmp", "sub\\deep.png", "used.png"}},
+         {"always.txt", "cfgpic.bmp", "sub\\deep.png", "used.png", "USED.PNG"}},
     };
     for (const Case &c : cases) {
         ExeBuilder b = builderFor(f);
@@ -54,6 +55,33 @@ TEST(ExeBuilder, ResourceFilter)
     b.context.alwaysToAddList = {"missing.txt", "ALWAYS.TXT", "gone"};
     b.FilterUnusedResources(all);
     EXPECT_EQ(b.context.alwaysToAddList, QStringList{"ALWAYS.TXT"});
+}
+
+TEST(ExeBuilder, ResourceFilterKeepsWhatAScriptNamesAsAWholeName)
+{
+    // The lines the action dialogs write with the value picker's resource page, and a few
+    // near misses: a name that is only a part of a longer one keeps nothing.
+    BuildFixture f;
+    TVirtualIniFile vnf;
+    vnf.writeString(QStringLiteral("main"), QStringLiteral("Caption"), QStringLiteral("MainForm"));
+    WriteIniList(vnf, QStringLiteral("obj_1"), QStringLiteral("CodeList"),
+                 {QStringLiteral("Run(`$ResDir$\\Readme.txt`)"),
+                  QStringLiteral("Image_1.PicFile=\"$RESDIR$/SPRITES/BTN.PNG\""),
+                  QStringLiteral("Message(`see Notes.txt.bak`,mtInfo)"),
+                  QStringLiteral("MciPlay(`$ResDir$\\old_song.mp3`)"),
+                  QStringLiteral("IniRead(`$ResDir$\\menu.ini`,Main,Title,$t)")});
+    BuildFixture::put(f.project("MainForm.vnf"), vnf.saveToBytes());
+    const QStringList all = {"Readme.txt", "Sprites\\btn.png", "Notes.txt", "song.mp3", "cfg\\menu.ini", "unused.bin"};
+    ExeBuilder b = builderFor(f);
+    EXPECT_EQ(b.FilterUnusedResources(all), QStringList({"Readme.txt", "Sprites\\btn.png", "cfg\\menu.ini"}));
+
+    // Built, the program carries the text file's record.
+    BuildFixture::put(f.project("Res/Readme.txt"), "Read me first.\r\n");
+    BuildAttempts = 0;
+    b.Compil(QString());
+    const QByteArray menu = readBytes(f.project("Menu.exe"));
+    EXPECT_TRUE(menu.contains(record("$R\\Readme.txt", "Read me first.\r\n")));
+    EXPECT_FALSE(menu.contains("$R\\UNUSED.BIN"));
 }
 
 TEST(ExeBuilder, PackerArgumentsPerLevel)

@@ -7,6 +7,7 @@
 #include "designer/application.h"
 #include "designer/designerstate.h"
 #include "designer/designglobals.h"
+#include "designer/dialogs/infofile.h"
 #include "designer/formio/archivprogress.h"
 #include "designer/loadproject.h"
 #include "designer/mainwindow.h"
@@ -18,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
+#include "platform/pe/icons.h"
 #include "projectfiles/packedproject.h"
 #include "startup_fixture.h"
 
@@ -324,6 +326,44 @@ TEST_F(ProjectCommandsTest, SaveAsAppendsTheExtensionUnlessItIsExactlyVln)
     fileAnswers[QStringLiteral("Save")] = path(QStringLiteral("last"));
     EXPECT_TRUE(closeWith(QMessageBox::Yes));
     EXPECT_TRUE(exists(QStringLiteral("last.vln")));
+}
+
+TEST_F(ProjectCommandsTest, AnIconChosenInTheProjectSettingsSurvivesSaveExitAndReopen)
+{
+    pe::IconFile ico;
+    ico.images.append(pe::makeIconImage(16, [](int x, int) { return x < 8 ? 0xFFFF0000u : 0xFF0000FFu; }));
+    const QByteArray icon = pe::icoBytes(ico);
+    writeFileAtomically(path(QStringLiteral("mine.ico")), icon);
+
+    // "Настройки проекта", "..." and the icon file, then OK.
+    fileAnswers[QStringLiteral("open")] = path(QStringLiteral("mine.ico"));
+    answerModal(QStringLiteral("InfoFile"), [](QDialog &) {
+        InfoFile->BitBtn1->click();
+        InfoFile->BitBtn4->click();
+    });
+    action("N85")->trigger();
+    ASSERT_EQ(Form6->projectIcon(), icon);
+
+    // Saved in the folder and packed, the project holds it.
+    action("N67")->trigger();
+    EXPECT_EQ(read(QStringLiteral("Project/Temp/Project.ico")), icon);
+    fileAnswers[QStringLiteral("Save")] = path(QStringLiteral("menu.vln"));
+    action("N7")->trigger();
+    TStreamDirector packed;
+    packed.LoadFromStream(readFileBytes(path(QStringLiteral("menu.vln"))));
+    bool found = false;
+    for (const TStreamItem &item : packed.Items())
+        if (item.Name == QLatin1String("$T\\Project.ico")) {
+            found = true;
+            EXPECT_EQ(item.Stream.value_or(QByteArray()), icon);
+        }
+    EXPECT_TRUE(found);
+
+    // The designer ends and starts again on the packed project: the icon comes back with it.
+    ASSERT_TRUE(closeWith(QMessageBox::No));
+    ASSERT_TRUE(start({path(QStringLiteral("menu.vln"))}));
+    EXPECT_EQ(Form6->projectIcon(), icon);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
 TEST_F(ProjectCommandsTest, SaveAsDialogOpensInTheProjectFolder)

@@ -174,6 +174,8 @@ TEST_F(Values, InterpolationKeepsWhatItCannotResolve)
         {"broken $NAME.LENGTH stays", "broken $NAME.LENGTH stays"},
         {"line\\n\\rbreak", "line\rbreak"},
         {"esc \\= \\( \\) \\[ \\]", "esc = ( ) [ ]"},
+        // A backslash that escapes nothing parts words: a folder variable before a path.
+        {"$NAME\\Sprites\\a.png", "World\\Sprites\\a.png"},
         {"a" + C + "b", "a.b"},
         {"Кириллица $NAME", "Кириллица World"},
         {"$S[1] $S[3]", "a c"},

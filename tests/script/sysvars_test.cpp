@@ -2,6 +2,7 @@
 #include "scriptengine_fixture.h"
 
 #include "script/sysvars.h"
+#include "script/values.h"
 
 #include <QDir>
 #include <QSysInfo>
@@ -18,6 +19,7 @@ TEST_F(SystemVariables, FixedValuesFromTheHost)
     const std::pair<const char *, const char *> cases[] = {
         {"$PROG_DIR$", "/opt/app/"},
         {"$EXENAME$", "/opt/app/Menu"},
+        {"$RESDIR$", "/opt/app/Res"},
         {"$CD_ROM$", "/"},
         {"$DESKTOP$", "/home/tester/folder0"},
         {"$FONTS$", "/home/tester/folder20"},
@@ -41,6 +43,15 @@ TEST(SystemVariablesDrive, DriveRootOfAWindowsFolder)
     ScriptEngine engine(&host);
     EXPECT_EQ(engine.rootScope()->GetVarText("$CD_ROM$"), "D:\\");
     EXPECT_EQ(engine.rootScope()->GetVarText("$PROG_DIR$"), "D:\\Menu\\");
+    EXPECT_EQ(engine.rootScope()->GetVarText("$RESDIR$"), "D:\\Menu\\Res");
+}
+
+TEST_F(SystemVariables, TheResourceFolderAsTheValuePickerWritesIt)
+{
+    // "$ResDir$\" and the resource's path, in any case, back-quoted or raw.
+    EXPECT_EQ(EvaluateToString("`$ResDir$\\Sprites\\btn.png`"), "/opt/app/Res\\Sprites\\btn.png");
+    EXPECT_EQ(EvaluateToString("[]$RESDIR$\\Readme.txt"), "/opt/app/Res\\Readme.txt");
+    EXPECT_EQ(EvaluateToString("$resdir$"), "/opt/app/Res");
 }
 
 TEST_F(SystemVariables, PlatformValuesAreAskedOnce)
