@@ -84,5 +84,8 @@ TEST(DesktopFileTypes, WrittenOnceAndAgainWhenTheProgramFolderChanges)
     EXPECT_TRUE(registerDesktopFileTypes("/home/u/vrl 2/Vorlane VRL", data));
     EXPECT_EQ(readText(entry), desktopEntryText("/home/u/vrl 2/Vorlane VRL"));
     EXPECT_EQ(QFileInfo(types).lastModified().date(), old.date());
-    EXPECT_EQ(QDir(data + "/applications").entryList(QDir::Files), QStringList{"vorlane-vrl.desktop"});
+    // One entry (the cache that update-desktop-database writes beside it, when installed, is
+    // no entry).
+    EXPECT_EQ(QDir(data + "/applications").entryList({QStringLiteral("*.desktop")}, QDir::Files),
+              QStringList{"vorlane-vrl.desktop"});
 }
