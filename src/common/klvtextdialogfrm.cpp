@@ -2,6 +2,7 @@
 
 #include "common/chooserglyphs.h"
 #include "common/modalhook.h"
+#include "common/shellfilemodel.h"
 #include "platform/files.h"
 #include "text/cp1251.h"
 #include "text/strings.h"
@@ -42,6 +43,7 @@ QFileDialog *fileDialog(QWidget *parent, const char *name, QFileDialog::AcceptMo
 {
     auto *dialog = new QFileDialog(parent);
     dialog->setObjectName(QString::fromLatin1(name));
+    useShellColumns(*dialog);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog->setNameFilters(filters);

@@ -1,6 +1,7 @@
 #include "common/messages.h"
 
 #include "common/modalhook.h"
+#include "common/shellfilemodel.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,6 +26,7 @@ QString fileDialog(QWidget *parent, FileDialogKind kind, const QString &dialogNa
 {
     QFileDialog dialog(parent, caption);
     dialog.setObjectName(dialogName);
+    useShellColumns(dialog);
     switch (kind) {
     case FileDialogKind::Open:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -1,6 +1,9 @@
 #include "designer/application.h"
 
 #include "designer/messages.h"
+#include "designer/published.h"
+#include "platform/pe/bytes.h"
+#include "platform/pictures.h"
 #include "text/exceptions.h"
 
 #include <exception>
@@ -37,6 +40,31 @@ bool runGuarded(const std::function<void()> &work)
         report(QStringLiteral("Unknown error"));
     }
     return false;
+}
+
+bool runUserInput(QWidget *parent, const std::function<void()> &work)
+{
+    bool done = false;
+    const bool guarded = runGuarded([&] {
+        try {
+            work();
+            done = true;
+        } catch (const EInvalidGraphic &e) {
+            showRefusal(parent, e.message());
+        } catch (const EInvalidIcon &e) {
+            showRefusal(parent, e.message());
+        } catch (const EComponentError &e) {
+            showRefusal(parent, e.message());
+        } catch (const EPropertyConvertError &e) {
+            showRefusal(parent, e.message());
+        }
+    });
+    return guarded && done;
+}
+
+void showRefusal(QWidget *parent, const QString &message)
+{
+    messageBox(parent, QStringLiteral("Vorlane VRL"), message, QMessageBox::Ok, QMessageBox::Warning);
 }
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}

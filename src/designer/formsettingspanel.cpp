@@ -4,6 +4,7 @@
 #include "common/klvcombocolor.h"
 #include "common/klvedittext.h"
 #include "common/updown.h"
+#include "common/wholenumbervalidator.h"
 #include "designer/application.h"
 #include "designer/designsurface.h"
 #include "designer/formio/formio.h"
@@ -106,6 +107,7 @@ void FormSettingsPanel::build()
     auto *blendRow = new QHBoxLayout;
     blendRow->setSpacing(0);
     frm_BlendLevel = named(new QLineEdit(p_Form), "frm_BlendLevel");
+    frm_BlendLevel->setValidator(new WholeNumberValidator(frm_BlendLevel, 0, 255));
     UpDown2 = named(new TUpDown(p_Form), "UpDown2");
     UpDown2->putMin(0);
     UpDown2->putMax(255);

@@ -7,6 +7,7 @@
 #include "common/klvtextdialog.h"
 #include "common/klvtextdialogfrm.h"
 #include "common/updown.h"
+#include "common/wholenumbervalidator.h"
 #include "designer/application.h"
 #include "designer/designerstate.h"
 #include "designer/designsurface.h"
@@ -173,9 +174,12 @@ QWidget *Inspector::makeControl(const Control &row, QWidget *parent)
     case Kind::CheckBox:
         widget = new QCheckBox(caption, parent);
         break;
-    case Kind::NumberEdit:
-        widget = new QLineEdit(parent);
+    case Kind::NumberEdit: {
+        auto *edit = new QLineEdit(parent);
+        edit->setValidator(new WholeNumberValidator(edit));
+        widget = edit;
         break;
+    }
     case Kind::UpDown: {
         auto *upDown = new TUpDown(parent);
         upDown->putMin(row.min);
@@ -373,7 +377,7 @@ void Inspector::handle(const std::function<void()> &work)
 {
     if (m_refreshing)
         return;
-    runGuarded(work);
+    runUserInput(&m_main, work);
 }
 
 void Inspector::ApplyInspectorValue(QWidget *control, const QVariant &value)

@@ -301,7 +301,7 @@ void UnpackProject(const TStreamDirector &container, const QString &folderIn, co
         }
         const QString target = joinPath(folder, path);
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            throw EFCreateError(createErrorMessage(target, QStringLiteral("The folder cannot be created.")));
+            throw EFCreateError(createErrorMessage(target, folderNotCreatedReason()));
         writeFileAtomically(target, bytes);
     }
 }
@@ -456,7 +456,7 @@ void TLoadProject::Button1Click()
         }
     }
     if (!QDir().mkpath(folder))
-        throw EFCreateError(createErrorMessage(folder, QStringLiteral("The folder cannot be created.")));
+        throw EFCreateError(createErrorMessage(folder, folderNotCreatedReason()));
     if (container) {
         if (QFileInfo::exists(joinPath(folder, kProjectFormListFile))) {
             Panel1->show();

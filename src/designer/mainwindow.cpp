@@ -923,17 +923,24 @@ void TForm1::RenameCurrentObject(const QString &name)
         ObjectInspector->RefreshTree();
 }
 
-void TForm1::RenameObject(QWidget *object, const QString &name)
+bool TForm1::RenameObject(QWidget *object, const QString &name)
 {
     if (!Form2 || !object)
-        return;
+        return false;
     const QString old = object->objectName();
+    if (const QString refused = objectNameError(Form2, object, name); !refused.isEmpty()) {
+        messageBox(this, QString::fromUtf8(kObjectNameCaption), refused, QMessageBox::Ok, QMessageBox::Warning);
+        if (object == Form2->CurrentObject())
+            o_name->setText(old);
+        return false;
+    }
     renameObject(Form2, object, name);
     const int entry = box->findText(old);
     if (entry >= 0)
         box->setItemText(entry, name);
     if (object == Form2->CurrentObject())
         o_name->setText(name);
+    return true;
 }
 
 void TForm1::ItemsDialog()

@@ -114,10 +114,12 @@ public:
     void a_DelObjClick();
     void SelAllExecute();
     void Action1Execute();
-    // Enter in o_name: renames the current object (EComponentError when refused).
+    // Enter in o_name: renames the current object; a refused name is answered as RenameObject does.
     void RenameCurrentObject(const QString &name);
-    // Renames an object of the surface by the same rules; the object combo follows.
-    void RenameObject(QWidget *object, const QString &name);
+    // Renames an object of the surface; the object combo follows. A name that is no identifier
+    // or that another object bears is refused with a message: the object and the name field
+    // keep the old name. False when refused.
+    bool RenameObject(QWidget *object, const QString &name);
     // The items button: the items of the current list or combo object in the items editor.
     void ItemsDialog();
     // The forms of the project, in list order, and switching to one (saves the shown form first).

@@ -292,7 +292,7 @@ void TForm5::BitBtn1Click()
         return;
     SelectedObjectIndex = 0;
     if (!QDir().mkpath(folder))
-        throw EFCreateError(createErrorMessage(folder, QStringLiteral("The folder cannot be created.")));
+        throw EFCreateError(createErrorMessage(folder, folderNotCreatedReason()));
     ProjectDir = withTrailingSlash(folder);
     MagicQuotes = c_MagicQuites->isChecked();
     if (c_ResDelete->isChecked()) {

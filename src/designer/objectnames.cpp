@@ -57,12 +57,16 @@ bool isValidIdent(const QString &name)
 
 QString objectNameError(const TForm2 *surface, const QObject *object, const QString &name)
 {
+    if (name.isEmpty())
+        return QStringLiteral("Имя объекта не может быть пустым.");
     if (!isValidIdent(name))
-        return invalidComponentNameMessage(name);
+        return QStringLiteral("\"%1\" не подходит для имени объекта: имя начинается с латинской буквы или \"_\" "
+                              "и состоит из латинских букв, цифр и \"_\".")
+            .arg(name);
     if (surface) {
         const QObject *other = surface->FindComponent(name);
         if (other && other != object)
-            return duplicateComponentNameMessage(name);
+            return QStringLiteral("На форме уже есть объект с именем \"%1\". Выберите другое имя.").arg(name);
     }
     return {};
 }

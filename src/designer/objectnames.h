@@ -15,7 +15,10 @@ class TForm2;
 
 // A letter or "_", then letters, digits and "_" (A-Z and a-z only).
 bool isValidIdent(const QString &name);
-// Why `name` cannot name `object` on the surface; "" when it can.
+// The caption of the message that refuses an object's name.
+inline constexpr char kObjectNameCaption[] = "Имя объекта";
+
+// Why `name` cannot name `object` on the surface, in words for the user; "" when it can.
 QString objectNameError(const TForm2 *surface, const QObject *object, const QString &name);
 // Renames the object, or throws EComponentError and changes nothing.
 void renameObject(const TForm2 *surface, QObject *object, const QString &name);

@@ -242,6 +242,12 @@ bool ProjectForms::DeleteForm()
         return false;
     const int row = std::max(0, m_main->ListBox1->currentRow());
     const QString name = m_main->ListBox1->item(row)->text();
+    // Nothing brings a deleted form back: the user confirms first, and Enter keeps it.
+    if (messageBox(m_main, QString::fromUtf8(kDeleteFormCaption),
+                   QStringLiteral("Удалить форму \"%1\" вместе с ее файлами?").arg(name),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::No)
+        != QMessageBox::Yes)
+        return false;
     // Resources named after the form itself only: "Res\A.*" for form A, not Res\Arrow.ico.
     const QString res = resolveCaseInsensitive(ProjectDir, QStringLiteral("Res"));
     deleteObjectResFiles(m_main, res, objectResFiles(res, name));

@@ -13,6 +13,9 @@ namespace vrl {
 
 class TForm1;
 
+// The caption of the question asked before a form is deleted.
+inline constexpr char kDeleteFormCaption[] = "Удаление формы";
+
 // A form name: a letter A-Z or a-z, then letters, digits and "_".
 bool IsValidFormName(const QString &text);
 
@@ -26,7 +29,8 @@ public:
     explicit ProjectForms(TForm1 *main);
 
     // Each command returns false when it was refused (a message says why, except for deleting
-    // the only form, which is refused silently) or while a build runs.
+    // the only form, which is refused silently), when the user said No to deleting a form, or
+    // while a build runs.
     bool NewForm();                       // the name in Edit1
     bool NewFormAsked();                  // the name asked in an input box
     bool CopyForm();

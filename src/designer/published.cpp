@@ -31,7 +31,7 @@ int enumElement(const QMetaEnum &type, const QString &name)
     for (int i = 0; i < type.keyCount(); ++i)
         if (sameText(QLatin1String(type.key(i)), name))
             return type.value(i);
-    throw EPropertyConvertError(QStringLiteral("Invalid property element: ") + name);
+    throw EPropertyConvertError(QStringLiteral("Недопустимое значение свойства: ") + name);
 }
 
 // A value of the property's own enumeration or set type from its number.

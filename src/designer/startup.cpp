@@ -536,7 +536,7 @@ QString qtLanguageCode(const QString &languageName)
     return match.hasMatch() ? match.captured(1).toLower() : QString();
 }
 
-void InstallQtTranslations(const QString &languageName)
+void ApplyInterfaceLanguage(const QString &languageName)
 {
     // One translator for the whole run, replaced when start-up runs again.
     static QTranslator *translator = nullptr;
@@ -546,6 +546,8 @@ void InstallQtTranslations(const QString &languageName)
         translator = nullptr;
     }
     const QString code = qtLanguageCode(languageName);
+    const QLocale locale(code);
+    QLocale::setDefault(code.isEmpty() || locale.language() == QLocale::C ? QLocale::system() : locale);
     if (code.isEmpty() || code == QLatin1String("en"))
         return;
     auto loaded = std::make_unique<QTranslator>();
@@ -561,7 +563,7 @@ StartupResult runStartup(const QString &programFile, const QStringList &argument
     ProgramDir = withTrailingSlash(QFileInfo(programFile).absolutePath());
     Logo = new TLogo;
     ReadStartupConfig(ProgramDir);
-    InstallQtTranslations(LanguageName);
+    ApplyInterfaceLanguage(LanguageName);
     Logo->show();
     Logo->repaint();
     ReadProgramVersion(programFile);

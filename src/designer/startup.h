@@ -15,10 +15,13 @@ class TForm1;
 void ReadStartupConfig(const QString &programDir);
 // ProgramVersion from the program file; the splash gets it and the file's date.
 void ReadProgramVersion(const QString &programFile);
-// Qt's own texts (standard buttons, Qt's dialogs) in the interface language: the code in
-// parentheses at the end of the language name ("Russian (RU)" is "ru"); "" when there is none.
+// The code in parentheses at the end of the language name ("Russian (RU)" is "ru"); "" when
+// there is none.
 QString qtLanguageCode(const QString &languageName);
-void InstallQtTranslations(const QString &languageName);
+// The interface follows the language: Qt's own texts (standard buttons, Qt's dialogs) and the
+// locale of dates, sizes and file kinds. A language Qt does not know keeps the system's locale
+// and Qt's English.
+void ApplyInterfaceLanguage(const QString &languageName);
 // ScriptVersion from run.dll beside the program; false (after the message) when it is missing.
 bool CheckRuntimeModule(const QString &programDir);
 

@@ -12,17 +12,22 @@ namespace vrl {
 
 QString openErrorMessage(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
+    return QStringLiteral("Не удается открыть файл \"%1\". %2").arg(path, reason);
 }
 
 QString createErrorMessage(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
+    return QStringLiteral("Не удается создать файл \"%1\". %2").arg(path, reason);
 }
 
 QString readErrorMessage(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Cannot read file \"%1\". %2").arg(path, reason);
+    return QStringLiteral("Не удается прочитать файл \"%1\". %2").arg(path, reason);
+}
+
+QString folderNotCreatedReason()
+{
+    return QStringLiteral("Не удается создать папку.");
 }
 
 QByteArray readFileBytes(const QString &path)

@@ -49,7 +49,7 @@ QImage loadPicture(const QString &fileName)
 {
     const QString ext = QFileInfo(fileName).suffix().toLower();
     if (!pictureExtensions().contains(ext))
-        throw EInvalidGraphic(QStringLiteral("Unknown picture file extension (.%1)").arg(ext));
+        throw EInvalidGraphic(QStringLiteral("Неизвестный формат изображения (.%1)").arg(ext));
     QByteArray bytes = readFileBytes(fileName);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -64,7 +64,7 @@ QImage loadPicture(const QString &fileName)
         byContent.setDecideFormatFromContent(true);
         image = byContent.read();
         if (image.isNull())
-            throw EInvalidGraphic(QStringLiteral("The picture \"%1\" cannot be read: %2").arg(fileName, reader.errorString()));
+            throw EInvalidGraphic(QStringLiteral("Не удается прочитать изображение \"%1\": %2").arg(fileName, reader.errorString()));
     }
     return image;
 }

@@ -16,7 +16,7 @@ VRL_DECLARE_EXCEPTION(EInvalidGraphic, Exception)
 QStringList pictureExtensions();
 
 // Loads the file as the format its extension names (falling back to the content when the
-// extension lies). EInvalidGraphic "Unknown picture file extension (.ext)" for an extension
+// extension lies). EInvalidGraphic "Неизвестный формат изображения (.ext)" for an extension
 // no reader knows, EInvalidGraphic naming the file for a damaged picture, EFOpenError when the
 // file cannot be read.
 QImage loadPicture(const QString &fileName);

@@ -207,7 +207,7 @@ void RegistryStore::save()
         const QString aside = m_file + QStringLiteral(".damaged-")
                               + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
         if (!QFile::rename(m_file, aside))
-            throw EFCreateError(createErrorMessage(m_file, QStringLiteral("The damaged file could not be kept aside.")));
+            throw EFCreateError(createErrorMessage(m_file, QStringLiteral("Поврежденный файл не удалось сохранить отдельно.")));
     }
     writeFileAtomically(m_file, QJsonDocument(top).toJson(QJsonDocument::Indented));
     // Like the user's part of the system registry: for the user alone.

@@ -30,18 +30,18 @@ int objectCount(const TVirtualIniFile &store)
 QString formFileFault(const QByteArray &bytes)
 {
     if (bytes.contains('\0'))
-        return QStringLiteral("it holds binary data, not text");
+        return QStringLiteral("в нем двоичные данные, а не текст");
     TVirtualIniFile store;
     store.loadFromBytes(bytes);
     for (const QString &section : store.readSections())
         if (sameText(section, kMainSection))
             return {};
-    return QStringLiteral("it has no [main] section");
+    return QStringLiteral("в нем нет раздела [main]");
 }
 
 QString notAFormMessage(const QString &path, const QString &fault)
 {
-    return QStringLiteral("Form file \"%1\" is not a form: %2.").arg(path, fault);
+    return QStringLiteral("Файл \"%1\" не является файлом формы: %2.").arg(path, fault);
 }
 
 FormSettings readFormSettings(const TVirtualIniFile &store, const QString &makerSite)

@@ -34,7 +34,7 @@ int objectCount(const TVirtualIniFile &store);
 // Why the bytes of a form file are no form ("" when they are one): a zero byte (no text), or
 // no section main (every form file the designer writes has one).
 QString formFileFault(const QByteArray &bytes);
-// "Form file "<path>" is not a form: <fault>."
+// "Файл "<path>" не является файлом формы: <fault>."
 QString notAFormMessage(const QString &path, const QString &fault);
 
 // A complete save never writes object sections beyond this number, nor erases any.

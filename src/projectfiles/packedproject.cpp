@@ -87,7 +87,7 @@ namespace {
 
 QString unsafeEntryMessage(const QString &entryName)
 {
-    return QStringLiteral("The packed project holds an unsafe entry name: \"%1\"").arg(entryName);
+    return QStringLiteral("В упакованном проекте недопустимое имя файла: \"%1\"").arg(entryName);
 }
 
 } // namespace
@@ -99,8 +99,9 @@ TStreamDirector readPackedProjectFile(const QString &fileName)
         container.LoadFromStream(readFileBytes(fileName));
     } catch (const EFOpenError &) {
         throw;
-    } catch (const Exception &e) {
-        throw EReadError(readErrorMessage(fileName, e.message()));
+    } catch (const Exception &) {
+        // The container's own error tells nothing a user can act on.
+        throw EReadError(readErrorMessage(fileName, QStringLiteral("Файл поврежден или не является упакованным проектом.")));
     }
     for (const TStreamItem &item : container.Items())
         if (packedEntryPath(item.Name).isEmpty())
@@ -120,7 +121,7 @@ void unpackProject(const TStreamDirector &container, const QString &folder)
     for (size_t i = 0; i < container.Items().size(); ++i) {
         const QString target = joinPath(folder, paths[qsizetype(i)]);
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            throw EFCreateError(createErrorMessage(target, QStringLiteral("The folder cannot be created.")));
+            throw EFCreateError(createErrorMessage(target, folderNotCreatedReason()));
         writeFileAtomically(target, container.Items()[i].Stream.value_or(QByteArray()));
     }
 }

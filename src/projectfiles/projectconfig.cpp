@@ -149,7 +149,7 @@ void WriteProjectConfig(const QString &path, const ProjectSettings &settings,
     fillProjectConfig(ini, settings);
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        throw EFCreateError(createErrorMessage(path, QStringLiteral("The folder cannot be created.")));
+        throw EFCreateError(createErrorMessage(path, folderNotCreatedReason()));
     ini.saveToFile(path);
 }
 

@@ -4,6 +4,7 @@
 #include "common/lazyicon.h"
 #include "common/modalhook.h"
 #include "common/runstate.h"
+#include "common/shellfilemodel.h"
 #include "platform/colors.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -54,6 +55,7 @@ QFileDialog *fileDialog(QWidget *parent, const char *name, QFileDialog::AcceptMo
 {
     auto *dialog = new QFileDialog(parent);
     dialog->setObjectName(QLatin1String(name));
+    useShellColumns(*dialog);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -2,6 +2,7 @@
 
 #include "common/editorservices.h"
 #include "common/lazyicon.h"
+#include "common/messages.h"
 #include "common/modalhook.h"
 #include "scripteditors/actiondialogs.h"
 #include "scripteditors/actionform.h"
@@ -38,9 +39,13 @@ QString text(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-QString notFoundMessage()
+// A button whose dialog comes from a user-defined action that is not installed: the user's
+// choice, answered with a warning rather than the error dialog.
+QString notInstalledMessage(const QString &formName)
 {
-    return QStringLiteral("ActionForm not found!");
+    return QStringLiteral("Действие \"%1\" не установлено. Дополнительные действия устанавливаются "
+                          "кнопкой \"Другие действия\".")
+        .arg(formName);
 }
 
 } // namespace
@@ -380,8 +385,10 @@ void TEasyEditor::InsertCommand(const QString &line, bool replace, bool updateLi
 QString TEasyEditor::lineOfDialog(const QString &formName, const QString &start)
 {
     TTActionForm *dialog = ActionDialogs::find(formName);
-    if (!dialog)
-        throw Exception(notFoundMessage());
+    if (!dialog) {
+        messageBox(this, QGuiApplication::applicationDisplayName(), notInstalledMessage(formName), QMessageBox::Ok, QMessageBox::Warning);
+        return {};
+    }
     dialog->CommandText = start;
     if (execModal(*dialog) != QDialog::Accepted)
         return {};

@@ -64,7 +64,8 @@ public:
     // selected row (row 0 when none).
     void ChangeScript(const QString &line);
     // The handler of every dialog button: the dialog of the button's name, shown modally; its
-    // line on OK is appended. "ActionForm not found!" when no such dialog exists.
+    // line on OK is appended. When no such dialog exists (a user-defined action not installed)
+    // a warning says so and nothing is added.
     void b_CallDlg(QObject *sender);
 
     // The main window's part: the editor under `caption` on the event's own list; the edited

@@ -6,6 +6,7 @@
 #include "common/klveditcolor.h"
 #include "common/resourcetree.h"
 #include "common/runstate.h"
+#include "common/shellfilemodel.h"
 #include "platform/paths.h"
 #include "platform/shellfiles.h"
 #include "scripteditors/selfilesrules.h"
@@ -68,7 +69,7 @@ QTreeView *shellList(QWidget *parent, const char *name, QFileSystemModel *model)
 
 QFileSystemModel *fileModel(QObject *parent, QDir::Filters filters)
 {
-    auto *model = new QFileSystemModel(parent);
+    auto *model = new ShellFileModel(parent);
     model->setFilter(filters | QDir::NoDotAndDotDot | QDir::Hidden);
     model->setReadOnly(true);
     return model;

@@ -14,12 +14,12 @@ QString invalidFloatMessage(const QString &text)
 
 QString invalidComponentNameMessage(const QString &name)
 {
-    return QStringLiteral("\"%1\" is not a valid component name").arg(name);
+    return QStringLiteral("\"%1\" - недопустимое имя компонента").arg(name);
 }
 
 QString duplicateComponentNameMessage(const QString &name)
 {
-    return QStringLiteral("A component named %1 already exists").arg(name);
+    return QStringLiteral("Компонент с именем %1 уже существует").arg(name);
 }
 
 } // namespace vrl

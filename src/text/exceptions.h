@@ -61,8 +61,8 @@ public:
 // Messages of the class library's conversions.
 QString invalidIntegerMessage(const QString &text);   // '%s' is not a valid integer value
 QString invalidFloatMessage(const QString &text);     // '%s' is not a valid floating point value
-// Messages of component names.
-QString invalidComponentNameMessage(const QString &name);     // "%s" is not a valid component name
-QString duplicateComponentNameMessage(const QString &name);   // A component named %s already exists
+// Messages of component names, in the interface's Russian.
+QString invalidComponentNameMessage(const QString &name);
+QString duplicateComponentNameMessage(const QString &name);
 
 } // namespace vrl

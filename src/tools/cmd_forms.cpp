@@ -58,6 +58,10 @@ int runForms(const QStringList &args)
         } else if (command == QLatin1String("left") || command == QLatin1String("right")) {
             done = forms->MoveForm(command == QLatin1String("left") ? -1 : 1);
         } else {
+            // The command line asked for the deletion; the question about it is answered Yes.
+            session.answer = [](const QString &caption, const QString &) {
+                return caption == QString::fromUtf8(vrl::kDeleteFormCaption) ? QMessageBox::Yes : QMessageBox::No;
+            };
             done = forms->DeleteForm();
             if (!done)
                 return refuse(QStringLiteral("vrltool forms: the only form of a project is not deleted"));

@@ -132,7 +132,7 @@ TEST(BuildTool, FormFileOfRandomBytesIsReportedInTheLog)
     const ProcessResult r = build(f);
     EXPECT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_TRUE(QString::fromUtf8(r.out).split(u'\n').contains(
-        QStringLiteral("Warning: Form file \"%1\" is not a form: it holds binary data, not text.").arg(f.project("About.vnb"))))
+        QStringLiteral("Warning: Файл \"%1\" не является файлом формы: в нем двоичные данные, а не текст.").arg(f.project("About.vnb"))))
         << r.out.constData();
 }
 

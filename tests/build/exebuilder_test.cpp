@@ -192,7 +192,7 @@ TEST(ExeBuilder, AFormFileThatIsNoFormIsPackedWithAWarning)
     ExeBuilder b = builderFor(f, &log);
     BuildAttempts = 0;
     b.Compil(QString());
-    EXPECT_TRUE(log.contains(QStringLiteral("Warning: Form file \"%1\" is not a form: it has no [main] section.")
+    EXPECT_TRUE(log.contains(QStringLiteral("Warning: Файл \"%1\" не является файлом формы: в нем нет раздела [main].")
                                  .arg(f.project("About.vnb"))))
         << log.join(u'\n').toStdString();
     EXPECT_EQ(log.filter(QStringLiteral("Warning:")).size(), 1);

@@ -1,9 +1,14 @@
 #include "designer_fixture.h"
 
+#include "designer/messages.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -102,6 +107,21 @@ QString saveAreaScreenshot(QWidget *widget, const QString &area, const QString &
     QDir().mkpath(QFileInfo(path).absolutePath());
     widget->grab().save(path);
     return path;
+}
+
+void answerRealMessageBox(const std::function<void()> &open, const std::function<void(QMessageBox &)> &answer)
+{
+    const QScopedValueRollback hook(messageBoxHook, MessageBoxHook());
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer.stop();
+        answer(*box);
+    });
+    timer.start(10);
+    open();
 }
 
 } // namespace vrl::test

@@ -5,7 +5,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <ostream>
+
+class QMessageBox;
 
 // Readable texts in test failures.
 inline void PrintTo(const QString &text, std::ostream *out)
@@ -37,6 +40,11 @@ private:
     QPoint m_last;
     Qt::MouseButtons m_held;
 };
+
+// Runs `open`, which shows a message box for real (the message box hook is off meanwhile), and
+// hands the box to `answer` once it is the active modal window; `answer` closes it by its keys
+// or buttons.
+void answerRealMessageBox(const std::function<void()> &open, const std::function<void(QMessageBox &)> &answer);
 
 // Writes a picture of a widget under the build folder (screenshots/designer/); returns the
 // file's path.

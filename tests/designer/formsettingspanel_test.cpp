@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace vrl;
 using namespace vrl::test;
@@ -86,6 +87,31 @@ TEST_F(FormPanel, ChangesGoStraightToTheSurface)
     EXPECT_EQ(mainKey("transparent"), QStringLiteral("1"));
     EXPECT_EQ(mainKey("transparent_color"), QString::number(clLime));
     EXPECT_EQ(mainKey("alpha_blend"), QStringLiteral("10"));
+}
+
+TEST_F(FormPanel, OpacityTakesOnlyKeysItCanApply)
+{
+    Form1->Frm_Panel_Show();
+    QLineEdit *opacity = panel->frm_BlendLevel;
+    opacity->setFocus();
+    const struct {
+        const char *typed;
+        const char *shown;   // what the field holds after the keys
+        int alpha;
+    } cases[] = {
+        {"abc", "255", 255},   // letters are refused: the field keeps what the surface has
+        {"17", "17", 17},
+        {"300", "30", 30},     // the key past 255 is refused
+        {"-4", "4", 4},        // no minus
+        {"12a", "12", 12},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        opacity->selectAll();
+        QTest::keyClicks(opacity, QLatin1String(c.typed));
+        EXPECT_EQ(opacity->text(), QLatin1String(c.shown));
+        EXPECT_EQ(surface->property("AlphaBlendValue").toInt(), c.alpha);
+    }
 }
 
 TEST_F(FormPanel, TheListsAreTheFormFilesWindowTypePositionAndAnimation)

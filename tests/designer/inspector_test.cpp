@@ -198,6 +198,36 @@ TEST_F(InspectorTest, NumberEditsPushOnlyWholeNumbersInRange)
     }
 }
 
+TEST_F(InspectorTest, NumberFieldsRefuseKeysTheyCannotApply)
+{
+    // "Выбранный" of the list and the combo, and the other number fields.
+    const struct {
+        const char *className, *control, *property;
+    } fields[] = {{"TVLNList", "lst_ItemIndex", "ItemIndex"}, {"TVLNCombo", "cmb_ItemIndex", "ItemIndex"},
+                  {"TVLNTimer", "tim_Interval", "Interval"},  {"TVLNProgress", "prg_Max", "Max"},
+                  {"TVLNLabel", "txt_ShadowBlur", "ShadowBlur"}, {"TVLNShape", "shp_OutlineWidth", "OutlineWidth"}};
+    int n = 0;
+    for (const auto &f : fields) {
+        SCOPED_TRACE(f.control);
+        QWidget *made = make(QLatin1String(f.className), QStringLiteral("O%1").arg(++n));
+        auto *edit = control<QLineEdit>(QLatin1String(f.control));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        const QString before = edit->text();
+        const QVariant value = made->property(f.property);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("abc"));
+        // Nothing is shown that was not applied.
+        EXPECT_EQ(edit->text(), before);
+        EXPECT_EQ(made->property(f.property), value);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("2x5"));
+        EXPECT_EQ(edit->text(), QStringLiteral("25"));
+    }
+    EXPECT_EQ(object(QStringLiteral("O3"))->property("Interval").toInt(), 25);
+    EXPECT_EQ(object(QStringLiteral("O4"))->property("Max").toInt(), 25);
+}
+
 TEST_F(InspectorTest, KeysTypedOneByOnePushTheTextBeforeAndAfterEachKey)
 {
     make(QStringLiteral("TVLNLabel"), QStringLiteral("L"));
@@ -230,15 +260,18 @@ TEST_F(InspectorTest, AnUpDownStepsFromWhatItsEditHolds)
     EXPECT_EQ(blur->text(), QStringLiteral("31"));
 }
 
-TEST_F(InspectorTest, AChoiceTheObjectCannotTakeReachesTheErrorDialog)
+TEST_F(InspectorTest, AChoiceAnotherSelectedObjectCannotTakeIsAWarning)
 {
     make(QStringLiteral("TVLNLabel"), QStringLiteral("L"));
     make(QStringLiteral("TVLNButton"), QStringLiteral("B"));
     select({QStringLiteral("L"), QStringLiteral("B")});
     const qsizetype mark = SessionLog.size();
+    messages.clear();
     chooseEntry(control<QComboBox>(QStringLiteral("lab_Layout")), QStringLiteral("tlCenter"));
     EXPECT_EQ(object(QStringLiteral("L"))->property("Layout").toInt(), 1);
-    EXPECT_EQ(errors, QStringList{QStringLiteral("Invalid property element: tlCenter")});
+    // The user's choice, not a fault of the program: no error dialog.
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Недопустимое значение свойства: tlCenter")});
+    EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(loggedSince(mark).size(), 2);
 }
 

@@ -16,6 +16,7 @@
 #include "designer/objclipboard.h"
 #include "designer/productinfo.h"
 #include "designer/projectcommands.h"
+#include "designer/projectforms.h"
 #include "designer_fixture.h"
 #include "objects/designobject.h"
 #include "platform/desktop.h"
@@ -563,9 +564,10 @@ TEST_F(MainCommandsTest, EveryMenuItemActionAndButtonDoesItsJob)
              modalAnswers.clear();
          }},
         {{"SpeedButton24", "SpeedButton14", "N72"},
-         [&deleted] {
+         [this, &deleted] {
              Form1->SwitchToForm(Form1->FormNames().size() - 1);
              deleted = Form1->CurrentFormName();
+             answers[QString::fromUtf8(kDeleteFormCaption)] = QMessageBox::Yes;
          },
          [&deleted](const QString &) {
              EXPECT_FALSE(Form1->FormNames().contains(deleted)) << deleted.toStdString();

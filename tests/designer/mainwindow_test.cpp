@@ -24,12 +24,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -332,24 +333,69 @@ TEST_F(MainWindow, NameFieldRenamesAndRefusesBadNames)
     EXPECT_TRUE(objectNames().contains(QStringLiteral("Title1x")));
     EXPECT_TRUE(errors.isEmpty());
 
+    // A refused name is the user's mistake: a message says why (never the error dialog), and
+    // the object, the combo and the field keep the old name.
     struct Case {
-        const char *name;
-        const char *error;
+        const char *typed;
+        const char *message;
     };
     const Case cases[] = {
-        {"label_2", "A component named label_2 already exists"},
-        {"2fast", "\"2fast\" is not a valid component name"},
-        {"", "\"\" is not a valid component name"},
+        {"label_2", "На форме уже есть объект с именем \"label_2\". Выберите другое имя."},
+        {"1 x", "\"1x\" не подходит для имени объекта: имя начинается с латинской буквы или \"_\" и состоит из "
+                "латинских букв, цифр и \"_\"."},
+        {"", "Имя объекта не может быть пустым."},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.typed);
         errors.clear();
-        Form1->o_name->setText(QLatin1String(c.name));
+        messages.clear();
+        Form1->o_name->selectAll();
+        QTest::keyClick(Form1->o_name, Qt::Key_Backspace);
+        QTest::keyClicks(Form1->o_name, QLatin1String(c.typed));
         QTest::keyClick(Form1->o_name, Qt::Key_Return);
-        EXPECT_EQ(errors, QStringList{QLatin1String(c.error)});
+        EXPECT_EQ(messages, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
         EXPECT_EQ(a->objectName(), QStringLiteral("Title1x"));
+        EXPECT_EQ(Form1->o_name->text(), QStringLiteral("Title1x"));
         EXPECT_EQ(objectNames(), (QStringList{QStringLiteral("Title1x"), QStringLiteral("Label_2")}));
     }
+}
+
+TEST_F(MainWindow, ARefusedDuplicateNameIsAPlainWarningOverTheWindow)
+{
+    QWidget *a = place(QStringLiteral("TVLNList"), QPoint(16, 16));
+    place(QStringLiteral("TVLNList"), QPoint(16, 120));
+    selectOnly(a);
+    Form1->SetProp();
+    showWindow(Form1);
+    // A real message box, looked at and closed with Enter.
+    QString text, title, file;
+    answerRealMessageBox(
+        [] {
+            Form1->o_name->selectAll();
+            QTest::keyClicks(Form1->o_name, QStringLiteral("List_2"));
+            QTest::keyClick(Form1->o_name, Qt::Key_Return);
+        },
+        [&](QMessageBox &box) {
+            text = box.text();
+            title = box.windowTitle();
+            // The window with the warning where the user sees it.
+            QPixmap shot = Form1->grab();
+            QPainter painter(&shot);
+            const QPoint at((shot.width() - box.width()) / 2, (shot.height() - box.height()) / 2);
+            painter.drawPixmap(at, box.grab());
+            painter.end();
+            file = saveScreenshot(Form1, QStringLiteral("duplicate-name.png"));
+            shot.save(file);
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+    EXPECT_EQ(title, QStringLiteral("Имя объекта"));
+    EXPECT_EQ(text, QStringLiteral("На форме уже есть объект с именем \"List_2\". Выберите другое имя."));
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(a->objectName(), QStringLiteral("List_1"));
+    EXPECT_EQ(Form1->o_name->text(), QStringLiteral("List_1"));
+    EXPECT_TRUE(Form1->isVisible());
 }
 
 TEST_F(MainWindow, DeleteAsksOnceBeforeRemovingResourceFilesOfTheNamesOnly)
@@ -646,24 +692,19 @@ TEST_F(MainWindow, VideoCutByTheFormsEdgeIsClippedLikeOtherObjects)
 
 TEST_F(MainWindow, ExitQuestionSpeaksTheInterfaceLanguage)
 {
-    // A real message box this time, answered by a timer.
-    messageBoxHook = nullptr;
+    // A real message box this time.
     QStringList buttons;
     QString text, file;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        timer.stop();
-        text = box->text();
-        for (QAbstractButton *b : box->buttons())
-            buttons << b->text();
-        file = saveScreenshot(box, QStringLiteral("exit-question.png"));
-        box->button(QMessageBox::Cancel)->click();
-    });
-    timer.start(10);
-    EXPECT_FALSE(Form1->close());
+    bool closed = true;
+    answerRealMessageBox([&] { closed = Form1->close(); },
+                         [&](QMessageBox &box) {
+                             text = box.text();
+                             for (QAbstractButton *b : box.buttons())
+                                 buttons << b->text();
+                             file = saveScreenshot(&box, QStringLiteral("exit-question.png"));
+                             box.button(QMessageBox::Cancel)->click();
+                         });
+    EXPECT_FALSE(closed);
     EXPECT_EQ(text, QStringLiteral("Сохранить ваш проект перед выходом?"));
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Да"), QStringLiteral("&Нет"), QStringLiteral("Отмена")}));

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -34,6 +35,7 @@ protected:
         ASSERT_NE(forms, nullptr);
         surface = Form1->surface();
         ApplicationExceptionHandler = [this](const QString &message) { errors << message; };
+        answers[QString::fromUtf8(kDeleteFormCaption)] = QMessageBox::Yes;
     }
     QToolButton *button(const char *name) const
     {
@@ -241,6 +243,45 @@ TEST_F(ProjectFormsTest, MoveSwapsEntriesAndTabsAndWritesTheList)
     EXPECT_EQ(objectNames(), QStringList{QStringLiteral("InC")});
 }
 
+TEST_F(ProjectFormsTest, DeleteAsksFirstNamingTheFormAndEnterKeepsIt)
+{
+    threeForms();
+    // The real question, answered with the keys and the mouse.
+    const auto deleteWith = [this](const std::function<void(QMessageBox &)> &press) {
+        QString text;
+        answerRealMessageBox([this] { QTest::mouseClick(button("SpeedButton24"), Qt::LeftButton); },
+                             [&](QMessageBox &box) {
+                                 text = box.text();
+                                 press(box);
+                             });
+        return text;
+    };
+    const QString question = QStringLiteral("Удалить форму \"A\" вместе с ее файлами?");
+    const struct {
+        const char *what;
+        std::function<void(QMessageBox &)> press;
+        bool deleted;
+    } steps[] = {
+        {"Enter", [](QMessageBox &box) {
+             saveScreenshot(&box, QStringLiteral("delete-form-question.png"));
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         }, false},
+        {"No", [](QMessageBox &box) { QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton); }, false},
+        {"Yes", [](QMessageBox &box) { QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton); }, true},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(deleteWith(step.press), question);
+        EXPECT_EQ(Form1->FormNames(), (step.deleted ? QStringList{"B", "C"} : QStringList{"A", "B", "C"}));
+        EXPECT_EQ(tabs(), Form1->FormNames());
+        EXPECT_EQ(exists(QStringLiteral("Project/A.vnf")), !step.deleted);
+        EXPECT_EQ(exists(QStringLiteral("Project/A.vnb")), !step.deleted);
+        EXPECT_EQ(Form1->ShownFormName(), step.deleted ? QStringLiteral("B") : QStringLiteral("A"));
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(ProjectFormsTest, DeleteAsksBeforeRemovingResourcesOfTheFormsName)
 {
     writeLines(QStringLiteral("Project/Res/Intro2.ico"), {QStringLiteral("x")});
@@ -253,18 +294,19 @@ TEST_F(ProjectFormsTest, DeleteAsksBeforeRemovingResourcesOfTheFormsName)
         messages.clear();
         answer = a;
         button("SpeedButton24")->click();
-        EXPECT_EQ(messages, QStringList{QStringLiteral("В папке ресурсов есть файлы с тем же именем:\nIntro.png\nintro.txt\nУдалить их?")});
+        EXPECT_EQ(messages, (QStringList{QStringLiteral("Удалить форму \"Intro\" вместе с ее файлами?"),
+                                         QStringLiteral("В папке ресурсов есть файлы с тем же именем:\nIntro.png\nintro.txt\nУдалить их?")}));
         EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
         EXPECT_FALSE(exists(QStringLiteral("Project/Intro.vnf")));
         EXPECT_EQ(exists(QStringLiteral("Project/Res/Intro.png")), a == QMessageBox::No);
         EXPECT_EQ(exists(QStringLiteral("Project/Res/intro.txt")), a == QMessageBox::No);
         EXPECT_TRUE(exists(QStringLiteral("Project/Res/Intro2.ico")));
     }
-    // A form without such files is deleted without a question.
+    // A form without such files is deleted after its own question only.
     newForm(QStringLiteral("Plain"));
     messages.clear();
     button("SpeedButton24")->click();
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Удалить форму \"Plain\" вместе с ее файлами?")});
     EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
 }
 

@@ -32,9 +32,8 @@ void ProgramFolderTest::SetUp()
     m_hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", path(QStringLiteral("xdg-data")).toUtf8());
     messageBoxHook = [this](const QString &caption, const QString &text, QMessageBox::StandardButtons) {
-        (void)caption;
         messages << text;
-        return answer;
+        return answers.value(caption, answer);
     };
     modalHook = [this](QDialog &dialog) {
         if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {

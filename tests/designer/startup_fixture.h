@@ -41,6 +41,8 @@ protected:
     // (rejected) unless the test answers it with answerModal.
     QStringList modalWindows;
     QMessageBox::StandardButton answer = QMessageBox::No;
+    // Message boxes of these captions get their own answer instead of `answer`.
+    QMap<QString, QMessageBox::StandardButton> answers;
     // File dialogs are answered with the entry of their component name ("Save", "Open2", ...;
     // none cancels), and their names recorded.
     QMap<QString, QString> fileAnswers;

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -132,17 +133,19 @@ TEST_F(Startup, TheCaptionIsShownOnce)
     QCoreApplication::setApplicationName(name);
 }
 
-TEST_F(Startup, QtsOwnTextsFollowTheInterfaceLanguage)
+TEST_F(Startup, QtsOwnTextsAndTheLocaleFollowTheInterfaceLanguage)
 {
+    const QString systemDate = QLocale::system().toString(QDate(2026, 12, 13), QLocale::ShortFormat);
     const struct {
         const char *language;
         const char *code;
         const char *yes;
+        const char *date;   // nullptr: the system's
     } cases[] = {
-        {"Russian (RU)", "ru", "&Да"},
-        {"English (EN)", "en", "&Yes"},
-        {"Ukrainian (ua) ", "ua", "&Yes"},   // no such Qt translation: Qt's English stays
-        {"Klingon", "", "&Yes"},
+        {"Russian (RU)", "ru", "&Да", "13.12.2026"},
+        {"English (EN)", "en", "&Yes", "12/13/26"},
+        {"Ukrainian (ua) ", "ua", "&Yes", nullptr},   // no such Qt translation: Qt's English stays
+        {"Klingon", "", "&Yes", nullptr},
     };
     addRuntimeModule();
     for (const auto &c : cases) {
@@ -153,8 +156,11 @@ TEST_F(Startup, QtsOwnTextsFollowTheInterfaceLanguage)
         ASSERT_TRUE(start());
         QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
         EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QString::fromUtf8(c.yes));
+        // Dates, sizes and file kinds are written in the language's way.
+        EXPECT_EQ(QLocale().toString(QDate(2026, 12, 13), QLocale::ShortFormat),
+                  c.date ? QString::fromUtf8(c.date) : systemDate);
     }
-    InstallQtTranslations(QStringLiteral("Russian (RU)"));
+    ApplyInterfaceLanguage(QStringLiteral("Russian (RU)"));
 }
 
 TEST_F(Startup, DesktopEntryAndFileTypesAreWrittenForTheUser)
@@ -491,7 +497,7 @@ TEST_F(Startup, FormThatBreaksOffWhileLoadingKeepsItsFiles)
     // bad value.
     ASSERT_TRUE(start());
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], QStringLiteral("Cannot read file \"%1\". 'big' is not a valid integer value")
+    EXPECT_EQ(messages[0], QStringLiteral("Не удается прочитать файл \"%1\". 'big' is not a valid integer value")
                                .arg(path(QStringLiteral("Project/MainForm.vnf"))));
     EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
     EXPECT_TRUE(Form1->surface()->isEnabled());
@@ -572,10 +578,10 @@ TEST_F(Startup, FormFilesThatAreNoFormsAreReportedAndKept)
     const struct {
         const char *file;
         const char *fault;
-    } cases[] = {{"work/Noise.vnf", "it holds binary data, not text"}, {"work/Notes.vnf", "it has no [main] section"}};
+    } cases[] = {{"work/Noise.vnf", "в нем двоичные данные, а не текст"}, {"work/Notes.vnf", "в нем нет раздела [main]"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
-        const QString line = QStringLiteral("Form file \"%1\" is not a form: %2.").arg(path(QLatin1String(c.file)), QLatin1String(c.fault));
+        const QString line = QStringLiteral("Файл \"%1\" не является файлом формы: %2.").arg(path(QLatin1String(c.file)), QString::fromUtf8(c.fault));
         EXPECT_TRUE(std::any_of(SessionLog.begin(), SessionLog.end(), [&](const QString &l) { return l.endsWith(line); }))
             << SessionLog.join(u'\n').toStdString();
     }

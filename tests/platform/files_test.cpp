@@ -26,7 +26,7 @@ TEST(Files, ErrorsNameTheFile)
         readFileBytes(tmp.filePath("none.txt"));
         FAIL();
     } catch (const EFOpenError &e) {
-        EXPECT_TRUE(e.message().startsWith("Cannot open file \"" + tmp.filePath("none.txt") + "\"."));
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Не удается открыть файл \"") + tmp.filePath("none.txt") + "\"."));
     }
     EXPECT_THROW(writeFileAtomically(tmp.filePath("no/such/dir/x"), "x"), EFCreateError);
 }

@@ -82,13 +82,13 @@ TEST(Pictures, ErrorsSayWhatIsWrong)
             loadPicture(path);
             FAIL() << name;
         } catch (const EInvalidGraphic &e) {
-            EXPECT_TRUE(e.message().startsWith("Unknown picture file extension (.")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Неизвестный формат изображения (."))) << e.message().toStdString();
         }
     }
     try {
         loadPicture(tmp.filePath("vector.wmf"));
     } catch (const EInvalidGraphic &e) {
-        EXPECT_EQ(e.message().toStdString(), "Unknown picture file extension (.wmf)");
+        EXPECT_EQ(e.message(), QStringLiteral("Неизвестный формат изображения (.wmf)"));
     }
     EXPECT_THROW(loadPicture(tmp.filePath("missing.png")), EFOpenError);
     writeFileAtomically(tmp.filePath("broken.png"), QByteArray("\x89PNG\r\n\x1a\n broken", 16));

@@ -123,14 +123,14 @@ TEST(FormFile, BytesThatAreNoForm)
     } cases[] = {
         {"[main]\r\nobj_count=\"0\"\r\n", ""},
         {"[Main]\r\n", ""},                                          // sections match without case
-        {"[obj_1]\r\nName=\"Button_1\"\r\n[main2]\r\n", "it has no [main] section"},
-        {"", "it has no [main] section"},
-        {QByteArray("[main]\r\n\0\x01\x02", 11), "it holds binary data, not text"},
+        {"[obj_1]\r\nName=\"Button_1\"\r\n[main2]\r\n", "в нем нет раздела [main]"},
+        {"", "в нем нет раздела [main]"},
+        {QByteArray("[main]\r\n\0\x01\x02", 11), "в нем двоичные данные, а не текст"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());
-        EXPECT_EQ(formFileFault(c.bytes), QLatin1String(c.fault));
+        EXPECT_EQ(formFileFault(c.bytes), QString::fromUtf8(c.fault));
     }
-    EXPECT_EQ(notAFormMessage("/p/A.vnf", "it has no [main] section"),
-              "Form file \"/p/A.vnf\" is not a form: it has no [main] section.");
+    EXPECT_EQ(notAFormMessage("/p/A.vnf", QStringLiteral("в нем нет раздела [main]")),
+              QStringLiteral("Файл \"/p/A.vnf\" не является файлом формы: в нем нет раздела [main]."));
 }

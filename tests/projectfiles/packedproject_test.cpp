@@ -101,8 +101,8 @@ TEST(PackedProject, ReadingAPackedFileNamesItInEveryError)
         QByteArray bytes;
         const char *reason;
     } cases[] = {
-        {"damaged.vln", QByteArray("\xff\xff\xff\x7f not a packed project"), "Stream read error"},
-        {"unsafe.vln", unsafe.SaveToStream().value_or(QByteArray()), "unsafe entry name: \"..\\evil.txt\""},
+        {"damaged.vln", QByteArray("\xff\xff\xff\x7f not a packed project"), "Файл поврежден или не является упакованным проектом."},
+        {"unsafe.vln", unsafe.SaveToStream().value_or(QByteArray()), "недопустимое имя файла: \"..\\evil.txt\""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +112,7 @@ TEST(PackedProject, ReadingAPackedFileNamesItInEveryError)
             readPackedProjectFile(file);
             FAIL() << "read";
         } catch (const EReadError &e) {
-            EXPECT_TRUE(e.message().startsWith("Cannot read file \"" + file + "\". ")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Не удается прочитать файл \"") + file + "\". ")) << e.message().toStdString();
             EXPECT_TRUE(e.message().endsWith(QString::fromUtf8(c.reason))) << e.message().toStdString();
         }
     }

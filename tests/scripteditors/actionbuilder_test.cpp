@@ -241,7 +241,7 @@ TEST_F(BuilderTest, PickedRowsAreEditedAndTheFieldsOnlyTouchThePickedOne)
     EXPECT_EQ(builder->Composed[1]->objectName(), QStringLiteral("pr1_dlg_cm"));
     compose({"TLabel", "9lives", "x"});
     EXPECT_EQ(builder->Composed.size(), count);
-    EXPECT_EQ(vrl::test::caughtErrors(), QStringList{QStringLiteral("\"9lives\" is not a valid component name")});
+    EXPECT_EQ(vrl::test::caughtErrors(), QStringList{QStringLiteral("\"9lives\" - недопустимое имя компонента")});
 
     // "-" frees the picked control.
     QPointer<QWidget> removed = builder->Composed[0];
@@ -324,7 +324,7 @@ TEST_F(BuilderTest, HostileDefinitionsLoadWithoutTouchingAnyWindowOrFile)
     const QStringList before = snapshot();
     click(builder->BitBtn5);
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(vrl::test::caughtErrors(), QStringList{QStringLiteral("\"..\\x\" is not a valid component name")});
+    EXPECT_EQ(vrl::test::caughtErrors(), QStringList{QStringLiteral("\"..\\x\" - недопустимое имя компонента")});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "easyeditor_fixture.h"
 
+#include "common/messages.h"
 #include "common/modalhook.h"
 #include "common/runstate.h"
 #include "scripteditors/fixedactions.h"
@@ -32,11 +33,16 @@ void EasyEditorTest::SetUp()
     caughtErrors().clear();
     QApplication::clipboard()->clear();
     modalHook = [this](QDialog &dialog) { answer(dialog); };
+    messageBoxHook = [this](const QString &, const QString &text, QMessageBox::StandardButtons) {
+        messages << text;
+        return QMessageBox::Ok;
+    };
 }
 
 void EasyEditorTest::TearDown()
 {
     modalHook = nullptr;
+    messageBoxHook = nullptr;
     editor.reset();
     m_dialogs.clear();
     ProgramDir = m_programDir;

@@ -64,6 +64,8 @@ protected:
     std::function<void()> inEditor;
     // Another window than an action dialog or the editor (the code editor).
     std::function<void(QDialog &)> inOtherWindow;
+    // The texts of the message boxes shown, each answered with OK.
+    QStringList messages;
 
 private:
     void answer(QDialog &dialog);

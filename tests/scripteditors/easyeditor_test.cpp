@@ -117,7 +117,7 @@ TEST_F(EasyEditorTest, DialogButtonsAppendTheLineTheirDialogBuilds)
         const char *reply;   // nullptr: the dialog is cancelled
         QStringList asked;
         QStringList lines;
-        const char *error = nullptr;
+        const char *warning = nullptr;
     };
     const Case cases[] = {
         {"b_CopyFile", "CopyFile(`a`,`b`,tcStream)", {"f_CopyFile: "}, {"Close", "CopyFile(`a`,`b`,tcStream)"}},
@@ -126,7 +126,11 @@ TEST_F(EasyEditorTest, DialogButtonsAppendTheLineTheirDialogBuilds)
         {"b1_Speed", "SetHSpeed(Button_1,5)", {"f_Speed: SETHSPEED()"}, {"Close", "SetHSpeed(Button_1,5)"}},
         {"SpeedButton11", "Video_1.Play", {"f_SpeedButton11: "}, {"Close", "Video_1.Play"}},
         {"b_Comment", nullptr, {"f_Comment: "}, {"Close"}},
-        {"b_Include", "Include(`x`)", {}, {"Close"}, "ActionForm not found!"},
+        // A user-defined action that is not installed: a warning, not the error dialog.
+        {"b_Include", "Include(`x`)", {}, {"Close"},
+         "Действие \"f_Include\" не установлено. Дополнительные действия устанавливаются кнопкой \"Другие действия\"."},
+        {"b_IfFileExists", "If FileExists(`x`)", {}, {"Close"},
+         "Действие \"f_IfFileExists\" не установлено. Дополнительные действия устанавливаются кнопкой \"Другие действия\"."},
     };
     showWindow(editor.get());
     for (const Case &c : cases) {
@@ -135,6 +139,7 @@ TEST_F(EasyEditorTest, DialogButtonsAppendTheLineTheirDialogBuilds)
         replies.clear();
         asked.clear();
         caughtErrors().clear();
+        messages.clear();
         const QString dialog = DialogOfButton(QLatin1String(c.button));
         if (c.reply)
             replies[dialog] = QString::fromUtf8(c.reply);
@@ -142,7 +147,8 @@ TEST_F(EasyEditorTest, DialogButtonsAppendTheLineTheirDialogBuilds)
         QTest::mouseClick(button(c.button), Qt::LeftButton);
         EXPECT_EQ(s(asked), s(c.asked));
         EXPECT_EQ(s(lines()), s(c.lines));
-        EXPECT_EQ(caughtErrors(), c.error ? QStringList{QString::fromUtf8(c.error)} : QStringList());
+        EXPECT_EQ(messages, c.warning ? QStringList{QString::fromUtf8(c.warning)} : QStringList());
+        EXPECT_TRUE(caughtErrors().isEmpty());
         expectRowsShowLines();
     }
 }

@@ -267,25 +267,28 @@ TEST_F(EasyEditorRows, ButtonsDraggedIntoTheListInsertWhereTheyAreDropped)
         const char *button;
         int row;   // -1 below the rows
         QStringList lines;
-        const char *error = nullptr;
+        const char *warning = nullptr;
     };
     const Case cases[] = {
         {"a fixed line before the row", "SpeedButton15", 2, {"Close", "Hide", "Close", "WinSleep", "FullScreen", "RePaint", "MciStop"}},
         {"below the rows it is appended", "SpeedButton16", -1, {"Close", "Hide", "WinSleep", "FullScreen", "RePaint", "MciStop", "Hide"}},
         {"a dialog's line", "b_CopyFile", 0, {"CopyFile(a,b,tcStream)", "Close", "Hide", "WinSleep", "FullScreen", "RePaint", "MciStop"}},
         {"an object line", "SpeedButton61", 5, {"Close", "Hide", "WinSleep", "FullScreen", "RePaint", "Button_1.Hide", "MciStop"}},
-        {"a dialog that does not exist", "b_Include", 1, kSix, "ActionForm not found!"},
+        {"a dialog that is not installed", "b_Include", 1, kSix,
+         "Действие \"f_Include\" не установлено. Дополнительные действия устанавливаются кнопкой \"Другие действия\"."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         fill(kSix);
         caughtErrors().clear();
+        messages.clear();
         dragButton(c.button);
         moveOver(c.row < 0 ? belowTheRows() : rowCentre(c.row));
         // One drop per release.
         moveOver(rowCentre(0));
         EXPECT_EQ(s(lines()), s(c.lines));
-        EXPECT_EQ(caughtErrors(), c.error ? QStringList{QString::fromUtf8(c.error)} : QStringList());
+        EXPECT_EQ(messages, c.warning ? QStringList{QString::fromUtf8(c.warning)} : QStringList());
+        EXPECT_TRUE(caughtErrors().isEmpty());
         expectRowsShowLines();
     }
 

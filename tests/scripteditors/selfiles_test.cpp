@@ -17,12 +17,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
+#include <QMimeDatabase>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QTreeView>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -255,6 +260,44 @@ TEST_F(SelFilesTest, MyFilesGivesPathsInsideTheProject)
     QTest::keyClick(picker->Edit1, Qt::Key_Return);
     clickRow(picker->ShellListView2, QStringLiteral("far.txt"));
     EXPECT_EQ(result(), QString(outside + QStringLiteral("/far.txt")).mid(ProjectDir.size() - 1).replace(u'/', u'\\'));
+}
+
+TEST_F(SelFilesTest, MyFilesSpeaksTheInterfaceLanguage)
+{
+    // The designer in Russian: Qt's translations and the locale, as its start-up sets them.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QTranslator qt;
+    ASSERT_TRUE(qt.load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    QCoreApplication::installTranslator(&qt);
+    {
+        QFile big(ProjectDir + QStringLiteral("big.txt"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        big.write(QByteArray(5000, 'x'));
+    }
+    TSelFiles *myFiles = picker.get();
+    myFiles->resize(700, 400);
+    test::showWindow(myFiles);
+    auto *model = static_cast<QFileSystemModel *>(myFiles->ShellListView2->model());
+    const auto cell = [&](const char *name, int column) {
+        const QModelIndex index = row(myFiles->ShellListView2, QLatin1String(name));
+        return model->data(index.siblingAtColumn(column)).toString();
+    };
+    const QLocale ru;
+    const QString kb = QStringLiteral(" кБ");
+    EXPECT_EQ(cell("Res", 1), QString());
+    EXPECT_EQ(cell("Res", 2), QStringLiteral("Папка"));
+    EXPECT_EQ(cell("x.txt", 1), QStringLiteral("1") + kb);   // whole kilobytes, as the shell's list counts
+    EXPECT_EQ(cell("big.txt", 1), QStringLiteral("5") + kb);
+    const QModelIndex text = row(myFiles->ShellListView2, QStringLiteral("x.txt"));
+    EXPECT_EQ(cell("x.txt", 2), QMimeDatabase().mimeTypeForFile(model->fileInfo(text)).comment());
+    EXPECT_EQ(cell("x.txt", 3), ru.toString(model->lastModified(text), QLocale::ShortFormat));
+    for (int column = 1; column < 4; ++column)
+        EXPECT_FALSE(cell("x.txt", column).contains(QRegularExpression(QStringLiteral("bytes|KiB|[A-Za-z]{3} \\d{4}"))))
+            << cell("x.txt", column).toStdString();
+    test::saveScreenshot(myFiles, QStringLiteral("SelFiles_myfiles_ru.png"), QStringLiteral("actions"));
+    QCoreApplication::removeTranslator(&qt);
+    QLocale::setDefault(before);
 }
 
 TEST_F(SelFilesTest, ResourcesPageWritesTheResourceFolderConstant)

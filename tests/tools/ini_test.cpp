@@ -66,7 +66,7 @@ TEST(VrltoolIni, Errors)
     const VrltoolResult missing = runVrltool({"ini", dataFile("no-such-file.vnf")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.out.isEmpty());
-    EXPECT_TRUE(missing.err.contains("Cannot open file")) << missing.err.constData();
+    EXPECT_TRUE(QString::fromUtf8(missing.err).contains(QStringLiteral("Не удается открыть файл"))) << missing.err.constData();
     EXPECT_EQ(runVrltool({"ini-get", dataFile("no-such-file.vnf"), "a", "b"}).exitCode, 1);
     EXPECT_EQ(runVrltool({"ini"}).exitCode, 2);
     EXPECT_EQ(runVrltool({"ini-get", dataFile("messy.vnf"), "main"}).exitCode, 2);

@@ -60,7 +60,7 @@ const InspectCase kCases[] = {
     {"event button", {"MainForm", "Label1,Button1", "btn_CodeList", "BEEP"}, 0,
      "Set Property Label1 is TVLNLabel\nSet Property Label1 is TVLNLabel\n", {}, "MainForm.vnf", "r1=\"BEEP\""},
     {"a name the button's layout does not have", {"MainForm", "Label1,Button1", "lab_Layout", "tlCenter"}, 1, {},
-     "Invalid property element: tlCenter", nullptr, {}},
+     "Недопустимое значение свойства: tlCenter", nullptr, {}},
     {"no inspector control", {"MainForm", "Label1", "box", "x"}, 1, {}, "box is no inspector control", nullptr, {}},
     {"no such object", {"MainForm", "Label9", "lab_AutoSize", "1"}, 1, {}, "no object \"Label9\"", nullptr, {}},
     {"no such form", {"Other", "Label1", "lab_AutoSize", "1"}, 1, {}, "no form \"Other\"", nullptr, {}},

@@ -69,11 +69,12 @@ TEST(VrltoolProject, UnpackRefusesUnsafeNamesAndBrokenFiles)
     put(tmp.path() + "/evil.vln", evil);
     VrltoolResult r = runVrltool({"unpack", tmp.path() + "/evil.vln", tmp.path() + "/out/in"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains("unsafe entry name")) << r.err.constData();
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("недопустимое имя файла"))) << r.err.constData();
     EXPECT_FALSE(QFile::exists(tmp.path() + "/out/x"));
 
     put(tmp.path() + "/short.vln", evil.left(100));
     r = runVrltool({"unpack", tmp.path() + "/short.vln", tmp.path() + "/out2"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains("Stream read error")) << r.err.constData();
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("Файл поврежден или не является упакованным проектом.")))
+        << r.err.constData();
 }

@@ -44,7 +44,12 @@ Td_Excaption::Td_Excaption(QWidget *parent)
     BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     BitBtn3->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     BitBtn4->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    // The recommended button is the default and takes the focus first, so that Enter saves;
+    // the one that loses the work comes last.
     BitBtn2->setDefault(true);
+    setTabOrder(BitBtn2, BitBtn3);
+    setTabOrder(BitBtn3, BitBtn4);
+    setTabOrder(BitBtn4, BitBtn1);
 
     auto *column = new QVBoxLayout(this);
     column->addWidget(Label1);
@@ -66,6 +71,7 @@ void Td_Excaption::ShowError(const QString &message)
     Exc_Lab->setText(message);
     if (isVisible())
         return;
+    BitBtn2->setFocus();
     execModal(*this);
 }
 

@@ -106,11 +106,11 @@ TInfoFile::TInfoFile(QWidget *parent) : QDialog(parent)
     connect(CheckBox8, &QCheckBox::clicked, this, &TInfoFile::CheckBox8Click);
     connect(CheckBox9, &QCheckBox::clicked, this, &TInfoFile::CheckBox9Click);
     connect(KLVEditFiles1, &TKLVEditFiles::fileSelected, this,
-            [this](const QString &path) { runGuarded([&] { KLVEditFiles1Select(path); }); });
+            [this](const QString &path) { runUserInput(this, [&] { KLVEditFiles1Select(path); }); });
     connect(KLVEditFiles2, &TKLVEditFiles::fileSelected, this,
-            [this](const QString &path) { runGuarded([&] { KLVEditFiles2Select(path); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { runGuarded([this] { BitBtn2Click(); }); });
-    connect(BitBtn6, &QPushButton::clicked, this, [this] { runGuarded([this] { BitBtn6Click(); }); });
+            [this](const QString &path) { runUserInput(this, [&] { KLVEditFiles2Select(path); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { runUserInput(this, [this] { BitBtn2Click(); }); });
+    connect(BitBtn6, &QPushButton::clicked, this, [this] { runUserInput(this, [this] { BitBtn6Click(); }); });
     connect(BitBtn4, &QPushButton::clicked, this, &TInfoFile::BitBtn4Click);
 
     // The loading screen starts as "Отсутствует...", the cursors switched off.

@@ -299,8 +299,9 @@ void TObjectInspector::TreeView1Edited(QTreeWidgetItem *item)
     if (name == old)
         return;
     QObject *c = m_main->surface()->FindComponent(old);
-    const bool renamed = c && c->isWidgetType()
-                         && runGuarded([&] { m_main->RenameObject(static_cast<QWidget *>(c), name); });
+    bool renamed = false;
+    if (c && c->isWidgetType())
+        runGuarded([&] { renamed = m_main->RenameObject(static_cast<QWidget *>(c), name); });
     if (!renamed) {
         // The node keeps the object's name.
         const QScopedValueRollback filling(m_filling, true);

@@ -43,8 +43,8 @@ Td_AddCur::Td_AddCur(QWidget *parent) : QDialog(parent)
     column->addWidget(group, 1);
     column->addLayout(buttons);
 
-    connect(b_Load, &QPushButton::clicked, this, [this] { runGuarded([this] { LoadClick(); }); });
-    connect(b_Ok, &QPushButton::clicked, this, [this] { runGuarded([this] { OkClick(); }); });
+    connect(b_Load, &QPushButton::clicked, this, [this] { runUserInput(this, [this] { LoadClick(); }); });
+    connect(b_Ok, &QPushButton::clicked, this, [this] { runUserInput(this, [this] { OkClick(); }); });
     connect(b_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -62,10 +62,17 @@ void Td_AddCur::OkClick()
 {
     const QString folder = joinPath(TAnyForm::ResourceFolder(), QStringLiteral("Cursor"));
     QDir().mkpath(folder);
-    if (ChosenFile.isEmpty() || FileExtension(ChosenFile) != QLatin1String(".ico"))
-        throw Exception(QString::fromUtf8(kCursorExtensionMessage));
-    // An icon that does not read as one is refused with the reader's reason, nothing copied.
-    pe::loadIco(ChosenFile);
+    if (ChosenFile.isEmpty() || FileExtension(ChosenFile) != QLatin1String(".ico")) {
+        showRefusal(this, QString::fromUtf8(kCursorExtensionMessage));
+        return;
+    }
+    // An icon that does not read as one is refused, nothing copied.
+    try {
+        pe::loadIco(ChosenFile);
+    } catch (const EInvalidIcon &) {
+        showRefusal(this, QStringLiteral("Файл \"%1\" не читается как значок.").arg(QDir::toNativeSeparators(ChosenFile)));
+        return;
+    }
     CopyFileForceDirs(ChosenFile, joinPath(folder, QFileInfo(ChosenFile).fileName()));
     accept();
 }

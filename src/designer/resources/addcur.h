@@ -19,7 +19,7 @@ public:
 
     // Handlers.
     void LoadClick();
-    // Keeps the dialog open and raises the refusal for a file that is no ".ico" icon.
+    // Keeps the dialog open and says why for a file that is no ".ico" icon.
     void OkClick();
 
     QLabel *Image1;

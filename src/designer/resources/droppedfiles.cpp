@@ -197,10 +197,10 @@ DroppedFiles::DroppedFiles(TForm1 *main) : QObject(main), m_main(main)
     setObjectName(QStringLiteral("DroppedFiles"));
     FileDrops = this;
     const auto guarded = [this](QWidget *(DroppedFiles::*action)(const QString &)) {
-        return [this, action] { runGuarded([&] { (this->*action)(DroppedFilePath); }); };
+        return [this, action] { runUserInput(m_main, [&] { (this->*action)(DroppedFilePath); }); };
     };
     const auto guardedVoid = [this](void (DroppedFiles::*action)(const QString &)) {
-        return [this, action] { runGuarded([&] { (this->*action)(DroppedFilePath); }); };
+        return [this, action] { runUserInput(m_main, [&] { (this->*action)(DroppedFilePath); }); };
     };
     dnd_Folders = makeMenu("dnd_Folders", {{"Фото альбом", guarded(&DroppedFiles::DropAlbomImage)},
                                            {"Ярлык к папке", guarded(&DroppedFiles::DropLabelLink)}});

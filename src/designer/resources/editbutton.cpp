@@ -34,7 +34,7 @@ Td_EditButton::Td_EditButton(QWidget *parent) : QDialog(parent)
         grid->addWidget(caption, 0, s);
         grid->addWidget(Images[s], 1, s);
         grid->addWidget(b_Load[s], 2, s);
-        connect(b_Load[s], &QPushButton::clicked, this, [this, s] { runGuarded([&] { LoadClick(State(s)); }); });
+        connect(b_Load[s], &QPushButton::clicked, this, [this, s] { runUserInput(this, [&] { LoadClick(State(s)); }); });
     }
     b_Open = named<QPushButton>("b_Open", QStringLiteral("Открыть"), this);
     b_Cancel = named<QPushButton>("b_Cancel", QStringLiteral("Отмена"), this);
@@ -49,7 +49,7 @@ Td_EditButton::Td_EditButton(QWidget *parent) : QDialog(parent)
     column->addLayout(grid, 1);
     column->addLayout(buttons);
 
-    connect(b_Open, &QPushButton::clicked, this, [this] { runGuarded([this] { OpenClick(); }); });
+    connect(b_Open, &QPushButton::clicked, this, [this] { runUserInput(this, [this] { OpenClick(); }); });
     connect(b_Ok, &QPushButton::clicked, this, [this] { runGuarded([this] { OkClick(); }); });
     connect(b_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

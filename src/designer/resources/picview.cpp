@@ -65,7 +65,7 @@ TfmPicView::TfmPicView(QWidget *parent) : QDialog(parent)
     column->addLayout(bottom);
 
     const auto guarded = [this](void (TfmPicView::*handler)()) {
-        return [this, handler] { runGuarded([&] { (this->*handler)(); }); };
+        return [this, handler] { runUserInput(this, [&] { (this->*handler)(); }); };
     };
     connect(b_Open, &QPushButton::clicked, this, guarded(&TfmPicView::OpenClick));
     connect(b_Save, &QPushButton::clicked, this, guarded(&TfmPicView::SaveClick));

@@ -110,7 +110,7 @@ QString AddButtonResource(QWidget *parent)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         if (!d_EditButton->ButtonBitmap.save(&buffer, "BMP"))
-            throw EFCreateError(createErrorMessage(target, QStringLiteral("the picture cannot be written")));
+            throw EFCreateError(createErrorMessage(target, QStringLiteral("Не удается записать изображение.")));
     }
     writeFileAtomically(target, bytes);
     succeeded();

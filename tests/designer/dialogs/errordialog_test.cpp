@@ -9,6 +9,7 @@
 #include "startup_fixture.h"
 #include "text/exceptions.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,29 @@ TEST_F(ErrorDialog, SaveAndQuitEndsOnlyAfterAConfirmedSave)
         QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
     });
     EXPECT_EQ(saves, 2);
+    EXPECT_EQ(halts, 1);
+    EXPECT_TRUE(exists(QStringLiteral("Close.sys"))) << "the next start can reopen the working project";
+}
+
+TEST_F(ErrorDialog, EnterPressesTheRecommendedButtonAndLosesNothing)
+{
+    confirmSave = true;
+    QString focused;
+    bool defaultButton = false;
+    raise([&](Td_Excaption *d) {
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        // The button the dialog gives the focus when it comes up.
+        QWidget *focus = d->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        focused = focus->objectName();
+        defaultButton = d->BitBtn2->isDefault();
+        // The key goes where the user's key goes: to the widget with the focus.
+        QTest::keyClick(focus, Qt::Key_Return);
+    });
+    EXPECT_EQ(focused, QStringLiteral("BitBtn2"));
+    EXPECT_TRUE(defaultButton);
+    EXPECT_EQ(saves, 1) << "Enter saves first";
     EXPECT_EQ(halts, 1);
     EXPECT_TRUE(exists(QStringLiteral("Close.sys"))) << "the next start can reopen the working project";
 }

@@ -144,6 +144,7 @@ TEST_F(ObjectTree, RenamingANodeFollowsTheMainWindowsRules)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         errors.clear();
+        messages.clear();
         const QString old = QStringLiteral("Label1");
         // A click on a node already selected would start an edit of its own.
         clickNode(QStringLiteral("Button1"));
@@ -157,8 +158,10 @@ TEST_F(ObjectTree, RenamingANodeFollowsTheMainWindowsRules)
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
         const QString now = QString::fromUtf8(c.typed);
+        // A refused name is the user's mistake, never the error dialog.
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
         if (c.accepted) {
-            EXPECT_TRUE(errors.isEmpty());
+            EXPECT_TRUE(messages.isEmpty());
             EXPECT_EQ(object(now), surface->FindComponent(now));
             EXPECT_NE(object(now), nullptr);
             EXPECT_EQ(node(now)->text(0), now);
@@ -166,7 +169,7 @@ TEST_F(ObjectTree, RenamingANodeFollowsTheMainWindowsRules)
             EXPECT_GE(Form1->box->findText(now), 0);
         } else {
             // Said why, and nothing changed.
-            EXPECT_EQ(errors.size(), 1);
+            EXPECT_EQ(messages.size(), 1);
             EXPECT_NE(node(old), nullptr);
             EXPECT_NE(object(old), nullptr);
             EXPECT_EQ(object(QStringLiteral("Button1"))->objectName(), QStringLiteral("Button1"));

@@ -140,8 +140,13 @@ TEST_F(PictureViewer, CopyPasteClearAndAPictureThatDoesNotLoad)
     EXPECT_EQ(viewer.PicturePath, "");
     viewer.b_Paste->click();
     EXPECT_EQ(viewer.PicturePath, outside("a.png"));
+    messages.clear();
     viewer.b_Open->click();
-    EXPECT_EQ(errors.size(), 1);
+    // Not the error dialog: a warning that names the file.
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Не удается прочитать изображение \"%1\"").arg(outside("broken.png"))))
+        << messages[0].toStdString();
+    EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(viewer.PicturePath, outside("a.png"));
 }
 
@@ -199,28 +204,35 @@ TEST_F(CursorDialog, OnlyIcoFilesThatReadAsIconsAreCopiedWhole)
         bool taken;
     } cases[] = {{"arrow.ICO", false}, {"note.txt", false}, {"broken.ico", false}, {"", false}, {"hand.ico", true}};
     for (const auto &c : cases) {
-        errors.clear();
+        messages.clear();
         dialog.ChosenFile = *c.file ? outside(QLatin1String(c.file)) : QString();
         bool accepted = false;
         answer = [&](QDialog &d) {
             if (&d == &dialog) {
-                dialog.b_Ok->click();
+                QTest::mouseClick(dialog.b_Ok, Qt::LeftButton);
                 // A refusal keeps the dialog open.
                 accepted = !dialog.isVisible();
             }
         };
         execModal(dialog);
         EXPECT_EQ(accepted, c.taken) << c.file;
-        EXPECT_EQ(errors.size(), c.taken ? 0 : 1) << c.file;
+        // A wrong file is the user's mistake: a warning of its own, never the error dialog.
+        EXPECT_EQ(messages.size(), c.taken ? 0 : 1) << c.file;
+        EXPECT_TRUE(errors.isEmpty()) << c.file;
         // The folder is made first, also when the file is refused.
         EXPECT_TRUE(QFileInfo(res("Cursor")).isDir());
     }
     EXPECT_EQ(QDir(res("Cursor")).entryList(QDir::Files), QStringList{"hand.ico"});
     EXPECT_EQ(bytesOf(res("Cursor/hand.ico")), icon);
     dialog.ChosenFile = outside("arrow.ICO");
-    errors.clear();
-    dialog.b_Ok->click();
-    EXPECT_EQ(errors, QStringList{QString::fromUtf8(kCursorExtensionMessage)});
+    messages.clear();
+    QTest::mouseClick(dialog.b_Ok, Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{QString::fromUtf8(kCursorExtensionMessage)});
+    dialog.ChosenFile = outside("broken.ico");
+    messages.clear();
+    QTest::mouseClick(dialog.b_Ok, Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Файл \"%1\" не читается как значок.").arg(outside("broken.ico"))});
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(CursorDialog, LoadShowsTheIconAndKeepsTheChoiceWhenAFileDoesNotLoad)
@@ -232,8 +244,10 @@ TEST_F(CursorDialog, LoadShowsTheIconAndKeepsTheChoiceWhenAFileDoesNotLoad)
     EXPECT_EQ(dialog.ChosenFile, outside("hand.ico"));
     EXPECT_FALSE(dialog.Image1->pixmap().isNull());
     answer = [this](QDialog &d) { chooseFile(d, outside("bad.ico")); };
+    messages.clear();
     dialog.b_Load->click();
-    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(dialog.ChosenFile, outside("hand.ico"));
     dialog.resize(280, 220);
     showWindow(&dialog);
