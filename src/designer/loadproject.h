@@ -44,6 +44,11 @@ QString UniqueTabName(const QTabBar *tabs, const QString &name);
 // naming the first entry that would land outside the folder, links already there followed.
 QStringList CheckUnpackTargets(const TStreamDirector &container, const QString &folder);
 
+// Opening writes into the project folder (the form list, a first form): EFCreateError with
+// the user's message when the folder, or the form list in it, cannot be written. Nothing when
+// the folder does not exist yet.
+void RequireWritableProjectFolder(const QString &folder);
+
 struct UnpackObserver {
     std::function<void(const QString &)> showStep;    // each mapped entry name, as it is written
     std::function<void(const QString &)> logLine;
@@ -93,8 +98,8 @@ public:
     // and whose files of the same path and other content are replaced only after a question.
     bool InsertIntoOpen = false;
 
-    // The dialog's result when the user accepted it and the packed project could not be read
-    // (the user was told; nothing changed).
+    // The dialog's result when the user accepted it and the packed project could not be read,
+    // or the folder cannot be written (the user was told; nothing changed).
     static constexpr int Unreadable = 2;
 
     void FormActivate();

@@ -261,7 +261,6 @@ void ProjectCommands::SaveAs()
                               ProjectDir, QStringLiteral("Упакованные проекты (*.vln)"));
     if (file.isEmpty())
         return;
-    SaveAsConfirmed = true;
     writeProjectSettings();
     FormBridge::WriteFormFiles(m_main->CurrentFormName());
     if (Archiv_Progress) {
@@ -270,6 +269,8 @@ void ProjectCommands::SaveAs()
     }
     const TStreamDirector container = WriteVLNFile(ProjectDir, Archiv_Progress, [](const QString &l) { LogLine(l); });
     writeFileAtomically(withExtension(file, QStringLiteral(".vln")), container.SaveToStream().value_or(QByteArray()));
+    // Only a packed project that was written counts: the exit question closes the program on it.
+    SaveAsConfirmed = true;
 }
 
 void ProjectCommands::SaveAsTemplate()

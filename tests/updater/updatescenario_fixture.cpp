@@ -55,7 +55,14 @@ updater::UpdaterSettings UpdateScenario::settings(const QStringList &arguments) 
     s.appDir = appDir;
     s.programFile = appDir + "vrlUpdate";
     s.arguments = arguments;
+    s.designerProgram = designerProgram;
     return s;
+}
+
+QString UpdateScenario::privateDesignerName()
+{
+    static int count = 0;
+    return QStringLiteral("Vorlane VRL test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++count);
 }
 
 std::unique_ptr<updater::UpdateWindow> UpdateScenario::makeWindow(const QStringList &arguments)
@@ -70,7 +77,8 @@ std::unique_ptr<updater::UpdateWindow> UpdateScenario::makeWindow(const QStringL
     };
     w->quitProgram = [this] { ++quits; };
     w->pause = [](int) {};
-    w->designerRunning = [] { return false; };
+    if (!realProcessCheck)
+        w->designerRunning = [] { return false; };
     w->create();
     return w;
 }

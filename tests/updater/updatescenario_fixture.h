@@ -36,6 +36,13 @@ public:
     QList<QStringList> started;   // program, then its arguments
     int quits = 0;
 
+    // The designer's program name in the settings; with realProcessCheck the window looks for
+    // it among the machine's processes, else no designer runs.
+    QString designerProgram = updater::kDefaultDesignerProgram;
+    bool realProcessCheck = false;
+    // A designer program name that no process on the machine has but those a test starts.
+    static QString privateDesignerName();
+
     QString path(const QString &relative) const { return root.filePath(relative); }
     void writeFile(const QString &path, const QByteArray &bytes) const;
     // The update list, sent as Windows-1251 with CR LF lines.
@@ -43,7 +50,7 @@ public:
 
     updater::UpdaterSettings settings(const QStringList &arguments = {"vrlUpdate"}) const;
     // A window with the desktop replaced: no waits, messages and started programs recorded,
-    // no designer running.
+    // no designer running (unless realProcessCheck).
     std::unique_ptr<updater::UpdateWindow> makeWindow(const QStringList &arguments = {"vrlUpdate"});
 };
 
@@ -57,8 +64,8 @@ unsigned modeOf(const QString &path);
 QByteArray zipBytes(const QList<ZipFixtureEntry> &entries);
 QString sha256Hex(const QByteArray &bytes);
 
-// Held while a test runs a process named like the designer, or a real update program that
-// would see one: tests of this binary may run side by side.
+// Held while a test runs a process named "Vorlane VRL": test runs of other checkouts on this
+// machine may still look for one.
 class DesignerProcessLock {
 public:
     DesignerProcessLock();

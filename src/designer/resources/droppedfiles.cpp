@@ -282,7 +282,7 @@ bool DroppedFiles::eventFilter(QObject *watched, QEvent *event)
 void DroppedFiles::DispatchDroppedFiles(const QStringList &paths)
 {
     for (const QString &path : paths) {
-        if (path.isEmpty())
+        if (path.isEmpty() || refusedAsSpecial(path))
             continue;
         DroppedFilePath = path;
         const QString kind = DropMenuName(path);
@@ -315,31 +315,47 @@ void DroppedFiles::refuse(const QString &message)
     messageBox(m_main, QStringLiteral("Vorlane VRL"), message, QMessageBox::Ok, QMessageBox::Warning);
 }
 
+bool DroppedFiles::refusedAsSpecial(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile() || info.isDir())
+        return false;
+    refuse(QStringLiteral("\"%1\" - не файл и не папка (устройство, канал или сокет): его нельзя добавить в проект.")
+               .arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
 QWidget *DroppedFiles::DropImage(const QString &path)
 {
+    if (refusedAsSpecial(path))
+        return nullptr;
     const QString name = m_main->NextFreeObjectName(QStringLiteral("Image_"));
     QWidget *object = m_main->CreateDesignObject(QStringLiteral("TVLNImage"), name);
     setPublishedProperty(object, QStringLiteral("AutoSize"), true);
     // A file the picture classes cannot read raises here; the object stays.
     object->setProperty("ResFile", AddResource(path, QStringLiteral("Sprites")));
-    object->move(SurfaceMousePos);
+    moveWithinSurface(object, SurfaceMousePos);
     makeCurrent(object);
     return object;
 }
 
 QWidget *DroppedFiles::DropSkinButton(const QString &path)
 {
+    if (refusedAsSpecial(path))
+        return nullptr;
     const QString name = m_main->NextFreeObjectName(QStringLiteral("SkinButton_"));
     QWidget *object = m_main->CreateDesignObject(QStringLiteral("TVLNSkinBtn"), name);
     object->setProperty("ResFile", AddResource(path, QStringLiteral("Buttons")));
     setPublishedProperty(object, QStringLiteral("Caption"), name);
-    object->move(SurfaceMousePos);
+    moveWithinSurface(object, SurfaceMousePos);
     makeCurrent(object);
     return object;
 }
 
 QWidget *DroppedFiles::DropAlbomImage(const QString &path)
 {
+    if (refusedAsSpecial(path))
+        return nullptr;
     const QString source = withoutTrailingSlash(path);
     const QString albums = joinPath(ProjectDir, QStringLiteral("Albums"));
     if (PathIsInside(albums, source)) {
@@ -363,13 +379,15 @@ QWidget *DroppedFiles::DropAlbomImage(const QString &path)
     const QString copied = written.isEmpty() ? folderName : QFileInfo(written.constFirst()).fileName();
     if (auto *design = dynamic_cast<DesignObject *>(object))
         design->scriptList(ScriptEvent::CodeCreate) << AlbumScriptLine(name, copied);
-    object->move(SurfaceMousePos);
+    moveWithinSurface(object, SurfaceMousePos);
     makeCurrent(object);
     return object;
 }
 
 QWidget *DroppedFiles::DropLabelLink(const QString &path)
 {
+    if (refusedAsSpecial(path))
+        return nullptr;
     const QString problem = LinkLineRefusal(path, ProjectDir);
     if (!problem.isEmpty()) {
         refuse(problem);
@@ -377,7 +395,7 @@ QWidget *DroppedFiles::DropLabelLink(const QString &path)
     }
     const QString name = m_main->NextFreeObjectName(QStringLiteral("Link_"));
     QWidget *object = m_main->CreateDesignObject(QStringLiteral("TVLNLabel"), name);
-    object->move(SurfaceMousePos);
+    moveWithinSurface(object, SurfaceMousePos);
     setPublishedProperty(object, QStringLiteral("AutoSize"), true);
     setPublishedProperty(object, QStringLiteral("UrlStyle"), true);
     setPublishedProperty(object, QStringLiteral("Caption"), QFileInfo(withoutTrailingSlash(path)).fileName());
@@ -390,6 +408,8 @@ QWidget *DroppedFiles::DropLabelLink(const QString &path)
 
 void DroppedFiles::dropCursor(const QString &path, bool hover)
 {
+    if (refusedAsSpecial(path))
+        return;
     const QString written = AddResource(path, QStringLiteral("Cursors"));
     const QString stored = QStringLiteral("\\Cursors\\") + QFileInfo(written).fileName();
     // The project settings dialog holds the cursors: they go there, the way a load does.
@@ -417,6 +437,8 @@ void DroppedFiles::DropHandCursor(const QString &path)
 
 void DroppedFiles::DropProgramIcon(const QString &path)
 {
+    if (refusedAsSpecial(path))
+        return;
     const QByteArray bytes = readFileBytes(path);
     pe::parseIcoFile(bytes, path);
     // The build settings show it (and give the surface its window icon); the project's icon
