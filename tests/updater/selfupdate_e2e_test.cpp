@@ -99,9 +99,8 @@ TEST(SelfUpdate, RealProgramEndsWithTheNewProgramRunning)
     const QByteArray oldProgram = contentOf(program);
 
     // The program refuses to update while the designer runs. It looks for a designer name of
-    // this test alone, so a designer that runs on the machine (as this decoy does) is no
-    // designer of its.
-    DesignerProcessLock lock;
+    // this test alone, so a designer that runs on the machine (as this decoy does, for a
+    // moment) is no designer of its.
     QDir().mkpath(s.path("bin"));
     ASSERT_TRUE(QFile::copy("/bin/sleep", s.path("bin/Vorlane VRL")));
     QProcess decoy;

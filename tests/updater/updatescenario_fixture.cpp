@@ -13,7 +13,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QThread>
 
 #include <sys/stat.h>
@@ -125,18 +124,6 @@ QByteArray zipBytes(const QList<ZipFixtureEntry> &entries)
 QString sha256Hex(const QByteArray &bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
-
-DesignerProcessLock::DesignerProcessLock()
-    : m_lock(std::make_unique<QLockFile>(QDir::temp().filePath("vrl-updater-tests-designer.lock")))
-{
-    m_lock->setStaleLockTime(0);
-    m_lock->lock();
-}
-
-DesignerProcessLock::~DesignerProcessLock()
-{
-    m_lock->unlock();
 }
 
 bool waitUntil(const std::function<bool()> &done, int ms)

@@ -6,7 +6,6 @@
 #include "updater/updatewindow.h"
 #include "zipwriter_fixture.h"
 
-#include <QLockFile>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -63,17 +62,6 @@ unsigned modeOf(const QString &path);
 // A ZIP archive's bytes, as a server would send them.
 QByteArray zipBytes(const QList<ZipFixtureEntry> &entries);
 QString sha256Hex(const QByteArray &bytes);
-
-// Held while a test runs a process named "Vorlane VRL": test runs of other checkouts on this
-// machine may still look for one.
-class DesignerProcessLock {
-public:
-    DesignerProcessLock();
-    ~DesignerProcessLock();
-
-private:
-    std::unique_ptr<QLockFile> m_lock;
-};
 
 // Runs the event loop until `done` holds or `ms` have passed.
 bool waitUntil(const std::function<bool()> &done, int ms = 10000);
