@@ -1,6 +1,7 @@
 #include "common/klvtextdialogfrm.h"
 
 #include "common/chooserglyphs.h"
+#include "common/messages.h"
 #include "common/modalhook.h"
 #include "platform/files.h"
 #include "text/cp1251.h"
@@ -175,7 +176,8 @@ void TKLVTextDialogFrm::openClicked()
     QFileDialog *dialog = OpenDialog();
     if (execModal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    LoadFromFile(dialog->selectedFiles().constFirst());
+    if (!refusedAsSpecialFile(this, dialog->selectedFiles().constFirst()))
+        LoadFromFile(dialog->selectedFiles().constFirst());
 }
 
 void TKLVTextDialogFrm::saveClicked()

@@ -312,9 +312,10 @@ void RequireWritableProjectFolder(const QString &folder)
     const QFileInfo list(resolveCaseInsensitive(folder, kProjectFormListFile));
     if (!info.exists() || (info.isWritable() && (!list.exists() || list.isWritable())))
         return;
-    throw EFCreateError(QStringLiteral("В папку \"%1\" нельзя записывать, а проект открывается только из папки, "
-                                       "доступной для записи: скопируйте его в другую папку и откройте оттуда.")
-                            .arg(QDir::toNativeSeparators(folder)));
+    throw EReadOnlyProjectFolder(QStringLiteral("В папку \"%1\" нельзя записывать, а проект открывается только из "
+                                                "папки, доступной для записи: скопируйте его в другую папку и "
+                                                "откройте оттуда.")
+                                     .arg(QDir::toNativeSeparators(folder)));
 }
 
 // --- settings ---------------------------------------------------------------------------------
@@ -528,15 +529,22 @@ bool TLoadProject::OpenAtOnce(int mode, const QString &file, const QString &fold
     OpenFolderOnly = mode == 1;
     PackedFileName = file;
     sDirectoryEdit1->setText(QDir::toNativeSeparators(folder));
-    // A project that does not open is shown and logged.
-    return runGuarded([this] {
+    // A project that does not open is shown and logged; a folder that cannot be written is
+    // no fault of the program, and is told plainly.
+    bool refused = false;
+    const bool opened = runGuarded([&] {
         try {
             Button1Click();
+        } catch (const EReadOnlyProjectFolder &e) {
+            LogLine(e.message());
+            messageBox(this, QStringLiteral("Vorlane VRL"), e.message(), QMessageBox::Ok, QMessageBox::Warning);
+            refused = true;
         } catch (const Exception &e) {
             LogLine(e.message());
             throw;
         }
     });
+    return opened && !refused;
 }
 
 // --- loading ----------------------------------------------------------------------------------

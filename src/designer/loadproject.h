@@ -7,6 +7,7 @@
 // gallery and the new-project dialog all go through it.
 #include "projectfiles/projectconfig.h"
 #include "projectfiles/streamdirector.h"
+#include "text/exceptions.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -44,9 +45,12 @@ QString UniqueTabName(const QTabBar *tabs, const QString &name);
 // naming the first entry that would land outside the folder, links already there followed.
 QStringList CheckUnpackTargets(const TStreamDirector &container, const QString &folder);
 
-// Opening writes into the project folder (the form list, a first form): EFCreateError with
-// the user's message when the folder, or the form list in it, cannot be written. Nothing when
-// the folder does not exist yet.
+// A project folder that cannot be written; its message is the one the user is shown.
+VRL_DECLARE_EXCEPTION(EReadOnlyProjectFolder, EFCreateError)
+
+// Opening writes into the project folder (the form list, a first form): EReadOnlyProjectFolder
+// when the folder, or the form list in it, cannot be written. Nothing when the folder does not
+// exist yet.
 void RequireWritableProjectFolder(const QString &folder);
 
 struct UnpackObserver {
@@ -115,7 +119,8 @@ public:
     void LoadProjectSettings(const QString &projectDir);
 
     // The open commands: mode 0 unpacks `file` into `folder`, mode 1 opens the folder's project;
-    // the dialog is accepted at once. Errors are shown; false when one was.
+    // the dialog is accepted at once. Errors are shown (a folder that cannot be written in a
+    // plain message); false when one was.
     bool OpenAtOnce(int mode, const QString &file, const QString &folder);
 
     QLineEdit *sDirectoryEdit1 = nullptr;

@@ -119,6 +119,8 @@ void SaveProject()
     TForm1 *main = Form1;
     if (!main)
         return;
+    // A save that fails leaves no word of an earlier one that went well.
+    main->ShowStatus(0, QString());
     main->forms().SaveCurrentForm(main->surface());
     main->ShowStatus(0, QStringLiteral("Проект успешно сохранен..."));
     QApplication::beep();

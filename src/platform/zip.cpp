@@ -76,6 +76,12 @@ QString damagedMessage(const QString &archive, const QString &entry, const QStri
 
 ZipArchive::ZipArchive(const QString &path, qint64 dataOffset) : m_path(path)
 {
+    // A device or a pipe is never opened: reading it might not end.
+    try {
+        requireRegularFile(path);
+    } catch (const EFOpenError &e) {
+        throw EZipError(e.message());
+    }
     zip_error_t error;
     zip_error_init(&error);
     if (dataOffset <= 0) {

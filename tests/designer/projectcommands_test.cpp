@@ -346,7 +346,7 @@ TEST_F(ProjectCommandsTest, SavesOnAFullDiskKeepTheOldFilesAndSaySo)
     ASSERT_GT(before[0].size(), 16384);
     Form1->CreateDesignObject(QStringLiteral("TVLNLabel"), QStringLiteral("Label_1"));
 
-    Form1->StatusPanel0->clear();
+    ASSERT_EQ(Form1->StatusPanel0->text(), QStringLiteral("Проект успешно сохранен..."));
     errors.clear();
     {
         const FileSizeLimit full(16384);

@@ -282,7 +282,7 @@ bool DroppedFiles::eventFilter(QObject *watched, QEvent *event)
 void DroppedFiles::DispatchDroppedFiles(const QStringList &paths)
 {
     for (const QString &path : paths) {
-        if (path.isEmpty() || refusedAsSpecial(path))
+        if (path.isEmpty() || refusedAsSpecialFile(m_main, path))
             continue;
         DroppedFilePath = path;
         const QString kind = DropMenuName(path);
@@ -315,19 +315,9 @@ void DroppedFiles::refuse(const QString &message)
     messageBox(m_main, QStringLiteral("Vorlane VRL"), message, QMessageBox::Ok, QMessageBox::Warning);
 }
 
-bool DroppedFiles::refusedAsSpecial(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists() || info.isFile() || info.isDir())
-        return false;
-    refuse(QStringLiteral("\"%1\" - не файл и не папка (устройство, канал или сокет): его нельзя добавить в проект.")
-               .arg(QDir::toNativeSeparators(path)));
-    return true;
-}
-
 QWidget *DroppedFiles::DropImage(const QString &path)
 {
-    if (refusedAsSpecial(path))
+    if (refusedAsSpecialFile(m_main, path))
         return nullptr;
     const QString name = m_main->NextFreeObjectName(QStringLiteral("Image_"));
     QWidget *object = m_main->CreateDesignObject(QStringLiteral("TVLNImage"), name);
@@ -341,7 +331,7 @@ QWidget *DroppedFiles::DropImage(const QString &path)
 
 QWidget *DroppedFiles::DropSkinButton(const QString &path)
 {
-    if (refusedAsSpecial(path))
+    if (refusedAsSpecialFile(m_main, path))
         return nullptr;
     const QString name = m_main->NextFreeObjectName(QStringLiteral("SkinButton_"));
     QWidget *object = m_main->CreateDesignObject(QStringLiteral("TVLNSkinBtn"), name);
@@ -354,7 +344,7 @@ QWidget *DroppedFiles::DropSkinButton(const QString &path)
 
 QWidget *DroppedFiles::DropAlbomImage(const QString &path)
 {
-    if (refusedAsSpecial(path))
+    if (refusedAsSpecialFile(m_main, path))
         return nullptr;
     const QString source = withoutTrailingSlash(path);
     const QString albums = joinPath(ProjectDir, QStringLiteral("Albums"));
@@ -386,7 +376,7 @@ QWidget *DroppedFiles::DropAlbomImage(const QString &path)
 
 QWidget *DroppedFiles::DropLabelLink(const QString &path)
 {
-    if (refusedAsSpecial(path))
+    if (refusedAsSpecialFile(m_main, path))
         return nullptr;
     const QString problem = LinkLineRefusal(path, ProjectDir);
     if (!problem.isEmpty()) {
@@ -408,7 +398,7 @@ QWidget *DroppedFiles::DropLabelLink(const QString &path)
 
 void DroppedFiles::dropCursor(const QString &path, bool hover)
 {
-    if (refusedAsSpecial(path))
+    if (refusedAsSpecialFile(m_main, path))
         return;
     const QString written = AddResource(path, QStringLiteral("Cursors"));
     const QString stored = QStringLiteral("\\Cursors\\") + QFileInfo(written).fileName();
@@ -437,7 +427,7 @@ void DroppedFiles::DropHandCursor(const QString &path)
 
 void DroppedFiles::DropProgramIcon(const QString &path)
 {
-    if (refusedAsSpecial(path))
+    if (refusedAsSpecialFile(m_main, path))
         return;
     const QByteArray bytes = readFileBytes(path);
     pe::parseIcoFile(bytes, path);

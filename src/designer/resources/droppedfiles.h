@@ -76,8 +76,6 @@ private:
     void makeCurrent(QWidget *object);
     void dropCursor(const QString &path, bool hover);
     void refuse(const QString &message);
-    // Refuses (with a message naming it) an item that is neither a regular file nor a folder.
-    bool refusedAsSpecial(const QString &path);
 
     TForm1 *m_main;
 };
