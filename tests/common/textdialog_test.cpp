@@ -50,6 +50,17 @@ void ok(TKLVTextDialogFrm &form)
     mouseClick(form.OkBtn);
 }
 
+// The editor's open button, the file `path` chosen, then OK.
+ModalHook openAndAccept(const QString &path)
+{
+    return editor(
+        [](TKLVTextDialogFrm &f) {
+            mouseClick(f.OpenBtn);
+            ok(f);
+        },
+        path);
+}
+
 class TextDialog : public ::testing::Test {
 protected:
     void SetUp() override { ensureApplication(); }
@@ -154,12 +165,7 @@ TEST_F(TextDialog, OpenReadsWindows1251)
     writeFileAtomically(path, toCp1251(QStringLiteral("Привет\r\nмир\r\n")));
     TKLVTextDialog dialog;
     dialog.putText(QStringLiteral("old"));
-    const ModalAnswer answer(editor(
-        [](TKLVTextDialogFrm &f) {
-            mouseClick(f.OpenBtn);
-            ok(f);
-        },
-        path));
+    const ModalAnswer answer(openAndAccept(path));
     EXPECT_TRUE(dialog.Execute());
     EXPECT_EQ(dialog.getTextNormal(), QStringLiteral("Привет\r\nмир"));
 
@@ -192,12 +198,7 @@ TEST_F(TextDialog, OpenRefusesDevicesAndPipes)
         };
         TKLVTextDialog dialog;
         dialog.putText(QStringLiteral("old"));
-        const ModalAnswer answer(editor(
-            [](TKLVTextDialogFrm &f) {
-                mouseClick(f.OpenBtn);
-                ok(f);
-            },
-            path));
+        const ModalAnswer answer(openAndAccept(path));
         EXPECT_TRUE(dialog.Execute());
         messageBoxHook = nullptr;
         EXPECT_EQ(dialog.getTextNormal(), QStringLiteral("old"));

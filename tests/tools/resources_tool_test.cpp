@@ -62,6 +62,15 @@ QByteArray pngBytes()
     return bytes;
 }
 
+// A project of one empty form below `root`; its folder.
+QString makeDropProject(const QString &root)
+{
+    const QString project = root + "/Project";
+    put(project + "/Project.vlnpr", "MainForm\r\n");
+    put(project + "/MainForm.vnf", "[main]\r\ncaption=\"Main\"\r\nw=\"320\"\r\nh=\"200\"\r\nobj_count=\"0\"\r\n");
+    return project;
+}
+
 QByteArray icoBytes()
 {
     vrl::pe::IconFile icon;
@@ -102,9 +111,7 @@ TEST(VrltoolResources, DropsOnAFormOfTheProject)
 {
     QTemporaryDir tmp;
     const QString root = QDir(tmp.path()).canonicalPath();
-    const QString project = root + "/Project";
-    put(project + "/Project.vlnpr", "MainForm\r\n");
-    put(project + "/MainForm.vnf", "[main]\r\ncaption=\"Main\"\r\nw=\"320\"\r\nh=\"200\"\r\nobj_count=\"0\"\r\n");
+    const QString project = makeDropProject(root);
     put(project + "/Res/readme.txt", "read me");
     put(root + "/in/pic.png", pngBytes());
     put(root + "/in/PIC.PNG", pngBytes());
@@ -153,9 +160,7 @@ TEST(VrltoolResources, DropsOfDevicesAndPipesAreRefused)
 {
     QTemporaryDir tmp;
     const QString root = QDir(tmp.path()).canonicalPath();
-    const QString project = root + "/Project";
-    put(project + "/Project.vlnpr", "MainForm\r\n");
-    put(project + "/MainForm.vnf", "[main]\r\ncaption=\"Main\"\r\nw=\"320\"\r\nh=\"200\"\r\nobj_count=\"0\"\r\n");
+    const QString project = makeDropProject(root);
     QDir().mkpath(root + "/in");
     ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/in/pipe.png").constData(), 0600), 0);
     ASSERT_TRUE(QFile::link("/dev/zero", root + "/in/zeros.ico"));
