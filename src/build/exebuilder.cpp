@@ -114,7 +114,7 @@ QString upxLevelText(int item)
 bool CopyFile(const QString &source, const QString &target)
 {
     try {
-        writeFileAtomically(target, readFileBytes(source));
+        copyFileAtomically(source, target);
         return true;
     } catch (const Exception &) {
         return false;

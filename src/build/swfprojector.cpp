@@ -1,8 +1,10 @@
 #include "build/swfprojector.h"
 
+#include "platform/files.h"
+#include "text/exceptions.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <sys/stat.h>
@@ -22,20 +24,12 @@ bool sameFile(const QString &a, const QString &b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-// The whole file appended; the number of bytes copied, -1 on a failure.
-qint64 appendFile(QSaveFile &out, const QString &path)
+// The whole file appended; the number of bytes copied.
+qint64 appendFile(SafeFileWriter &out, const QString &path)
 {
     QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return -1;
-    qint64 copied = 0;
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size())
-            return -1;
-        copied += chunk.size();
-    }
-    return in.error() == QFileDevice::NoError ? copied : -1;
+    openForReading(in);
+    return out.copyFrom(in, path);
 }
 
 } // namespace
@@ -49,20 +43,21 @@ QString BuildSwfProjector(const QString &SwfFile, const QString &OutputFile, con
         return kFailed;
     if (swf.size() > qint64(0xFFFFFFFFu))
         return kFailed;
-    QSaveFile out(OutputFile);
-    if (!out.open(QIODevice::WriteOnly))
+    try {
+        SafeFileWriter out(OutputFile);
+        appendFile(out, PlayerFile);
+        // The trailer holds the size copied, which must still fit it.
+        const qint64 swfSize = appendFile(out, SwfFile);
+        if (swfSize > qint64(0xFFFFFFFFu))
+            return kFailed;
+        uchar trailer[8];
+        qToLittleEndian<quint32>(kSwfProjectorMarker, trailer);
+        qToLittleEndian<quint32>(quint32(swfSize), trailer + 4);
+        out.write(reinterpret_cast<const char *>(trailer), 8);
+        out.commit();
+    } catch (const Exception &) {
         return kFailed;
-    if (appendFile(out, PlayerFile) < 0)
-        return kFailed;
-    // The trailer holds the size copied, which must still fit it.
-    const qint64 swfSize = appendFile(out, SwfFile);
-    if (swfSize < 0 || swfSize > qint64(0xFFFFFFFFu))
-        return kFailed;
-    uchar trailer[8];
-    qToLittleEndian<quint32>(kSwfProjectorMarker, trailer);
-    qToLittleEndian<quint32>(quint32(swfSize), trailer + 4);
-    if (out.write(reinterpret_cast<const char *>(trailer), 8) != 8 || !out.commit())
-        return kFailed;
+    }
     return {};
 }
 

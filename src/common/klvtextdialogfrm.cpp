@@ -1,6 +1,7 @@
 #include "common/klvtextdialogfrm.h"
 
 #include "common/chooserglyphs.h"
+#include "common/messages.h"
 #include "common/modalhook.h"
 #include "common/shellfilemodel.h"
 #include "platform/files.h"
@@ -177,7 +178,8 @@ void TKLVTextDialogFrm::openClicked()
     QFileDialog *dialog = OpenDialog();
     if (execModal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    LoadFromFile(dialog->selectedFiles().constFirst());
+    if (!refusedAsSpecialFile(this, dialog->selectedFiles().constFirst()))
+        LoadFromFile(dialog->selectedFiles().constFirst());
 }
 
 void TKLVTextDialogFrm::saveClicked()

@@ -3,6 +3,7 @@
 #include "common/modalhook.h"
 #include "common/shellfilemodel.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -19,6 +20,18 @@ QMessageBox::StandardButton messageBox(QWidget *parent, const QString &caption, 
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     return QMessageBox::StandardButton(box.exec());
+}
+
+bool refusedAsSpecialFile(QWidget *parent, const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile() || info.isDir())
+        return false;
+    messageBox(parent, QStringLiteral("Vorlane VRL"),
+               QStringLiteral("\"%1\" - не файл и не папка (устройство, канал или сокет): его нельзя добавить в проект.")
+                   .arg(QDir::toNativeSeparators(path)),
+               QMessageBox::Ok, QMessageBox::Warning);
+    return true;
 }
 
 QString fileDialog(QWidget *parent, FileDialogKind kind, const QString &dialogName, const QString &caption,
@@ -56,7 +69,10 @@ QString fileDialog(QWidget *parent, FileDialogKind kind, const QString &dialogNa
     }
     if (execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    const QString chosen = dialog.selectedFiles().constFirst();
+    if (kind == FileDialogKind::Open && refusedAsSpecialFile(parent, chosen))
+        return {};
+    return chosen;
 }
 
 bool inputQuery(QWidget *parent, const QString &caption, const QString &prompt, QString &value)

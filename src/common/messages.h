@@ -19,11 +19,19 @@ QMessageBox::StandardButton messageBox(QWidget *parent, const QString &caption, 
                                        QMessageBox::Icon icon = QMessageBox::Information,
                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+// A path that is neither a regular file nor a folder once its links are followed (a device, a
+// pipe, a socket) is refused as something to add to a project, with a message naming it, before
+// anything is read from it: true when it was.
+bool refusedAsSpecialFile(QWidget *parent, const QString &path);
+
 enum class FileDialogKind { Open, Save, Folder };
 
 // A file dialog (a QFileDialog whose object name is `dialogName`: "Save", "Open2", ...) run
 // modally; the chosen file or folder, empty when cancelled. `filter` as Qt's name filters
 // ("Packed projects (*.vln);;All files (*)"). The save dialog replaces a file without asking.
+// A file chosen to be opened that is no regular file once its links are followed (a device,
+// a pipe) is refused with a message naming it, as if the dialog had been cancelled: nothing
+// would end reading it.
 QString fileDialog(QWidget *parent, FileDialogKind kind, const QString &dialogName, const QString &caption,
                    const QString &start, const QString &filter = {});
 

@@ -15,7 +15,6 @@
 #include <QMetaProperty>
 #include <QObject>
 #include <QPixmap>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -145,25 +144,16 @@ int IndexOfTextInList(const QString &Text, const QStringList &List)
 void CopyFileForceDirs(const QString &Source, const QString &Dest)
 {
     QFile in(Source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw EFOpenError(openErrorMessage(Source, in.errorString()));
+    openForReading(in);
     QString dest = Dest;
     while (dest.contains(QLatin1String("\\\\")))
         dest.replace(QLatin1String("\\\\"), QLatin1String("\\"));
     while (dest.contains(QLatin1String("//")))
         dest.replace(QLatin1String("//"), QLatin1String("/"));
     QDir().mkpath(QFileInfo(dest).absolutePath());
-    QSaveFile out(dest);
-    if (!out.open(QIODevice::WriteOnly))
-        throw EFCreateError(createErrorMessage(dest, out.errorString()));
-    QByteArray buffer;
-    while (!(buffer = in.read(1 << 20)).isEmpty())
-        if (out.write(buffer) != buffer.size())
-            throw EFCreateError(createErrorMessage(dest, out.errorString()));
-    if (in.error() != QFileDevice::NoError)
-        throw EReadError(openErrorMessage(Source, in.errorString()));
-    if (!out.commit())
-        throw EFCreateError(createErrorMessage(dest, out.errorString()));
+    SafeFileWriter out(dest);
+    out.copyFrom(in, Source);
+    out.commit();
 }
 
 bool ShellCopy(const QString &From, const QString &To, QStringList *Written)

@@ -306,6 +306,18 @@ void UnpackProject(const TStreamDirector &container, const QString &folderIn, co
     }
 }
 
+void RequireWritableProjectFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    const QFileInfo list(resolveCaseInsensitive(folder, kProjectFormListFile));
+    if (!info.exists() || (info.isWritable() && (!list.exists() || list.isWritable())))
+        return;
+    throw EReadOnlyProjectFolder(QStringLiteral("В папку \"%1\" нельзя записывать, а проект открывается только из "
+                                                "папки, доступной для записи: скопируйте его в другую папку и "
+                                                "откройте оттуда.")
+                                     .arg(QDir::toNativeSeparators(folder)));
+}
+
 // --- settings ---------------------------------------------------------------------------------
 
 QList<ProjectSettingRow> ProjectSettingRows(const ProjectSettings &settings)
@@ -432,28 +444,30 @@ void TLoadProject::Button1Click()
     const QString folder = withoutTrailingSlash(QDir(typed).absolutePath());
     sDirectoryEdit1->setText(QDir::toNativeSeparators(folder));
 
-    // A packed project that cannot be read or would write outside the folder is refused before
-    // the folder is touched.
+    // A packed project that cannot be read or would write outside the folder, and a folder that
+    // cannot be written (opening writes the form list back), are refused before the folder is
+    // touched.
     std::optional<TStreamDirector> container;
-    if (!OpenFolderOnly) {
-        try {
+    try {
+        if (!OpenFolderOnly) {
             showStep(QStringLiteral("Loading general data..."));
             container = readPackedProjectFile(PackedFileName);
             showStep(QStringLiteral("Load finalization..."));
             CheckUnpackTargets(*container, folder);
-        } catch (const Exception &e) {
-            // The user's own click is answered with a plain message; the callers that accept
-            // the dialog at once report the error themselves.
-            if (!m_userAccepting)
-                throw;
-            LogLine(e.message());
-            messageBox(this, QStringLiteral("Vorlane VRL"),
-                       QStringLiteral("Не удается открыть проект \"%1\":\n%2")
-                           .arg(QDir::toNativeSeparators(PackedFileName), e.message()),
-                       QMessageBox::Ok, QMessageBox::Critical);
-            done(Unreadable);
-            return;
         }
+        RequireWritableProjectFolder(folder);
+    } catch (const Exception &e) {
+        // The user's own click is answered with a plain message; the callers that accept
+        // the dialog at once report the error themselves.
+        if (!m_userAccepting)
+            throw;
+        LogLine(e.message());
+        const QString project = OpenFolderOnly ? folder : PackedFileName;
+        messageBox(this, QStringLiteral("Vorlane VRL"),
+                   QStringLiteral("Не удается открыть проект \"%1\":\n%2").arg(QDir::toNativeSeparators(project), e.message()),
+                   QMessageBox::Ok, QMessageBox::Critical);
+        done(Unreadable);
+        return;
     }
     if (!QDir().mkpath(folder))
         throw EFCreateError(createErrorMessage(folder, folderNotCreatedReason()));
@@ -515,15 +529,22 @@ bool TLoadProject::OpenAtOnce(int mode, const QString &file, const QString &fold
     OpenFolderOnly = mode == 1;
     PackedFileName = file;
     sDirectoryEdit1->setText(QDir::toNativeSeparators(folder));
-    // A project that does not open is shown and logged.
-    return runGuarded([this] {
+    // A project that does not open is shown and logged; a folder that cannot be written is
+    // no fault of the program, and is told plainly.
+    bool refused = false;
+    const bool opened = runGuarded([&] {
         try {
             Button1Click();
+        } catch (const EReadOnlyProjectFolder &e) {
+            LogLine(e.message());
+            messageBox(this, QStringLiteral("Vorlane VRL"), e.message(), QMessageBox::Ok, QMessageBox::Warning);
+            refused = true;
         } catch (const Exception &e) {
             LogLine(e.message());
             throw;
         }
     });
+    return opened && !refused;
 }
 
 // --- loading ----------------------------------------------------------------------------------
@@ -554,9 +575,12 @@ void TLoadProject::LoadProjectFolder(const QString &listFile)
         // An empty project starts with MainForm made from the default form files.
         const QString temples = resolveCaseInsensitive(ProgramDir, QStringLiteral("Temples"));
         for (const QString &ext : {QString(formfile::kDesignExt), QString(formfile::kBuildExt)}) {
-            const QString target = joinPath(project, kDefaultFormName + ext);
-            QFile::remove(target);
-            QFile::copy(resolveCaseInsensitive(temples, QStringLiteral("Def") + ext), target);
+            try {
+                copyFileAtomically(resolveCaseInsensitive(temples, QStringLiteral("Def") + ext),
+                                   joinPath(project, kDefaultFormName + ext));
+            } catch (const Exception &e) {
+                LogLine(e.message());
+            }
         }
         names << kDefaultFormName;
     }

@@ -7,6 +7,7 @@
 // gallery and the new-project dialog all go through it.
 #include "projectfiles/projectconfig.h"
 #include "projectfiles/streamdirector.h"
+#include "text/exceptions.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -43,6 +44,14 @@ QString UniqueTabName(const QTabBar *tabs, const QString &name);
 // The paths under the folder that the entries are written to ("/" separators); EFCreateError
 // naming the first entry that would land outside the folder, links already there followed.
 QStringList CheckUnpackTargets(const TStreamDirector &container, const QString &folder);
+
+// A project folder that cannot be written; its message is the one the user is shown.
+VRL_DECLARE_EXCEPTION(EReadOnlyProjectFolder, EFCreateError)
+
+// Opening writes into the project folder (the form list, a first form): EReadOnlyProjectFolder
+// when the folder, or the form list in it, cannot be written. Nothing when the folder does not
+// exist yet.
+void RequireWritableProjectFolder(const QString &folder);
 
 struct UnpackObserver {
     std::function<void(const QString &)> showStep;    // each mapped entry name, as it is written
@@ -93,8 +102,8 @@ public:
     // and whose files of the same path and other content are replaced only after a question.
     bool InsertIntoOpen = false;
 
-    // The dialog's result when the user accepted it and the packed project could not be read
-    // (the user was told; nothing changed).
+    // The dialog's result when the user accepted it and the packed project could not be read,
+    // or the folder cannot be written (the user was told; nothing changed).
     static constexpr int Unreadable = 2;
 
     void FormActivate();
@@ -110,7 +119,8 @@ public:
     void LoadProjectSettings(const QString &projectDir);
 
     // The open commands: mode 0 unpacks `file` into `folder`, mode 1 opens the folder's project;
-    // the dialog is accepted at once. Errors are shown; false when one was.
+    // the dialog is accepted at once. Errors are shown (a folder that cannot be written in a
+    // plain message); false when one was.
     bool OpenAtOnce(int mode, const QString &file, const QString &folder);
 
     QLineEdit *sDirectoryEdit1 = nullptr;

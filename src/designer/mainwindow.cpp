@@ -812,8 +812,11 @@ void TForm1::CreateAsObject(int x, int y)
                                                           QStringLiteral("Default.pcx"));
             const QString target = joinPath(vrl::ProjectDir, QStringLiteral("Res/Buttons/Default.pcx"));
             QDir().mkpath(QFileInfo(target).absolutePath());
-            QFile::remove(target);
-            QFile::copy(source, target);
+            try {
+                copyFileAtomically(source, target);
+            } catch (const Exception &e) {
+                LogLine(e.message());   // the button stays without its picture
+            }
             // Chosen in the panel's picture field, whose handler sets ResFile.
             if (auto *field = qobject_cast<TKLVEditFiles *>(m_inspector->control(QStringLiteral("sbtn_ResFile"))))
                 field->SelectFile(target);

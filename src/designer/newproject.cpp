@@ -35,7 +35,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -142,15 +141,18 @@ void wipeSubfolder(const QString &folder, const char *name)
         deleteFolderTree(path);
 }
 
-// Saves through a temporary file, so a failure leaves the old picture.
-bool saveJpeg(const QImage &picture, const QString &path)
+// Saves through a temporary file, so a failure leaves the old picture; EFCreateError when
+// it cannot be written.
+void saveJpeg(const QImage &picture, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&file, "jpg");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpg");
     writer.setQuality(100);
-    return writer.write(picture) && file.commit();
+    if (!writer.write(picture))
+        throw EFCreateError(createErrorMessage(path, writer.errorString()));
+    writeFileAtomically(path, bytes);
 }
 
 void fitPicture(QLabel *box, const QImage &picture)

@@ -123,6 +123,8 @@ void SaveProject()
     TForm1 *main = Form1;
     if (!main)
         return;
+    // A save that fails leaves no word of an earlier one that went well.
+    main->ShowStatus(0, QString());
     if (Form6)
         Form6->SaveProjectIcon(ProjectDir);
     main->forms().SaveCurrentForm(main->surface());
@@ -282,7 +284,6 @@ void ProjectCommands::SaveAs()
                               ProjectDir, QStringLiteral("Упакованные проекты (*.vln)"));
     if (file.isEmpty())
         return;
-    SaveAsConfirmed = true;
     writeProjectSettings();
     FormBridge::WriteFormFiles(m_main->CurrentFormName());
     if (Archiv_Progress) {
@@ -291,6 +292,8 @@ void ProjectCommands::SaveAs()
     }
     const TStreamDirector container = WriteVLNFile(ProjectDir, Archiv_Progress, [](const QString &l) { LogLine(l); });
     writeFileAtomically(withExtension(file, QStringLiteral(".vln")), container.SaveToStream().value_or(QByteArray()));
+    // Only a packed project that was written counts: the exit question closes the program on it.
+    SaveAsConfirmed = true;
 }
 
 void ProjectCommands::SaveAsTemplate()

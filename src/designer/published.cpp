@@ -42,11 +42,21 @@ QVariant ofPropertyType(const QMetaProperty &property, int number)
     return QVariant(property.metaType(), &number);
 }
 
+// Whether a number is a value of the enumeration; a set takes any bits.
+bool holdsValue(const QMetaEnum &type, int number)
+{
+    return type.isFlag() || type.valueToKey(number) != nullptr;
+}
+
 int enumValue(const QMetaProperty &property, const QVariant &value)
 {
     const QMetaEnum type = property.enumerator();
-    if (!isText(value))
-        return value.toInt();
+    if (!isText(value)) {
+        const int number = value.toInt();
+        if (!holdsValue(type, number))
+            throw EPropertyConvertError(QStringLiteral("Invalid property element: ") + QString::number(number));
+        return number;
+    }
     QString text = value.toString().trimmed();
     if (!type.isFlag())
         return enumElement(type, text);
@@ -110,10 +120,22 @@ bool hasPublishedProperty(const QObject *object, const char *name)
     return object && object->metaObject()->indexOfProperty(name) >= 0;
 }
 
+bool acceptsPublishedValue(const QObject *object, const char *name, int value)
+{
+    const int index = object ? object->metaObject()->indexOfProperty(name) : -1;
+    if (index < 0)
+        return true;
+    const QMetaProperty property = object->metaObject()->property(index);
+    return !property.isEnumType() || holdsValue(property.enumerator(), value);
+}
+
 bool setPublishedProperty(QObject *object, const QString &name, const QVariant &value)
 {
     const QByteArray key = name.toLatin1();
     if (!hasPublishedProperty(object, key.constData()))
+        return false;
+    // A number beyond an enumeration would give the object a value its type does not have.
+    if (!isText(value) && !acceptsPublishedValue(object, key.constData(), value.toInt()))
         return false;
     return object->setProperty(key.constData(), value);
 }

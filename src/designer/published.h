@@ -17,8 +17,12 @@ inline bool hasPublishedProperty(const QObject *object, const QString &name)
 {
     return hasPublishedProperty(object, name.toLatin1().constData());
 }
-// Sets the property when the object publishes it; false when it does not or refuses the value.
+// Sets the property when the object publishes it; false when it does not or refuses the value
+// (a number that its plain enumeration does not have is refused).
 bool setPublishedProperty(QObject *object, const QString &name, const QVariant &value);
+
+// False only when the property is a plain enumeration (no set) without that value.
+bool acceptsPublishedValue(const QObject *object, const char *name, int value);
 
 // The exact name of the object's published property that matches `name` without regard to
 // case; empty when it has none.
@@ -34,7 +38,8 @@ QString variantText(const QVariant &value);
 // Sets the published property of that exact name, converting the value as the class library
 // converts a variant: texts to numbers (EConvertError when no number) and Booleans,
 // enumeration names (without regard to case) and ordinals, sets written "[akLeft,akTop]"
-// (empty elements skipped); an element the type does not have raises EPropertyConvertError.
+// (empty elements skipped); an element or ordinal the type does not have raises
+// EPropertyConvertError.
 // False when the object does not publish the property.
 bool assignPublishedProperty(QObject *object, const QString &name, const QVariant &value);
 

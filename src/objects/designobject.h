@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "objects/vclenums.h"
 #include "platform/colors.h"
 
@@ -57,6 +59,24 @@ QStringList sortedItems(QStringList items);
 // Rounds to the nearest integer, halves to the even neighbour (the class library's Round).
 int roundHalfEven(double value);
 
+// The positions and sizes a surface holds, whatever a file or an argument says: each within
+// kMaxCoordinate of 0 (sizes not below 0), so that a position plus a size, and the grips
+// around them, stay far inside 32 bits.
+inline constexpr int kMaxCoordinate = QWIDGETSIZE_MAX;
+inline int clampCoordinate(int v)
+{
+    return std::clamp(v, -kMaxCoordinate, kMaxCoordinate);
+}
+inline int clampExtent(int v)
+{
+    return std::clamp(v, 0, kMaxCoordinate);
+}
+// Moves a widget to a position kept in that range.
+inline void moveWithinSurface(QWidget *widget, QPoint to)
+{
+    widget->move(clampCoordinate(to.x()), clampCoordinate(to.y()));
+}
+
 #define VRL_LIST_ACCESSORS(Name)                                                                   \
     QStringList get##Name() const { return m_lists[int(ScriptEvent::Name)]; }                      \
     void put##Name(const QStringList &lines) { m_lists[int(ScriptEvent::Name)] = lines; }
@@ -76,13 +96,13 @@ public:
     QString getName() const;
     void putName(const QString &name);
     int getLeft() const { return m_self->x(); }
-    void putLeft(int v) { m_self->move(v, m_self->y()); }
+    void putLeft(int v) { m_self->move(clampCoordinate(v), m_self->y()); }
     int getTop() const { return m_self->y(); }
-    void putTop(int v) { m_self->move(m_self->x(), v); }
+    void putTop(int v) { m_self->move(m_self->x(), clampCoordinate(v)); }
     int getWidth() const { return m_self->width(); }
-    void putWidth(int v) { m_self->resize(v, m_self->height()); }
+    void putWidth(int v) { m_self->resize(clampExtent(v), m_self->height()); }
     int getHeight() const { return m_self->height(); }
-    void putHeight(int v) { m_self->resize(m_self->width(), v); }
+    void putHeight(int v) { m_self->resize(m_self->width(), clampExtent(v)); }
     vcl::TAnchors getAnchors() const { return m_anchors; }
     void putAnchors(vcl::TAnchors v) { m_anchors = v; }
     bool getEnabled() const { return m_self->isEnabled(); }

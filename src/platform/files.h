@@ -2,16 +2,63 @@
 // Whole-file reads and atomic writes with the class library's file errors, whose messages are
 // in the interface's Russian.
 #include <QByteArray>
+#include <QSaveFile>
 #include <QString>
+
+class QFile;
+class QIODevice;
 
 namespace vrl {
 
-// EFOpenError "Не удается открыть файл "<path>". <reason>" when the file cannot be read.
-QByteArray readFileBytes(const QString &path);
+// The most a whole-file read takes into memory: a project's file, picture, icon or text is far
+// smaller, and a file that is not would take the program down.
+inline constexpr qint64 kWholeFileLimit = qint64(1) << 30;
 
-// Written to a temporary file beside the target and renamed over it, so a failure never
-// leaves a half-written file; EFCreateError "Не удается создать файл "<path>". <reason>".
+// EFOpenError "Не удается открыть файл "<path>". <reason>" when the file cannot be read, also when it
+// is no regular file after its links are followed (a device, a pipe, a folder: such a file is
+// never opened, since reading it may not end); EReadError when it holds more than `limit` bytes.
+QByteArray readFileBytes(const QString &path, qint64 limit = kWholeFileLimit);
+
+// EFOpenError naming the path unless it is a regular file after its links are followed.
+void requireRegularFile(const QString &path);
+// The file opened for reading; EFOpenError naming it when it cannot be, or is no regular file.
+void openForReading(QFile &file);
+
+// A file written beside its target and put in its place only once every byte has reached the
+// disk: the writes are flushed, synced and checked before the rename (QSaveFile::commit() alone
+// reports success when the flush of its last bytes fails on a full disk). Every failure throws
+// EFCreateError "Не удается создать файл "<path>". <cause>" ("No space left on device"); a writer
+// that is not committed leaves the target as it was and no temporary file behind.
+class SafeFileWriter {
+public:
+    explicit SafeFileWriter(const QString &path);
+    SafeFileWriter(const SafeFileWriter &) = delete;
+    SafeFileWriter &operator=(const SafeFileWriter &) = delete;
+
+    void write(const char *data, qint64 size);
+    void write(const QByteArray &bytes) { write(bytes.constData(), bytes.size()); }
+    // The rest of an open device appended; the number of bytes. EReadError naming `sourceName`
+    // when it cannot be read.
+    qint64 copyFrom(QIODevice &source, const QString &sourceName);
+    void commit();
+    const QString &fileName() const { return m_path; }
+
+private:
+    void writeThrough(const char *data, qint64 size);
+    [[noreturn]] void fail(const QString &cause);
+    QString m_path;
+    // Unbuffered: the writer keeps its own buffer and writes until the system refuses, which
+    // then names the cause (Qt's own buffer reports a short write as "Unknown error").
+    QSaveFile m_file;
+    QByteArray m_buffer;
+};
+
+// SafeFileWriter with all of `bytes`.
 void writeFileAtomically(const QString &path, const QByteArray &bytes);
+
+// A regular file copied over `target` through SafeFileWriter: EFOpenError naming a source that
+// is no regular file (nothing is read from it), EFCreateError naming the target.
+void copyFileAtomically(const QString &source, const QString &target);
 
 // A finished file put in place of the target in one step (the target replaced when it exists;
 // both in one file system); EFCreateError naming the target when that fails.

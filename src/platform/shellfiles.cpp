@@ -1,6 +1,8 @@
 #include "platform/shellfiles.h"
 
+#include "platform/files.h"
 #include "platform/paths.h"
+#include "text/exceptions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,8 +41,16 @@ bool isInside(const QString &path, const QString &folder)
 bool copyEntry(const QString &source, const QString &target)
 {
     const QFileInfo info(source);
-    if (!info.isDir())
-        return QFile::copy(source, target);
+    if (!info.isDir()) {
+        // Devices and pipes are never read: their content may not end.
+        try {
+            copyFileAtomically(source, target);
+        } catch (const Exception &) {
+            return false;
+        }
+        QFile::setPermissions(target, info.permissions());
+        return true;
+    }
     if (!QDir().mkpath(target))
         return false;
     bool ok = true;

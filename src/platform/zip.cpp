@@ -1,15 +1,17 @@
 #include "platform/zip.h"
 
+#include "platform/files.h"
 #include "platform/safepath.h"
 #include "text/cp1251.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <zip.h>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -74,6 +76,12 @@ QString damagedMessage(const QString &archive, const QString &entry, const QStri
 
 ZipArchive::ZipArchive(const QString &path, qint64 dataOffset) : m_path(path)
 {
+    // A device or a pipe is never opened: reading it might not end.
+    try {
+        requireRegularFile(path);
+    } catch (const EFOpenError &e) {
+        throw EZipError(e.message());
+    }
     zip_error_t error;
     zip_error_init(&error);
     if (dataOffset <= 0) {
@@ -251,48 +259,37 @@ bool ZipArchive::extractAll(const QString &folder, const PermissionsLookup &perm
         zip_file_t *in = openEntry(m_zip, zip_uint64_t(i), e, events, m_path);
         if (!in)
             continue;
-        QSaveFile out(dest);
-        if (!out.open(QIODevice::WriteOnly)) {
-            zip_fclose(in);
-            throw EZipError(QStringLiteral("Невозможно создать файл \"%1\": %2").arg(dest, out.errorString()));
-        }
-        QByteArray buffer(256 * 1024, Qt::Uninitialized);
-        QString failure;
-        bool keep = true;
-        while (true) {
-            if (cancelled()) {
-                keep = false;
-                break;
-            }
-            const zip_int64_t n = zip_fread(in, buffer.data(), zip_uint64_t(buffer.size()));
-            if (n < 0) {
-                // libzip checks the CRC when the data ends, so everything has been read then.
-                if (zip_error_code_zip(zip_file_get_error(in)) == ZIP_ER_CRC && events.keepCorrupted)
+        const std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> closer(in, &zip_fclose);
+        try {
+            // The file takes the target's place only when it is whole and kept.
+            SafeFileWriter out(dest);
+            QByteArray buffer(256 * 1024, Qt::Uninitialized);
+            bool keep = true;
+            while (true) {
+                if (cancelled()) {
+                    keep = false;
+                    break;
+                }
+                const zip_int64_t n = zip_fread(in, buffer.data(), zip_uint64_t(buffer.size()));
+                if (n < 0) {
+                    // libzip checks the CRC when the data ends, so everything has been read then.
+                    if (zip_error_code_zip(zip_file_get_error(in)) != ZIP_ER_CRC || !events.keepCorrupted)
+                        throw EZipError(damagedMessage(m_path, e.name, zipErrorText(zip_file_get_error(in))));
                     keep = events.keepCorrupted(e);
-                else
-                    failure = damagedMessage(m_path, e.name, zipErrorText(zip_file_get_error(in)));
-                break;
+                    break;
+                }
+                if (n == 0)
+                    break;
+                out.write(buffer.constData(), n);
+                if (events.progress)
+                    events.progress(quint64(n));
             }
-            if (n == 0)
-                break;
-            if (out.write(buffer.constData(), n) != n) {
-                failure = QStringLiteral("Невозможно записать файл \"%1\": %2").arg(dest, out.errorString());
-                break;
-            }
-            if (events.progress)
-                events.progress(quint64(n));
+            if (!keep)
+                continue;
+            out.commit();
+        } catch (const EFCreateError &error) {
+            throw EZipError(error.message());
         }
-        zip_fclose(in);
-        if (!failure.isEmpty()) {
-            out.cancelWriting(); // the partial file never takes the place of the target
-            throw EZipError(failure);
-        }
-        if (!keep) {
-            out.cancelWriting();
-            continue;
-        }
-        if (!out.commit())
-            throw EZipError(QStringLiteral("Невозможно записать файл \"%1\": %2").arg(dest, out.errorString()));
         if (mode)
             QFile::setPermissions(dest, *mode);
     }

@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -573,14 +572,9 @@ void TVirtualIniFile::saveToStream(QIODevice &stream) const
 
 void TVirtualIniFile::saveToFile(const QString &fileName) const
 {
-    // Written beside the target and renamed over it only when everything got written.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(createErrorMessage(fileName, file.errorString()));
-    bool written = true;
-    encode([&](const char *data, qsizetype n) { written = written && file.write(data, n) == n; });
-    if (!written || !file.commit())
-        throw EFCreateError(createErrorMessage(fileName, file.errorString()));
+    SafeFileWriter file(fileName);
+    encode([&](const char *data, qsizetype n) { file.write(data, n); });
+    file.commit();
 }
 
 QStringList ReadIniList(const TVirtualIniFile &ini, const QString &section, const QString &prefix)

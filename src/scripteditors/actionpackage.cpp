@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "scripteditors/actioncatalogue.h"
 #include "text/cp1251.h"
+#include "text/exceptions.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,11 +45,19 @@ QString placeFolder(const ActionPackageFolders &folders, const PackagePlace &pla
     return resolveCaseInsensitive(folders.programDir, folder.replace(QLatin1String("%1"), folders.languageName));
 }
 
+// A file of the package that is installed or shown: a regular file, never a link (which could
+// lead anywhere on the machine).
+bool isPackageFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink();
+}
+
 // readme.txt or lisence.txt of the package; empty when it has none.
 std::optional<QString> packageText(const QString &folder, const QString &name)
 {
     const QString path = resolveCaseInsensitive(folder, name);
-    if (!QFileInfo(path).isFile())
+    if (!isPackageFile(path))
         return std::nullopt;
     return fromCp1251(readFileBytes(path));
 }
@@ -66,6 +75,10 @@ QString WithLineFeeds(const QString &text)
 PackageInstallResult InstallActionPackage(const QString &source, const ActionPackageFolders &folders,
                                           PackageInstallUi &ui, TZip *zip)
 {
+    // The language names a folder under the program folder, and nothing else.
+    if (!isPlainName(folders.languageName))
+        throw EInOutError(QStringLiteral("\"%1\" is no language name: a language is one folder of the folder Language")
+                              .arg(folders.languageName));
     PackageInstallResult result;
     QString folder = source;
     std::unique_ptr<QTemporaryDir> unpack;   // removed on every way out
@@ -106,7 +119,7 @@ PackageInstallResult InstallActionPackage(const QString &source, const ActionPac
     for (const QString &file : listFilesRecursive(folder)) {
         const QString name = QFileInfo(file).fileName();
         const PackagePlace *place = placeOf(name);
-        if (!place || !isPlainName(name))
+        if (!place || !isPlainName(name) || !isPackageFile(file))
             continue;
         CopyFileForceDirs(file, joinPath(placeFolder(folders, *place), name));
         if (place == &kPlaces[0])

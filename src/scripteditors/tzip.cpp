@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "common/modalhook.h"
+#include "platform/files.h"
 #include "platform/zip.h"
 #include "text/cp1251.h"
 
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStorageInfo>
 #include <QStringDecoder>
@@ -177,9 +177,11 @@ void TZip::SetFileName(const QString &path)
         if (!driveAnswers(path))
             throw EZipError(QStringLiteral("Unable to access the selected drive!"));
         if (!QFileInfo::exists(path)) {
-            QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(m_endRecord) != m_endRecord.size() || !file.commit())
+            try {
+                writeFileAtomically(path, m_endRecord);
+            } catch (const EFCreateError &) {
                 throw EZipError(QStringLiteral("Unable to create \n") + quoted(path));
+            }
         }
         readDirectory();
     }

@@ -105,7 +105,7 @@ int drop(const QStringList &args)
                 writeErr(QLatin1String(kUsage));
                 return 2;
             }
-            at = QPoint(args[i + 1].toInt(&okX), args[i + 2].toInt(&okY));
+            at = QPoint(vrl::clampCoordinate(args[i + 1].toInt(&okX)), vrl::clampCoordinate(args[i + 2].toInt(&okY)));
             if (!okX || !okY) {
                 writeErr(QLatin1String(kUsage));
                 return 2;

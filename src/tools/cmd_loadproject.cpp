@@ -30,7 +30,8 @@ int runLoadProject(const QStringList &args)
     const bool unpack = parsed->options.contains(QStringLiteral("--unpack"));
     const QString packed = unpack ? QDir(parsed->options.value(QStringLiteral("--unpack"))).absolutePath() : QString();
     if (!vrl::LoadProject->OpenAtOnce(unpack ? 0 : 1, packed, QDir(parsed->positional[0]).absolutePath())) {
-        vrl::tool::writeErr(session.errors.join(u'\n') + u'\n');
+        // An error, or a refusal told in a message.
+        vrl::tool::writeErr((session.errors.isEmpty() ? session.messages : session.errors).join(u'\n') + u'\n');
         return 1;
     }
     QString out;

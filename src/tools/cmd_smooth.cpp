@@ -1,12 +1,13 @@
 // vrltool smooth IN OUT: the template gallery's one-pass smoothing of a picture, written as OUT
 // with 24 bits a pixel (the format follows OUT's extension).
 #include "designer/newproject.h"
+#include "platform/files.h"
 #include "platform/pictures.h"
 #include "tools/command.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -18,12 +19,15 @@ int runSmooth(const QStringList &args)
     }
     QImage picture = vrl::loadPicture(args[0]);
     vrl::SmoothTemplatePicture(picture);
-    QSaveFile file(args[1]);
-    QImageWriter writer(&file, QFileInfo(args[1]).suffix().toLower().toLatin1());
-    if (!file.open(QIODevice::WriteOnly) || !writer.write(picture) || !file.commit()) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, QFileInfo(args[1]).suffix().toLower().toLatin1());
+    if (!writer.write(picture)) {
         vrl::tool::writeErr(QStringLiteral("vrltool smooth: cannot write %1: %2\n").arg(args[1], writer.errorString()));
         return 1;
     }
+    vrl::writeFileAtomically(args[1], bytes);
     return 0;
 }
 

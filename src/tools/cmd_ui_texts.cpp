@@ -11,8 +11,10 @@
 #include "designer/dialogs/translation.h"
 #include "designer/messages.h"
 #include "designer/startup.h"
+#include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
+#include "text/exceptions.h"
 #include "tools/command.h"
 
 #include <QDialog>
@@ -62,8 +64,13 @@ bool prepareScratchFolder(const QString &programDir, const QString &scratch)
     }
     const QString config = vrl::resolveCaseInsensitive(programDir, QLatin1String(vrl::kConfigIni));
     const QString copy = vrl::joinPath(scratch, QLatin1String(vrl::kConfigIni));
-    if (QFileInfo::exists(config) && !QFile::copy(config, copy))
-        return false;
+    if (QFileInfo::exists(config)) {
+        try {
+            vrl::copyFileAtomically(config, copy);
+        } catch (const vrl::Exception &) {
+            return false;
+        }
+    }
     vrl::IniFile ini(copy);
     ini.writeBool(QStringLiteral("main"), QStringLiteral("temples"), false);
     ini.writeBool(QStringLiteral("main"), QStringLiteral("tips"), false);

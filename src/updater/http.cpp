@@ -1,5 +1,8 @@
 #include "updater/http.h"
 
+#include "platform/files.h"
+#include "text/exceptions.h"
+
 #include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
@@ -72,17 +75,15 @@ HttpResult HttpClient::get(const QUrl &url, const QString &agent)
 
 HttpResult HttpClient::download(const QUrl &url, const QString &agent, const QString &localPath, const Progress &progress)
 {
-    QFile file(localPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        HttpResult r;
-        r.error = QStringLiteral("Cannot create file \"%1\". %2").arg(localPath, file.errorString());
-        return r;
-    }
-    HttpResult r = run(url, agent, Mode::File, &file, progress);
-    file.close();
-    if (r.ok && file.error() != QFileDevice::NoError) {
+    HttpResult r;
+    try {
+        SafeFileWriter file(localPath);
+        r = run(url, agent, Mode::File, &file, progress);
+        if (r.ok)
+            file.commit();
+    } catch (const Exception &e) {
         r.ok = false;
-        r.error = file.errorString();
+        r.error = e.message();
     }
     // An error page or a cut-off file is never left to be installed.
     if (!r.ok)
@@ -90,7 +91,23 @@ HttpResult HttpClient::download(const QUrl &url, const QString &agent, const QSt
     return r;
 }
 
-HttpResult HttpClient::run(const QUrl &url, const QString &agent, Mode mode, QFile *sink, const Progress &progress)
+namespace {
+
+// A chunk written to the file: the failure's message, empty when it was written. Nothing is
+// thrown out of the network's handlers.
+QString writeChunk(SafeFileWriter &sink, const char *data, qint64 size)
+{
+    try {
+        sink.write(data, size);
+        return {};
+    } catch (const Exception &e) {
+        return e.message();
+    }
+}
+
+} // namespace
+
+HttpResult HttpClient::run(const QUrl &url, const QString &agent, Mode mode, SafeFileWriter *sink, const Progress &progress)
 {
     HttpResult result;
     if (!isAllowedUrl(url)) {
@@ -150,8 +167,8 @@ HttpResult HttpClient::run(const QUrl &url, const QString &agent, Mode mode, QFi
                     const qint64 n = reply->read(buffer, sizeof buffer);
                     if (n <= 0)
                         break;
-                    if (sink->write(buffer, n) != n) {
-                        refusal = sink->errorString();
+                    refusal = writeChunk(*sink, buffer, n);
+                    if (!refusal.isEmpty()) {
                         reply->abort();
                         return;
                     }
@@ -182,8 +199,8 @@ HttpResult HttpClient::run(const QUrl &url, const QString &agent, Mode mode, QFi
             result.received += rest.size();
             if (mode == Mode::Body)
                 result.body += rest;
-            else if (sink->write(rest) != rest.size())
-                refusal = sink->errorString();
+            else if (refusal.isEmpty())
+                refusal = writeChunk(*sink, rest.constData(), rest.size());
         }
         if (m_abortRequested) {
             result.aborted = true;

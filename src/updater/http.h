@@ -12,8 +12,11 @@
 
 #include <functional>
 
-class QFile;
 class QNetworkReply;
+
+namespace vrl {
+class SafeFileWriter;
+}
 
 namespace vrl::updater {
 
@@ -53,7 +56,7 @@ public:
 
 private:
     enum class Mode { Headers, Body, File };
-    HttpResult run(const QUrl &url, const QString &agent, Mode mode, QFile *sink, const Progress &progress);
+    HttpResult run(const QUrl &url, const QString &agent, Mode mode, SafeFileWriter *sink, const Progress &progress);
 
     QNetworkAccessManager m_manager;
     QPointer<QNetworkReply> m_reply;

@@ -1,5 +1,6 @@
 #include "updater/installer.h"
 
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/zip.h"
 #include "text/exceptions.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -29,26 +29,16 @@ bool removeAny(const QString &path)
     return !existsOrLink(path) || QFile::remove(path);
 }
 
-// Copied beside the target and renamed over it, so the target is never half written.
-bool copyOver(const QString &from, const QString &to)
+// Copied beside the target and renamed over it, so the target is never half written; the
+// failure's message (naming the file and the cause) when it fails.
+std::optional<QString> copyOver(const QString &from, const QString &to)
 {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    while (true) {
-        const qint64 n = in.read(buffer.data(), buffer.size());
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        if (out.write(buffer.constData(), n) != n)
-            return false;
+    try {
+        copyFileAtomically(from, to);
+        return std::nullopt;
+    } catch (const Exception &e) {
+        return e.message();
     }
-    return out.commit();
 }
 
 std::optional<QFileDevice::Permissions> permissionsOf(const QString &path)
@@ -61,10 +51,10 @@ std::optional<QFileDevice::Permissions> permissionsOf(const QString &path)
 
 } // namespace
 
-void Installer::backupFile(const QString &path)
+bool Installer::backupFile(const QString &path)
 {
     if (!existsOrLink(path))
-        return;
+        return false;
     const QString backup = path + QStringLiteral(".bak");
     removeAny(backup);
     while (!QFile::rename(path, backup)) {
@@ -74,29 +64,40 @@ void Installer::backupFile(const QString &path)
         if (choice == InstallUi::Choice::Abort)
             throw Exception(QString());
         if (choice == InstallUi::Choice::Ignore)
-            return;
+            return false;
         removeAny(backup);
     }
+    return true;
 }
 
 void Installer::replaceFile(const QString &download, const QString &target)
 {
     const auto mode = permissionsOf(target);
-    backupFile(target);
+    const bool movedAside = backupFile(target);
     QDir().mkpath(QFileInfo(target).absolutePath());
+    // A copy given up leaves the old file where it was.
+    const auto restore = [&] {
+        if (movedAside && !existsOrLink(target))
+            QFile::rename(target + QStringLiteral(".bak"), target);
+    };
     while (true) {
-        if (copyOver(download, target)) {
+        const std::optional<QString> failure = copyOver(download, target);
+        if (!failure) {
             if (mode)
                 QFile::setPermissions(target, *mode);
             m_ui.setStatus(QStringLiteral("Файл \"%1\" обновлен...").arg(target));
             return;
         }
-        const auto choice = m_ui.askAbortRetryIgnore(QStringLiteral("Файл \"%1\" невозможно скопировать.").arg(target),
-                                                     QStringLiteral("Ошибка"));
-        if (choice == InstallUi::Choice::Abort)
+        const auto choice = m_ui.askAbortRetryIgnore(
+            QStringLiteral("Файл \"%1\" невозможно скопировать.\n%2").arg(target, *failure), QStringLiteral("Ошибка"));
+        if (choice == InstallUi::Choice::Abort) {
+            restore();
             throw Exception(QString());
-        if (choice == InstallUi::Choice::Ignore)
+        }
+        if (choice == InstallUi::Choice::Ignore) {
+            restore();
             return;
+        }
     }
 }
 

@@ -20,9 +20,11 @@ public:
 
     // Moves `path` aside to `path`.bak (an older backup is replaced); nothing when `path`
     // does not exist. Abort in the question throws an exception with an empty message.
-    void backupFile(const QString &path);
+    // True when the file was moved aside.
+    bool backupFile(const QString &path);
 
-    // Backs up `target`, then copies `download` over it (parent folders created).
+    // Backs up `target`, then copies `download` over it (parent folders created). A copy that
+    // fails asks Abort, Retry, Ignore with the cause; given up, the old file is put back.
     void replaceFile(const QString &download, const QString &target);
 
     // Unpacks `archive` over `target`: beside an existing file target (backed up first), else

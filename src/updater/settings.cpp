@@ -22,6 +22,9 @@ UpdaterSettings UpdaterSettings::load(const QString &programFile, const QStringL
     const IniFile ini(s.appDir + QStringLiteral("vrlUpdate.ini"));
     s.baseUrl = withTrailingSlash(ini.readString(QStringLiteral("Update"), QStringLiteral("BaseUrl"), kDefaultBaseUrl));
     s.agent = ini.readString(QStringLiteral("Update"), QStringLiteral("Agent"), kDefaultAgent);
+    const QString designer = qEnvironmentVariable("VRL_DESIGNER_PROGRAM");
+    if (isPlainName(designer))
+        s.designerProgram = designer;
     return s;
 }
 

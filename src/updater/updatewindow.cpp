@@ -175,7 +175,7 @@ UpdateWindow::UpdateWindow(const UpdaterSettings &settings, QWidget *parent)
         loop.exec();
         checkAborted();
     };
-    designerRunning = [] {
+    designerRunning = [this] {
         return isProcessRunning(designerFileName() + QStringLiteral(".exe")) || isProcessRunning(designerFileName());
     };
 
@@ -184,11 +184,6 @@ UpdateWindow::UpdateWindow(const UpdaterSettings &settings, QWidget *parent)
 }
 
 UpdateWindow::~UpdateWindow() = default;
-
-QString UpdateWindow::designerFileName()
-{
-    return QStringLiteral("Vorlane VRL");
-}
 
 QString UpdateWindow::downloadFolder() const
 {

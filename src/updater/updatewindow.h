@@ -70,7 +70,7 @@ public:
     QString downloadFolder() const;
 
     // The designer's program file and the name the process check looks for.
-    static QString designerFileName();
+    QString designerFileName() const { return m_settings.designerProgram; }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -2,6 +2,7 @@
 // Windows-1251 text files, and the memo's tool buttons.
 #include "common/klvtextdialog.h"
 #include "common/klvtextdialogfrm.h"
+#include "common/messages.h"
 #include "platform/files.h"
 #include "text/cp1251.h"
 #include "text/exceptions.h"
@@ -19,6 +20,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace vrl;
 using namespace vrl::test;
@@ -45,6 +48,17 @@ ModalHook editor(FormAction act, QString path = {}, int filter = 0)
 void ok(TKLVTextDialogFrm &form)
 {
     mouseClick(form.OkBtn);
+}
+
+// The editor's open button, the file `path` chosen, then OK.
+ModalHook openAndAccept(const QString &path)
+{
+    return editor(
+        [](TKLVTextDialogFrm &f) {
+            mouseClick(f.OpenBtn);
+            ok(f);
+        },
+        path);
 }
 
 class TextDialog : public ::testing::Test {
@@ -151,12 +165,7 @@ TEST_F(TextDialog, OpenReadsWindows1251)
     writeFileAtomically(path, toCp1251(QStringLiteral("Привет\r\nмир\r\n")));
     TKLVTextDialog dialog;
     dialog.putText(QStringLiteral("old"));
-    const ModalAnswer answer(editor(
-        [](TKLVTextDialogFrm &f) {
-            mouseClick(f.OpenBtn);
-            ok(f);
-        },
-        path));
+    const ModalAnswer answer(openAndAccept(path));
     EXPECT_TRUE(dialog.Execute());
     EXPECT_EQ(dialog.getTextNormal(), QStringLiteral("Привет\r\nмир"));
 
@@ -169,6 +178,33 @@ TEST_F(TextDialog, OpenReadsWindows1251)
     EXPECT_EQ(dialog.getTextNormal(), QStringLiteral("Привет\r\nмир"));
 
     EXPECT_THROW(dialog.form()->LoadFromFile(dir.filePath(QStringLiteral("missing.txt"))), EFOpenError);
+}
+
+// A pipe or a link to a device chosen to be opened is refused with a message naming it before
+// anything is read (reading it might never end); the memo keeps its text.
+TEST_F(TextDialog, OpenRefusesDevicesAndPipes)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zeros = dir.filePath(QStringLiteral("zeros.txt"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeros));
+    for (const QString &path : {pipe, zeros}) {
+        SCOPED_TRACE(path.toStdString());
+        QStringList shown;
+        messageBoxHook = [&](const QString &, const QString &text, QMessageBox::StandardButtons) {
+            shown << text;
+            return QMessageBox::Ok;
+        };
+        TKLVTextDialog dialog;
+        dialog.putText(QStringLiteral("old"));
+        const ModalAnswer answer(openAndAccept(path));
+        EXPECT_TRUE(dialog.Execute());
+        messageBoxHook = nullptr;
+        EXPECT_EQ(dialog.getTextNormal(), QStringLiteral("old"));
+        EXPECT_EQ(shown, QStringList{"\"" + path + "\" - не файл и не папка (устройство, канал или сокет): его нельзя "
+                                     "добавить в проект."});
+    }
 }
 
 TEST_F(TextDialog, SaveWritesWindows1251AndAddsTxt)

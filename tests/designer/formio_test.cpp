@@ -446,6 +446,72 @@ TEST_F(FormIoTest, HostileSectionsAreSkippedOrStopTheLoadCleanly)
     EXPECT_EQ(s->SizeCtrl1->RegisteredCount(), 2);
 }
 
+// A number that an object's enumeration does not have leaves the class default in place, and
+// the load logs such values once for the file; a value inside the range is taken.
+TEST_F(FormIoTest, OutOfRangeEnumerationsKeepTheClassDefault)
+{
+    struct Case {
+        const char *type, *className, *key, *property;
+        int value;
+    };
+    const Case cases[] = {
+        {"btn", "TVLNButton", "Layout", "Layout", 4},     {"knk", "TVLNBtn", "Layout", "Layout", -1},
+        {"sknk", "TVLNSkinBtn", "Alignment", "Alignment", 3}, {"lab", "TVLNLabel", "Alignment", "Alignment", 7},
+        {"lab", "TVLNLabel", "Layout", "Layout", 3},       {"edt", "TVLNEdit", "CharCase", "CharCase", 9},
+        {"memo", "TVLNMemo", "ScrollBars", "ScrollBars", 4}, {"prg", "TVLNProgress", "Orientation", "Orientation", 2},
+        {"shp", "TVLNShape", "Shape", "Shape", 99},        {"shp", "TVLNShape", "FillDirection", "FillDirection", -5},
+    };
+    QByteArray form = "[main]\r\nobj_count=\"" + QByteArray::number(2 * std::size(cases)) + "\"\r\n";
+    int n = 0;
+    for (const Case &c : cases)
+        for (const int value : {c.value, 1}) {
+            ++n;
+            form += "[obj_" + QByteArray::number(n) + "]\r\nName=\"O" + QByteArray::number(n) + "\"\r\ntype=\"" + c.type
+                    + "\"\r\n" + c.key + "=\"" + QByteArray::number(value) + "\"\r\n";
+            if (qstrcmp(c.key, "FillDirection") == 0)
+                form += "Gradient=\"1\"\r\n";
+        }
+    DesignFormStore().ini(QStringLiteral("MainForm")).loadFromBytes(form);
+    auto s = newSurface();
+    LoadForm(*s, io, QStringLiteral("DEF"), true, false, true);
+    n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.key);
+        const std::unique_ptr<QWidget> fresh(createDesignObject(QLatin1String(c.className), nullptr));
+        QObject *kept = s->FindComponent(QStringLiteral("O%1").arg(++n));
+        QObject *taken = s->FindComponent(QStringLiteral("O%1").arg(++n));
+        ASSERT_TRUE(kept && taken);
+        EXPECT_EQ(kept->property(c.property).toInt(), fresh->property(c.property).toInt());
+        EXPECT_EQ(taken->property(c.property).toInt(), 1);
+    }
+    EXPECT_EQ(io.log, QStringList({"Form MainForm: 10 value(s) out of range replaced by what an object can hold, "
+                                   "the first: obj_1 Layout=4"}));
+}
+
+// Positions and sizes beyond what a surface holds are brought within it, so that a position
+// plus a size still fits 32 bits, and the next save writes what the object holds.
+TEST_F(FormIoTest, GeometryIsKeptWithinTheSurfaceRange)
+{
+    DesignFormStore().ini(QStringLiteral("MainForm")).loadFromBytes(
+        "[main]\r\nobj_count=\"2\"\r\n"
+        "[obj_1]\r\nName=\"Far\"\r\ntype=\"pic\"\r\nLeft=\"2147483600\"\r\nTop=\"-2147483648\"\r\nWidth=\"100\"\r\n"
+        "Height=\"2147483647\"\r\n"
+        "[obj_2]\r\nName=\"Near\"\r\ntype=\"pic\"\r\nLeft=\"-30\"\r\nTop=\"40\"\r\nWidth=\"50\"\r\nHeight=\"60\"\r\n");
+    auto s = newSurface();
+    LoadForm(*s, io, QStringLiteral("DEF"), true, false, true);
+    auto *far = static_cast<QWidget *>(s->FindComponent(QStringLiteral("Far")));
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->geometry(), QRect(kMaxCoordinate, -kMaxCoordinate, 100, kMaxCoordinate));
+    EXPECT_EQ(static_cast<QWidget *>(s->FindComponent(QStringLiteral("Near")))->geometry(), QRect(-30, 40, 50, 60));
+    EXPECT_EQ(io.log, QStringList({"Form MainForm: 3 value(s) out of range replaced by what an object can hold, "
+                                   "the first: obj_1 Left=2147483600"}));
+    save(*s, io);
+    const TVirtualIniFile &d = DesignFormStore().ini(QStringLiteral("MainForm"));
+    EXPECT_EQ(d.readInteger(QStringLiteral("obj_1"), QStringLiteral("Left"), 0), kMaxCoordinate);
+    EXPECT_EQ(d.readInteger(QStringLiteral("obj_1"), QStringLiteral("Top"), 0), -kMaxCoordinate);
+    EXPECT_EQ(d.readInteger(QStringLiteral("obj_1"), QStringLiteral("Height"), 0), kMaxCoordinate);
+}
+
 TEST_F(FormIoTest, StackingListIsReplayedInOrder)
 {
     TVirtualIniFile &d = DesignFormStore().ini(QStringLiteral("MainForm"));

@@ -45,6 +45,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 using namespace vrl;
 using namespace vrl::test;
 
@@ -679,6 +681,26 @@ TEST_F(MainCommandsTest, SmallWindowsAreWideEnoughForTheirWholeCaption)
     answer.start(20);
     trigger(QStringLiteral("N21"));
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Выравнивание"), QStringLiteral("Vorlane VRL")}));
+}
+
+// A pipe or a link to a device chosen in the resource commands' open dialogs is refused with
+// a message naming it; nothing is read from it or copied into the project.
+TEST_F(MainCommandsTest, ChosenDevicesAndPipesAreRefused)
+{
+    const QString pipe = path(QStringLiteral("pipe.bmp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zeros = path(QStringLiteral("zeros.bmp"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeros));
+    for (const QString &chosen : {pipe, zeros}) {
+        SCOPED_TRACE(chosen.toStdString());
+        messages.clear();
+        fileAnswers[QStringLiteral("OpenDialog1")] = chosen;
+        trigger(QStringLiteral("N29"));
+        EXPECT_EQ(messages, QStringList{"\"" + chosen + "\" - не файл и не папка (устройство, канал или сокет): его "
+                                        "нельзя добавить в проект."});
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        EXPECT_TRUE(QDir(ProjectDir + QStringLiteral("Res")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
 }
 
 TEST_F(MainCommandsTest, GridStepChangesSnappingAtOnceAndIsStoredAtExit)

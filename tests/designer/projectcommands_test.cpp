@@ -16,6 +16,7 @@
 #include "designer/projectcommands.h"
 #include "designer/projectforms.h"
 #include "designer_fixture.h"
+#include "fulldisk_fixture.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
@@ -364,6 +365,48 @@ TEST_F(ProjectCommandsTest, AnIconChosenInTheProjectSettingsSurvivesSaveExitAndR
     ASSERT_TRUE(start({path(QStringLiteral("menu.vln"))}));
     EXPECT_EQ(Form6->projectIcon(), icon);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+// Saving on a disk that fills up: the save and the packed save stop with the cause and the
+// file's name, every file of the project keeps its old bytes, and nothing says the project
+// was saved (the exit question then keeps the program open).
+TEST_F(ProjectCommandsTest, SavesOnAFullDiskKeepTheOldFilesAndSaySo)
+{
+    for (int i = 1; i <= 150; ++i)
+        Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Button_%1").arg(i));
+    button("SpeedButton45")->click();
+    fileAnswers[QStringLiteral("Save")] = path(QStringLiteral("Saved.vln"));
+    action("N7")->trigger();
+    ASSERT_TRUE(SaveAsConfirmed);
+    const QStringList files{"Project/MainForm.vnf", "Project/MainForm.vnb", "Project/Project.vlnpr",
+                            "Project/Temp/Project.cfg", "Saved.vln"};
+    QList<QByteArray> before;
+    for (const QString &f : files)
+        before << read(f);
+    ASSERT_GT(before[0].size(), 16384);
+    Form1->CreateDesignObject(QStringLiteral("TVLNLabel"), QStringLiteral("Label_1"));
+
+    ASSERT_EQ(Form1->StatusPanel0->text(), QStringLiteral("Проект успешно сохранен..."));
+    errors.clear();
+    {
+        const FileSizeLimit full(16384);
+        button("SpeedButton45")->click();
+    }
+    EXPECT_EQ(errors, QStringList({"Cannot create file \"" + path("Project/MainForm.vnf") + "\". File too large"}));
+    EXPECT_TRUE(Form1->StatusPanel0->text().isEmpty()) << Form1->StatusPanel0->text().toStdString();
+
+    errors.clear();
+    {
+        const FileSizeLimit full(16384);
+        action("N7")->trigger();
+    }
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].endsWith("File too large")) << errors[0].toStdString();
+    EXPECT_FALSE(SaveAsConfirmed);
+    for (int i = 0; i < files.size(); ++i)
+        EXPECT_EQ(read(files[i]), before[i]) << files[i].toStdString();
+    EXPECT_EQ(QDir(path("Project")).entryList(QDir::Files | QDir::Hidden).filter(".vn"),
+              QStringList({"MainForm.vnb", "MainForm.vnf"}));
 }
 
 TEST_F(ProjectCommandsTest, SaveAsDialogOpensInTheProjectFolder)

@@ -1,3 +1,5 @@
+#include "fulldisk_fixture.h"
+#include "platform/files.h"
 #include "platform/zip.h"
 #include "zipwriter_fixture.h"
 
@@ -146,6 +148,35 @@ TEST(Zip, CrcErrorDeletesThePartialFileAndKeepsTheOld)
     }
     EXPECT_EQ(readAll(out + "/b.txt"), "old");
     EXPECT_EQ(treeOf(out), QStringList({"a.txt", "b.txt"}));
+}
+
+// A disk that fills up during an extraction: every file already there keeps its bytes unless
+// its new content was written whole, and the failure names the file and its cause.
+TEST(Zip, FullDiskKeepsEachOldFileWhole)
+{
+    QTemporaryDir tmp;
+    const QString zipPath = tmp.filePath("pack.zip");
+    writeTestZip(zipPath, {zipFile("small.txt", QByteArray(100, 's')), zipFile("large.bin", QByteArray(300000, 'l')),
+                           zipFile("last.txt", QByteArray(10, 't'))});
+    for (const qint64 room : {0, 50, 4096, 100000}) {
+        SCOPED_TRACE(room);
+        const QString out = tmp.filePath(QString("out%1").arg(room));
+        QDir().mkpath(out);
+        for (const char *name : {"small.txt", "large.bin", "last.txt"})
+            writeFileAtomically(out + "/" + name, "old");
+        try {
+            const FileSizeLimit full(room);
+            ZipArchive(zipPath).extractAll(out);
+            ADD_FAILURE() << "the extraction reported success";
+        } catch (const EZipError &e) {
+            const QString failed = room >= 100 ? "large.bin" : "small.txt";
+            EXPECT_EQ(e.message().toStdString(), ("Cannot create file \"" + out + "/" + failed + "\". File too large").toStdString());
+        }
+        EXPECT_EQ(readAll(out + "/small.txt"), room >= 100 ? QByteArray(100, 's') : QByteArray("old"));
+        EXPECT_EQ(readAll(out + "/large.bin"), "old");
+        EXPECT_EQ(readAll(out + "/last.txt"), "old");
+        EXPECT_EQ(treeOf(out), QStringList({"large.bin", "last.txt", "small.txt"}));
+    }
 }
 
 TEST(Zip, PermissionsComeFromTheReplacedFileElseTheEntry)

@@ -1,4 +1,5 @@
 // The designer's project commands run offscreen through vrltool: loadproject, forms, paste, smooth.
+#include "fulldisk_fixture.h"
 #include "vrltool_fixture.h"
 
 #include <QDir>
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+using namespace vrl::test;
 
 namespace {
 
@@ -112,6 +115,34 @@ TEST_F(DesignerTools, LoadProjectRefusesWhatItCannotOpen)
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_FALSE(r.err.isEmpty());
         EXPECT_TRUE(QFile::exists(at("p/Main.vnf")));
+    }
+}
+
+// A project in a folder that cannot be written (on a CD, or of another user) is not opened:
+// opening writes the form list back, so it stops at once with one message naming the folder,
+// and the folder stays as it was, also when a packed project was to be unpacked into it.
+TEST_F(DesignerTools, LoadProjectStopsAtAFolderItCannotWrite)
+{
+    makeProject("p", {"Main", "Gone"});
+    QFile::remove(at("p/Gone.vnf"));
+    put(at("p/Gone.vnb"), "the build copy of a form whose design copy is gone");
+    makeProject("src", {"Other"});
+    ASSERT_EQ(runVrltool({"pack", at("src"), at("in.vln")}).exitCode, 0);
+    const QMap<QString, QByteArray> before{{"Project.vlnpr", bytesOf(at("p/Project.vlnpr"))},
+                                           {"Main.vnf", bytesOf(at("p/Main.vnf"))},
+                                           {"Gone.vnb", bytesOf(at("p/Gone.vnb"))}};
+    for (const QStringList &options : {QStringList{}, QStringList{"--unpack", at("in.vln"), "--wipe", "yes"}}) {
+        SCOPED_TRACE(options.join(' ').toStdString());
+        const SmallDiskRun r = runWithReadOnlyFolder(at("p"), QStringList{VRLTOOL_PATH, "loadproject", at("p")} + options);
+        if (!r.ran)
+            GTEST_SKIP() << "no way to make a folder read-only here";
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.constData();
+        EXPECT_TRUE(r.err.contains(("В папку \"" + at("p") + "\" нельзя записывать").toUtf8())) << r.err.constData();
+        EXPECT_EQ(QDir(at("p")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+                  QStringList({"Gone.vnb", "Main.vnf", "Project.vlnpr"}));
+        for (auto it = before.begin(); it != before.end(); ++it)
+            EXPECT_EQ(bytesOf(at("p/" + it.key())), it.value()) << it.key().toStdString();
     }
 }
 

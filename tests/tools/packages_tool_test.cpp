@@ -5,6 +5,7 @@
 #include "zipwriter_fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -85,6 +86,41 @@ TEST_F(InstallActionsTool, LicenceRefusalsAndBadPackages)
     EXPECT_EQ(install(dir.filePath(QStringLiteral("none"))).exitCode, 1);
     EXPECT_EQ(runVrltool({QStringLiteral("install-actions"), licensed}).exitCode, 2);
     EXPECT_EQ(runVrltool({QStringLiteral("install-actions"), QStringLiteral("--program-dir"), program(), QStringLiteral("--bad"), licensed}).exitCode, 2);
+}
+
+// A package folder whose readme.txt and definition are links to files outside it: the links
+// are skipped like every other link below the package, so nothing of the outside is shown or
+// installed.
+TEST_F(InstallActionsTool, LinksInThePackageAreSkipped)
+{
+    const QString outside = dir.filePath(QStringLiteral("outside"));
+    put(outside + QStringLiteral("/secret.txt"), "secret of the machine");
+    put(outside + QStringLiteral("/Other.vrl4"), "[REGISTRATION]\r\nForm=f_Other\r\n");
+    const QString package = dir.filePath(QStringLiteral("package"));
+    put(package + QStringLiteral("/Act.vrl4"), "[REGISTRATION]\r\nForm=f_Act\r\n");
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/secret.txt"), package + QStringLiteral("/readme.txt")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/Other.vrl4"), package + QStringLiteral("/Other.vrl4")));
+    const VrltoolResult r = install(package);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains("secret")) << r.out.toStdString();
+    EXPECT_EQ(QString::fromUtf8(r.out), QStringLiteral("Registrated: \n\nAct.vrl4; \n\n\n...Please to restart program\n"));
+    EXPECT_FALSE(installed(QStringLiteral("Language/Russian (RU)/AdvActions/Other.vrl4")));
+}
+
+// A language is one folder of the program's folder Language: a name that climbs out or is a
+// path installs nothing anywhere.
+TEST_F(InstallActionsTool, LanguageIsAPlainFolderName)
+{
+    const QString zip = dir.filePath(QStringLiteral("p.zip"));
+    writeTestZip(zip, {zipFile("Act.vrl4", "[REGISTRATION]\r\nForm=f_Act\r\n"), zipFile("f_Act.html", "help")});
+    for (const QString &language : {QStringLiteral("../x"), dir.filePath(QStringLiteral("abs")), QStringLiteral(".."),
+                                    QStringLiteral("a/b"), QString()}) {
+        SCOPED_TRACE(language.toStdString());
+        const VrltoolResult r = install(zip, {QStringLiteral("--language"), language});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(("\"" + language + "\" is no language name").toUtf8())) << r.err.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"p.zip"}));
+    }
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray golden(const char *name)
@@ -60,6 +62,15 @@ QByteArray pngBytes()
     return bytes;
 }
 
+// A project of one empty form below `root`; its folder.
+QString makeDropProject(const QString &root)
+{
+    const QString project = root + "/Project";
+    put(project + "/Project.vlnpr", "MainForm\r\n");
+    put(project + "/MainForm.vnf", "[main]\r\ncaption=\"Main\"\r\nw=\"320\"\r\nh=\"200\"\r\nobj_count=\"0\"\r\n");
+    return project;
+}
+
 QByteArray icoBytes()
 {
     vrl::pe::IconFile icon;
@@ -100,9 +111,7 @@ TEST(VrltoolResources, DropsOnAFormOfTheProject)
 {
     QTemporaryDir tmp;
     const QString root = QDir(tmp.path()).canonicalPath();
-    const QString project = root + "/Project";
-    put(project + "/Project.vlnpr", "MainForm\r\n");
-    put(project + "/MainForm.vnf", "[main]\r\ncaption=\"Main\"\r\nw=\"320\"\r\nh=\"200\"\r\nobj_count=\"0\"\r\n");
+    const QString project = makeDropProject(root);
     put(project + "/Res/readme.txt", "read me");
     put(root + "/in/pic.png", pngBytes());
     put(root + "/in/PIC.PNG", pngBytes());
@@ -143,4 +152,28 @@ TEST(VrltoolResources, DropsOnAFormOfTheProject)
     for (const char *wanted : {"UserCursor=\"1\"", "CursorName=\"\\Cursors\\arrow.ico\"", "HandCursor=\"1\"",
                                "HandName=\"\\Cursors\\arrow.ico\""})
         EXPECT_TRUE(cfg.contains(wanted)) << wanted << "\n" << cfg.constData();
+}
+
+// A pipe, or a link to a device, dropped as any kind of item is refused before anything is read
+// from it: the message names it, nothing is made, copied or saved.
+TEST(VrltoolResources, DropsOfDevicesAndPipesAreRefused)
+{
+    QTemporaryDir tmp;
+    const QString root = QDir(tmp.path()).canonicalPath();
+    const QString project = makeDropProject(root);
+    QDir().mkpath(root + "/in");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/in/pipe.png").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", root + "/in/zeros.ico"));
+    const QByteArray form = bytesOf(project + "/MainForm.vnf");
+    for (const char *item : {"pipe.png", "zeros.ico"})
+        for (const char *kind : {"image", "button", "link", "icon", "main-cursor"}) {
+            SCOPED_TRACE(std::string(item) + " " + kind);
+            const QString path = root + "/in/" + item;
+            const VrltoolResult r = runVrltool({"drop", project, "MainForm", kind, path});
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_TRUE(r.err.contains(("\"" + path + "\" - не файл и не папка").toUtf8())) << r.err.constData();
+            EXPECT_EQ(bytesOf(project + "/MainForm.vnf"), form);
+            EXPECT_FALSE(QFileInfo::exists(project + "/Res"));
+            EXPECT_FALSE(QFileInfo::exists(project + "/Temp/Project.ico"));
+        }
 }

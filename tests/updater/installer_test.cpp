@@ -1,4 +1,5 @@
 #include "updater/installer.h"
+#include "fulldisk_fixture.h"
 #include "zipwriter_fixture.h"
 
 #include "platform/files.h"
@@ -74,7 +75,9 @@ TEST(Installer, CopyFailureAsksAbortRetryIgnore)
     ui.answers = {InstallUi::Choice::Retry, InstallUi::Choice::Ignore};
     Installer(ui).replaceFile(tmp.filePath("download"), target);
     ASSERT_EQ(ui.questions.size(), 2);
-    EXPECT_EQ(ui.questions[0], "Ошибка: Файл \"" + target + "\" невозможно скопировать.");
+    EXPECT_TRUE(ui.questions[0].startsWith("Ошибка: Файл \"" + target + "\" невозможно скопировать.\nCannot create file \""
+                                           + target + "\". "))
+        << ui.questions[0].toStdString();
     EXPECT_EQ(contentOf(tmp.filePath("blocker")), "a file where a folder should be");
 
     ui.answers = {InstallUi::Choice::Abort};
@@ -83,6 +86,34 @@ TEST(Installer, CopyFailureAsksAbortRetryIgnore)
         FAIL() << "Abort did not stop";
     } catch (const Exception &e) {
         EXPECT_EQ(e.message(), "");
+    }
+}
+
+// A full disk while a downloaded file is copied: the question gives the cause, and whatever
+// the answer, the installed file is the old one, back in its place.
+TEST(Installer, FullDiskPutsTheOldFileBack)
+{
+    for (const InstallUi::Choice last : {InstallUi::Choice::Ignore, InstallUi::Choice::Abort}) {
+        QTemporaryDir tmp;
+        const QString target = tmp.filePath("prog");
+        writeFileAtomically(target, "old program");
+        QFile::setPermissions(target, kExecutable);
+        writeFileAtomically(tmp.filePath("download"), QByteArray(5000, 'n'));
+        RecordingUi ui;
+        ui.answers = {InstallUi::Choice::Retry, last};
+        try {
+            const FileSizeLimit full(1000);
+            Installer(ui).replaceFile(tmp.filePath("download"), target);
+            EXPECT_EQ(last, InstallUi::Choice::Ignore);
+        } catch (const Exception &) {
+            EXPECT_EQ(last, InstallUi::Choice::Abort);
+        }
+        ASSERT_EQ(ui.questions.size(), 2);
+        EXPECT_EQ(ui.questions[0], "Ошибка: Файл \"" + target + "\" невозможно скопировать.\nCannot create file \"" + target
+                                       + "\". File too large");
+        EXPECT_EQ(contentOf(target), "old program");
+        EXPECT_EQ(QFile::permissions(target) & 0x7777, kExecutable & 0x7777);
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files, QDir::Name), QStringList({"download", "prog"}));
     }
 }
 
@@ -101,7 +132,7 @@ TEST(Installer, BackupThatCannotBeMadeAsksAndIgnoreGoesOn)
     ASSERT_EQ(ui.questions.size(), 3);
     EXPECT_EQ(ui.questions[0], "Ошибка: Файл \"" + target + "\" занят каким то приложением, закройте все лишние программы и нажмите повтор.");
     EXPECT_EQ(ui.questions[1], ui.questions[0]);
-    EXPECT_TRUE(ui.questions[2].endsWith("невозможно скопировать."));
+    EXPECT_TRUE(ui.questions[2].contains("невозможно скопировать.\n"));
     EXPECT_EQ(contentOf(target), "old");
 }
 

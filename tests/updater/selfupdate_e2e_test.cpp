@@ -98,43 +98,35 @@ TEST(SelfUpdate, RealProgramEndsWithTheNewProgramRunning)
     s.server.setBody("/updates/vrlUpdate.zip", zipBytes({zipFile("vrlUpdate.upd", newProgram)}));
     const QByteArray oldProgram = contentOf(program);
 
-    // The program refuses to update while any process named like the designer runs, and
-    // other test suites on this machine may run the designer: such a run is tried again.
-    DesignerProcessLock lock;
-    const auto designerSeen = [] { return isProcessRunning("Vorlane VRL") || isProcessRunning("Vorlane VRL.exe"); };
+    // The program refuses to update while the designer runs. It looks for a designer name of
+    // this test alone, so a designer that runs on the machine (as this decoy does, for a
+    // moment) is no designer of its.
+    QDir().mkpath(s.path("bin"));
+    ASSERT_TRUE(QFile::copy("/bin/sleep", s.path("bin/Vorlane VRL")));
+    QProcess decoy;
+    decoy.start(s.path("bin/Vorlane VRL"), {"60"});
+    ASSERT_TRUE(decoy.waitForStarted());
+    ASSERT_TRUE(isProcessRunning("Vorlane VRL"));
+
     QProcess old;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("VRL_DESIGNER_PROGRAM", UpdateScenario::privateDesignerName());
     old.setProcessEnvironment(env); // the registry file of this run comes along
-    bool ended = false;
-    for (int attempt = 0; attempt < 5 && !ended; ++attempt) {
-        QDeadlineTimer quiet(30000);
-        while (designerSeen() && !quiet.hasExpired())
-            QThread::msleep(100);
-        old.start(program, {"-check", "-update"});
-        ASSERT_TRUE(old.waitForStarted());
-        bool sawDesigner = false;
-        QDeadlineTimer deadline(60000);
-        while (!ended && !deadline.hasExpired()) {
-            ended = old.waitForFinished(100);
-            sawDesigner = sawDesigner || designerSeen();
-            if (!ended && sawDesigner && deadline.remainingTime() < 50000)
-                break;
-        }
-        if (ended)
-            break;
+    old.start(program, {"-check", "-update"});
+    ASSERT_TRUE(old.waitForStarted());
+    const bool ended = old.waitForFinished(60000);
+    decoy.kill();
+    decoy.waitForFinished();
+    if (!ended) {
         old.kill();
         old.waitForFinished();
-        if (!sawDesigner) {
-            QStringList asked;
-            for (const HttpRequestRecord &r : s.server.requests())
-                asked << QString::fromUtf8(r.path);
-            FAIL() << "the old program did not end; requests: " << asked.join(' ').toStdString()
-                   << "; output: " << old.readAllStandardError().constData();
-        }
-        ASSERT_EQ(contentOf(program), oldProgram) << "touched although a designer was running";
+        QStringList asked;
+        for (const HttpRequestRecord &r : s.server.requests())
+            asked << QString::fromUtf8(r.path);
+        FAIL() << "the old program did not end; requests: " << asked.join(' ').toStdString()
+               << "; output: " << old.readAllStandardError().constData();
     }
-    ASSERT_TRUE(ended) << "a designer kept running on this machine";
     EXPECT_EQ(old.exitCode(), 0) << old.readAllStandardError().constData();
 
     QDeadlineTimer deadline(30000);

@@ -13,7 +13,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QThread>
 
 #include <sys/stat.h>
@@ -55,7 +54,14 @@ updater::UpdaterSettings UpdateScenario::settings(const QStringList &arguments) 
     s.appDir = appDir;
     s.programFile = appDir + "vrlUpdate";
     s.arguments = arguments;
+    s.designerProgram = designerProgram;
     return s;
+}
+
+QString UpdateScenario::privateDesignerName()
+{
+    static int count = 0;
+    return QStringLiteral("Vorlane VRL test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++count);
 }
 
 std::unique_ptr<updater::UpdateWindow> UpdateScenario::makeWindow(const QStringList &arguments)
@@ -70,7 +76,8 @@ std::unique_ptr<updater::UpdateWindow> UpdateScenario::makeWindow(const QStringL
     };
     w->quitProgram = [this] { ++quits; };
     w->pause = [](int) {};
-    w->designerRunning = [] { return false; };
+    if (!realProcessCheck)
+        w->designerRunning = [] { return false; };
     w->create();
     return w;
 }
@@ -117,18 +124,6 @@ QByteArray zipBytes(const QList<ZipFixtureEntry> &entries)
 QString sha256Hex(const QByteArray &bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
-
-DesignerProcessLock::DesignerProcessLock()
-    : m_lock(std::make_unique<QLockFile>(QDir::temp().filePath("vrl-updater-tests-designer.lock")))
-{
-    m_lock->setStaleLockTime(0);
-    m_lock->lock();
-}
-
-DesignerProcessLock::~DesignerProcessLock()
-{
-    m_lock->unlock();
 }
 
 bool waitUntil(const std::function<bool()> &done, int ms)

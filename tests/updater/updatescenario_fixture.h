@@ -6,7 +6,6 @@
 #include "updater/updatewindow.h"
 #include "zipwriter_fixture.h"
 
-#include <QLockFile>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -36,6 +35,13 @@ public:
     QList<QStringList> started;   // program, then its arguments
     int quits = 0;
 
+    // The designer's program name in the settings; with realProcessCheck the window looks for
+    // it among the machine's processes, else no designer runs.
+    QString designerProgram = updater::kDefaultDesignerProgram;
+    bool realProcessCheck = false;
+    // A designer program name that no process on the machine has but those a test starts.
+    static QString privateDesignerName();
+
     QString path(const QString &relative) const { return root.filePath(relative); }
     void writeFile(const QString &path, const QByteArray &bytes) const;
     // The update list, sent as Windows-1251 with CR LF lines.
@@ -43,7 +49,7 @@ public:
 
     updater::UpdaterSettings settings(const QStringList &arguments = {"vrlUpdate"}) const;
     // A window with the desktop replaced: no waits, messages and started programs recorded,
-    // no designer running.
+    // no designer running (unless realProcessCheck).
     std::unique_ptr<updater::UpdateWindow> makeWindow(const QStringList &arguments = {"vrlUpdate"});
 };
 
@@ -56,17 +62,6 @@ unsigned modeOf(const QString &path);
 // A ZIP archive's bytes, as a server would send them.
 QByteArray zipBytes(const QList<ZipFixtureEntry> &entries);
 QString sha256Hex(const QByteArray &bytes);
-
-// Held while a test runs a process named like the designer, or a real update program that
-// would see one: tests of this binary may run side by side.
-class DesignerProcessLock {
-public:
-    DesignerProcessLock();
-    ~DesignerProcessLock();
-
-private:
-    std::unique_ptr<QLockFile> m_lock;
-};
 
 // Runs the event loop until `done` holds or `ms` have passed.
 bool waitUntil(const std::function<bool()> &done, int ms = 10000);

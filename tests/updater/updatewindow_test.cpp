@@ -179,16 +179,16 @@ TEST(UpdateWindowEndToEnd, NothingNewerGivesNoRowsAndOffersTheDesigner)
 TEST(UpdateWindowEndToEnd, DesignerRunningStopsTheUpdate)
 {
     MainScenario s;
-    DesignerProcessLock lock;
-    // A process whose program file is named like the designer's.
+    // The real process check, for a designer program name of this test alone.
+    s.designerProgram = UpdateScenario::privateDesignerName();
+    s.realProcessCheck = true;
     QDir().mkpath(s.path("bin"));
-    ASSERT_TRUE(QFile::copy("/bin/sleep", s.path("bin/Vorlane VRL")));
+    ASSERT_TRUE(QFile::copy("/bin/sleep", s.path("bin/" + s.designerProgram)));
     QProcess designer;
-    designer.start(s.path("bin/Vorlane VRL"), {"30"});
+    designer.start(s.path("bin/" + s.designerProgram), {"30"});
     ASSERT_TRUE(designer.waitForStarted());
 
     auto w = s.makeWindow();
-    w->designerRunning = UpdateWindow(s.settings()).designerRunning; // the real process check
     w->checkForUpdates();
     const auto before = snapshot(s.programDir);
     s.server.clearRequests();

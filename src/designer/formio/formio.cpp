@@ -396,11 +396,32 @@ void storeSteps(TVirtualIniFile &store, const WriteContext &c, bool writeMain, c
 
 // ---- reader ---------------------------------------------------------------------------------
 
+// Numbers of a form file that no object can take (an enumeration's value it does not have, a
+// position or size beyond what a surface holds): the object keeps its class default or the
+// nearest value it can hold, and the file's load logs them once.
+struct OutOfRangeValues {
+    int count = 0;
+    QString first;   // "obj_3 Layout=4"
+
+    void note(const QString &section, QLatin1StringView key, int value)
+    {
+        if (count++ == 0)
+            first = section + u' ' + key + u'=' + QString::number(value);
+    }
+};
+
 class SectionReader {
 public:
-    SectionReader(const TVirtualIniFile &store, QString section) : m_store(store), m_section(std::move(section)) {}
+    SectionReader(const TVirtualIniFile &store, QString section, OutOfRangeValues &outOfRange)
+        : m_store(store), m_section(std::move(section)), m_outOfRange(outOfRange)
+    {
+    }
     QString text(QLatin1StringView key, const QString &def = {}) const { return m_store.readString(m_section, key, def); }
     int integer(QLatin1StringView key, int def = 0) const { return m_store.readInteger(m_section, key, def); }
+    // A position or a size, kept within what a surface holds.
+    int coordinate(QLatin1StringView key) const { return kept(key, clampCoordinate); }
+    int extent(QLatin1StringView key) const { return kept(key, clampExtent); }
+    void outOfRange(QLatin1StringView key, int value) const { m_outOfRange.note(m_section, key, value); }
     bool boolean(QLatin1StringView key, bool def = false) const { return m_store.readBool(m_section, key, def); }
     bool has(QLatin1StringView key) const
     {
@@ -412,21 +433,30 @@ public:
     QStringList list(const QString &prefix) const { return ReadIniList(m_store, m_section, prefix); }
 
 private:
+    int kept(QLatin1StringView key, int (*clamp)(int)) const
+    {
+        const int value = integer(key);
+        if (clamp(value) != value)
+            outOfRange(key, value);
+        return clamp(value);
+    }
+
     const TVirtualIniFile &m_store;
     QString m_section;
+    OutOfRangeValues &m_outOfRange;
 };
 
 void readCommonKeys(QWidget *o, const SectionReader &r)
 {
     DesignObject *d = asDesignObject(o);
     d->putName(r.text(key::Name));
-    d->putLeft(r.integer(key::Left));
-    d->putTop(r.integer(key::Top));
+    d->putLeft(r.coordinate(key::Left));
+    d->putTop(r.coordinate(key::Top));
     const QString anchors = r.text(key::Anchors, kDefaultAnchors);
     if (anchors != kDefaultAnchors)
         d->putAnchors(toAnchors(textToAnchors(anchors)));
-    d->putWidth(r.integer(key::Width));
-    d->putHeight(r.integer(key::Height));
+    d->putWidth(r.extent(key::Width));
+    d->putHeight(r.extent(key::Height));
     const bool visible = r.boolean(key::Visible, true);
     d->putVisible(visible);
     if (hasPublishedProperty(o, "AVisible"))
@@ -465,7 +495,14 @@ void loadClassKeys(QWidget *o, const QString &type, const SectionReader &r, cons
 {
     DesignObject *d = asDesignObject(o);
     auto boolean = [&](const char *p, QLatin1StringView k, bool def = false) { setProp(o, p, r.boolean(k, def)); };
-    auto integer = [&](const char *p, QLatin1StringView k, int def = 0) { setProp(o, p, r.integer(k, def)); };
+    // An enumeration keeps its class default for a number it does not have.
+    auto integer = [&](const char *p, QLatin1StringView k, int def = 0) {
+        const int value = r.integer(k, def);
+        if (acceptsPublishedValue(o, p, value))
+            setProp(o, p, value);
+        else
+            r.outOfRange(k, value);
+    };
     if (type == u"pic" || type == u"edt")
         boolean("AutoSize", key::AutoSize);
     readCommonKeys(o, r);
@@ -621,7 +658,7 @@ constexpr std::array<const char *, 12> kReadOrder{"CodeList",   "CodeKey",     "
                                                   "CodeMMove",  "CodeMUp",     "CodeMEnter", "CodeMLeave"};
 
 void createObjectByType(TForm2 &surface, FormIoAdapter &io, const TVirtualIniFile &store, const QString &section,
-                        const QString &type)
+                        const QString &type, OutOfRangeValues &outOfRange)
 {
     const QString resDir = withTrailingSlash(joinPath(io.ProjectDir(), kProjectResFolder));
     const QString className = classForTypeKey(type);
@@ -634,7 +671,7 @@ void createObjectByType(TForm2 &surface, FormIoAdapter &io, const TVirtualIniFil
     if (!o)
         return;
     try {
-        const SectionReader r(store, section);
+        const SectionReader r(store, section, outOfRange);
         loadClassKeys(o, type, r, resDir);
         readSounds(o, r);
         for (const char *list : kReadOrder)
@@ -681,8 +718,8 @@ void applyMain(TForm2 &surface, FormIoAdapter &io, const TVirtualIniFile &store)
 {
     const FormSettings s = formfile::readFormSettings(store, io.MakerSite());
     if (!surface.MenuStyle) {
-        surface.resize(surface.width(), s.h + 2);
-        surface.resize(s.w + 2, surface.height());
+        surface.resize(surface.width(), clampExtent(s.h) + 2);
+        surface.resize(clampExtent(s.w) + 2, surface.height());
     }
     setSurfaceColor(surface, s.color);
     surface.setWindowTitle(s.caption);
@@ -690,7 +727,7 @@ void applyMain(TForm2 &surface, FormIoAdapter &io, const TVirtualIniFile &store)
     surface.setProperty("TransparentColorValue", s.transparent_color);
     surface.setProperty("AlphaBlendValue", s.alpha_blend);
     if (s.ws == int(StartPosition::Designed))
-        surface.move(s.left, s.top);
+        moveWithinSurface(&surface, {s.left, s.top});
     io.FormSettingsToControls(s);
 }
 
@@ -776,6 +813,14 @@ void LoadForm(TForm2 &surface, FormIoAdapter &io, const QString &name, bool load
         surface.ObjectList();
     };
     if (loadObjects) {
+        OutOfRangeValues outOfRange;
+        const auto logOutOfRange = [&] {
+            if (outOfRange.count > 0)
+                io.LogLine(QStringLiteral("Form %1: %2 value(s) out of range replaced by what an object can hold, the first: %3")
+                               .arg(resolveName(io, name))
+                               .arg(outOfRange.count)
+                               .arg(outOfRange.first));
+        };
         try {
             const int count = objectCount(store);
             for (int i = 1; i <= count; ++i) {
@@ -783,7 +828,7 @@ void LoadForm(TForm2 &surface, FormIoAdapter &io, const QString &name, bool load
                 const QString type = store.readString(section, QStringLiteral("type"), QString());
                 if (type == kOldLabelTypeKey)
                     io.ShowLoadingPanel();
-                createObjectByType(surface, io, store, section, type);
+                createObjectByType(surface, io, store, section, type, outOfRange);
                 // Every new control posts its polish and layout requests; Qt searches the whole
                 // queue for each one it may merge, so a large form hands them out as it goes.
                 if (i % kObjectsPerEventFlush == 0)
@@ -791,9 +836,11 @@ void LoadForm(TForm2 &surface, FormIoAdapter &io, const QString &name, bool load
             }
             readZOrder(surface, store);
         } catch (...) {
+            logOutOfRange();
             finish();
             throw;
         }
+        logOutOfRange();
     }
     finish();
 }

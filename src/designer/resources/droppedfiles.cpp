@@ -282,7 +282,7 @@ bool DroppedFiles::eventFilter(QObject *watched, QEvent *event)
 void DroppedFiles::DispatchDroppedFiles(const QStringList &paths)
 {
     for (const QString &path : paths) {
-        if (path.isEmpty())
+        if (path.isEmpty() || refusedAsSpecialFile(m_main, path))
             continue;
         DroppedFilePath = path;
         const QString kind = DropMenuName(path);
@@ -317,29 +317,35 @@ void DroppedFiles::refuse(const QString &message)
 
 QWidget *DroppedFiles::DropImage(const QString &path)
 {
+    if (refusedAsSpecialFile(m_main, path))
+        return nullptr;
     const QString name = m_main->NextFreeObjectName(QStringLiteral("Image_"));
     QWidget *object = m_main->CreateDesignObject(QStringLiteral("TVLNImage"), name);
     setPublishedProperty(object, QStringLiteral("AutoSize"), true);
     // A file the picture classes cannot read raises here; the object stays.
     object->setProperty("ResFile", AddResource(path, QStringLiteral("Sprites")));
-    object->move(SurfaceMousePos);
+    moveWithinSurface(object, SurfaceMousePos);
     makeCurrent(object);
     return object;
 }
 
 QWidget *DroppedFiles::DropSkinButton(const QString &path)
 {
+    if (refusedAsSpecialFile(m_main, path))
+        return nullptr;
     const QString name = m_main->NextFreeObjectName(QStringLiteral("SkinButton_"));
     QWidget *object = m_main->CreateDesignObject(QStringLiteral("TVLNSkinBtn"), name);
     object->setProperty("ResFile", AddResource(path, QStringLiteral("Buttons")));
     setPublishedProperty(object, QStringLiteral("Caption"), name);
-    object->move(SurfaceMousePos);
+    moveWithinSurface(object, SurfaceMousePos);
     makeCurrent(object);
     return object;
 }
 
 QWidget *DroppedFiles::DropAlbomImage(const QString &path)
 {
+    if (refusedAsSpecialFile(m_main, path))
+        return nullptr;
     const QString source = withoutTrailingSlash(path);
     const QString albums = joinPath(ProjectDir, QStringLiteral("Albums"));
     if (PathIsInside(albums, source)) {
@@ -363,13 +369,15 @@ QWidget *DroppedFiles::DropAlbomImage(const QString &path)
     const QString copied = written.isEmpty() ? folderName : QFileInfo(written.constFirst()).fileName();
     if (auto *design = dynamic_cast<DesignObject *>(object))
         design->scriptList(ScriptEvent::CodeCreate) << AlbumScriptLine(name, copied);
-    object->move(SurfaceMousePos);
+    moveWithinSurface(object, SurfaceMousePos);
     makeCurrent(object);
     return object;
 }
 
 QWidget *DroppedFiles::DropLabelLink(const QString &path)
 {
+    if (refusedAsSpecialFile(m_main, path))
+        return nullptr;
     const QString problem = LinkLineRefusal(path, ProjectDir);
     if (!problem.isEmpty()) {
         refuse(problem);
@@ -377,7 +385,7 @@ QWidget *DroppedFiles::DropLabelLink(const QString &path)
     }
     const QString name = m_main->NextFreeObjectName(QStringLiteral("Link_"));
     QWidget *object = m_main->CreateDesignObject(QStringLiteral("TVLNLabel"), name);
-    object->move(SurfaceMousePos);
+    moveWithinSurface(object, SurfaceMousePos);
     setPublishedProperty(object, QStringLiteral("AutoSize"), true);
     setPublishedProperty(object, QStringLiteral("UrlStyle"), true);
     setPublishedProperty(object, QStringLiteral("Caption"), QFileInfo(withoutTrailingSlash(path)).fileName());
@@ -390,6 +398,8 @@ QWidget *DroppedFiles::DropLabelLink(const QString &path)
 
 void DroppedFiles::dropCursor(const QString &path, bool hover)
 {
+    if (refusedAsSpecialFile(m_main, path))
+        return;
     const QString written = AddResource(path, QStringLiteral("Cursors"));
     const QString stored = QStringLiteral("\\Cursors\\") + QFileInfo(written).fileName();
     // The project settings dialog holds the cursors: they go there, the way a load does.
@@ -417,6 +427,8 @@ void DroppedFiles::DropHandCursor(const QString &path)
 
 void DroppedFiles::DropProgramIcon(const QString &path)
 {
+    if (refusedAsSpecialFile(m_main, path))
+        return;
     const QByteArray bytes = readFileBytes(path);
     pe::parseIcoFile(bytes, path);
     // The build settings show it (and give the surface its window icon); the project's icon

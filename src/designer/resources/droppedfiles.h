@@ -7,7 +7,9 @@
 //
 // A link label and an album picture carry a script line with the dropped path in it. A path
 // that cannot stand unchanged in that line (the script compiler would cut, split or evaluate
-// it) is refused with a message, and nothing is created or copied.
+// it) is refused with a message, and nothing is created or copied. So is an item that is no
+// regular file and no folder once its links are followed (a device, a pipe, a socket): its
+// content may not end, so it is never read.
 #include <QObject>
 #include <QString>
 #include <QStringList>
