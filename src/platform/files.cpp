@@ -40,7 +40,7 @@ void requireRegularFile(const QString &path)
 {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        throw EFOpenError(openErrorMessage(path, QStringLiteral("It is not a regular file.")));
+        throw EFOpenError(openErrorMessage(path, QStringLiteral("Это не обычный файл (устройство, канал или сокет).")));
 }
 
 void openForReading(QFile &file)
@@ -55,7 +55,7 @@ QByteArray readFileBytes(const QString &path, qint64 limit)
     QFile file(path);
     openForReading(file);
     const auto tooLarge = [&] {
-        return EReadError(readErrorMessage(path, QStringLiteral("The file is larger than %1 bytes.").arg(limit)));
+        return EReadError(readErrorMessage(path, QStringLiteral("Файл больше %1 байт.").arg(limit)));
     };
     if (file.size() > limit)
         throw tooLarge();

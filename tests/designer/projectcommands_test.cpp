@@ -392,7 +392,7 @@ TEST_F(ProjectCommandsTest, SavesOnAFullDiskKeepTheOldFilesAndSaySo)
         const FileSizeLimit full(16384);
         button("SpeedButton45")->click();
     }
-    EXPECT_EQ(errors, QStringList({"Cannot create file \"" + path("Project/MainForm.vnf") + "\". File too large"}));
+    EXPECT_EQ(errors, QStringList({"Не удается создать файл \"" + path("Project/MainForm.vnf") + "\". File too large"}));
     EXPECT_TRUE(Form1->StatusPanel0->text().isEmpty()) << Form1->StatusPanel0->text().toStdString();
 
     errors.clear();

@@ -68,7 +68,7 @@ TEST(Files, WriteOnAFullDiskKeepsTheOldFile)
             write();
             ADD_FAILURE() << "the write reported success";
         } catch (const EFCreateError &e) {
-            EXPECT_EQ(e.message().toStdString(), ("Cannot create file \"" + path + "\". File too large").toStdString());
+            EXPECT_EQ(e.message().toStdString(), ("Не удается создать файл \"" + path + "\". File too large").toStdString());
         }
         EXPECT_EQ(readFileBytes(path), old);
         EXPECT_EQ(entriesOf(tmp.path()), QStringList({"Project.vlnpr"}));
@@ -110,7 +110,7 @@ TEST(Files, DevicesPipesAndFoldersAreNeverRead)
     ASSERT_TRUE(QFile::link("/dev/zero", zeros));
     for (const QString &path : {fifo, zeros, tmp.path()}) {
         SCOPED_TRACE(path.toStdString());
-        const QString refusal = "Cannot open file \"" + path + "\". It is not a regular file.";
+        const QString refusal = "Не удается открыть файл \"" + path + "\". Это не обычный файл (устройство, канал или сокет).";
         try {
             readFileBytes(path);
             ADD_FAILURE() << "read";
@@ -137,6 +137,6 @@ TEST(Files, WholeReadsHaveAnUpperSize)
         readFileBytes(path, 100);
         FAIL();
     } catch (const EReadError &e) {
-        EXPECT_EQ(e.message(), "Cannot read file \"" + path + "\". The file is larger than 100 bytes.");
+        EXPECT_EQ(e.message(), "Не удается прочитать файл \"" + path + "\". Файл больше 100 байт.");
     }
 }

@@ -170,7 +170,7 @@ TEST(Zip, FullDiskKeepsEachOldFileWhole)
             ADD_FAILURE() << "the extraction reported success";
         } catch (const EZipError &e) {
             const QString failed = room >= 100 ? "large.bin" : "small.txt";
-            EXPECT_EQ(e.message().toStdString(), ("Cannot create file \"" + out + "/" + failed + "\". File too large").toStdString());
+            EXPECT_EQ(e.message().toStdString(), ("Не удается создать файл \"" + out + "/" + failed + "\". File too large").toStdString());
         }
         EXPECT_EQ(readAll(out + "/small.txt"), room >= 100 ? QByteArray(100, 's') : QByteArray("old"));
         EXPECT_EQ(readAll(out + "/large.bin"), "old");

@@ -75,7 +75,7 @@ TEST(Installer, CopyFailureAsksAbortRetryIgnore)
     ui.answers = {InstallUi::Choice::Retry, InstallUi::Choice::Ignore};
     Installer(ui).replaceFile(tmp.filePath("download"), target);
     ASSERT_EQ(ui.questions.size(), 2);
-    EXPECT_TRUE(ui.questions[0].startsWith("Ошибка: Файл \"" + target + "\" невозможно скопировать.\nCannot create file \""
+    EXPECT_TRUE(ui.questions[0].startsWith("Ошибка: Файл \"" + target + "\" невозможно скопировать.\nНе удается создать файл \""
                                            + target + "\". "))
         << ui.questions[0].toStdString();
     EXPECT_EQ(contentOf(tmp.filePath("blocker")), "a file where a folder should be");
@@ -109,7 +109,7 @@ TEST(Installer, FullDiskPutsTheOldFileBack)
             EXPECT_EQ(last, InstallUi::Choice::Abort);
         }
         ASSERT_EQ(ui.questions.size(), 2);
-        EXPECT_EQ(ui.questions[0], "Ошибка: Файл \"" + target + "\" невозможно скопировать.\nCannot create file \"" + target
+        EXPECT_EQ(ui.questions[0], "Ошибка: Файл \"" + target + "\" невозможно скопировать.\nНе удается создать файл \"" + target
                                        + "\". File too large");
         EXPECT_EQ(contentOf(target), "old program");
         EXPECT_EQ(QFile::permissions(target) & 0x7777, kExecutable & 0x7777);
