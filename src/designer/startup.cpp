@@ -170,11 +170,22 @@ QWidget *createModuleNavigator()
     return e_DllModuls = new Te_DllModuls(Form1);
 }
 
+// The dialogs built from action definitions join the window list after the window that built
+// them, so that the translation engine and the language files reach them like the others.
+void registerDefinitionDialogs()
+{
+    for (TTActionForm *dialog : ActionDialogs::all())
+        if (IsDefinitionDialog(dialog))
+            RegisterDesignerWindow(dialog);
+}
+
 // Its creation builds the dialogs of the action definitions. A chosen action goes into the
 // event editor, whose icons the list shows.
 QWidget *createUserActions()
 {
     d_AdvActions = new Td_AdvActions(Form1);
+    RegisterDesignerWindow(d_AdvActions);
+    registerDefinitionDialogs();
     d_AdvActions->appendLine = [](const QString &line) {
         if (EasyEditor)
             EasyEditor->InsertCommand(line, false, true, -1);
@@ -195,6 +206,9 @@ QWidget *createPackageInstaller()
     d_RegActions->actionsChangedHook = [] {
         if (d_AdvActions)
             d_AdvActions->FormCreate();
+        registerDefinitionDialogs();
+        if (EasyEditor)
+            EasyEditor->ReloadIcons();
     };
     return d_RegActions;
 }

@@ -41,7 +41,9 @@ QStringList filesWithExt(const QString &folder, const QString &ext)
 TStreamDirector packProjectFolder(const QString &projectDir, const PackObserver &obs)
 {
     TStreamDirector dir;
-    const QString root = withoutTrailingSlash(projectDir);
+    // Entry names are taken relative to the folders below, which must not depend on the form
+    // the caller wrote the project folder in.
+    const QString root = withoutTrailingSlash(QFileInfo(projectDir).absoluteFilePath());
     auto add = [&](const QString &entry, const QString &file) {
         checkName(entry);
         say(obs.entryAdded, entry);

@@ -140,7 +140,8 @@ QList<std::pair<QString, QString>> lineParameters(const QString &line)
             }
         }
     }
-    const QString cut = beforeLastDot(callText);
+    // A comment is text, not an object path: it is shown whole ("a.txt" stays "a.txt").
+    const QString cut = line.startsWith(QLatin1String("//")) ? line : beforeLastDot(callText);
     // An assignment's own "$obj$" came first and is kept (it is found first).
     values.append({QStringLiteral("$obj$"), cut});
     values.append({QStringLiteral("$params$"), cut});

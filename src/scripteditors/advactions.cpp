@@ -155,8 +155,13 @@ void Td_AdvActions::FormCreate()
 void Td_AdvActions::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    m_icons = iconSource ? iconSource() : catalogueIcons();
+    takeIcons();
     RefreshActs();
+}
+
+void Td_AdvActions::takeIcons()
+{
+    m_icons = iconSource ? iconSource() : catalogueIcons();
 }
 
 void Td_AdvActions::RefreshActs()
@@ -235,6 +240,8 @@ void Td_AdvActions::BitBtn1Click()
 {
     if (d_RegActions)
         execModal(*d_RegActions);
+    // An installation adds sections to the catalogue and pictures to the event editor.
+    takeIcons();
     RefreshActs();
 }
 

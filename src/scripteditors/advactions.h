@@ -34,8 +34,8 @@ public:
 
     // Where a chosen action's line goes (the event editor appends it); nothing while empty.
     std::function<void(const QString &line)> appendLine;
-    // The event editor's 32-pixel catalogue icons (PicList32), taken when the window shows;
-    // while empty the icons are loaded from the catalogue file.
+    // The event editor's 32-pixel catalogue icons (PicList32), taken when the window shows and
+    // after an installation; while empty the icons are loaded from the catalogue file.
     std::function<QList<QIcon>()> iconSource;
 
     // --- handlers ----------------------------------------------------------------------------
@@ -73,6 +73,7 @@ protected:
 private:
     QString rowFile(int row) const;   // full path; "" when the row does not exist
     int selectedRow() const;
+    void takeIcons();   // m_icons from iconSource, or from the catalogue file
 
     QList<QIcon> m_icons;
 };

@@ -4,6 +4,7 @@
 #include "common/lazyicon.h"
 #include "common/messages.h"
 #include "common/modalhook.h"
+#include "common/runstate.h"
 #include "scripteditors/actiondialogs.h"
 #include "scripteditors/actionform.h"
 #include "scripteditors/codeeditor.h"
@@ -74,7 +75,7 @@ TEasyEditor::TEasyEditor(EditorServices *services, const ActionCatalogue &catalo
     DropTimer->setInterval(kDropDisarmMs);
     connect(DropTimer, &QTimer::timeout, this, &TEasyEditor::disarmDrop);
 
-    loadIcons();
+    loadIcons(m_catalogue);
     buildList();
     buildPages();
     buildStrip();
@@ -90,17 +91,22 @@ TEasyEditor::~TEasyEditor()
 
 // --- building ------------------------------------------------------------------------------------
 
-void TEasyEditor::loadIcons()
+void TEasyEditor::loadIcons(const ActionCatalogue &catalogue)
 {
     PicList16.clear();
     PicList32.clear();
     const CatalogueFolders folders = CatalogueFolders::current();
     // Read when first shown: the catalogue has a picture at two sizes for each of its sections.
-    for (const CatalogueSection &section : m_catalogue.sections())
+    for (const CatalogueSection &section : catalogue.sections())
         for (const int size : {16, kIconSize})
             (size == 16 ? PicList16 : PicList32) << lazyIcon([section, size, folders] {
                 return QIcon(QPixmap::fromImage(LoadCatalogueIcon(section, size, folders)));
             });
+}
+
+void TEasyEditor::ReloadIcons()
+{
+    loadIcons(ActionCatalogue::load(catalogueFilePath(ProgramDir, LanguageName)));
 }
 
 // A page button shows the icon of the catalogue section its command belongs to.

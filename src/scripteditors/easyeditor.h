@@ -112,6 +112,10 @@ public:
     QPushButton *Button3 = nullptr, *Button4 = nullptr;
     // One icon per catalogue section, in section order.
     QList<QIcon> PicList16, PicList32;
+    // Both icon lists loaded again from the catalogue file as it is now (after a package
+    // installation added sections and pictures). Rows keep their captions: the lines are
+    // matched against the catalogue of this run.
+    void ReloadIcons();
     // Disarms a dropped button 100 ms after its release.
     QTimer *DropTimer = nullptr;
     // A button of the table by its object name; nullptr when none.
@@ -126,7 +130,7 @@ private:
     void buildStrip();
     void buildMenus();
     void buildLayout();
-    void loadIcons();
+    void loadIcons(const ActionCatalogue &catalogue);
     QIcon iconOfControl(const EasyControl &control) const;
 
     // The row a line shows; reports a broken catalogue once.

@@ -5,6 +5,7 @@
 #include "objects/designobject.h"
 #include "objects/vlnimage.h"
 #include "objects/vlnbrowser.h"
+#include "objects/vlnvideo.h"
 #include "platform/files.h"
 #include "script/engine.h"
 #include "script/expressions.h"
@@ -185,6 +186,15 @@ void imageStep(const MethodCall &m, void (TVLNImage::*step)())
         (image->*step)();
 }
 
+// The video object's published methods; false for another control.
+bool videoOperation(const MethodCall &m, void (TVLNVideo::*operation)())
+{
+    auto *video = qobject_cast<TVLNVideo *>(m.control);
+    if (video)
+        (video->*operation)();
+    return video;
+}
+
 const std::unordered_map<QString, Method> &methods()
 {
     static const std::unordered_map<QString, Method> table = [] {
@@ -212,7 +222,10 @@ const std::unordered_map<QString, Method> &methods()
             setText(m, QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
         });
         add({"JUMP"}, jump);
-        add({"CLEAR"}, [](const MethodCall &m) { setText(m, QString()); });
+        add({"CLEAR"}, [](const MethodCall &m) {
+            if (!videoOperation(m, &TVLNVideo::Clear))
+                setText(m, QString());
+        });
         add({"SHOWMODAL"}, [](const MethodCall &m) { if (m.isForm()) m.host.runModal(m.widget); });
         add({"CLOSE"}, [](const MethodCall &m) {
             if (!m.isForm())
@@ -280,10 +293,16 @@ const std::unordered_map<QString, Method> &methods()
         add({"LASTIMAGE"}, [](const MethodCall &m) { imageStep(m, &TVLNImage::LastImage); });
         add({"FIRSTIMAGE"}, [](const MethodCall &m) { imageStep(m, &TVLNImage::FirstImage); });
         add({"RANDOMIMAGE"}, [](const MethodCall &m) { imageStep(m, &TVLNImage::RandomImage); });
+        add({"PLAY"}, [](const MethodCall &m) { videoOperation(m, &TVLNVideo::Play); });
+        add({"PAUSE"}, [](const MethodCall &m) { videoOperation(m, &TVLNVideo::Pause); });
         for (const char *name : {"GOBACK", "GOHOME", "GOFORWORD", "GOSEARCH", "STOP", "QUIT", "REFRESH", "REFRESH2",
                                  "BROWSEPROPERTIES"}) {
             const QString operation = QString::fromLatin1(name);
-            add({name}, [operation](const MethodCall &m) { browserOperation(m, operation); });
+            add({name}, [operation](const MethodCall &m) {
+                // A video stops; a browser does the operation of that name.
+                if (operation != QLatin1String("STOP") || !videoOperation(m, &TVLNVideo::Stop))
+                    browserOperation(m, operation);
+            });
         }
         return t;
     }();

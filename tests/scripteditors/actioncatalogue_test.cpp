@@ -124,8 +124,9 @@ TEST_F(CatalogueTest, LastMatchingSectionGivesTheRow)
         {"copyfile(\"a,b\",c)", "\"a,b\" to c", "mode $pr3$; all \"a,b\",c; obj \"a,b\",c", 1, "f_CopyFile"},
         // An assignment: Index 2; "$obj$" is the target up to its last ".".
         {"Label_1.Text=$a.b", "Label_1.Text", "Label_1 | $a.b | Label_1.Text=$a", 2, "f_SetProp"},
-        // A comment fills no parameter; "$params$" is the line up to its last ".".
-        {"// note. here", "$pr1$", "// note", 3, "f_Comment"},
+        // A comment fills no parameter; "$params$" is the whole comment.
+        {"// note. here", "$pr1$", "// note. here", 3, "f_Comment"},
+        {"// copy the file a.txt to b", "$pr1$", "// copy the file a.txt to b", 3, "f_Comment"},
         {"Image_1.NextImage", "Image_1", "Image_1", 4, "OBJ"},
         // Fields after the ninth fill no placeholder.
         {"Many(1,2,3,4,5,6,7,8,9,10)", "1,9,$pr10$", "", 5, ""},

@@ -74,6 +74,10 @@ TEST_F(EasyEditorTest, ShowEditorSplitsTheCallersListAndShowsOneRowPerLine)
     EXPECT_EQ(row(1)->text(0), QStringLiteral("Копирование"));
     EXPECT_EQ(row(1)->text(1), QStringLiteral("`a.txt` -> `b.txt`"));
     EXPECT_FALSE(row(1)->icon(0).isNull());
+    // A comment's row shows the whole comment, dots and all.
+    fill({QStringLiteral("// copy the file a.txt to b")});
+    EXPECT_EQ(row(0)->text(0), QStringLiteral("Комментарий"));
+    EXPECT_EQ(row(0)->text(1), QStringLiteral("// copy the file a.txt to b"));
 }
 
 TEST_F(EasyEditorTest, InsertCommandAppendsInsertsAndReplaces)

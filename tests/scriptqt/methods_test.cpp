@@ -3,6 +3,7 @@
 #include "controls_fixture.h"
 
 #include "objects/vlnimage.h"
+#include "objects/vlnvideo.h"
 #include "platform/files.h"
 #include "script/engine.h"
 #include "text/cp1251.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QMediaPlayer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -333,6 +335,65 @@ TEST_F(MethodsTest, AFormClosedOrReleasedByItsOwnScriptGoesAfterIt)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(controls().forms(), QList<QWidget *>{main});
+}
+
+// One second of silence as a WAV file (8 kHz, 8-bit mono).
+QByteArray silentWave()
+{
+    QByteArray data(8000, char(0x80));
+    QByteArray wave("RIFF");
+    const auto u32 = [&wave](quint32 v) { for (int i = 0; i < 4; ++i) wave.append(char((v >> (8 * i)) & 0xFF)); };
+    const auto u16 = [&wave](quint16 v) { wave.append(char(v & 0xFF)).append(char(v >> 8)); };
+    u32(36 + quint32(data.size()));
+    wave.append("WAVEfmt ");
+    u32(16);
+    u16(1);      // PCM
+    u16(1);      // mono
+    u32(8000);   // samples per second
+    u32(8000);   // bytes per second
+    u16(1);
+    u16(8);
+    wave.append("data");
+    u32(quint32(data.size()));
+    return wave + data;
+}
+
+TEST_F(MethodsTest, TheVideosPublishedMethodsDriveItsPlayerAndStopAndClearStillServeTheOthers)
+{
+    ASSERT_TRUE(temp.isValid());
+    writeFileAtomically(temp.filePath(QStringLiteral("clip.wav")), silentWave());
+    QWidget *f = form(QStringLiteral("Main"));
+    auto *video = object<TVLNVideo>(f, QStringLiteral("TVLNVideo"), QStringLiteral("Video_1"), QRect(10, 10, 160, 120));
+    ASSERT_NE(video, nullptr);
+    video->setProperty("ResFile", temp.filePath(QStringLiteral("clip.wav")));
+    video->setProperty("Active", false);
+    ASSERT_TRUE(waitFor([video] { return video->player()->mediaStatus() == QMediaPlayer::LoadedMedia; }));
+
+    run(QStringLiteral("MAIN.VIDEO_1.PLAY"));
+    EXPECT_TRUE(video->property("Active").toBool());
+    EXPECT_NE(video->videoSurface(), nullptr);
+    EXPECT_EQ(video->player()->playbackState(), QMediaPlayer::PlayingState);
+    run(QStringLiteral("MAIN.VIDEO_1.PAUSE"));
+    EXPECT_EQ(video->player()->playbackState(), QMediaPlayer::PausedState);
+    run(QStringLiteral("MAIN.VIDEO_1.STOP"));
+    EXPECT_EQ(video->player()->playbackState(), QMediaPlayer::StoppedState);
+    EXPECT_EQ(video->videoSurface(), nullptr);
+    EXPECT_FALSE(video->player()->source().isEmpty());
+    run(QStringLiteral("MAIN.VIDEO_1.PLAY\nMAIN.VIDEO_1.CLEAR"));
+    EXPECT_TRUE(video->player()->source().isEmpty());
+    EXPECT_EQ(video->videoSurface(), nullptr);
+    // The path stays stored.
+    EXPECT_EQ(video->property("ResFile").toString(), temp.filePath(QStringLiteral("clip.wav")));
+    EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join(u'|').toStdString();
+
+    // CLEAR still empties an edit, STOP still reaches a browser.
+    auto *edit = object<QLineEdit>(f, QStringLiteral("TVLNEdit"), QStringLiteral("Edit1"), QRect(10, 140, 100, 24));
+    edit->setText(QStringLiteral("text"));
+    QWidget *browser = object(f, QStringLiteral("TVLNBrowser"), QStringLiteral("Web1"), QRect(200, 10, 100, 100));
+    run(QStringLiteral("MAIN.EDIT1.CLEAR\nMAIN.WEB1.STOP"));
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_EQ(browser->property("Operations").toStringList(), QStringList{QStringLiteral("STOP")});
+    EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join(u'|').toStdString();
 }
 
 } // namespace

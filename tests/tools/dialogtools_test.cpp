@@ -147,6 +147,32 @@ TEST_F(VrltoolUiTexts, PrintsAWindowWithTheFoldersLanguage)
         EXPECT_FALSE(QFileInfo::exists(tmp.filePath(written))) << written;
 }
 
+TEST_F(VrltoolUiTexts, DialogsOfActionDefinitionsAreTranslatedLikeEveryWindow)
+{
+    // A dialogs-only definition and an installed one, each with its language file.
+    const QString en = tmp.filePath("Language/English (EN)/");
+    for (const auto &[folder, form] : {std::pair{"Actions", "f_Comment"}, std::pair{"AdvActions", "f_Note"}}) {
+        put(en + folder + "/" + form + ".vrl4",
+            cp1251(QStringLiteral("[MAIN]\r\nCap=Комментарий\r\nHint=Комментарий\r\n[REGISTRATION]\r\nForm=%1\r\n"
+                                  "[FORM]\r\nCompCount=2\r\n[COMP1]\r\nName=Label1\r\nType=TLabel\r\n"
+                                  "Text=Текст комментария:\r\n[COMP2]\r\nName=comment\r\nType=TEdit\r\n")
+                       .arg(QLatin1String(form))));
+        put(en + form + ".lng", "[form]\r\nc=\"Comment\"\r\n[GroupBox1]\r\nc=\"A comment\"\r\n"
+                                "[Label1]\r\nc=\"Comment text:\"\r\n[b_Cancel]\r\nc=\"Cancel\"\r\n");
+    }
+    for (const char *form : {"f_Comment", "f_Note"}) {
+        SCOPED_TRACE(form);
+        const VrltoolResult r = runVrltool({"ui-texts", tmp.path(), form});
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        const QStringList lines = QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines[0], QLatin1String(form) + QStringLiteral("\tCaption\tComment"));
+        for (const QString &line : {QStringLiteral("GroupBox1\tCaption\tA comment"), QStringLiteral("Label1\tCaption\tComment text:"),
+                                    QStringLiteral("b_Cancel\tCaption\tCancel")})
+            EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << r.out.constData();
+    }
+}
+
 TEST_F(VrltoolUiTexts, UnknownWindowsAndFoldersWithoutTheModuleAreRefused)
 {
     VrltoolResult r = runVrltool({"ui-texts", tmp.path(), "NoSuchWindow"});

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,24 @@ TEST(VrltoolProject, PackUnpackPackIsByteIdentical)
     EXPECT_EQ(bytesOf(tmp.path() + "/q/Res/a.txt"), QByteArray("resource"));
     ASSERT_EQ(runVrltool({"pack", tmp.path() + "/q", tmp.path() + "/two.vln"}).exitCode, 0);
     EXPECT_EQ(bytesOf(tmp.path() + "/one.vln"), bytesOf(tmp.path() + "/two.vln"));
+}
+
+TEST(VrltoolProject, PackNamesEntriesRelativeToTheProjectFolderWhateverFormItsPathHas)
+{
+    QTemporaryDir tmp;
+    makeProject(tmp.path() + "/src1");
+    put(tmp.path() + "/src1/Res/Sprites/a.png", "png");
+    ASSERT_EQ(runVrltool({"pack", tmp.path() + "/src1", tmp.path() + "/absolute.vln"}).exitCode, 0);
+    const QStringList forms{"src1", "./src1/", "../" + QFileInfo(tmp.path()).fileName() + "/src1"};
+    for (const QString &relative : forms) {
+        SCOPED_TRACE(relative.toStdString());
+        const VrltoolResult r = runVrltool({"pack", relative, "relative.vln"}, {}, tmp.path());
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        const QByteArray packed = bytesOf(tmp.path() + "/relative.vln");
+        EXPECT_TRUE(packed.contains("$R\\Sprites\\a.png"));
+        EXPECT_FALSE(packed.contains("src1"));
+        EXPECT_EQ(packed, bytesOf(tmp.path() + "/absolute.vln"));
+    }
 }
 
 TEST(VrltoolProject, UnpackRefusesUnsafeNamesAndBrokenFiles)

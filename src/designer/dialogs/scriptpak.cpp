@@ -150,6 +150,9 @@ void TscriptPak::BitBtn4Click()
 void TscriptPak::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The folder is read at every opening: "->" takes a package out of the list for this
+    // project only, and a package added to plugins/ meanwhile is offered at once.
+    FormCreate();
     FormActivate();
 }
 

@@ -16,14 +16,14 @@ public:
     explicit TscriptPak(QWidget *parent = nullptr);
 
     // Handlers.
-    void FormCreate();     // AvailablePackages from the plugins folder
+    void FormCreate();     // AvailablePackages from the plugins folder (again at every opening)
     void FormActivate();   // both lists filled
     void BitBtn1Click();   // "->": the selected package joins the project
     void BitBtn2Click();   // "<-": the selected package leaves it
     void BitBtn4Click();   // "Инфо": the selected packages' info.txt
 
     // Every entry of plugins/ (folders, and plain files as the folder search gives them too),
-    // in listing order.
+    // in listing order, as read when the dialog last opened.
     QStringList AvailablePackages;
 
     QLabel *Label1, *Label2;

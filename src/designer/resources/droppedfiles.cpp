@@ -165,6 +165,19 @@ QString AlbumScriptLine(const QString &objectName, const QString &folderName)
     return objectName + QStringLiteral(".ImageDir=") + kProgDir + QStringLiteral("Albums\\") + folderName;
 }
 
+QString AlbumFolderName(const QString &albums, const QString &name)
+{
+    const auto taken = [&albums](const QString &candidate) {
+        const QString path = resolveCaseInsensitive(albums, candidate);
+        return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    };
+    if (!taken(name))
+        return name;
+    for (int n = 2;; ++n)
+        if (const QString candidate = name + QStringLiteral("_%1").arg(n); !taken(candidate))
+            return candidate;
+}
+
 QString LinkLineRefusal(const QString &path, const QString &projectDir)
 {
     const QString line = LinkScriptLine(path, projectDir);
@@ -353,7 +366,7 @@ QWidget *DroppedFiles::DropAlbomImage(const QString &path)
         return nullptr;
     }
     // The name the copy will really get decides the line, before anything is made.
-    const QString folderName = collisionFreeName(albums, QFileInfo(source).fileName());
+    const QString folderName = AlbumFolderName(albums, QFileInfo(source).fileName());
     const QString name = m_main->NextFreeObjectName(QStringLiteral("Image_"));
     const QString problem = AlbumLineRefusal(name, folderName);
     if (!problem.isEmpty()) {

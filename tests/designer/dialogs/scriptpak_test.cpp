@@ -86,6 +86,26 @@ TEST_F(ScriptPackages, PackagesMoveBetweenTheLists)
     EXPECT_EQ(ProjectPlugins, QStringList{"C"});
 }
 
+TEST_F(ScriptPackages, EveryOpeningListsThePluginsFolderAsItIsThen)
+{
+    TscriptPak dialog;
+    test::showWindow(&dialog);
+    select(dialog.l_allPlugins, QStringLiteral("C"));
+    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(dialog.b_Ok, Qt::LeftButton);
+    EXPECT_EQ(ProjectPlugins, (QStringList{"B", "C"}));
+
+    // Another project, which uses no package; a package was added to plugins/ meanwhile.
+    ProjectPlugins.clear();
+    QDir().mkpath(tmp.filePath(QStringLiteral("plugins/D")));
+    test::showWindow(&dialog);
+    EXPECT_EQ(texts(dialog.l_allPlugins), (QStringList{"A", "B", "C", "D"}));
+    EXPECT_TRUE(texts(dialog.l_yourPlugins).isEmpty());
+    select(dialog.l_allPlugins, QStringLiteral("C"));
+    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(ProjectPlugins, QStringList{"C"});
+}
+
 TEST_F(ScriptPackages, InfoShowsTheDescriptionsOfTheSelectedPackages)
 {
     TscriptPak dialog;

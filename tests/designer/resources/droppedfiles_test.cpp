@@ -271,19 +271,38 @@ TEST_F(DesignerDrops, FoldersBecomeAlbumsAndIconsCursors)
     QFile(path("Holiday/a.jpg")).open(QIODevice::WriteOnly);
     ASSERT_TRUE(QFile::link(path("registry.json"), path("Holiday/linked.jpg")));
     choice = QStringLiteral("Фото альбом");
-    dropOnSurface({path("Holiday")}, QPoint(5, 5));
-    dropOnSurface({path("Holiday")}, QPoint(5, 5));   // the second copy would be "Copy of Holiday"
-    EXPECT_EQ(menus, (QStringList{"dnd_Folders", "dnd_Folders"}));
-    EXPECT_EQ(lines(QStringLiteral("Image_1"), ScriptEvent::CodeCreate),
-              QStringList{"Image_1.ImageDir=<Prog_Dir>\\Albums\\Holiday"});
-    EXPECT_TRUE(object(QStringLiteral("Image_1"))->property("Proportional").toBool());
+    // The same folder three times, and one whose name differs only in case: each copy gets a
+    // name of its own that stands in its line.
+    QDir().mkpath(path("other/HOLIDAY"));
+    QFile(path("other/HOLIDAY/b.jpg")).open(QIODevice::WriteOnly);
+    for (const char *folder : {"Holiday", "Holiday", "other/HOLIDAY", "Holiday"})
+        dropOnSurface({path(folder)}, QPoint(5, 5));
+    EXPECT_EQ(menus, (QStringList{"dnd_Folders", "dnd_Folders", "dnd_Folders", "dnd_Folders"}));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
     const QString albums = joinPath(ProjectDir, QStringLiteral("Albums"));
-    EXPECT_TRUE(QFileInfo::exists(joinPath(albums, QStringLiteral("Holiday/a.jpg"))));
+    const std::pair<const char *, const char *> albumCopies[] = {
+        {"Image_1", "Holiday"}, {"Image_2", "Holiday_2"}, {"Image_3", "HOLIDAY_3"}, {"Image_4", "Holiday_4"}};
+    for (const auto &[image, folder] : albumCopies) {
+        SCOPED_TRACE(image);
+        EXPECT_EQ(lines(QLatin1String(image), ScriptEvent::CodeCreate),
+                  QStringList{QStringLiteral("%1.ImageDir=<Prog_Dir>\\Albums\\%2").arg(QLatin1String(image), QLatin1String(folder))});
+        EXPECT_TRUE(object(QLatin1String(image))->property("Proportional").toBool());
+        EXPECT_TRUE(QFileInfo(joinPath(albums, QLatin1String(folder))).isDir());
+        EXPECT_EQ(AlbumLineRefusal(QLatin1String(image), QLatin1String(folder)), QString());
+    }
+    EXPECT_TRUE(QFileInfo::exists(joinPath(albums, QStringLiteral("Holiday_2/a.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(joinPath(albums, QStringLiteral("HOLIDAY_3/b.jpg"))));
+    EXPECT_EQ(QDir(albums).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"HOLIDAY_3", "Holiday", "Holiday_2", "Holiday_4"}));
     // Links inside the album are left out of the copy.
     EXPECT_FALSE(QFileInfo::exists(joinPath(albums, QStringLiteral("Holiday/linked.jpg"))));
-    EXPECT_EQ(object(QStringLiteral("Image_2")), nullptr);
-    EXPECT_FALSE(QFileInfo::exists(joinPath(albums, QStringLiteral("Copy of Holiday"))));
+
+    // A folder whose own name cannot stand in the line is still refused.
+    QDir().mkpath(path("My photos"));
+    dropOnSurface({path("My photos")}, QPoint(5, 5));
     EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(object(QStringLiteral("Image_5")), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(joinPath(albums, QStringLiteral("My photos"))));
 
     pe::IconFile icon;
     icon.images << pe::makeIconImage(16, [](int, int) { return 0xFF336699u; });
