@@ -111,8 +111,12 @@ TEST_F(ActionHelpPages, EveryActionDialogShowsItsPageAndWritesItsExampleBack)
             continue;
         }
 
-        // The example opens in this dialog from the event editor's list.
-        EXPECT_EQ(RunCatalogue().row(example, CatalogueFolders::current()).form.toLower(), current.toLower());
+        // The example opens in this dialog from the event editor's list; a line that calls an
+        // object's method goes to the object picker instead (OBJ), so it can be re-targeted.
+        const QString form = RunCatalogue().row(example, CatalogueFolders::current()).form;
+        const bool objectLine = form.compare(QLatin1String("OBJ"), Qt::CaseInsensitive) == 0;
+        if (!objectLine)
+            EXPECT_EQ(form.toLower(), current.toLower());
 
         dialog->CommandText = example;
         dialog->show();
@@ -128,6 +132,10 @@ TEST_F(ActionHelpPages, EveryActionDialogShowsItsPageAndWritesItsExampleBack)
         EXPECT_EQ(shownTitle, heading(dialog->windowTitle()));
         EXPECT_TRUE(shownText.contains(QStringLiteral("Строка скрипта")));
 
+        // Such a dialog only makes new lines: its object is the one picked, here the example's.
+        if (objectLine)
+            if (QWidget *object = dialog->findChild<QWidget *>(QStringLiteral("obj1_obj")))
+                object->setProperty("Text", example.section(u'.', 0, 0));
         QTest::mouseClick(dialog->b_Ok, Qt::LeftButton);
         EXPECT_EQ(dialog->CommandText, example);
         dialog->hide();
