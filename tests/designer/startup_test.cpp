@@ -140,6 +140,7 @@ TEST_F(Startup, QtsOwnTextsFollowTheInterfaceLanguage)
         const char *yes;
     } cases[] = {
         {"Russian (RU)", "ru", "&Да"},
+        {"English", "", "&Yes"},   // the shipped folder's name, after Russian: Qt's own texts again
         {"English (EN)", "en", "&Yes"},
         {"Ukrainian (ua) ", "ua", "&Yes"},   // no such Qt translation: Qt's English stays
         {"Klingon", "", "&Yes"},

@@ -1,0 +1,129 @@
+// The designer started in the shipped English language: no window shows Russian.
+#include "designer/designerwindows.h"
+#include "designer/dialogs/componenttexts.h"
+#include "designer/dialogs/translation.h"
+#include "designer/mainwindow.h"
+#include "designer/published.h"
+#include "designer/resources/sounddialog.h"
+#include "designer_fixture.h"
+#include "platform/shellfiles.h"
+#include "scripteditors/easyeditor.h"
+#include "startup_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+using namespace vrl;
+
+namespace {
+
+bool hasCyrillic(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x052F; });
+}
+
+// Inside `window` and not inside another window of it (a dialog parented to it is checked as
+// a window of its own; menus are part of their window).
+bool belongsTo(const QObject *o, const QWidget *window)
+{
+    for (const QObject *p = o->parent(); p && p != window; p = p->parent()) {
+        const auto *w = qobject_cast<const QWidget *>(p);
+        if (IsDesignerWindow(p) || (w && w->isWindow() && !qobject_cast<const QMenu *>(w)))
+            return false;
+    }
+    return true;
+}
+
+// Texts in Cyrillic letters of a window and of every object in it, named or not, except
+// those with Tag 1989: "window / object / text".
+QStringList russianTexts(QWidget *window)
+{
+    QStringList out;
+    const QString name = window->objectName();
+    for (const QString &t : {window->windowTitle(), window->toolTip()})
+        if (hasCyrillic(t))
+            out << name + QStringLiteral(" / (window) / ") + t;
+    for (QObject *o : window->findChildren<QObject *>()) {
+        if (!belongsTo(o, window) || componentTag(o) == kNotTranslatedTag)
+            continue;
+        // An editable combo box's line edit and a menu's own action show their owner's texts.
+        const auto *menu = qobject_cast<const QMenu *>(o->parent());
+        if ((menu && menu->menuAction() == o) || qobject_cast<const QComboBox *>(o->parent()))
+            continue;
+        ComponentTexts texts(o);
+        QStringList found;
+        if (texts.hasCaption())
+            found << texts.caption();
+        if (texts.hasHint())
+            found << texts.hint();
+        if (texts.hasText())
+            found << texts.text();
+        if (texts.listKind() != ComponentTexts::ListKind::None)
+            found << texts.list();
+        for (const QString &t : found)
+            if (hasCyrillic(t))
+                out << name + QStringLiteral(" / ") + o->objectName() + u'(' + QLatin1String(o->metaObject()->className())
+                           + QStringLiteral(") / ") + t;
+    }
+    return out;
+}
+
+class EnglishLanguage : public test::ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        // The shipped languages and the event editor's pictures.
+        for (const char *folder : {"Language", "Resource"})
+            ASSERT_TRUE(shellCopy(QStringLiteral(VRL_TEST_DATA_DIR "/../../data/") + QLatin1String(folder),
+                                  path(QLatin1String(folder))));
+        addRuntimeModule();
+        writeQuietConfig({QStringLiteral("lng=English"), QStringLiteral("CharSet=0")});
+        ASSERT_TRUE(start());
+    }
+};
+
+TEST_F(EnglishLanguage, NoWindowShowsRussian)
+{
+    QStringList russian;
+    int windows = 0;
+    for (QWidget *window : DesignerWindows()) {
+        if (componentTag(window) == kNotTranslatedTag)
+            continue;
+        ++windows;
+        russian << russianTexts(window);
+    }
+    EXPECT_GT(windows, 60);
+    EXPECT_TRUE(russian.isEmpty()) << russian.join(u'\n').toStdString();
+}
+
+TEST_F(EnglishLanguage, TextsMadeFromACaptionKeepItsLanguage)
+{
+    Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"));
+    auto *sound = qobject_cast<TSound *>(FindDesignerWindow(QStringLiteral("Sound")));
+    ASSERT_NE(sound, nullptr);
+    sound->ShowForObject();
+    EXPECT_EQ(sound->l_Object->text(), QStringLiteral("Object: Button_1"));
+}
+
+TEST_F(EnglishLanguage, Screenshots)
+{
+    // The main window with a button selected, so that the inspector shows its panel.
+    Form1->resize(1100, 720);
+    Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"));
+    QApplication::processEvents();
+    test::saveScreenshot(Form1, QStringLiteral("english/main_window.png"));
+    const char *windows[] = {"EasyEditor", "f_CopyFile", "Form6", "InfoFile", "Lng", "d_AdvActions", "SkinMaster"};
+    for (const char *name : windows) {
+        QWidget *window = FindDesignerWindow(QLatin1String(name));
+        ASSERT_NE(window, nullptr) << name;
+        test::showWindow(window);
+        test::saveScreenshot(window, QStringLiteral("english/%1.png").arg(QLatin1String(name)));
+        window->hide();
+    }
+}
+
+} // namespace
