@@ -28,12 +28,10 @@
 #include "tools/languagetable.h"
 #include "tools/readingstartup.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QMap>
-#include <QMenu>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -122,38 +120,16 @@ void LanguageMaker::addComponent(vrl::TVirtualIniFile &store, const QString &win
 // Texts in Cyrillic letters on objects without a name: no language file reaches them.
 void LanguageMaker::listUnreachable(QWidget *window)
 {
-    for (QObject *o : window->findChildren<QObject *>()) {
-        if (!o->objectName().isEmpty() && !o->objectName().startsWith(QLatin1String("qt_")))
+    for (QObject *o : vrl::WindowObjects(window)) {
+        if (!o->objectName().isEmpty() || vrl::componentTag(o) == vrl::kNotTranslatedTag)
             continue;
-        bool inside = true;
-        for (QObject *p = o->parent(); p && p != window; p = p->parent()) {
-            const auto *w = qobject_cast<const QWidget *>(p);
-            if (vrl::IsDesignerWindow(p) || (w && w->isWindow() && !qobject_cast<const QMenu *>(w)))
-                inside = false;
-        }
-        // A menu's own action and an editable combo box's line edit show their owner's texts.
-        const auto *menu = qobject_cast<const QMenu *>(o->parent());
-        if (!inside || vrl::componentTag(o) == vrl::kNotTranslatedTag || (menu && menu->menuAction() == o)
-            || qobject_cast<const QComboBox *>(o->parent()))
-            continue;
-        vrl::ComponentTexts texts(o);
-        QStringList found;
-        if (texts.hasCaption())
-            found << texts.caption();
-        if (texts.hasHint())
-            found << texts.hint();
-        if (texts.hasText())
-            found << texts.text();
-        if (texts.listKind() != vrl::ComponentTexts::ListKind::None)
-            found << texts.list();
-        for (const QString &t : found)
-            if (hasCyrillic(t)) {
-                const QString parent = o->parent() ? o->parent()->objectName() : QString();
+        const QString parent = o->parent() ? o->parent()->objectName() : QString();
+        for (const QString &t : vrl::ComponentTexts(o).all())
+            if (hasCyrillic(t))
                 unreachable << QStringList{QStringLiteral("unreachable"), window->objectName(),
                                            QLatin1String(o->metaObject()->className()) + QStringLiteral(" in ") + parent,
                                            escapeControl(t)}
                                    .join(u'\t');
-            }
     }
 }
 
@@ -235,44 +211,35 @@ QStringList extraFiles(const QString &languageDir, const QMap<QString, QByteArra
     return out;
 }
 
-int makeLanguage(const QStringList &args)
+QString prefixed(const QString &message)
 {
-    const auto parsed = parseToolArguments(args, {QStringLiteral("--program-dir")}, {QStringLiteral("--check")});
-    if (!parsed || parsed->positional.size() != 2) {
-        writeErr(QStringLiteral("usage: vrltool make-language [--check] [--program-dir DIR] TABLE LANGUAGEDIR\n"));
-        return 2;
-    }
-    const QString programDir = programDirOf(*parsed);
-    const QString languageDir = QDir(parsed->positional[1]).absolutePath();
-    const bool check = parsed->flags.contains(QStringLiteral("--check"));
+    return QStringLiteral("vrltool make-language: ") + message + u'\n';
+}
 
-    TranslationTable table;
+bool loadTable(const QString &file, TranslationTable &table)
+{
     QString error;
     try {
-        if (!table.load(vrl::readFileBytes(parsed->positional[0]), &error)) {
-            writeErr(QStringLiteral("vrltool make-language: %1: %2\n").arg(parsed->positional[0], error));
-            return 1;
-        }
+        if (table.load(vrl::readFileBytes(file), &error))
+            return true;
+        writeErr(prefixed(file + QStringLiteral(": ") + error));
     } catch (const std::exception &e) {
-        writeErr(QStringLiteral("vrltool make-language: %1\n").arg(QString::fromUtf8(e.what())));
-        return 1;
+        writeErr(prefixed(QString::fromUtf8(e.what())));
     }
-    if (!QFileInfo(languageDir).isDir()) {
-        writeErr(QStringLiteral("vrltool make-language: no language folder %1\n").arg(parsed->positional[1]));
-        return 1;
-    }
-    // The language's own settings decide the code page of its texts.
-    const int charSetIndex = vrl::IniFile(vrl::resolveCaseInsensitive(languageDir, QStringLiteral("Lng.cfg")))
-                                 .readInteger(QStringLiteral("MAIN"), QStringLiteral("CharSet"), 4);
-    LanguageMaker maker(table, vrl::CharSetFromIndex(charSetIndex));
+    return false;
+}
 
+// The windows as start-up makes them in the default language, then the default language's
+// data files.
+bool translateDefaultLanguage(const QString &programDir, LanguageMaker &maker)
+{
     QTemporaryDir scratch;
     const ReadingStart started =
         scratch.isValid() ? startReadingDesigner(programDir, scratch.path(), kSourceLanguage) : ReadingStart::NoScratch;
     if (started == ReadingStart::NoScratch)
-        writeErr(QStringLiteral("vrltool make-language: cannot prepare a scratch folder\n"));
+        writeErr(prefixed(QStringLiteral("cannot prepare a scratch folder")));
     if (started != ReadingStart::Running)
-        return 1;
+        return false;
     for (QWidget *window : vrl::DesignerWindows())
         maker.addWindow(window);
     vrl::shutdownForms();
@@ -285,7 +252,12 @@ int makeLanguage(const QStringList &args)
             maker.errors << QString::fromUtf8(e.what());
         }
     }
+    return true;
+}
 
+// False when something is missing or cannot be written.
+bool report(const LanguageMaker &maker, const TranslationTable &table)
+{
     for (const QString &line : maker.unreachable)
         writeErr(line + u'\n');
     for (const QString &row : table.unusedRows())
@@ -293,46 +265,75 @@ int makeLanguage(const QStringList &args)
     for (const QString &line : maker.missing)
         writeOut((line + u'\n').toUtf8());
     for (const QString &e : maker.errors)
-        writeErr(QStringLiteral("vrltool make-language: ") + e + u'\n');
-    if (!maker.missing.isEmpty() || !maker.errors.isEmpty()) {
-        writeErr(QStringLiteral("vrltool make-language: %1 texts without a translation; nothing written\n")
-                     .arg(maker.missing.size()));
-        return 1;
-    }
+        writeErr(prefixed(e));
+    if (maker.missing.isEmpty() && maker.errors.isEmpty())
+        return true;
+    writeErr(prefixed(QStringLiteral("%1 texts without a translation; nothing written").arg(maker.missing.size())));
+    return false;
+}
 
-    const QStringList extra = extraFiles(languageDir, maker.files);
-    if (check) {
-        int stale = 0;
-        for (auto it = maker.files.cbegin(); it != maker.files.cend(); ++it) {
-            const QString path = vrl::joinPath(languageDir, it.key());
-            QByteArray old;
-            try {
-                old = QFileInfo(path).isFile() ? vrl::readFileBytes(path) : QByteArray();
-            } catch (const std::exception &) {
-            }
-            if (old != it.value() || !QFileInfo(path).isFile()) {
-                writeOut((QStringLiteral("stale\t") + it.key() + u'\n').toUtf8());
-                ++stale;
-            }
+int checkFolder(const QString &languageDir, const QMap<QString, QByteArray> &files, const QStringList &extra)
+{
+    int differing = 0;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QString path = vrl::joinPath(languageDir, it.key());
+        bool same = false;
+        try {
+            same = QFileInfo(path).isFile() && vrl::readFileBytes(path) == it.value();
+        } catch (const std::exception &) {
         }
-        for (const QString &f : extra)
-            writeOut((QStringLiteral("extra\t") + f + u'\n').toUtf8());
-        return stale == 0 && extra.isEmpty() ? 0 : 1;
+        if (!same) {
+            writeOut((QStringLiteral("stale\t") + it.key() + u'\n').toUtf8());
+            ++differing;
+        }
     }
+    for (const QString &f : extra)
+        writeOut((QStringLiteral("extra\t") + f + u'\n').toUtf8());
+    return differing == 0 && extra.isEmpty() ? 0 : 1;
+}
+
+int writeFolder(const QString &languageDir, const QMap<QString, QByteArray> &files, const QStringList &extra)
+{
     try {
-        for (auto it = maker.files.cbegin(); it != maker.files.cend(); ++it) {
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
             const QString path = vrl::joinPath(languageDir, it.key());
             QDir().mkpath(QFileInfo(path).absolutePath());
             vrl::writeFileAtomically(path, it.value());
         }
     } catch (const std::exception &e) {
-        writeErr(QStringLiteral("vrltool make-language: %1\n").arg(QString::fromUtf8(e.what())));
+        writeErr(prefixed(QString::fromUtf8(e.what())));
         return 1;
     }
     for (const QString &f : extra)
         QFile::remove(vrl::joinPath(languageDir, f));
-    writeOut(QStringLiteral("%1 files written\n").arg(maker.files.size()).toUtf8());
+    writeOut(QStringLiteral("%1 files written\n").arg(files.size()).toUtf8());
     return 0;
+}
+
+int makeLanguage(const QStringList &args)
+{
+    const auto parsed = parseToolArguments(args, {QStringLiteral("--program-dir")}, {QStringLiteral("--check")});
+    if (!parsed || parsed->positional.size() != 2) {
+        writeErr(QStringLiteral("usage: vrltool make-language [--check] [--program-dir DIR] TABLE LANGUAGEDIR\n"));
+        return 2;
+    }
+    const QString languageDir = QDir(parsed->positional[1]).absolutePath();
+    TranslationTable table;
+    if (!loadTable(parsed->positional[0], table))
+        return 1;
+    if (!QFileInfo(languageDir).isDir()) {
+        writeErr(prefixed(QStringLiteral("no language folder ") + parsed->positional[1]));
+        return 1;
+    }
+    // The language's own settings decide the code page of its texts.
+    const int charSetIndex = vrl::IniFile(vrl::resolveCaseInsensitive(languageDir, QStringLiteral("Lng.cfg")))
+                                 .readInteger(QStringLiteral("MAIN"), QStringLiteral("CharSet"), 4);
+    LanguageMaker maker(table, vrl::CharSetFromIndex(charSetIndex));
+    if (!translateDefaultLanguage(programDirOf(*parsed), maker) || !report(maker, table))
+        return 1;
+    const QStringList extra = extraFiles(languageDir, maker.files);
+    return parsed->flags.contains(QStringLiteral("--check")) ? checkFolder(languageDir, maker.files, extra)
+                                                             : writeFolder(languageDir, maker.files, extra);
 }
 
 } // namespace

@@ -11,8 +11,6 @@
 #include "startup_fixture.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -25,18 +23,6 @@ bool hasCyrillic(const QString &text)
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x052F; });
 }
 
-// Inside `window` and not inside another window of it (a dialog parented to it is checked as
-// a window of its own; menus are part of their window).
-bool belongsTo(const QObject *o, const QWidget *window)
-{
-    for (const QObject *p = o->parent(); p && p != window; p = p->parent()) {
-        const auto *w = qobject_cast<const QWidget *>(p);
-        if (IsDesignerWindow(p) || (w && w->isWindow() && !qobject_cast<const QMenu *>(w)))
-            return false;
-    }
-    return true;
-}
-
 // Texts in Cyrillic letters of a window and of every object in it, named or not, except
 // those with Tag 1989: "window / object / text".
 QStringList russianTexts(QWidget *window)
@@ -46,24 +32,10 @@ QStringList russianTexts(QWidget *window)
     for (const QString &t : {window->windowTitle(), window->toolTip()})
         if (hasCyrillic(t))
             out << name + QStringLiteral(" / (window) / ") + t;
-    for (QObject *o : window->findChildren<QObject *>()) {
-        if (!belongsTo(o, window) || componentTag(o) == kNotTranslatedTag)
+    for (QObject *o : WindowObjects(window)) {
+        if (componentTag(o) == kNotTranslatedTag)
             continue;
-        // An editable combo box's line edit and a menu's own action show their owner's texts.
-        const auto *menu = qobject_cast<const QMenu *>(o->parent());
-        if ((menu && menu->menuAction() == o) || qobject_cast<const QComboBox *>(o->parent()))
-            continue;
-        ComponentTexts texts(o);
-        QStringList found;
-        if (texts.hasCaption())
-            found << texts.caption();
-        if (texts.hasHint())
-            found << texts.hint();
-        if (texts.hasText())
-            found << texts.text();
-        if (texts.listKind() != ComponentTexts::ListKind::None)
-            found << texts.list();
-        for (const QString &t : found)
+        for (const QString &t : ComponentTexts(o).all())
             if (hasCyrillic(t))
                 out << name + QStringLiteral(" / ") + o->objectName() + u'(' + QLatin1String(o->metaObject()->className())
                            + QStringLiteral(") / ") + t;

@@ -229,6 +229,20 @@ void ComponentTexts::setList(const QStringList &entries)
     }
 }
 
+QStringList ComponentTexts::all() const
+{
+    QStringList out;
+    if (hasCaption())
+        out << caption();
+    if (hasHint())
+        out << hint();
+    if (hasText())
+        out << text();
+    if (listKind() != ListKind::None)
+        out << list();
+    return out;
+}
+
 bool ComponentTexts::hasSelection() const
 {
     return qobject_cast<QComboBox *>(m_object) || qobject_cast<QListWidget *>(m_object);
