@@ -11,6 +11,7 @@
 #include "startup_fixture.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,8 @@ TEST_F(EnglishLanguage, NoWindowShowsRussian)
         if (componentTag(window) == kNotTranslatedTag)
             continue;
         ++windows;
+        EXPECT_TRUE(QFileInfo::exists(LanguageFolder() + window->objectName() + QStringLiteral(".lng")))
+            << window->objectName().toStdString();
         russian << russianTexts(window);
     }
     EXPECT_GT(windows, 60);
