@@ -23,6 +23,11 @@ TVar_Temp::TVar_Temp(QWidget *parent)
     setObjectName(QStringLiteral("Var_Temp"));
     setWindowTitle(QStringLiteral("Переменные среды"));
     auto *grid = new QGridLayout(this);
+    auto label = [this](const char *name, const QString &caption) {
+        auto *l = new QLabel(caption, this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
     auto button = [this](const char *name, const QString &caption) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
@@ -31,7 +36,7 @@ TVar_Temp::TVar_Temp(QWidget *parent)
     Edit1 = new QLineEdit(QStringLiteral("Data"), this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     BitBtn4 = button("BitBtn4", QStringLiteral("Открыть"));
-    grid->addWidget(new QLabel(QStringLiteral("Папка данных:"), this), 0, 0);
+    grid->addWidget(label("Label1", QStringLiteral("Папка данных:")), 0, 0);
     grid->addWidget(Edit1, 0, 1);
     grid->addWidget(BitBtn4, 0, 2);
 
@@ -45,12 +50,12 @@ TVar_Temp::TVar_Temp(QWidget *parent)
 
     Edit2 = new QLineEdit(QStringLiteral("MyDir"), this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    grid->addWidget(new QLabel(QStringLiteral("Имя:"), this), 2, 0);
+    grid->addWidget(label("Label2", QStringLiteral("Имя:")), 2, 0);
     grid->addWidget(Edit2, 2, 1, 1, 2);
     sDirectoryEdit1 = new QLineEdit(QStringLiteral("/"), this);
     sDirectoryEdit1->setObjectName(QStringLiteral("sDirectoryEdit1"));
     Button3 = button("Button3", QStringLiteral("..."));
-    grid->addWidget(new QLabel(QStringLiteral("Папка:"), this), 3, 0);
+    grid->addWidget(label("Label3", QStringLiteral("Папка:")), 3, 0);
     grid->addWidget(sDirectoryEdit1, 3, 1);
     grid->addWidget(Button3, 3, 2);
 

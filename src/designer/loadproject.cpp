@@ -374,8 +374,12 @@ TLoadProject::TLoadProject(QWidget *parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::StyledPanel);
     auto *panel = new QVBoxLayout(Panel1);
-    panel->addWidget(new QLabel(QStringLiteral("Загрузка проекта, подождите..."), Panel1));
-    panel->addWidget(new QLabel(QStringLiteral("Выгружаемый файл:"), Panel1));
+    for (const auto &[name, text] : {std::pair{"Label1", "Загрузка проекта, подождите..."},
+                                     std::pair{"Label3", "Выгружаемый файл:"}}) {
+        auto *l = new QLabel(QString::fromUtf8(text), Panel1);
+        l->setObjectName(QLatin1String(name));
+        panel->addWidget(l);
+    }
     Label4 = new QLabel(Panel1);
     Label4->setObjectName(QStringLiteral("Label4"));
     panel->addWidget(Label4);

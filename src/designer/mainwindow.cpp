@@ -384,7 +384,9 @@ void TForm1::buildRightColumn()
     p_Forms->installEventFilter(this);
     auto *formsCol = new QVBoxLayout(p_Forms);
     formsCol->setContentsMargins(0, 0, 0, 0);
-    formsCol->addWidget(new QLabel(QStringLiteral("Формы проекта"), p_Forms));
+    auto *formsTitle = new QLabel(QStringLiteral("Формы проекта"), p_Forms);
+    formsTitle->setObjectName(QStringLiteral("Label8"));
+    formsCol->addWidget(formsTitle);
     ListBox1 = new QListWidget(p_Forms);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->viewport()->installEventFilter(this);

@@ -211,7 +211,7 @@ TForm5::TForm5(QWidget *parent)
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Создание проекта"));
     auto *column = new QVBoxLayout(this);
-    column->addWidget(new QLabel(QStringLiteral("Папка проекта:"), this));
+    column->addWidget(label(this, "Label1", QStringLiteral("Папка проекта:")));
     auto *row = new QHBoxLayout;
     sDirectoryEdit1 = lineEdit(this, "sDirectoryEdit1");
     sDirectoryEdit1->setMinimumWidth(360);
@@ -383,7 +383,7 @@ TTemples::TTemples(QWidget *parent)
     Label4->setMinimumHeight(Label4->fontMetrics().lineSpacing() * 6);
     grid->addWidget(Label1, 1, 1, 1, 2);
     auto *author = new QHBoxLayout;
-    author->addWidget(new QLabel(QStringLiteral("Автор:"), this));
+    author->addWidget(label(this, "Label2", QStringLiteral("Автор:")));
     author->addWidget(Label5, 1);
     grid->addLayout(author, 2, 1, 1, 2);
     grid->addWidget(Label4, 3, 1, 1, 2);
@@ -537,11 +537,11 @@ TNewTemp::TNewTemp(QWidget *parent)
     Edit1 = lineEdit(this, "Edit1");
     Edit2 = lineEdit(this, "Edit2");
     Edit3 = lineEdit(this, "Edit3");
-    grid->addWidget(new QLabel(QStringLiteral("Имя:"), this), 0, 0);
+    grid->addWidget(label(this, "Label1", QStringLiteral("Имя:")), 0, 0);
     grid->addWidget(Edit1, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Автор:"), this), 1, 0);
+    grid->addWidget(label(this, "Label2", QStringLiteral("Автор:")), 1, 0);
     grid->addWidget(Edit2, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Описание:"), this), 2, 0);
+    grid->addWidget(label(this, "Label3", QStringLiteral("Описание:")), 2, 0);
     grid->addWidget(Edit3, 2, 1);
     Image1 = label(this, "Image1");
     Image1->setFixedSize(kPictureBox);
@@ -612,7 +612,7 @@ TReplaceProject::TReplaceProject(QWidget *parent)
     setObjectName(QStringLiteral("ReplaceProject"));
     setWindowTitle(QStringLiteral("Перенос проекта..."));
     auto *column = new QVBoxLayout(this);
-    column->addWidget(new QLabel(QStringLiteral("Новая папка проекта:"), this));
+    column->addWidget(label(this, "Label1", QStringLiteral("Новая папка проекта:")));
     auto *row = new QHBoxLayout;
     sDirectoryEdit1 = lineEdit(this, "sDirectoryEdit1");
     sDirectoryEdit1->setMinimumWidth(360);
@@ -628,7 +628,7 @@ TReplaceProject::TReplaceProject(QWidget *parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::StyledPanel);
     auto *panel = new QVBoxLayout(Panel1);
-    panel->addWidget(new QLabel(QStringLiteral("Операция переноса, подождите..."), Panel1));
+    panel->addWidget(label(Panel1, "Label3", QStringLiteral("Операция переноса, подождите...")));
     Panel1->hide();
     column->addWidget(Panel1);
     auto *buttons = new QHBoxLayout;

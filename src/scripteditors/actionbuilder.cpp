@@ -49,9 +49,11 @@ template <typename T> T *named(T *widget, const char *name, const QRect &geometr
     return widget;
 }
 
-QLineEdit *edit(QWidget *page, const char *name, const QString &caption, int top, const QString &text = {})
+// An edit with its caption label before it.
+QLineEdit *edit(QWidget *page, const char *name, const char *labelName, const QString &caption, int top,
+                const QString &text = {})
 {
-    label(page, caption, QRect(8, top + 3, 150, 16));
+    label(page, caption, QRect(8, top + 3, 150, 16), labelName);
     return named(new QLineEdit(text, page), name, QRect(160, top, 364, 22));
 }
 
@@ -92,15 +94,15 @@ Td_ActionBuilder::Td_ActionBuilder(QWidget *parent) : QDialog(parent)
     auto *about = new QWidget;
     about->setObjectName(QStringLiteral("TabSheet1"));
     PageControl1->addTab(about, QStringLiteral("Описание"));
-    Edit7 = edit(about, "Edit7", QStringLiteral("Имя действия:"), 8);
-    label(about, QStringLiteral("Категория:"), QRect(8, 37, 150, 16));
+    Edit7 = edit(about, "Edit7", "Label1", QStringLiteral("Имя действия:"), 8);
+    label(about, QStringLiteral("Категория:"), QRect(8, 37, 150, 16), "Label2");
     ComboBox1 = named(new QComboBox(about), "ComboBox1", QRect(160, 34, 364, 22));
     ComboBox1->setEditable(true);
-    Edit1 = edit(about, "Edit1", QStringLiteral("Автор:"), 60);
-    Edit2 = edit(about, "Edit2", QStringLiteral("Версия:"), 86, QStringLiteral("1.0.0.0"));
-    Edit3 = edit(about, "Edit3", QStringLiteral("Год:"), 112, QStringLiteral("2008"));
-    Edit11 = edit(about, "Edit11", QStringLiteral("Подзаголовок:"), 138);
-    label(about, QStringLiteral("Описание:"), QRect(8, 167, 150, 16));
+    Edit1 = edit(about, "Edit1", "Label3", QStringLiteral("Автор:"), 60);
+    Edit2 = edit(about, "Edit2", "Label4", QStringLiteral("Версия:"), 86, QStringLiteral("1.0.0.0"));
+    Edit3 = edit(about, "Edit3", "Label5", QStringLiteral("Год:"), 112, QStringLiteral("2008"));
+    Edit11 = edit(about, "Edit11", "Label6", QStringLiteral("Подзаголовок:"), 138);
+    label(about, QStringLiteral("Описание:"), QRect(8, 167, 150, 16), "Label7");
     Memo1 = named(new QPlainTextEdit(about), "Memo1", QRect(160, 164, 364, 82));
     label(about, QStringLiteral("$pr1$ .. $pr9$ - параметры функции"), QRect(8, 256, 452, 16), "Label13");
     label(about, QStringLiteral("$obj$ - имя объекта"), QRect(8, 274, 452, 16), "Label14");
@@ -109,13 +111,13 @@ Td_ActionBuilder::Td_ActionBuilder(QWidget *parent) : QDialog(parent)
     auto *function = new QWidget;
     function->setObjectName(QStringLiteral("TabSheet2"));
     PageControl1->addTab(function, QStringLiteral("Функциональность"));
-    Edit4 = edit(function, "Edit4", QStringLiteral("Название формы:"), 8);
-    Edit5 = edit(function, "Edit5", QStringLiteral("Заголовок:"), 34);
-    Edit6 = edit(function, "Edit6", QStringLiteral("Подсказка:"), 60);
-    Edit8 = edit(function, "Edit8", QStringLiteral("Маска:"), 86);
-    label(function, QStringLiteral("Строка скрипта для добавления:"), QRect(8, 118, 452, 16));
+    Edit4 = edit(function, "Edit4", "Label8", QStringLiteral("Название формы:"), 8);
+    Edit5 = edit(function, "Edit5", "Label9", QStringLiteral("Заголовок:"), 34);
+    Edit6 = edit(function, "Edit6", "Label10", QStringLiteral("Подсказка:"), 60);
+    Edit8 = edit(function, "Edit8", "Label11", QStringLiteral("Маска:"), 86);
+    label(function, QStringLiteral("Строка скрипта для добавления:"), QRect(8, 118, 452, 16), "Label12");
     Edit9 = named(new QLineEdit(function), "Edit9", QRect(8, 136, 516, 22));
-    label(function, QStringLiteral("Иконка (32 x 32):"), QRect(8, 178, 150, 16));
+    label(function, QStringLiteral("Иконка (32 x 32):"), QRect(8, 178, 150, 16), "Label16");
     Image1 = named(new QLabel(function), "Image1", QRect(160, 170, 36, 36));
     Image1->setFrameShape(QFrame::StyledPanel);
     Image1->setAlignment(Qt::AlignCenter);
@@ -124,17 +126,17 @@ Td_ActionBuilder::Td_ActionBuilder(QWidget *parent) : QDialog(parent)
     auto *parts = new QWidget;
     parts->setObjectName(QStringLiteral("TabSheet3"));
     PageControl1->addTab(parts, QStringLiteral("Компоненты"));
-    label(parts, QStringLiteral("Компоненты:"), QRect(8, 8, 150, 16));
+    label(parts, QStringLiteral("Компоненты:"), QRect(8, 8, 150, 16), "Label17");
     ListBox1 = named(new QListWidget(parts), "ListBox1", QRect(8, 26, 200, 260));
-    label(parts, QStringLiteral("Имя:"), QRect(220, 11, 80, 16));
+    label(parts, QStringLiteral("Имя:"), QRect(220, 11, 80, 16), "Label18");
     Edit10 = named(new QLineEdit(QStringLiteral("pr1_"), parts), "Edit10", QRect(300, 8, 224, 22));
-    label(parts, QStringLiteral("Тип:"), QRect(220, 37, 80, 16));
+    label(parts, QStringLiteral("Тип:"), QRect(220, 37, 80, 16), "Label19");
     ComboBox2 = named(new QComboBox(parts), "ComboBox2", QRect(300, 34, 224, 22));
     ComboBox2->addItems({QStringLiteral("TLabel"), QStringLiteral("TKLVEditBtn"), QStringLiteral("TComboBox"),
                          QStringLiteral("TCheckBox")});
     CheckBox1 = named(new QCheckBox(QStringLiteral("Текстовый стиль"), parts), "CheckBox1", QRect(220, 62, 304, 20));
     CheckBox2 = named(new QCheckBox(QStringLiteral("Галочка"), parts), "CheckBox2", QRect(220, 84, 304, 20));
-    label(parts, QStringLiteral("Текст (пункты списка по строкам):"), QRect(220, 110, 304, 16));
+    label(parts, QStringLiteral("Текст (пункты списка по строкам):"), QRect(220, 110, 304, 16), "Label20");
     Memo2 = named(new QPlainTextEdit(parts), "Memo2", QRect(220, 128, 304, 158));
     BitBtn1 = button(parts, "BitBtn1", QStringLiteral("+ Добавить"), QRect(8, 294, 110, 26));
     BitBtn2 = button(parts, "BitBtn2", QStringLiteral("-"), QRect(122, 294, 86, 26));

@@ -259,8 +259,10 @@ void TSelFiles::buildConstants()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->setToolTipsVisible(true);
+    int itemNumber = 0;
     for (const FolderConstant &c : FolderConstants()) {
         QAction *item = PopupMenu1->addAction(QString::fromUtf8(c.caption));
+        item->setObjectName(QStringLiteral("N%1").arg(++itemNumber));
         item->setToolTip(QString::fromUtf8(c.value));
         connect(item, &QAction::triggered, this, [this, item] { FolderConstantChosen(item->toolTip()); });
     }

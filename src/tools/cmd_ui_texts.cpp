@@ -2,24 +2,14 @@
 // them, with the language of PROGRAMDIR's config.ini applied; prints the window's own line
 // (name, TAB, "Caption", TAB, caption), then each component in component order: name, TAB,
 // property (Caption, Hint, Text, Items[i] or Lines[i]), TAB, value, control characters as \xNN.
-// Start-up runs in a scratch folder that reads PROGRAMDIR (its language, packages, runtime
-// module and program file) and writes nothing there, nor to the user's registry.
-#include "common/modalhook.h"
-#include "designer/designerstate.h"
 #include "designer/designerwindows.h"
 #include "designer/dialogs/componenttexts.h"
 #include "designer/dialogs/translation.h"
-#include "designer/messages.h"
 #include "designer/startup.h"
-#include "platform/files.h"
-#include "platform/inifile.h"
-#include "platform/paths.h"
-#include "text/exceptions.h"
 #include "tools/command.h"
+#include "tools/readingstartup.h"
 
-#include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -52,31 +42,6 @@ void printComponent(QObject *component)
     }
 }
 
-// The scratch program folder: links to what start-up reads, a copy of config.ini with the
-// start windows off.
-bool prepareScratchFolder(const QString &programDir, const QString &scratch)
-{
-    for (const QString &name : {QStringLiteral("Language"), QStringLiteral("plugins"), QStringLiteral("run.dll"),
-                                QStringLiteral("Vorlane VRL")}) {
-        const QString source = vrl::resolveCaseInsensitive(programDir, name);
-        if (QFileInfo::exists(source) && !QFile::link(source, vrl::joinPath(scratch, name)))
-            return false;
-    }
-    const QString config = vrl::resolveCaseInsensitive(programDir, QLatin1String(vrl::kConfigIni));
-    const QString copy = vrl::joinPath(scratch, QLatin1String(vrl::kConfigIni));
-    if (QFileInfo::exists(config)) {
-        try {
-            vrl::copyFileAtomically(config, copy);
-        } catch (const vrl::Exception &) {
-            return false;
-        }
-    }
-    vrl::IniFile ini(copy);
-    ini.writeBool(QStringLiteral("main"), QStringLiteral("temples"), false);
-    ini.writeBool(QStringLiteral("main"), QStringLiteral("tips"), false);
-    return true;
-}
-
 int uiTexts(const QStringList &args)
 {
     if (args.size() != 2) {
@@ -89,18 +54,11 @@ int uiTexts(const QStringList &args)
         return 1;
     }
     QTemporaryDir scratch;
-    if (!scratch.isValid() || !prepareScratchFolder(programDir, scratch.path())) {
+    const ReadingStart started =
+        scratch.isValid() ? startReadingDesigner(programDir, scratch.path()) : ReadingStart::NoScratch;
+    if (started == ReadingStart::NoScratch)
         writeErr(QStringLiteral("vrltool ui-texts: cannot prepare a scratch folder\n"));
-        return 1;
-    }
-    qputenv("VRL_REGISTRY_FILE", QFile::encodeName(scratch.filePath(QStringLiteral("registry.json"))));
-    vrl::messageBoxHook = [](const QString &, const QString &text, QMessageBox::StandardButtons) {
-        writeErr(text + u'\n');
-        return QMessageBox::No;
-    };
-    vrl::modalHook = [](QDialog &) {};   // rejected when left open
-
-    if (vrl::runStartup(scratch.filePath(QStringLiteral("Vorlane VRL")), {}) != vrl::StartupResult::Running)
+    if (started != ReadingStart::Running)
         return 1;
     int rc = 0;
     if (QWidget *window = vrl::FindDesignerWindow(args[1])) {

@@ -143,6 +143,7 @@ TEST_F(Startup, QtsOwnTextsAndTheLocaleFollowTheInterfaceLanguage)
         const char *date;   // nullptr: the system's
     } cases[] = {
         {"Russian (RU)", "ru", "&Да", "13.12.2026"},
+        {"English", "", "&Yes", nullptr},   // the shipped folder's name, after Russian: Qt's own texts again
         {"English (EN)", "en", "&Yes", "12/13/26"},
         {"Ukrainian (ua) ", "ua", "&Yes", nullptr},   // no such Qt translation: Qt's English stays
         {"Klingon", "", "&Yes", nullptr},

@@ -63,6 +63,15 @@ QTabWidget *tabsOfPage(const QObject *o, int *index)
     return *index >= 0 ? tabs : nullptr;
 }
 
+// A language file's line break reads back as CR (its CR LF is stored as one CR); Qt breaks
+// lines at LF.
+QString qtLineBreaks(QString text)
+{
+    if (text.contains(u'\r'))
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    return text;
+}
+
 // Memo lines as the class library keeps them: split at every line break.
 QStringList memoLines(const QString &plain)
 {
@@ -99,8 +108,9 @@ QString ComponentTexts::caption() const
     return {};
 }
 
-void ComponentTexts::setCaption(const QString &text)
+void ComponentTexts::setCaption(const QString &value)
 {
+    const QString text = qtLineBreaks(value);
     if (const QByteArray p = captionProperty(m_object); !p.isEmpty())
         m_object->setProperty(p.constData(), text);
     else if (auto *a = qobject_cast<QAction *>(m_object))
@@ -135,8 +145,9 @@ QString ComponentTexts::hint() const
     return {};
 }
 
-void ComponentTexts::setHint(const QString &text)
+void ComponentTexts::setHint(const QString &value)
 {
+    const QString text = qtLineBreaks(value);
     if (auto *a = qobject_cast<QAction *>(m_object))
         a->setToolTip(text);
     else if (m_object->isWidgetType())
@@ -216,6 +227,20 @@ void ComponentTexts::setList(const QStringList &entries)
     } else if (auto *t = qobject_cast<QTextEdit *>(m_object)) {
         t->setPlainText(entries.join(u'\n'));
     }
+}
+
+QStringList ComponentTexts::all() const
+{
+    QStringList out;
+    if (hasCaption())
+        out << caption();
+    if (hasHint())
+        out << hint();
+    if (hasText())
+        out << text();
+    if (listKind() != ListKind::None)
+        out << list();
+    return out;
 }
 
 bool ComponentTexts::hasSelection() const

@@ -31,6 +31,9 @@ public:
     QStringList list() const;
     void setList(const QStringList &entries);
 
+    // Caption, hint, text and list entries, those the component has.
+    QStringList all() const;
+
     // List boxes and combo boxes: the selected index (-1 none).
     bool hasSelection() const;
     int selectedIndex() const;

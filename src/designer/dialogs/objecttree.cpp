@@ -119,7 +119,9 @@ TObjectInspector::TObjectInspector(TForm1 *main) : QWidget(main, kFloatingFlags)
     DockCaption->setPalette(captionColors);
     auto *caption = new QHBoxLayout(DockCaption);
     caption->setContentsMargins(4, 1, 1, 1);
-    caption->addWidget(new QLabel(windowTitle(), DockCaption), 1);
+    auto *title = named<QLabel>("DockTitle", DockCaption);
+    title->setText(windowTitle());
+    caption->addWidget(title, 1);
     DockClose = named<QToolButton>("DockClose", DockCaption);
     DockClose->setText(QStringLiteral("×"));
     DockClose->setAutoRaise(true);

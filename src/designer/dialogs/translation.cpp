@@ -12,6 +12,7 @@
 #include "text/charsets.h"
 #include "text/strings.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QMenu>
 #include <QSet>
@@ -37,15 +38,26 @@ bool isOtherWindow(const QObject *o)
     return w && w->isWindow() && !qobject_cast<const QMenu *>(w);
 }
 
-void collectComponents(const QObject *parent, QList<QObject *> &out)
+bool isNamed(const QObject *o)
+{
+    return !o->objectName().isEmpty() && !o->objectName().startsWith(QLatin1String("qt_"));
+}
+
+// A menu's own action and an editable combo box's line edit.
+bool showsOwnersTexts(const QObject *o)
+{
+    const auto *menu = qobject_cast<const QMenu *>(o->parent());
+    return (menu && menu->menuAction() == o) || qobject_cast<const QComboBox *>(o->parent());
+}
+
+void collectComponents(const QObject *parent, QList<QObject *> &out, bool unnamedToo)
 {
     for (QObject *child : parent->children()) {
         if (isOtherWindow(child))
             continue;
-        const QString name = child->objectName();
-        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
+        if (isNamed(child) || (unnamedToo && !showsOwnersTexts(child)))
             out << child;
-        collectComponents(child, out);
+        collectComponents(child, out, unnamedToo);
     }
 }
 
@@ -73,7 +85,14 @@ int FontCharset(const QWidget *widget)
 QList<QObject *> WindowComponents(QWidget *window)
 {
     QList<QObject *> out;
-    collectComponents(window, out);
+    collectComponents(window, out, false);
+    return out;
+}
+
+QList<QObject *> WindowObjects(QWidget *window)
+{
+    QList<QObject *> out;
+    collectComponents(window, out, true);
     return out;
 }
 

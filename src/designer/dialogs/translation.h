@@ -25,6 +25,10 @@ int FontCharset(const QWidget *widget);
 // The components of a window in component order: the named objects below it (widgets,
 // actions, menus), not entering the windows of other designer windows or dialogs.
 QList<QObject *> WindowComponents(QWidget *window);
+// Every object of a window that shows texts of its own, named or not (a language file reaches
+// only the named ones): the components and the unnamed objects beside them, leaving out a
+// menu's own action and an editable combo box's line edit, which show their owner's texts.
+QList<QObject *> WindowObjects(QWidget *window);
 
 // Language/<LanguageName>/ under ProgramDir.
 QString LanguageFolder();

@@ -150,7 +150,9 @@ void TSound::ShowForObject()
     QObject *object = editorServices ? editorServices->SelectedSurfaceObject() : nullptr;
     if (!object)
         return;
-    l_Object->setText(QStringLiteral("Объект: ") + object->objectName());
+    if (m_objectCaption.isNull())
+        m_objectCaption = l_Object->text();
+    l_Object->setText(m_objectCaption + object->objectName());
     execModal(*this);
 }
 

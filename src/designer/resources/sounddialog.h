@@ -72,6 +72,8 @@ private:
     void fieldPicked(TKLVEditFiles *field, const QString &path, QString &value, bool down);
 
     std::unique_ptr<TAnyForm> m_anyForm;
+    // The label's caption as the language left it, shown before the object's name.
+    QString m_objectCaption;
 };
 
 inline QPointer<TSound> Sound;

@@ -184,6 +184,17 @@ TEST_F(Translation, ListsChangeOnlyWithTheirSection)
     }
 }
 
+TEST_F(Translation, LineBreaksOfTheFileShowAsLineBreaks)
+{
+    // The store reads a written CR LF back as one CR; Qt breaks lines at LF only.
+    SampleWindow s;
+    RegisterDesignerWindow(&s.window);
+    writeLanguageFile(QStringLiteral("Sample"), {"[Button1]", "c=\"Load~#13~#10from WEB\"", "h=\"one~#13two\""});
+    TranslateAllForms(LanguageFolder());
+    EXPECT_EQ(s.button->text(), QStringLiteral("Load\nfrom WEB"));
+    EXPECT_EQ(s.button->toolTip(), QStringLiteral("one\ntwo"));
+}
+
 TEST_F(Translation, WindowsWithTag1989OrWithoutAFileStayAsTheyAre)
 {
     SampleWindow tagged, unnamed;
