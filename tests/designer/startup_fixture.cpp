@@ -115,6 +115,9 @@ void ProgramFolderTest::writeQuietConfig(const QStringList &extraMainKeys)
 
 bool ProgramFolderTest::start(const QStringList &arguments)
 {
+    // A second start in one test: the first run's windows go first, as its process would.
+    if (Form1)
+        shutdownForms();
     const bool running = runStartup(programFile, arguments) == StartupResult::Running;
     if (running) {
         showWindow(Form1);
