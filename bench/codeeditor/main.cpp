@@ -46,7 +46,7 @@ public:
     QObject *SelectedSurfaceObject() override { return nullptr; }
     QList<QIcon> ResourceIcons() override { return {}; }
     QMenu *ResourcePopup() override { return nullptr; }
-    QString PickPicture() override { return {}; }
+    std::optional<QString> PickPicture() override { return std::nullopt; }
     QString PickValue() override { return {}; }
     QString PickProperty() override { return {}; }
     void ShowHelp(const QString &) override {}

@@ -2,6 +2,8 @@
 
 #include "common/messages.h"
 #include "platform/files.h"
+#include "build/vartemp.h"
+#include "common/modalhook.h"
 #include "platform/paths.h"
 #include "platform/pe/icons.h"
 #include "text/exceptions.h"
@@ -99,9 +101,13 @@ TForm6::TForm6(QWidget *parent)
     auto *buttons = new QHBoxLayout;
     BitBtn3 = new QPushButton(QStringLiteral("Перенос проекта"), this);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    // The project's %Name% folders go into every build.
+    BitBtn4 = new QPushButton(QStringLiteral("Переменные среды"), this);
+    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
     BitBtn1 = new QPushButton(QStringLiteral("ОК"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     buttons->addWidget(BitBtn3);
+    buttons->addWidget(BitBtn4);
     buttons->addStretch();
     buttons->addWidget(BitBtn1);
     layout->addLayout(buttons);
@@ -110,6 +116,7 @@ TForm6::TForm6(QWidget *parent)
         if (showProjectTransfer)
             showProjectTransfer();
     });
+    connect(BitBtn4, &QPushButton::clicked, this, &TForm6::BitBtn4Click);
 
     ResPack = new TResPack(this);
 }
@@ -196,6 +203,12 @@ void TForm6::FormActivate()
         CheckBox5->setChecked(surfaceMenuStyle());
     c_MagicQuites->setChecked(MagicQuotes);
     CheckBox6->setChecked(PackagesAsResources);
+}
+
+void TForm6::BitBtn4Click()
+{
+    if (Var_Temp)
+        execModal(*Var_Temp);
 }
 
 void TForm6::BitBtn1Click()

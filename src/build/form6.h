@@ -61,6 +61,8 @@ public:
     // Handlers.
     void FormActivate();
     void BitBtn1Click();
+    // The environment-folders dialog.
+    void BitBtn4Click();
     void CheckBox2MouseUp();
     void SpeedButton9Click();
 
@@ -68,7 +70,7 @@ public:
               *CheckBox5 = nullptr, *CheckBox6 = nullptr, *c_MagicQuites = nullptr;
     QComboBox *ComboBox2 = nullptr;
     QLabel *Image2 = nullptr;
-    QPushButton *BitBtn1 = nullptr, *BitBtn3 = nullptr, *SpeedButton9 = nullptr;
+    QPushButton *BitBtn1 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr, *SpeedButton9 = nullptr;
     TResPack *ResPack = nullptr;
 
 protected:

@@ -1,18 +1,17 @@
 #include "build/vartemp.h"
 
+#include "common/messages.h"
+#include "platform/desktop.h"
 #include "platform/paths.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QUrl>
 
 namespace vrl {
 
@@ -99,7 +98,7 @@ void TVar_Temp::refreshList()
 void TVar_Temp::tell(const QStringList &messages)
 {
     if (!messages.isEmpty())
-        QMessageBox::warning(this, windowTitle(), messages.join(u'\n'));
+        messageBox(this, windowTitle(), messages.join(u'\n'), QMessageBox::Ok, QMessageBox::Warning);
 }
 
 void TVar_Temp::reload()
@@ -168,7 +167,8 @@ void TVar_Temp::ListBox1Click()
 
 void TVar_Temp::Button3Click()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, QString(), sDirectoryEdit1->text());
+    const QString folder = fileDialog(this, FileDialogKind::Folder, QStringLiteral("SelectDirectory"), QString(),
+                                      sDirectoryEdit1->text());
     if (!folder.isEmpty())
         sDirectoryEdit1->setText(folder);
 }
@@ -205,15 +205,14 @@ void TVar_Temp::BitBtn6Click()
     const int i = ListBox1->currentRow();
     if (i < 0 || i >= folders->count() || dir().isEmpty())
         return;
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(envCopyFolder(dir(), folders->dataFolderName, folders->paths.at(i))));
+    openWithDesktop(envCopyFolder(dir(), folders->dataFolderName, folders->paths.at(i)));
 }
 
 void TVar_Temp::BitBtn4Click()
 {
     if (dir().isEmpty())
         return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(joinPath(dir(), checkedDataFolderName(Edit1->text()))));
+    openWithDesktop(joinPath(dir(), checkedDataFolderName(Edit1->text())));
 }
 
 void TVar_Temp::BitBtn3Click()

@@ -142,9 +142,10 @@ void TAnyForm::readOnlyButtonClicked()
 void TAnyForm::PickPictureResource(TKLVEditFiles *field)
 {
     ActiveResourceField = field;
-    const QString chosen = editorServices ? editorServices->PickPicture() : QString();
-    if (!chosen.isEmpty()) {
-        const QString path = joinPath(ResourceFolder(), fromStoredPath(chosen));
+    const std::optional<QString> chosen = editorServices ? editorServices->PickPicture() : std::nullopt;
+    if (chosen) {
+        // A cleared viewer gives the Res folder itself, which names no picture.
+        const QString path = joinPath(ResourceFolder(), fromStoredPath(*chosen));
         field->SelectFile(path);
         ShowResourceCaption(field, path);
     }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QMenu;
 class QObject;
 
@@ -56,9 +58,9 @@ public:
     virtual QList<QIcon> ResourceIcons() = 0;
     // The resource editor's menu of resource fields (resPopur); nullptr while there is none.
     virtual QMenu *ResourcePopup() = 0;
-    // The picture viewer, shown modally: the chosen picture's path relative to the project's
-    // resource folder, "" when cancelled.
-    virtual QString PickPicture() = 0;
+    // The picture viewer, shown modally: after OK the chosen picture's path relative to the
+    // project's resource folder ("" when the viewer was cleared); nothing when cancelled.
+    virtual std::optional<QString> PickPicture() = 0;
     // The path and value picker (SelFiles.SelectedValue), "" when cancelled.
     virtual QString PickValue() = 0;
     // The property picker (PropObj.PropertyPath: object, ".", property), "" when cancelled.

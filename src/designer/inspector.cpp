@@ -1,5 +1,6 @@
 #include "designer/inspector.h"
 
+#include "common/anyform.h"
 #include "common/klvcolordialogbtn.h"
 #include "common/klveditcolor.h"
 #include "common/klveditfiles.h"
@@ -204,6 +205,13 @@ QWidget *Inspector::makeControl(const Control &row, QWidget *parent)
     case Kind::UrlField:
         widget = new TKLVEditFiles(parent);
         break;
+    case Kind::PictureField: {
+        // The window's resource binding gives its button the picture viewer.
+        auto *field = new TKLVEditFiles(parent);
+        field->putReadOnly(true);
+        widget = field;
+        break;
+    }
     case Kind::ColorField:
         widget = new TKLVEditColor(parent);
         break;
@@ -314,6 +322,7 @@ void Inspector::wire(const Bound &bound)
         break;
     }
     case Kind::FileField:
+    case Kind::PictureField:
     case Kind::UrlField: {
         auto *field = static_cast<TKLVEditFiles *>(w);
         // The menu offers the open project's resource folder, also before the window's
@@ -601,6 +610,10 @@ void Inspector::fill(const Bound &bound, const QVariant &value)
     case Kind::FileField:
         // What choosing the file would have shown: its name.
         static_cast<TKLVEditFiles *>(w)->putText(fileNamePart(text));
+        break;
+    case Kind::PictureField:
+        // What the window's caption tick shows, without waiting for it.
+        ShowResourceCaption(static_cast<TKLVEditFiles *>(w), text);
         break;
     case Kind::UrlField:
         static_cast<TKLVEditFiles *>(w)->putText(text);

@@ -40,19 +40,19 @@ constexpr const char *kAnimations[] = {
 constexpr Control kButton[] = {
     {"btn_Caption", K::TextField, "Текст"},
     {"btn_Layout", K::Choice, "Картинка", kButtonLayouts},
-    {"btn_ResFile", K::FileField, "Файл картинки"},
+    {"btn_ResFile", K::PictureField, "Файл картинки"},
 };
 
 constexpr Control kSpeedButton[] = {
     {"knk_Caption", K::TextField, "Текст"},
     {"knk_Layout", K::Choice, "Картинка", kButtonLayouts},
-    {"knk_ResFile", K::FileField, "Файл картинки"},
+    {"knk_ResFile", K::PictureField, "Файл картинки"},
 };
 
 constexpr Control kSkinButton[] = {
     {"sbtn_Caption", K::TextField, "Текст"},
     {"sbtn_Alignment", K::Choice, "Выравнивание", kAlignments},
-    {"sbtn_ResFile", K::FileField, "Скин"},
+    {"sbtn_ResFile", K::PictureField, "Скин"},
     {"sknk_HotFontColor", K::ColorField, "Цвет наведения"},
     {"sknk_DownFontColor", K::ColorField, "Цвет нажатия"},
     {"sknk_AutoSize", K::CheckBox, "Размер по картинке"},
@@ -81,7 +81,7 @@ constexpr Control kLabel[] = {
 };
 
 constexpr Control kImage[] = {
-    {"img_ResFile", K::FileField, "Картинка"},
+    {"img_ResFile", K::PictureField, "Картинка"},
     {"img_AutoSize", K::CheckBox, "Авто размер"},
     {"img_Center", K::CheckBox, "По центру"},
     {"img_Mosaic", K::CheckBox, "Мозаика"},
@@ -204,7 +204,8 @@ constexpr const char *kRefreshCombo[] = {"ItemIndex", "DropDownCount", "Sorted",
 constexpr const char *kRefreshList[] = {"Sorted", "MultiSelect", "ItemIndex", "Color", "ItemsText", "HandCursor"};
 constexpr const char *kRefreshBrowser[] = {"Silent", "Url"};
 constexpr const char *kRefreshTimer[] = {"TimerEnabled", "Interval"};
-constexpr const char *kRefreshVideo[] = {"Color", "ResFile"};
+// The renderer modes are shown back too: the video keeps what was chosen.
+constexpr const char *kRefreshVideo[] = {"Color", "ResFile", "Mode", "VMRMode"};
 
 struct RefreshRow {
     const char *className;

@@ -21,6 +21,7 @@ enum class Kind {
     IndexChoice, // the chosen entry's index
     TextField,   // the text chosen in the text editor or typed
     FileField,   // the path chosen in the resource menu
+    PictureField,// read-only: the picture chosen in the picture viewer; shows its kind
     UrlField,    // a resource field that is also typed into
     ColorField,  // the colour chosen or typed
     ColorSwatch, // the colour chosen in the palette

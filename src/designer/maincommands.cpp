@@ -130,6 +130,7 @@ constexpr MainCommand kCommands[] = {
     {"N11", K::Item, "Settings1", "Мастер скинов", "", "", I::Skins, "window SkinMaster", &M::SkinsFromMenu},
     {"", K::Separator, "Settings1", "", "", "", I::None, "", nullptr},
     {"N88", K::Item, "Settings1", "Пакеты расширений", "", "", I::None, "window scriptPak", &M::ScriptPackages},
+    {"N89", K::Item, "Settings1", "Переменные среды", "", "", I::None, "window Var_Temp", &M::EnvironmentFolders},
     {"", K::Separator, "Settings1", "", "", "", I::None, "", nullptr},
     {"N14", K::Item, "Settings1", "Выбор языка", "", "", I::None, "window Lng", &M::Languages},
     // --- Сервис
@@ -706,6 +707,7 @@ void MainCommands::WindowSettings() { m_settings->WindowSettings(); }
 void MainCommands::SkinsFromMenu() { m_settings->SkinsFromMenu(); }
 void MainCommands::Skins() { m_settings->Skins(); }
 void MainCommands::QuickReplace() { m_settings->QuickReplace(); }
+void MainCommands::EnvironmentFolders() { m_settings->EnvironmentFolders(); }
 
 void MainCommands::ScriptPackages()
 {

@@ -152,6 +152,7 @@ public:
     void SkinsFromMenu();
     void Skins();
     void ScriptPackages();
+    void EnvironmentFolders();
     void Languages();
     void QuickReplace();
     void SwfToExe();

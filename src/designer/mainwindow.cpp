@@ -738,9 +738,11 @@ QMenu *TForm1::ResourcePopup()
     return m_ResEdit ? m_ResEdit->resPopur : nullptr;
 }
 
-QString TForm1::PickPicture()
+std::optional<QString> TForm1::PickPicture()
 {
-    return fmPicView ? fmPicView->Pick() : QString();
+    if (!fmPicView)
+        return std::nullopt;
+    return fmPicView->Pick();
 }
 
 void TForm1::SoundDialog()

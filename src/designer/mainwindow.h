@@ -174,7 +174,7 @@ public:
     QObject *SelectedSurfaceObject() override;
     QList<QIcon> ResourceIcons() override;
     QMenu *ResourcePopup() override;
-    QString PickPicture() override;
+    std::optional<QString> PickPicture() override;
     QString PickValue() override;
     QString PickProperty() override;
     void ShowHelp(const QString &pageFile) override;

@@ -1,5 +1,6 @@
 #include "designer/settingscommands.h"
 
+#include "build/vartemp.h"
 #include "common/klveditbtn.h"
 #include "common/modalhook.h"
 #include "designer/application.h"
@@ -60,6 +61,12 @@ void SettingsCommands::Skins()
 void SettingsCommands::ObjectTree()
 {
     ShowObjectInspector(m_main);
+}
+
+void SettingsCommands::EnvironmentFolders()
+{
+    if (Var_Temp)
+        execModal(*Var_Temp);
 }
 
 void SettingsCommands::QuickReplace()

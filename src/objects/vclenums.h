@@ -56,6 +56,14 @@ enum TjvFillDirection {
 };
 Q_ENUM_NS(TjvFillDirection)
 
+// The video window's renderer: plain or the video mixing renderer, and the mixing renderer's own
+// mode.
+enum TVideoMode { vmNormal, vmVMR };
+Q_ENUM_NS(TVideoMode)
+
+enum TVMRVideoMode { vmrWindowed, vmrWindowless, vmrRenderless };
+Q_ENUM_NS(TVMRVideoMode)
+
 enum TQBarOrientation { boHorizontal, boVertical };
 Q_ENUM_NS(TQBarOrientation)
 

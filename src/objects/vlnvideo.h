@@ -1,6 +1,7 @@
 #pragma once
 // TVLNVideo: a video window with a player of its own. What the player cannot do here (balance,
-// DVD volumes) is kept as a stored value or fails quietly.
+// DVD volumes) is kept as a stored value or fails quietly. The renderer modes are kept for the
+// inspector only: this player has one renderer, and no form-file key stores them.
 //
 // A video surface is a native window of its own, which the form cannot clip and which moves
 // with the top-level window rather than with the form. So the object is a plain widget that
@@ -33,6 +34,8 @@ class TVLNVideo : public QWidget, public DesignObject {
     VRL_PROP_READONLY(int, Length)
     VRL_PROP_READONLY(double, Rate)
     Q_PROPERTY(bool Active READ getActive WRITE putActive STORED false)
+    VRL_PROP(vrl::vcl::TVideoMode, Mode)
+    VRL_PROP(vrl::vcl::TVMRVideoMode, VMRMode)
 
 public:
     explicit TVLNVideo(QWidget *parent = nullptr);
@@ -52,6 +55,10 @@ public:
     double getRate() const;
     bool getActive() const { return m_active; }
     void putActive(bool v);
+    vcl::TVideoMode getMode() const { return m_mode; }
+    void putMode(vcl::TVideoMode mode) { m_mode = mode; }
+    vcl::TVMRVideoMode getVMRMode() const { return m_vmrMode; }
+    void putVMRMode(vcl::TVMRVideoMode mode) { m_vmrMode = mode; }
 
     // The player's linear volume for a volume of 0..10000 (hundredths of a decibel above -100 dB).
     static float linearVolume(int volume);
@@ -80,6 +87,9 @@ private:
     QString m_dvdName;
     int m_volume = 10000, m_balance = 0;
     bool m_active = false;
+    // A new video window renders through the mixing renderer.
+    vcl::TVideoMode m_mode = vcl::vmVMR;
+    vcl::TVMRVideoMode m_vmrMode = vcl::vmrWindowed;
 };
 
 } // namespace vrl

@@ -8,6 +8,7 @@
 #include "scripteditors/actiondialogs.h"
 #include "scripteditors/actionform.h"
 #include "scripteditors/codeeditor.h"
+#include "scripteditors/dllmodules.h"
 #include "scripteditors/scripttextedit.h"
 #include "text/casefold.h"
 #include "text/exceptions.h"
@@ -119,6 +120,7 @@ QIcon TEasyEditor::iconOfControl(const EasyControl &control) const
     case EasyAction::FixedLine: icon = m_catalogue.match(text(control.text), folders).icon; break;
     case EasyAction::ObjectLine: icon = m_catalogue.match(QStringLiteral("Object") + text(control.text), folders).icon; break;
     case EasyAction::KeyMenu: form = QStringLiteral("f_OnKeyUp"); break;
+    case EasyAction::ModuleItem: form = QStringLiteral("e_DllModuls"); break;
     case EasyAction::Dialog: form = DialogOfButton(QLatin1String(control.name)); break;
     case EasyAction::Command: return {};
     }
@@ -433,10 +435,21 @@ void TEasyEditor::RunButton(const EasyControl &control, int index)
         m_keyTarget = index;
         PopupMenu2->popup(QCursor::pos());
         break;
+    case EasyAction::ModuleItem:
+        InsertCommand(moduleItemName(), false, true, index);
+        break;
     case EasyAction::Command:
         RunCommand(control.command);
         break;
     }
+}
+
+QString TEasyEditor::moduleItemName()
+{
+    if (!e_DllModuls)
+        return {};
+    execModal(*e_DllModuls);
+    return e_DllModuls->ModuleItemName;
 }
 
 void TEasyEditor::keyChosen(const QString &hint)

@@ -142,6 +142,8 @@ private:
     // The dialog of a button (b_CallDlg's rule); its line appended at -1, else inserted.
     void callDialog(const QString &buttonName, int index);
     void keyChosen(const QString &hint);
+    // The module navigator, modally: the command or function it gives ("" for none).
+    QString moduleItemName();
 
     // Mouse moves with Ctrl and button drops.
     int rowAt(const QPoint &viewportPos) const;

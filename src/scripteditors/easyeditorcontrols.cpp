@@ -71,6 +71,7 @@ constexpr EasyControl kControls[] = {
     {"b_DelVar", A::Dialog, 3, "", "Удаление переменной"},
     {"b_Comment", A::Dialog, 3, "", "Комментарий"},
     {"b_Include", A::Dialog, 3, "", "Подключить скрипт"},
+    {"b_DllModuls", A::ModuleItem, 3, "", "Навигатор Dll - модулей"},
     // --- properties ------------------------------------------------------------------------
     {"b_SetProp", A::Dialog, 4, "", "Изменение значения свойства объекта"},
     {"b_Caption", A::Dialog, 4, "", "Изменение текста объекта"},

@@ -13,6 +13,7 @@ enum class EasyAction {
     FixedLine,   // `text` is the line (and the button's help keyword)
     ObjectLine,  // the object picker's name followed by the suffix `text`
     KeyMenu,     // pops up the key menu; a key opens f_OnKeyUp on "OnKeyUp(<key>)"
+    ModuleItem,  // the module navigator e_DllModuls; the command or function picked there
     Command,     // an editing command of the list
 };
 

@@ -7,8 +7,8 @@
 // How VALUE is given: check boxes are clicked into 1 or 0; number edits get the text typed and
 // a key released; up-downs get a click on "up" or "down"; choice lists the entry of that text;
 // text fields the text confirmed in their editor; resource fields the file of that path (full
-// or below Res) picked from their menu ("" clears them; the address field takes other text
-// typed); colour fields and buttons the colour (a name, decimal or "$" hexadecimal) picked in
+// or below Res) picked from their menu, picture fields that file confirmed in the picture
+// viewer ("" clears them; the address field takes other text typed); colour fields and buttons the colour (a name, decimal or "$" hexadecimal) picked in
 // the palette; event buttons and edits the script lines confirmed in the event editor.
 #include "build/prebuild.h"
 #include "common/klvcolordialogbtn.h"
@@ -29,6 +29,7 @@
 #include "designer/mainwindow.h"
 #include "designer/messages.h"
 #include "designer/published.h"
+#include "designer/resources/picview.h"
 #include "designer/startup.h"
 #include "platform/paths.h"
 #include "platform/shellfiles.h"
@@ -157,8 +158,18 @@ void giveFile(vrl::TKLVEditFiles *field, const QString &value, bool typedOtherwi
         QApplication::sendEvent(field->edit(), &twice);
         return;
     }
-    field->button()->click();
     const QString wanted = QDir::cleanPath(QDir::isAbsolutePath(value) ? value : vrl::joinPath(field->ResPath, value));
+    if (field->getReadOnly()) {
+        // A picture field: the picture viewer shows the file and OK makes it a resource.
+        answerModals([wanted](QDialog &dialog) {
+            if (auto *viewer = qobject_cast<vrl::TfmPicView *>(&dialog)) {
+                viewer->PicturePath = wanted;
+                viewer->b_Ok->click();
+            }
+        });
+        return field->button()->click();
+    }
+    field->button()->click();
     const qsizetype tag = field->paths().indexOf(wanted);
     QMenu *menu = field->menu();
     if (tag >= 0 && menu) {
@@ -351,6 +362,8 @@ int inspect(const QStringList &args)
             vrl::Form1->sPageControl1->setCurrentWidget(vrl::Form1->inspector()->eventsPage());
         else if (vrl::Form1->p_Form->isAncestorOf(control))
             vrl::Form1->Frm_Panel_Show();
+        // The window's first binding tick, which a person waits out before reaching a field.
+        vrl::Form1->anyForm().BindResourceFields();
         QApplication::processEvents();
         const qsizetype mark = vrl::SessionLog.size();
         giveValue(inspector, control, value);

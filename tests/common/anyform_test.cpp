@@ -228,7 +228,7 @@ TEST_F(AnyForm, ReadOnlyButtonPicksThroughThePictureViewer)
     EXPECT_EQ(field->menu(), nullptr);   // the field's own menu never opens
 
     // Cancelled: nothing selected, and still no menu. Binding again adds no second handler.
-    services.picture.clear();
+    services.picture.reset();
     dialog.any->BoundProjectDir.clear();
     dialog.any->BindResourceFields();
     field->button()->click();
@@ -236,10 +236,17 @@ TEST_F(AnyForm, ReadOnlyButtonPicksThroughThePictureViewer)
     EXPECT_EQ(selected.size(), 1);
     EXPECT_EQ(field->menu(), nullptr);
 
+    // The viewer cleared and confirmed: the field selects the Res folder, which names no picture.
+    services.picture = QString();
+    field->button()->click();
+    ASSERT_EQ(selected.size(), 2);
+    EXPECT_EQ(QDir(selected[1][0].toString()), QDir(dir.filePath(QStringLiteral("ProjectA/Res"))));
+    EXPECT_EQ(field->getText(), QStringLiteral("(None)"));
+
     // An ordinary field keeps its own menu.
     TKLVEditFiles *plain = dialog.field("m1_ResFile");
     plain->button()->click();
-    EXPECT_EQ(services.calls.size(), 2);
+    EXPECT_EQ(services.calls.size(), 3);
     ASSERT_NE(plain->menu(), nullptr);
     plain->menu()->hide();
 }

@@ -37,7 +37,9 @@ public:
     QPointer<QObject> selected;
     QList<QIcon> icons;
     QPointer<QMenu> popup;
-    QString picture, value, property, object;
+    QString value, property, object;
+    // The picture viewer's answer; none: cancelled.
+    std::optional<QString> picture;
     // The main window's form list and its selected row.
     QStringList formNames;
     int selectedForm = -1;
@@ -77,7 +79,13 @@ public:
     QObject *SelectedSurfaceObject() override { return selected; }
     QList<QIcon> ResourceIcons() override { return icons; }
     QMenu *ResourcePopup() override { return popup; }
-    QString PickPicture() override { return pick(QStringLiteral("PickPicture"), picture); }
+    std::optional<QString> PickPicture() override
+    {
+        calls << QStringLiteral("PickPicture");
+        if (whilePicking)
+            whilePicking();
+        return picture;
+    }
     QString PickValue() override { return pick(QStringLiteral("PickValue"), value); }
     QString PickProperty() override { return pick(QStringLiteral("PickProperty"), property); }
     QString PickObject() override { return pick(QStringLiteral("PickObject"), object); }

@@ -110,14 +110,18 @@ const PushCase kPushCases[] = {
      entry(QStringLiteral("taCenter")), "Alignment", QStringLiteral("taCenter"), "taCenter"},
     {"shape list", {"TVLNShape A", "TVLNShape B"}, "shp_Shape", entry(QStringLiteral("jstCircle")), "Shape",
      QStringLiteral("jstCircle"), "jstCircle"},
+    {"video mode", {"TVLNVideo A", "TVLNVideo B"}, "vd_Mode", entry(QStringLiteral("vmNormal")), "Mode",
+     QStringLiteral("vmNormal"), "vmNormal"},
+    {"video mixing renderer's mode", {"TVLNVideo A"}, "vd_VMRMode", entry(QStringLiteral("vmrWindowless")), "VMRMode",
+     QStringLiteral("vmrWindowless"), "vmrWindowless"},
     {"index choice pushes the index", {"TVLNEdit A", "TVLNEdit B"}, "edt_Filter",
      entry(QStringLiteral("Целые числа")), "Filter", 1, "1"},
     {"text field through the editor", {"TVLNLabel A", "TVLNButton B"}, "lab_Caption",
      textChosen(QStringLiteral("Первая\nвторая")), "Caption", QStringLiteral("Первая\r\nвторая"), "Первая\r\nвторая"},
     {"text field typed", {"TVLNEdit A", "TVLNEdit B"}, "edt_Text", typedInField(QStringLiteral("a{#13}{#10}b")),
      "Text", QStringLiteral("a\r\nb"), "a\r\nb"},
-    {"file field", {"TVLNImage A", "TVLNImage B"}, "img_ResFile", fileChosen(QStringLiteral("Pics/a&b.png")),
-     "ResFile", QString(), "*Res/Pics/a&b.png"},
+    {"file field", {"TVLNMemo A", "TVLNMemo B"}, "mem_ResFile", fileChosen(QStringLiteral("Texts/a&b.txt")),
+     "ResFile", QString(), "*Res/Texts/a&b.txt"},
     {"address typed", {"TVLNBrowser A", "TVLNBrowser B"}, "web_Url", typedInField(QStringLiteral("http://example.org")),
      "Url", QStringLiteral("http://example.org"), "http://example.org"},
     {"address chosen", {"TVLNBrowser A"}, "web_Url", fileChosen(QStringLiteral("index.html")), "Url", QString(),
@@ -327,7 +331,8 @@ TEST_F(InspectorTest, RefreshFillsEveryControlOfThePropertyWhateverItsPanel)
 
     select({QStringLiteral("P")});
     EXPECT_TRUE(control<QCheckBox>(QStringLiteral("img_Mosaic"))->isChecked());
-    EXPECT_EQ(control<TKLVEditFiles>(QStringLiteral("img_ResFile"))->getText(), QStringLiteral("photo.jpg"));
+    // A picture field shows the kind of the object's picture; this one names no file.
+    EXPECT_EQ(control<TKLVEditFiles>(QStringLiteral("img_ResFile"))->getText(), QStringLiteral("(None)"));
     EXPECT_EQ(inspector->classPanels()->currentWidget()->objectName(), QStringLiteral("p_TVLNImage"));
     select({QStringLiteral("S")});
     EXPECT_EQ(inspector->classPanels()->currentWidget()->objectName(), QStringLiteral("p_TVLNSkinBtn"));
@@ -337,6 +342,25 @@ TEST_F(InspectorTest, RefreshFillsEveryControlOfThePropertyWhateverItsPanel)
     EXPECT_TRUE(control<QCheckBox>(QStringLiteral("img_AutoSize"))->isChecked());
     EXPECT_TRUE(control<QCheckBox>(QStringLiteral("lab_AutoSize"))->isChecked());
     EXPECT_TRUE(control<QCheckBox>(QStringLiteral("img_Mosaic"))->isChecked()) << "Mosaic is no skin-button property";
+}
+
+TEST_F(InspectorTest, EachVideoShowsBackTheRendererModesChosenForIt)
+{
+    make(QStringLiteral("TVLNVideo"), QStringLiteral("A"));
+    make(QStringLiteral("TVLNVideo"), QStringLiteral("B"));
+    auto *mode = control<QComboBox>(QStringLiteral("vd_Mode"));
+    auto *vmrMode = control<QComboBox>(QStringLiteral("vd_VMRMode"));
+    select({QStringLiteral("A")});
+    chooseEntry(mode, QStringLiteral("vmNormal"));
+    chooseEntry(vmrMode, QStringLiteral("vmrRenderless"));
+    // A new video renders through the mixing renderer, windowed.
+    select({QStringLiteral("B")});
+    EXPECT_EQ(mode->currentText(), QStringLiteral("vmVMR"));
+    EXPECT_EQ(vmrMode->currentText(), QStringLiteral("vmrWindowed"));
+    select({QStringLiteral("A")});
+    EXPECT_EQ(mode->currentText(), QStringLiteral("vmNormal"));
+    EXPECT_EQ(vmrMode->currentText(), QStringLiteral("vmrRenderless"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
 TEST_F(InspectorTest, NoCurrentObjectBringsTheFormPanelForward)

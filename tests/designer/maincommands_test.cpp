@@ -2,6 +2,7 @@
 // and button triggered with its windows answered by hooks and its effect checked, the edge cases
 // of the commands with logic of their own, and pictures of the window with each menu open.
 #include "build/form6.h"
+#include "build/vartemp.h"
 #include "common/klvcolorform.h"
 #include "common/klvtextdialogfrm.h"
 #include "common/modalhook.h"
@@ -29,6 +30,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -393,8 +395,12 @@ TEST_F(MainCommandsTest, EveryMenuItemActionAndButtonDoesItsJob)
              EXPECT_EQ(running.exitStatus(), QProcess::CrashExit);
          }},
         {{"N83", "SpeedButton48"}, [] { Form6->hide(); },
-         [](const QString &) {
+         [this](const QString &) {
              EXPECT_TRUE(Form6->isVisible());
+             // The environment folders go into every build: the window has a button for them.
+             modalWindows.clear();
+             QTest::mouseClick(Form6->BitBtn4, Qt::LeftButton);
+             EXPECT_EQ(modalWindows, QStringList{QStringLiteral("Var_Temp")});
              Form6->hide();
          }},
         {{"N2", "StatusBar1"}, {}, opens("ReplaceProject")},
@@ -522,6 +528,7 @@ TEST_F(MainCommandsTest, EveryMenuItemActionAndButtonDoesItsJob)
         {{"N86", "SpeedButton17"}, {}, opens("FORM_PROP")},
         {{"N11", "SpeedButton42"}, {}, opens("SkinMaster")},
         {{"N88"}, {}, opens("scriptPak")},
+        {{"N89"}, {}, opens("Var_Temp")},
         {{"N14", "English1"}, {}, opens("Lng")},
         {{"N16"}, {}, opens("FastChange")},
         {{"N78"}, {}, opens("d_SwfToExe")},
@@ -749,6 +756,36 @@ QImage withMenu(QMenu *menu, QMenu *submenu = nullptr)
         if (m)
             p.drawPixmap(Form1->mapFromGlobal(m->pos()), m->grab());
     return picture;
+}
+
+TEST_F(MainCommandsTest, EnvironmentFoldersAreKeptFromTheSettingsMenu)
+{
+    writeLines(QStringLiteral("photos/sea.txt"), {QStringLiteral("sea")});
+    fileAnswers[QStringLiteral("SelectDirectory")] = path(QStringLiteral("photos"));
+    answerModal(QStringLiteral("Var_Temp"), [](QDialog &dialog) {
+        auto &folders = static_cast<TVar_Temp &>(dialog);
+        folders.Edit2->setText(QStringLiteral("Photos"));
+        QTest::mouseClick(folders.Button3, Qt::LeftButton);
+        QTest::mouseClick(folders.BitBtn1, Qt::LeftButton);
+        saveScreenshot(&dialog, QStringLiteral("dialogs/var_temp-from-menu.png"));
+        QTest::mouseClick(folders.Button1, Qt::LeftButton);
+    });
+    // Chosen in the settings menu as a person chooses it.
+    QMenu *settings = commands->menu(QStringLiteral("Settings1"));
+    settings->popup(Form1->mapToGlobal(QPoint(100, 40)));
+    QApplication::processEvents();
+    QAction *item = commands->action(QStringLiteral("N89"));
+    ASSERT_TRUE(settings->actions().contains(item));
+    QTest::mouseClick(settings, Qt::LeftButton, {}, settings->actionGeometry(item).center());
+    QApplication::processEvents();
+
+    EXPECT_EQ(modalWindows, QStringList{QStringLiteral("Var_Temp")});
+    EXPECT_EQ(fileDialogs, QStringList{QStringLiteral("SelectDirectory")});
+    EXPECT_TRUE(QFile::exists(ProjectDir + QStringLiteral("Data/photos/sea.txt")));
+    EXPECT_TRUE(QFile::exists(ProjectDir + QStringLiteral("Temp/VarPath.ini")));
+    // The build rewrites the name from now on.
+    EXPECT_EQ(ProjectEnvironmentFolders().names, QStringList{QStringLiteral("%Photos%")});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
 TEST_F(MainCommandsTest, ScreenshotsOfTheWindowWithEachMenuOpen)

@@ -1,14 +1,25 @@
 #include "startup_fixture.h"
 
+#include "build/buildglobals.h"
+#include "build/envfolders.h"
 #include "common/modalhook.h"
+#include "common/resourcetree.h"
+#include "common/runstate.h"
 #include "designer/application.h"
 #include "designer/designerstate.h"
+#include "designer/designglobals.h"
 #include "designer/dialogs/errordialog.h"
+#include "designer/dialogs/objecttree.h"
 #include "designer/mainwindow.h"
 #include "designer/messages.h"
+#include "designer/resources/droppedfiles.h"
+#include "designer/resources/reseditor.h"
+#include "designer/resources/resourcecommands.h"
+#include "designer/resources/sounddialog.h"
 #include "designer/startup.h"
 #include "designer_fixture.h"
 #include "platform/pe/runtimemodule.h"
+#include "scripteditors/objselect.h"
 #include "text/cp1251.h"
 #include "text/strings.h"
 
@@ -21,8 +32,68 @@
 
 namespace vrl::test {
 
+// Everything the designer keeps for a whole run outside its windows: a test that starts it, or
+// sets an option as a window would, must not hand its values to the next test.
+struct ProgramFolderTest::RunState {
+    QString programDir = ProgramDir, projectDir = ProjectDir, languageName = LanguageName;
+    int uiCharSet = UICharSet;
+    QString programVersion = ProgramVersion, scriptVersion = ScriptVersion, runtimeModulePath = RuntimeModulePath;
+    QStringList projectPlugins = ProjectPlugins;
+    QString projectSkinName = ProjectSkinName;
+    bool saveAsConfirmed = SaveAsConfirmed, magicQuotes = MagicQuotes;
+    ActionEditorOptionsRecord actionEditorOptions = ActionEditorOptions;
+    QString projectResDir = ProjectResDir;
+    QStringList resourcePaths = ResourcePaths;
+    QString objectPickResult = ObjectPickResult;
+    int buildAttempts = BuildAttempts;
+    bool buildRunning = BuildRunning, packagesAsResources = PackagesAsResources;
+    int selectedObjectIndex = SelectedObjectIndex, designGridSize = DesignGridSize;
+    bool clipboardFromCut = ClipboardFromCut;
+    QString objectTreeNodeName = ObjectTreeNodeName, openPicFileName = OpenPicFileName,
+            droppedFilePath = DroppedFilePath, soundDownPath = SoundDownPath, soundMovePath = SoundMovePath;
+    int resEdit[5] = {ResEditWindowState, ResEditLeft, ResEditTop, ResEditWidth, ResEditHeight};
+    EnvironmentFolders environmentFolders = ProjectEnvironmentFolders();
+
+    void restore() const
+    {
+        ProgramDir = programDir;
+        ProjectDir = projectDir;
+        LanguageName = languageName;
+        UICharSet = uiCharSet;
+        ProgramVersion = programVersion;
+        ScriptVersion = scriptVersion;
+        RuntimeModulePath = runtimeModulePath;
+        ProjectPlugins = projectPlugins;
+        ProjectSkinName = projectSkinName;
+        SaveAsConfirmed = saveAsConfirmed;
+        MagicQuotes = magicQuotes;
+        ActionEditorOptions = actionEditorOptions;
+        ProjectResDir = projectResDir;
+        ResourcePaths = resourcePaths;
+        ObjectPickResult = objectPickResult;
+        BuildAttempts = buildAttempts;
+        BuildRunning = buildRunning;
+        PackagesAsResources = packagesAsResources;
+        SelectedObjectIndex = selectedObjectIndex;
+        DesignGridSize = designGridSize;
+        ClipboardFromCut = clipboardFromCut;
+        ObjectTreeNodeName = objectTreeNodeName;
+        OpenPicFileName = openPicFileName;
+        DroppedFilePath = droppedFilePath;
+        SoundDownPath = soundDownPath;
+        SoundMovePath = soundMovePath;
+        ResEditWindowState = resEdit[0];
+        ResEditLeft = resEdit[1];
+        ResEditTop = resEdit[2];
+        ResEditWidth = resEdit[3];
+        ResEditHeight = resEdit[4];
+        ProjectEnvironmentFolders() = environmentFolders;
+    }
+};
+
 void ProgramFolderTest::SetUp()
 {
+    m_runState = std::make_shared<RunState>();
     ASSERT_TRUE(dir.isValid());
     programFile = path(QStringLiteral("Vorlane VRL"));
     registryFile = path(QStringLiteral("registry.json"));
@@ -58,6 +129,7 @@ void ProgramFolderTest::SetUp()
 void ProgramFolderTest::TearDown()
 {
     shutdownForms();
+    m_runState->restore();
     messageBoxHook = nullptr;
     modalHook = nullptr;
     ApplicationExceptionHandler = nullptr;
@@ -114,6 +186,9 @@ void ProgramFolderTest::writeQuietConfig(const QStringList &extraMainKeys)
 
 bool ProgramFolderTest::start(const QStringList &arguments)
 {
+    // A second start in one test: the first run's windows go first, as its process would.
+    if (Form1)
+        shutdownForms();
     const bool running = runStartup(programFile, arguments) == StartupResult::Running;
     if (running) {
         showWindow(Form1);

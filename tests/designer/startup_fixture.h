@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace vrl::test {
 
@@ -53,6 +54,9 @@ protected:
     QMap<QString, std::function<void(QDialog &)>> modalAnswers;
 
 private:
+    // The designer's run state as the test found it, given back at its end.
+    struct RunState;
+    std::shared_ptr<RunState> m_runState;
     QByteArray m_dataHome;
     bool m_hadDataHome = false;
 };

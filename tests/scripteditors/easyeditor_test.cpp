@@ -8,12 +8,16 @@
 #include "easyeditor_fixture.h"
 #include "typical_lines_fixture.h"
 #include "scripteditors/codeeditor.h"
+#include "scripteditors/dllmodules.h"
 #include "scripteditors/fixedactions.h"
 #include "scripteditors/scripttextedit.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -271,6 +275,54 @@ TEST_F(EasyEditorTest, EveryControlOfTheEditorStandsUnderItsOwnName)
         EXPECT_EQ(item->shortcut(), keys) << name;
         EXPECT_TRUE(editor->PopupMenu1->actions().contains(item));
     }
+}
+
+TEST_F(EasyEditorTest, TheModuleNavigatorButtonInsertsTheCommandPickedThere)
+{
+    QDir().mkpath(ProjectDir + QStringLiteral("Package"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VRL_BUILD_DIR "/scriptmodules/Full.dll"),
+                            ProjectDir + QStringLiteral("Package/Full.dll")));
+    Te_DllModuls navigator;
+    e_DllModuls = &navigator;
+    QToolButton *modules = button("b_DllModuls");
+    ASSERT_NE(modules, nullptr);
+    // Among the script page's insert buttons, with its own picture and hint.
+    EXPECT_EQ(modules->parentWidget(), button("b_Include")->parentWidget());
+    EXPECT_EQ(modules->toolTip(), QStringLiteral("Навигатор Dll - модулей"));
+    CatalogueSection none;
+    none.form = QStringLiteral("NoSuchDialog");
+    EXPECT_NE(modules->icon().pixmap(32, 32).toImage(),
+              QPixmap::fromImage(LoadCatalogueIcon(none, 32, CatalogueFolders::current())).toImage())
+        << "not the default picture";
+
+    const auto pick = [&navigator](const QString &row) {
+        const QList<QListWidgetItem *> found = navigator.ListBox2->findItems(row, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        QTest::mouseClick(navigator.ListBox2->viewport(), Qt::LeftButton, {},
+                          navigator.ListBox2->visualItemRect(found.first()).center());
+    };
+    inOtherWindow = [&](QDialog &dialog) {
+        ASSERT_EQ(&dialog, &navigator);
+        QListWidgetItem *module = navigator.ListBox1->findItems(QStringLiteral("Full.dll"), Qt::MatchExactly).value(0);
+        ASSERT_NE(module, nullptr);
+        QTest::mouseClick(navigator.ListBox1->viewport(), Qt::LeftButton, {},
+                          navigator.ListBox1->visualItemRect(module).center());
+        pick(QStringLiteral("Сигнал"));
+        saveScreenshot(&navigator, QStringLiteral("e_dllmoduls_from_easyeditor.png"));
+        QTest::mouseClick(navigator.Button1, Qt::LeftButton);
+    };
+    showWindow(editor.get());
+    editor->PageControl2->setCurrentWidget(modules->parentWidget());
+    fill({QStringLiteral("Hide")});
+    QTest::mouseClick(modules, Qt::LeftButton);
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("Hide"), QStringLiteral("Сигнал")}));
+    expectRowsShowLines();
+
+    // Cancelled: nothing is inserted.
+    inOtherWindow = [&navigator](QDialog &) { QTest::mouseClick(navigator.Button2, Qt::LeftButton); };
+    QTest::mouseClick(modules, Qt::LeftButton);
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("Hide"), QStringLiteral("Сигнал")}));
+    e_DllModuls = nullptr;
 }
 
 TEST_F(EasyEditorTest, TheKeyMenuOpensOnKeyUpOnTheKeysConstant)

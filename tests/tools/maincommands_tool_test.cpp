@@ -29,6 +29,7 @@ TEST(VrltoolMainCommands, NamesEveryControlWithItsTextKeyAndJob)
              "N21\tСправка\t\troutine Help (Language/<language>/Help.chm)",
              "N15\tПроверить обновления\t\troutine CheckUpdates (update/vrlUpdate -check)",
              "N83\tНастройки компиляции\t\twindow Form6 (modeless)",
+             "N89\tПеременные среды\t\twindow Var_Temp",
              "English1\tSelect language\t\twindow Lng",
              "SpeedButton20\tЦвет шрифта\t\twindow ColorD, then FontSetColor",
              "SpeedButton10\tСкрыть панель\t\troutine show or hide the form tab bar Panel4",

@@ -76,9 +76,11 @@ TfmPicView::TfmPicView(QWidget *parent) : QDialog(parent)
     connect(b_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString TfmPicView::Pick()
+std::optional<QString> TfmPicView::Pick()
 {
-    return execModal(*this) == QDialog::Accepted ? PicturePath : QString();
+    if (execModal(*this) != QDialog::Accepted)
+        return std::nullopt;
+    return PicturePath;
 }
 
 void TfmPicView::showEvent(QShowEvent *event)

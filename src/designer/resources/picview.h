@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <optional>
+
 namespace vrl {
 
 class TfmPicView : public QDialog {
@@ -19,8 +21,8 @@ public:
     // The path "Копировать" kept for "Вставить".
     QString PictureClipboard;
 
-    // Shown modally: the chosen relative path after OK, "" otherwise.
-    QString Pick();
+    // Shown modally: after OK the chosen relative path ("" when cleared); nothing when cancelled.
+    std::optional<QString> Pick();
 
     // Handlers.
     void FormActivate();

@@ -1,10 +1,12 @@
 // The translation engine on windows made for the test, and on the designer's own windows.
+#include "build/form6.h"
 #include "common/modalhook.h"
 #include "designer/designerstate.h"
 #include "designer/designerwindows.h"
 #include "designer/dialogs/daytip.h"
 #include "designer/dialogs/swftoexe.h"
 #include "designer/dialogs/translation.h"
+#include "designer/maincommands.h"
 #include "designer/mainwindow.h"
 #include "designer_fixture.h"
 #include "scripteditors/fixedactions.h"
@@ -264,7 +266,9 @@ TEST_F(StartupLanguage, WindowsOfStartupAreTranslatedAndTheMainCaptionIsSetLast)
     writeQuietConfig({QStringLiteral("lng=English (EN)")});
     writeLines(QStringLiteral("Language/English (EN)/d_DayTip.lng"),
                {"[form]", "c=\"Tip of the day\"", "[CheckBox1]", "c=\"Show at start\"", "[BitBtn2]", "c=\"Next tip\""});
-    writeLines(QStringLiteral("Language/English (EN)/Form1.lng"), {"[form]", "c=\"Designer\""});
+    writeLines(QStringLiteral("Language/English (EN)/Form1.lng"),
+               {"[form]", "c=\"Designer\"", "[N89]", "c=\"Environment folders\""});
+    writeLines(QStringLiteral("Language/English (EN)/Form6.lng"), {"[BitBtn4]", "c=\"Folders\""});
     writeLines(QStringLiteral("Language/English (EN)/About.lng"), {"[form]", "c=\"About\""});
     writeLines(QStringLiteral("Language/English (EN)/d_SwfToExe.lng"), {"[form]", "c=\"SWF to EXE\""});
     ASSERT_TRUE(start());
@@ -273,6 +277,9 @@ TEST_F(StartupLanguage, WindowsOfStartupAreTranslatedAndTheMainCaptionIsSetLast)
     EXPECT_EQ(d_DayTip->CheckBox1->text(), QStringLiteral("Show at start"));
     EXPECT_EQ(d_DayTip->BitBtn2->text(), QStringLiteral("Next tip"));
     EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Vorlane VRL ") + ProgramVersion);
+    // The environment folders' menu item and compile settings button, like every command.
+    EXPECT_EQ(Form1->commands()->action(QStringLiteral("N89"))->text(), QStringLiteral("Environment folders"));
+    EXPECT_EQ(Form6->BitBtn4->text(), QStringLiteral("Folders"));
     EXPECT_EQ(FindDesignerWindow(QStringLiteral("About"))->windowTitle(), QStringLiteral("О программе"))
         << "the about box carries Tag 1989";
 

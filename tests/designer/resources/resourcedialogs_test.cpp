@@ -60,7 +60,7 @@ protected:
         ResourceProjectTest::TearDown();
     }
     // Opens the viewer, chooses the file with "Открыть" and presses OK.
-    QString pickThroughOpen(const QString &file)
+    std::optional<QString> pickThroughOpen(const QString &file)
     {
         answer = [file](QDialog &d) {
             if (auto *v = qobject_cast<TfmPicView *>(&d)) {
@@ -100,7 +100,7 @@ TEST_F(PictureViewer, AFreshPictureTakesTheNextRFileName)
     EXPECT_EQ(bytesOf(res("RFile2.jpg")), jpg);
     // Cancelled, nothing is chosen.
     answer = [](QDialog &d) { d.reject(); };
-    EXPECT_EQ(viewer.Pick(), "");
+    EXPECT_EQ(viewer.Pick(), std::nullopt);
 }
 
 TEST_F(PictureViewer, ActivationShowsTheObjectsPictureAndOkNeedsAnObject)
