@@ -159,7 +159,7 @@ QWidget *createCodeEditor()
 // it through the main window.
 QWidget *createEasyEditor()
 {
-    EasyEditor = new TEasyEditor(Form1, RunCatalogue(), Form1);
+    EasyEditor = new TEasyEditor(Form1, LoadRunCatalogue(), Form1);
     CodEdit->setEventEditor(&EasyEditor->EditorLines, [](QStringList &lines) { EasyEditor->ShowEditor(lines, false); });
     Form1->EventEditor = [](const QString &caption, QStringList &lines) { return EasyEditor->EditEvent(caption, lines); };
     return EasyEditor;

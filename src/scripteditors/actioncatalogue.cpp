@@ -333,10 +333,26 @@ QString catalogueFilePath(const QString &programDir, const QString &languageName
     return resolveCaseInsensitive(programDir, QStringLiteral("Language/") + languageName + QStringLiteral("/Actions.ini"));
 }
 
+namespace {
+
+// One object for the program's life: the event editor holds a reference to it.
+ActionCatalogue &runCatalogue()
+{
+    static ActionCatalogue catalogue;
+    return catalogue;
+}
+
+} // namespace
+
+const ActionCatalogue &LoadRunCatalogue()
+{
+    runCatalogue() = ActionCatalogue::load(catalogueFilePath(ProgramDir, LanguageName));
+    return runCatalogue();
+}
+
 const ActionCatalogue &RunCatalogue()
 {
-    static const ActionCatalogue catalogue = ActionCatalogue::load(catalogueFilePath(ProgramDir, LanguageName));
-    return catalogue;
+    return runCatalogue();
 }
 
 // --- icons -----------------------------------------------------------------------------------

@@ -84,8 +84,9 @@ private:
 // <ProgramDir>Language/<LanguageName>/Actions.ini, the names resolved without regard to case.
 QString catalogueFilePath(const QString &programDir, const QString &languageName);
 
-// The catalogue of this run: read from the language folder at first use and kept until the
-// program ends (later changes to the file are not seen).
+// The catalogue of this run: read from the language folder when start-up makes the event editor
+// and kept until the next start (later changes to the file are not seen).
+const ActionCatalogue &LoadRunCatalogue();
 const ActionCatalogue &RunCatalogue();
 
 // --- icons -----------------------------------------------------------------------------------
