@@ -9,8 +9,8 @@ namespace vrl {
 TKLVEditBtn::TKLVEditBtn(QWidget *parent)
     : QWidget(parent), m_edit(new QLineEdit(this)), m_button(new QToolButton(this))
 {
-    m_edit->setObjectName(QStringLiteral("Edit"));
-    m_button->setObjectName(QStringLiteral("Button"));
+    // The edit and the button are parts of the field, no components of its window: left
+    // unnamed, a language file reaches the field's texts through the field alone.
     // Fonts are set here, not taken from the parent.
     QFont font(QStringLiteral("Verdana"));
     setFont(font);

@@ -117,15 +117,17 @@ void LanguageMaker::addComponent(vrl::TVirtualIniFile &store, const QString &win
                           translated(window, name, kind + QStringLiteral("[%1]").arg(i), list[i]));
 }
 
-// Texts in Cyrillic letters on objects without a name: no language file reaches them.
+// Texts in Cyrillic letters on objects without a name: no language file reaches them, unless
+// they are a part showing its named field's own text (the edit of an edit-with-button).
 void LanguageMaker::listUnreachable(QWidget *window)
 {
     for (QObject *o : vrl::WindowObjects(window)) {
         if (!o->objectName().isEmpty() || vrl::componentTag(o) == vrl::kNotTranslatedTag)
             continue;
         const QString parent = o->parent() ? o->parent()->objectName() : QString();
+        const QStringList parentTexts = o->parent() ? vrl::ComponentTexts(o->parent()).all() : QStringList();
         for (const QString &t : vrl::ComponentTexts(o).all())
-            if (hasCyrillic(t))
+            if (hasCyrillic(t) && !(parent.size() && parentTexts.contains(t)))
                 unreachable << QStringList{QStringLiteral("unreachable"), window->objectName(),
                                            QLatin1String(o->metaObject()->className()) + QStringLiteral(" in ") + parent,
                                            escapeControl(t)}
