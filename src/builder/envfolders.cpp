@@ -1,4 +1,4 @@
-#include "build/envfolders.h"
+#include "builder/envfolders.h"
 
 #include "platform/paths.h"
 #include "platform/shellfiles.h"

@@ -1,7 +1,7 @@
-#include "build/exebuilder.h"
+#include "builder/exebuilder.h"
 
-#include "build/exestream.h"
-#include "build/runandwait.h"
+#include "builder/exestream.h"
+#include "builder/runandwait.h"
 #include "common/sytax.h"
 #include "platform/files.h"
 #include "platform/paths.h"

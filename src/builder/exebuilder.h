@@ -1,7 +1,7 @@
 #pragma once
 // The build of a project into Menu.exe: the runtime module copied into the project folder, its
 // icon replaced, optionally packed, and the project appended as payload records.
-#include "build/buildglobals.h"
+#include "builder/buildglobals.h"
 
 #include <QByteArray>
 #include <QString>

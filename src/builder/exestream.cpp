@@ -1,4 +1,4 @@
-#include "build/exestream.h"
+#include "builder/exestream.h"
 
 #include "platform/files.h"
 #include "text/casefold.h"

@@ -1,8 +1,8 @@
-#include "build/form6.h"
+#include "builder/form6.h"
 
 #include "common/messages.h"
 #include "platform/files.h"
-#include "build/vartemp.h"
+#include "builder/vartemp.h"
 #include "common/modalhook.h"
 #include "platform/paths.h"
 #include "platform/pe/icons.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The compile settings window (Form6) with the project icon, and the resource progress window
 // (ResPack) shown while records are attached.
-#include "build/exebuilder.h"
+#include "builder/exebuilder.h"
 
 #include <QDialog>
 #include <QIcon>

@@ -1,6 +1,6 @@
-#include "build/prebuild.h"
+#include "builder/prebuild.h"
 
-#include "build/buildglobals.h"
+#include "builder/buildglobals.h"
 #include "common/sytax.h"
 #include "platform/paths.h"
 #include "projectfiles/virtualinifile.h"

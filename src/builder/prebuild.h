@@ -1,7 +1,7 @@
 #pragma once
 // The build pre-pass over event scripts of the build copy, before the script compiler: the
 // constants of Temples/Consts.lst and the environment folders' names are replaced.
-#include "build/envfolders.h"
+#include "builder/envfolders.h"
 
 #include <QString>
 #include <QStringList>

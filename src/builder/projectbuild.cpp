@@ -1,4 +1,4 @@
-#include "build/projectbuild.h"
+#include "builder/projectbuild.h"
 
 #include "platform/files.h"
 #include "platform/paths.h"

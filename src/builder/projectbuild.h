@@ -1,7 +1,7 @@
 #pragma once
 // A build of a project folder with no designer window open: the settings come from the
 // project's Temp/Project.cfg, the form list from Project.vlnpr, the icon from Temp/Project.ico.
-#include "build/exebuilder.h"
+#include "builder/exebuilder.h"
 #include "projectfiles/projectconfig.h"
 
 #include <QByteArray>

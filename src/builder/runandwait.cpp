@@ -1,4 +1,4 @@
-#include "build/runandwait.h"
+#include "builder/runandwait.h"
 
 #include <QCoreApplication>
 #include <QPointer>

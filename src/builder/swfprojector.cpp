@@ -1,4 +1,4 @@
-#include "build/swfprojector.h"
+#include "builder/swfprojector.h"
 
 #include "platform/files.h"
 #include "text/exceptions.h"

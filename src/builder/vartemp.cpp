@@ -1,4 +1,4 @@
-#include "build/vartemp.h"
+#include "builder/vartemp.h"
 
 #include "common/messages.h"
 #include "platform/desktop.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The environment-folders dialog (Var_Temp): the list of %Word% folders of the open project,
 // their copies under the data folder and the project's Temp/VarPath.ini.
-#include "build/envfolders.h"
+#include "builder/envfolders.h"
 
 #include <QDialog>
 #include <QPointer>

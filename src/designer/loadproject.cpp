@@ -1,8 +1,8 @@
 #include "designer/loadproject.h"
 
-#include "build/form6.h"
-#include "build/projectbuild.h"
-#include "build/vartemp.h"
+#include "builder/form6.h"
+#include "builder/projectbuild.h"
+#include "builder/vartemp.h"
 #include "common/sytax.h"
 #include "designer/application.h"
 #include "designer/designerstate.h"

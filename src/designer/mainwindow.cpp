@@ -1,6 +1,6 @@
 #include "designer/mainwindow.h"
 
-#include "build/form6.h"
+#include "builder/form6.h"
 #include "common/klvcolordialog.h"
 #include "common/klveditfiles.h"
 #include "common/klvtextdialog.h"

@@ -1,7 +1,7 @@
 #include "designer/newproject.h"
 
-#include "build/exebuilder.h"
-#include "build/form6.h"
+#include "builder/exebuilder.h"
+#include "builder/form6.h"
 #include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/buildguard.h"

@@ -1,8 +1,8 @@
 #include "designer/projectcommands.h"
 
-#include "build/buildglobals.h"
-#include "build/exebuilder.h"
-#include "build/form6.h"
+#include "builder/buildglobals.h"
+#include "builder/exebuilder.h"
+#include "builder/form6.h"
 #include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/buildguard.h"

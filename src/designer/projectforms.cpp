@@ -1,6 +1,6 @@
 #include "designer/projectforms.h"
 
-#include "build/exebuilder.h"
+#include "builder/exebuilder.h"
 #include "common/sytax.h"
 #include "designer/application.h"
 #include "designer/buildguard.h"

@@ -1,6 +1,6 @@
 #include "designer/settingscommands.h"
 
-#include "build/vartemp.h"
+#include "builder/vartemp.h"
 #include "common/klveditbtn.h"
 #include "common/modalhook.h"
 #include "designer/application.h"

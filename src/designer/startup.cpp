@@ -1,7 +1,7 @@
 #include "designer/startup.h"
 
-#include "build/form6.h"
-#include "build/vartemp.h"
+#include "builder/form6.h"
+#include "builder/vartemp.h"
 #include "common/modalhook.h"
 #include "common/titlewidth.h"
 #include "designer/designerstate.h"

@@ -10,7 +10,7 @@
 // or below Res) picked from their menu, picture fields that file confirmed in the picture
 // viewer ("" clears them; the address field takes other text typed); colour fields and buttons the colour (a name, decimal or "$" hexadecimal) picked in
 // the palette; event buttons and edits the script lines confirmed in the event editor.
-#include "build/prebuild.h"
+#include "builder/prebuild.h"
 #include "common/klvcolordialogbtn.h"
 #include "common/klvcolorform.h"
 #include "common/klvcombocolor.h"

@@ -12,8 +12,8 @@
 // not entered; $ResDir$ is the project's Res folder). At the end the forms are destroyed, running
 // ONDESTROY. Exit 0; 1 when the project cannot be loaded or an item names no object; 2 on a
 // usage error.
-#include "build/envfolders.h"
-#include "build/prebuild.h"
+#include "builder/envfolders.h"
+#include "builder/prebuild.h"
 #include "designer/designsurface.h"
 #include "designer/formio/formio.h"
 #include "designer/published.h"

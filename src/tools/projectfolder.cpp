@@ -1,7 +1,7 @@
 #include "tools/projectfolder.h"
 
-#include "build/envfolders.h"
-#include "build/prebuild.h"
+#include "builder/envfolders.h"
+#include "builder/prebuild.h"
 #include "designer/designglobals.h"
 #include "designer/designsurface.h"
 #include "platform/files.h"

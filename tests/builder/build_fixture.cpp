@@ -1,7 +1,7 @@
 #include "build_fixture.h"
 
-#include "build/envfolders.h"
-#include "build/prebuild.h"
+#include "builder/envfolders.h"
+#include "builder/prebuild.h"
 #include "platform/pe/icons.h"
 #include "platform/pe/runtimemodule.h"
 #include "projectfiles/virtualinifile.h"

@@ -1,4 +1,4 @@
-#include "build/envfolders.h"
+#include "builder/envfolders.h"
 
 #include "build_fixture.h"
 #include "projectfiles/virtualinifile.h"

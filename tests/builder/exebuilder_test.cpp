@@ -1,7 +1,7 @@
-#include "build/exebuilder.h"
+#include "builder/exebuilder.h"
 
-#include "build/projectbuild.h"
-#include "build/runandwait.h"
+#include "builder/projectbuild.h"
+#include "builder/runandwait.h"
 #include "build_fixture.h"
 #include "platform/pe/icons.h"
 #include "platform/pe/peimage.h"

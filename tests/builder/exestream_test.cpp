@@ -1,4 +1,4 @@
-#include "build/exestream.h"
+#include "builder/exestream.h"
 
 #include "build_fixture.h"
 #include "text/exceptions.h"

@@ -1,7 +1,7 @@
 // The compile settings window, the progress window and the environment-folders dialog.
-#include "build/form6.h"
-#include "build/runandwait.h"
-#include "build/vartemp.h"
+#include "builder/form6.h"
+#include "builder/runandwait.h"
+#include "builder/vartemp.h"
 
 #include "build_fixture.h"
 #include "platform/pe/icons.h"
@@ -25,7 +25,7 @@ namespace {
 QApplication &app()
 {
     static int argc = 1;
-    static char name[] = "build_tests";
+    static char name[] = "builder_tests";
     static char *argv[] = {name, nullptr};
     static QApplication *a = new QApplication(argc, argv);
     return *a;
@@ -33,7 +33,7 @@ QApplication &app()
 
 void screenshot(QWidget &w, const QString &name)
 {
-    const QString dir = QStringLiteral(VRL_BUILD_DIR "/screenshots/build");
+    const QString dir = QStringLiteral(VRL_BUILD_DIR "/screenshots/builder");
     QDir().mkpath(dir);
     w.grab().save(dir + u'/' + name + QStringLiteral(".png"));
 }

@@ -1,4 +1,4 @@
-#include "build/prebuild.h"
+#include "builder/prebuild.h"
 
 #include "build_fixture.h"
 #include "platform/colors.h"

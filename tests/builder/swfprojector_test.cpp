@@ -1,5 +1,5 @@
 // The SWF-to-EXE joiner: the file it writes and what it refuses.
-#include "build/swfprojector.h"
+#include "builder/swfprojector.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Opening projects: the folder dialog, the unpacker with its merge rules, and the loader with
 // the project settings.
-#include "build/form6.h"
-#include "build/envfolders.h"
-#include "build/vartemp.h"
+#include "builder/form6.h"
+#include "builder/envfolders.h"
+#include "builder/vartemp.h"
 #include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/designerstate.h"

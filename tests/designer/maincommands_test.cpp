@@ -1,8 +1,8 @@
 // The main window's commands: the table against the controls it makes, every menu item, action
 // and button triggered with its windows answered by hooks and its effect checked, the edge cases
 // of the commands with logic of their own, and pictures of the window with each menu open.
-#include "build/form6.h"
-#include "build/vartemp.h"
+#include "builder/form6.h"
+#include "builder/vartemp.h"
 #include "common/klvcolorform.h"
 #include "common/klvtextdialogfrm.h"
 #include "common/modalhook.h"

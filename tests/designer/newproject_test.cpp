@@ -1,5 +1,5 @@
 // New project, the template gallery, new templates and the project transfer.
-#include "build/buildglobals.h"
+#include "builder/buildglobals.h"
 #include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/designerstate.h"

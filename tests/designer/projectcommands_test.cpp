@@ -1,8 +1,8 @@
 // The project commands through their menu items, buttons and shortcuts: compile and run with a
 // launcher that records what it was asked to start, saving in every form, opening, the recent
 // list, inserting, and the windows the commands open.
-#include "build/buildglobals.h"
-#include "build/form6.h"
+#include "builder/buildglobals.h"
+#include "builder/form6.h"
 #include "common/modalhook.h"
 #include "designer/application.h"
 #include "designer/designerstate.h"

@@ -1,7 +1,7 @@
 #include "startup_fixture.h"
 
-#include "build/buildglobals.h"
-#include "build/envfolders.h"
+#include "builder/buildglobals.h"
+#include "builder/envfolders.h"
 #include "common/modalhook.h"
 #include "common/resourcetree.h"
 #include "common/runstate.h"

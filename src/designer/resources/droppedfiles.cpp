@@ -1,6 +1,6 @@
 #include "designer/resources/droppedfiles.h"
 
-#include "build/form6.h"
+#include "builder/form6.h"
 #include "common/fileicons.h"
 #include "common/runstate.h"
 #include "designer/application.h"

@@ -3,7 +3,7 @@
 #include "common/klvcolordialogbtn.h"
 #include "common/klveditfiles.h"
 #include "common/modalhook.h"
-#include "build/form6.h"
+#include "builder/form6.h"
 #include "designer/designsurface.h"
 #include "designer/dialogs/errordialog.h"
 #include "designer/dialogs/infofile.h"

@@ -1,5 +1,5 @@
 // The translation engine on windows made for the test, and on the designer's own windows.
-#include "build/form6.h"
+#include "builder/form6.h"
 #include "common/modalhook.h"
 #include "designer/designerstate.h"
 #include "designer/designerwindows.h"
