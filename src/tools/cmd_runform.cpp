@@ -14,9 +14,9 @@
 // usage error.
 #include "builder/envfolders.h"
 #include "builder/prebuild.h"
-#include "designer/designsurface.h"
+#include "designer/surface/designsurface.h"
 #include "designer/formio/formio.h"
-#include "designer/published.h"
+#include "designer/surface/published.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "projectfiles/projectconfig.h"

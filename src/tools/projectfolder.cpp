@@ -2,8 +2,8 @@
 
 #include "builder/envfolders.h"
 #include "builder/prebuild.h"
-#include "designer/designglobals.h"
-#include "designer/designsurface.h"
+#include "designer/surface/designglobals.h"
+#include "designer/surface/designsurface.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "projectfiles/formfile.h"

@@ -1,7 +1,7 @@
 #include "designer/dialogs/bugreport.h"
 
 #include "designer/designerstate.h"
-#include "designer/dialogs/named.h"
+#include "designer/named.h"
 #include "designer/messages.h"
 #include "designer/productinfo.h"
 #include "platform/desktop.h"

@@ -1,9 +1,9 @@
 #include "designer/dialogs/daytip.h"
 
 #include "designer/designerstate.h"
-#include "designer/dialogs/named.h"
+#include "designer/named.h"
 #include "designer/dialogs/translation.h"
-#include "designer/mainwindow.h"
+#include "designer/shell/mainwindow.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "text/charsets.h"

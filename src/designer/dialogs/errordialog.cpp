@@ -2,8 +2,8 @@
 
 #include "designer/designerstate.h"
 #include "designer/dialogs/bugreport.h"
-#include "designer/dialogs/named.h"
-#include "designer/mainwindow.h"
+#include "designer/named.h"
+#include "designer/shell/mainwindow.h"
 #include "common/modalhook.h"
 #include "designer/messages.h"
 #include "platform/paths.h"

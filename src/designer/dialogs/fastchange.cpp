@@ -1,11 +1,11 @@
 #include "designer/dialogs/fastchange.h"
 
-#include "designer/application.h"
-#include "designer/designglobals.h"
-#include "designer/designsurface.h"
-#include "designer/dialogs/named.h"
-#include "designer/formbridge.h"
-#include "designer/mainwindow.h"
+#include "designer/shell/application.h"
+#include "designer/surface/designglobals.h"
+#include "designer/surface/designsurface.h"
+#include "designer/named.h"
+#include "designer/formio/formbridge.h"
+#include "designer/shell/mainwindow.h"
 #include "objects/qprogressbar.h"
 
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 // TFastChange ("Быстрая замена"): replaces a text by another in the captions and texts of the
 // objects of the current form, or of every form of the project. It stays open after a
 // replace; "Отмена" closes it.
-#include "designer/quickreplace.h"
+#include "designer/project/quickreplace.h"
 
 #include <QCheckBox>
 #include <QDialog>

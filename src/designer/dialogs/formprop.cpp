@@ -1,9 +1,9 @@
 #include "designer/dialogs/formprop.h"
 
 #include "common/anyform.h"
-#include "designer/application.h"
-#include "designer/dialogs/named.h"
-#include "designer/mainwindow.h"
+#include "designer/shell/application.h"
+#include "designer/named.h"
+#include "designer/shell/mainwindow.h"
 #include "text/numbers.h"
 
 #include <QGroupBox>

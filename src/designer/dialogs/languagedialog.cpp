@@ -1,7 +1,7 @@
 #include "designer/dialogs/languagedialog.h"
 
 #include "designer/designerstate.h"
-#include "designer/dialogs/named.h"
+#include "designer/named.h"
 #include "designer/dialogs/translation.h"
 #include "designer/messages.h"
 #include "platform/inifile.h"

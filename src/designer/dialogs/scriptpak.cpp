@@ -1,7 +1,7 @@
 #include "designer/dialogs/scriptpak.h"
 
 #include "designer/designerstate.h"
-#include "designer/dialogs/named.h"
+#include "designer/named.h"
 #include "designer/messages.h"
 #include "platform/files.h"
 #include "platform/paths.h"

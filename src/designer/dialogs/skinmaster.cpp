@@ -2,8 +2,8 @@
 
 #include "common/anyform.h"
 #include "common/runstate.h"
-#include "designer/dialogs/named.h"
-#include "designer/mainwindow.h"
+#include "designer/named.h"
+#include "designer/shell/mainwindow.h"
 #include "designer/productinfo.h"
 #include "platform/desktop.h"
 #include "platform/paths.h"

@@ -1,7 +1,7 @@
 #include "designer/dialogs/swftoexe.h"
 
 #include "common/modalhook.h"
-#include "designer/dialogs/named.h"
+#include "designer/named.h"
 #include "designer/messages.h"
 
 #include <QFileInfo>

@@ -1,15 +1,15 @@
-#include "designer/formsettingspanel.h"
+#include "designer/inspector/formsettingspanel.h"
 
 #include "common/klvcolordialogbtn.h"
 #include "common/klvcombocolor.h"
 #include "common/klvedittext.h"
 #include "common/updown.h"
 #include "common/wholenumbervalidator.h"
-#include "designer/application.h"
-#include "designer/designsurface.h"
+#include "designer/shell/application.h"
+#include "designer/surface/designsurface.h"
 #include "designer/formio/formio.h"
-#include "designer/inspectortables.h"
-#include "designer/mainwindow.h"
+#include "designer/inspector/inspectortables.h"
+#include "designer/shell/mainwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 // its kind says how it takes its value. Every handler ends in ApplyInspectorValue, which sets
 // that property on every selected object (SetProperty); a refresh (SetProp) fills the
 // controls from the current object and never pushes anything back.
-#include "designer/inspectortables.h"
+#include "designer/inspector/inspectortables.h"
 
 #include <QHash>
 #include <QList>

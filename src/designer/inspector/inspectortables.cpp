@@ -1,4 +1,4 @@
-#include "designer/inspectortables.h"
+#include "designer/inspector/inspectortables.h"
 
 
 namespace vrl::inspector {

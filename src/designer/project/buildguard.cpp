@@ -1,6 +1,6 @@
-#include "designer/buildguard.h"
+#include "designer/project/buildguard.h"
 
-#include "designer/mainwindow.h"
+#include "designer/shell/mainwindow.h"
 
 namespace vrl {
 

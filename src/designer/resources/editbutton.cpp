@@ -1,8 +1,8 @@
 #include "designer/resources/editbutton.h"
 
 #include "common/sytax.h"
-#include "designer/application.h"
-#include "designer/dialogs/named.h"
+#include "designer/shell/application.h"
+#include "designer/named.h"
 #include "designer/messages.h"
 #include "designer/resources/resourcecommands.h"
 #include "objects/spritebutton.h"

@@ -1,7 +1,7 @@
 #include "designer/resources/richeditor.h"
 
 #include "common/klvcolordialog.h"
-#include "designer/dialogs/named.h"
+#include "designer/named.h"
 #include "designer/messages.h"
 #include "platform/colors.h"
 #include "platform/files.h"

@@ -1,7 +1,7 @@
-#include "designer/application.h"
+#include "designer/shell/application.h"
 
 #include "designer/messages.h"
-#include "designer/published.h"
+#include "designer/surface/published.h"
 #include "platform/pe/bytes.h"
 #include "platform/pictures.h"
 #include "text/exceptions.h"

@@ -1,4 +1,4 @@
-#include "designer/commandicons.h"
+#include "designer/shell/commandicons.h"
 
 #include "common/chooserglyphs.h"
 #include "common/lazyicon.h"

@@ -1,4 +1,4 @@
-#include "designer/logo.h"
+#include "designer/shell/logo.h"
 
 #include <QGuiApplication>
 #include <QLinearGradient>

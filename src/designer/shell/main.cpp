@@ -2,9 +2,9 @@
 #include "builder/prebuild.h"
 #include "builder/swfprojector.h"
 #include "common/lazyicon.h"
-#include "designer/application.h"
+#include "designer/shell/application.h"
 #include "designer/dialogs/swftoexe.h"
-#include "designer/startup.h"
+#include "designer/shell/startup.h"
 #include "platform/paths.h"
 
 #include <QFileInfo>

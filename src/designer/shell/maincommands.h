@@ -5,7 +5,7 @@
 // Most routines hand over to a window or to a command unit (project commands, forms of the
 // project, settings dialogs, resources); the small ones of their own live here: font colour,
 // grid step, help, the update program, the web site and the form tab bar.
-#include "designer/commandicons.h"
+#include "designer/shell/commandicons.h"
 
 #include <QHash>
 #include <QKeySequence>

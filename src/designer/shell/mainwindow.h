@@ -7,10 +7,10 @@
 #include "common/anyform.h"
 #include "common/editorservices.h"
 #include "common/runstate.h"
-#include "designer/designsurface.h"
-#include "designer/formbridge.h"
-#include "designer/surfaceframe.h"
-#include "designer/surfaceservices.h"
+#include "designer/surface/designsurface.h"
+#include "designer/formio/formbridge.h"
+#include "designer/surface/surfaceframe.h"
+#include "designer/surface/surfaceservices.h"
 
 #include <QAction>
 #include <QComboBox>

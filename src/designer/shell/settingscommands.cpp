@@ -1,17 +1,17 @@
-#include "designer/settingscommands.h"
+#include "designer/shell/settingscommands.h"
 
 #include "builder/vartemp.h"
 #include "common/klveditbtn.h"
 #include "common/modalhook.h"
-#include "designer/application.h"
-#include "designer/designsurface.h"
+#include "designer/shell/application.h"
+#include "designer/surface/designsurface.h"
 #include "designer/dialogs/fastchange.h"
 #include "designer/dialogs/formprop.h"
 #include "designer/dialogs/infofile.h"
 #include "designer/dialogs/objecttree.h"
 #include "designer/dialogs/skinmaster.h"
-#include "designer/inspector.h"
-#include "designer/mainwindow.h"
+#include "designer/inspector/inspector.h"
+#include "designer/shell/mainwindow.h"
 
 namespace vrl {
 

@@ -3,8 +3,8 @@
 // its components in the order they were made (the form file's section numbers depend on it;
 // raising and lowering objects does not change it), runs the grips, the rubber band and the
 // context menu, and draws the grid.
-#include "designer/sizecontrol.h"
-#include "designer/surfaceservices.h"
+#include "designer/surface/sizecontrol.h"
+#include "designer/surface/surfaceservices.h"
 
 #include <QLabel>
 #include <QLineEdit>

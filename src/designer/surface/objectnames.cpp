@@ -1,6 +1,6 @@
-#include "designer/objectnames.h"
+#include "designer/surface/objectnames.h"
 
-#include "designer/designsurface.h"
+#include "designer/surface/designsurface.h"
 #include "designer/messages.h"
 #include "platform/paths.h"
 #include "text/casefold.h"

@@ -1,4 +1,4 @@
-#include "designer/published.h"
+#include "designer/surface/published.h"
 
 #include "text/casefold.h"
 #include "text/numbers.h"

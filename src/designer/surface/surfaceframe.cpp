@@ -1,4 +1,4 @@
-#include "designer/surfaceframe.h"
+#include "designer/surface/surfaceframe.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 // The tip of the day: its tips, the next button, its start option, and its showing at start.
 #include "designer/designerstate.h"
 #include "designer/dialogs/daytip.h"
-#include "designer/mainwindow.h"
+#include "designer/shell/mainwindow.h"
 #include "common/modalhook.h"
 #include "designer_fixture.h"
 #include "platform/inifile.h"

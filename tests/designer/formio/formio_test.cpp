@@ -1,7 +1,7 @@
-#include "designer/designglobals.h"
-#include "designer/designsurface.h"
+#include "designer/surface/designglobals.h"
+#include "designer/surface/designsurface.h"
 #include "designer/formio/formio.h"
-#include "designer/published.h"
+#include "designer/surface/published.h"
 #include "designer_fixture.h"
 #include "objects/designobject.h"
 #include "objects/objectregistry.h"
@@ -563,7 +563,7 @@ TEST_F(FormIoTest, TimerFormMatchesTheGoldenFile)
     a->ZOrderList = {"@Timer1"};
     save(*a, io);
     const QByteArray written = fileBytes(dir + "MainForm.vnf");
-    EXPECT_EQ(written, fileBytes(QStringLiteral(VRL_TEST_DATA_DIR "/golden/timer.vnf")));
+    EXPECT_EQ(written, fileBytes(QStringLiteral(VRL_TEST_DATA_DIR "/formio/golden/timer.vnf")));
     putFile(QStringLiteral(VRL_BUILD_DIR "/timer.written.vnf"), written);
 }
 

@@ -3,9 +3,9 @@
 // as the window system delivers them.
 #include "common/modalhook.h"
 #include "common/runstate.h"
-#include "designer/designglobals.h"
+#include "designer/surface/designglobals.h"
 #include "designer/dialogs/infofile.h"
-#include "designer/mainwindow.h"
+#include "designer/shell/mainwindow.h"
 #include "designer/resources/addcur.h"
 #include "designer/resources/droppedfiles.h"
 #include "designer/resources/reseditor.h"

@@ -4,7 +4,7 @@
 // rich-text editor's controls. Each dialog leaves a screenshot.
 #include "common/modalhook.h"
 #include "common/runstate.h"
-#include "designer/designglobals.h"
+#include "designer/surface/designglobals.h"
 #include "designer/resources/addcur.h"
 #include "designer/resources/editbutton.h"
 #include "designer/resources/picview.h"

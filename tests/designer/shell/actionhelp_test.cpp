@@ -2,7 +2,7 @@
 // event editor shows its help button, its page opens in the help window with the dialog's own
 // title in readable letters, and the page's example is a line that the dialog writes back
 // unchanged and that the event editor opens in this very dialog.
-#include "designer/mainwindow.h"
+#include "designer/shell/mainwindow.h"
 #include "designer_fixture.h"
 #include "scripteditors/actioncatalogue.h"
 #include "scripteditors/actiondialogs.h"

@@ -1,6 +1,6 @@
 // The surface and the grips with the real design objects.
-#include "designer/designglobals.h"
-#include "designer/designsurface.h"
+#include "designer/surface/designglobals.h"
+#include "designer/surface/designsurface.h"
 #include "designer_fixture.h"
 #include "objects/designobject.h"
 #include "objects/objectregistry.h"

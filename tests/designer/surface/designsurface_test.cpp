@@ -1,5 +1,5 @@
-#include "designer/designglobals.h"
-#include "designer/designsurface.h"
+#include "designer/surface/designglobals.h"
+#include "designer/surface/designsurface.h"
 #include "designer_fixture.h"
 #include "surface_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "designer/sizecontrol.h"
+#include "designer/surface/sizecontrol.h"
 #include "designer_fixture.h"
 #include "text/exceptions.h"
 

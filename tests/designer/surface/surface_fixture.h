@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for design objects and for the main window's services, for the surface tests.
-#include "designer/designsurface.h"
+#include "designer/surface/designsurface.h"
 
 #include <QFont>
 #include <QLabel>
