@@ -6,8 +6,8 @@
 // as saving again does) and loaded, best of three; the times must grow no more than 12 times.
 // Runs offscreen.
 #include "designer/surface/designglobals.h"
-#include "designer/surface/designsurface.h"
 #include "designer/formio/formio.h"
+#include "designer/surface/designsurface.h"
 #include "objects/designobject.h"
 #include "objects/objectregistry.h"
 #include "projectfiles/formfile.h"

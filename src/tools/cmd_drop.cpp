@@ -10,13 +10,13 @@
 // A refused name: its message on standard error, exit 1, nothing made, copied or saved. The
 // program folder is a temporary copy of the assembled one.
 #include "designer/shell/application.h"
-#include "designer/surface/designglobals.h"
+#include "common/modalhook.h"
 #include "designer/formio/formbridge.h"
-#include "designer/shell/mainwindow.h"
 #include "designer/messages.h"
 #include "designer/resources/droppedfiles.h"
+#include "designer/shell/mainwindow.h"
 #include "designer/shell/startup.h"
-#include "common/modalhook.h"
+#include "designer/surface/designglobals.h"
 #include "objects/designobject.h"
 #include "platform/paths.h"
 #include "platform/shellfiles.h"

@@ -4,8 +4,8 @@
 // "rename"), then the project saved. Prints the form list, one name a line; a refused command
 // prints its message on standard error and exits with 1.
 #include "designer/formio/formbridge.h"
-#include "designer/shell/mainwindow.h"
 #include "designer/project/projectforms.h"
+#include "designer/shell/mainwindow.h"
 #include "tools/command.h"
 #include "tools/designersession.h"
 

@@ -5,8 +5,8 @@
 // folder's pre-pass), and is packed as DEMOSDIR/NAME.vln; DEMOSDIR/NAME.jpg is the picture of
 // its first form as "Сохранить как шаблон" takes it.
 #include "builder/prebuild.h"
-#include "designer/surface/designsurface.h"
 #include "designer/project/projectcommands.h"
+#include "designer/surface/designsurface.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/pe/icons.h"

@@ -4,8 +4,8 @@
 // copy, cut and paste commands do; --grid sets the grid step (default: the project's). Prints
 // "class left top" for each pasted object. Nothing is saved.
 #include "designer/surface/designglobals.h"
-#include "designer/surface/designsurface.h"
 #include "designer/shell/mainwindow.h"
+#include "designer/surface/designsurface.h"
 #include "objects/objectregistry.h"
 #include "tools/command.h"
 #include "tools/designersession.h"

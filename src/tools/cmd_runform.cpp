@@ -14,8 +14,8 @@
 // usage error.
 #include "builder/envfolders.h"
 #include "builder/prebuild.h"
-#include "designer/surface/designsurface.h"
 #include "designer/formio/formio.h"
+#include "designer/surface/designsurface.h"
 #include "designer/surface/published.h"
 #include "platform/files.h"
 #include "platform/paths.h"

@@ -3,8 +3,8 @@
 // group built-ins see the form's components in component order.
 #include "controls_fixture.h"
 
-#include "designer/surface/designsurface.h"
 #include "designer/formio/formio.h"
+#include "designer/surface/designsurface.h"
 #include "designer/surface/published.h"
 #include "script/engine.h"
 #include "scriptqt/designevents.h"

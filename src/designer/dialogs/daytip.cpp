@@ -1,8 +1,8 @@
 #include "designer/dialogs/daytip.h"
 
 #include "designer/designerstate.h"
-#include "designer/named.h"
 #include "designer/dialogs/translation.h"
+#include "designer/named.h"
 #include "designer/shell/mainwindow.h"
 #include "platform/files.h"
 #include "platform/paths.h"

@@ -1,11 +1,11 @@
 #include "designer/dialogs/errordialog.h"
 
+#include "common/modalhook.h"
 #include "designer/designerstate.h"
 #include "designer/dialogs/bugreport.h"
+#include "designer/messages.h"
 #include "designer/named.h"
 #include "designer/shell/mainwindow.h"
-#include "common/modalhook.h"
-#include "designer/messages.h"
 #include "platform/paths.h"
 
 #include <QFile>

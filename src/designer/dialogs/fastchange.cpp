@@ -1,11 +1,11 @@
 #include "designer/dialogs/fastchange.h"
 
-#include "designer/shell/application.h"
+#include "designer/formio/formbridge.h"
+#include "designer/guarded.h"
+#include "designer/named.h"
+#include "designer/shell/mainwindow.h"
 #include "designer/surface/designglobals.h"
 #include "designer/surface/designsurface.h"
-#include "designer/named.h"
-#include "designer/formio/formbridge.h"
-#include "designer/shell/mainwindow.h"
 #include "objects/qprogressbar.h"
 
 #include <QFormLayout>

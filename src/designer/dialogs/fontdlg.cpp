@@ -2,9 +2,9 @@
 
 #include "common/klveditcolor.h"
 #include "common/modalhook.h"
-#include "designer/surface/designsurface.h"
-#include "designer/named.h"
 #include "designer/dialogs/translation.h"
+#include "designer/named.h"
+#include "designer/surface/designsurface.h"
 #include "designer/surface/published.h"
 #include "objects/designobject.h"
 #include "platform/paths.h"

@@ -1,7 +1,7 @@
 #include "designer/dialogs/formprop.h"
 
 #include "common/anyform.h"
-#include "designer/shell/application.h"
+#include "designer/guarded.h"
 #include "designer/named.h"
 #include "designer/shell/mainwindow.h"
 #include "text/numbers.h"

@@ -1,7 +1,7 @@
 #include "designer/dialogs/itemseditor.h"
 
 #include "common/modalhook.h"
-#include "designer/shell/application.h"
+#include "designer/guarded.h"
 #include "designer/named.h"
 #include "platform/files.h"
 #include "text/cp1251.h"

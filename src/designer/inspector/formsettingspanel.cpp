@@ -5,11 +5,11 @@
 #include "common/klvedittext.h"
 #include "common/updown.h"
 #include "common/wholenumbervalidator.h"
-#include "designer/shell/application.h"
-#include "designer/surface/designsurface.h"
 #include "designer/formio/formio.h"
+#include "designer/guarded.h"
 #include "designer/inspector/inspectortables.h"
 #include "designer/shell/mainwindow.h"
+#include "designer/surface/designsurface.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "designer/project/quickreplace.h"
 
-#include "designer/surface/designsurface.h"
 #include "designer/formio/formio.h"
+#include "designer/surface/designsurface.h"
 #include "designer/surface/published.h"
 #include "text/casefold.h"
 #include "text/strings.h"

@@ -4,7 +4,7 @@
 #include "common/fileicons.h"
 #include "common/runstate.h"
 #include "common/sytax.h"
-#include "designer/shell/application.h"
+#include "designer/guarded.h"
 #include "designer/named.h"
 #include "designer/resources/resourcecommands.h"
 #include "platform/paths.h"

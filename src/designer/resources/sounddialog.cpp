@@ -4,11 +4,11 @@
 #include "common/klveditfiles.h"
 #include "common/modalhook.h"
 #include "common/runstate.h"
-#include "designer/shell/application.h"
+#include "designer/guarded.h"
 #include "designer/named.h"
+#include "designer/resources/resourcefiles.h"
 #include "designer/shell/mainwindow.h"
 #include "designer/surface/published.h"
-#include "designer/resources/resourcefiles.h"
 #include "platform/paths.h"
 
 #include <QFileInfo>

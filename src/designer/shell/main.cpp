@@ -2,8 +2,8 @@
 #include "builder/prebuild.h"
 #include "builder/swfprojector.h"
 #include "common/lazyicon.h"
-#include "designer/shell/application.h"
 #include "designer/dialogs/swftoexe.h"
+#include "designer/shell/application.h"
 #include "designer/shell/startup.h"
 #include "platform/paths.h"
 

@@ -7,8 +7,8 @@
 #include "common/anyform.h"
 #include "common/editorservices.h"
 #include "common/runstate.h"
-#include "designer/surface/designsurface.h"
 #include "designer/formio/formbridge.h"
+#include "designer/surface/designsurface.h"
 #include "designer/surface/surfaceframe.h"
 #include "designer/surface/surfaceservices.h"
 

@@ -3,15 +3,15 @@
 #include "builder/vartemp.h"
 #include "common/klveditbtn.h"
 #include "common/modalhook.h"
-#include "designer/shell/application.h"
-#include "designer/surface/designsurface.h"
 #include "designer/dialogs/fastchange.h"
 #include "designer/dialogs/formprop.h"
 #include "designer/dialogs/infofile.h"
 #include "designer/dialogs/objecttree.h"
 #include "designer/dialogs/skinmaster.h"
 #include "designer/inspector/inspector.h"
+#include "designer/shell/application.h"
 #include "designer/shell/mainwindow.h"
+#include "designer/surface/designsurface.h"
 
 namespace vrl {
 

@@ -1,7 +1,7 @@
 #include "designer/surface/objectnames.h"
 
-#include "designer/surface/designsurface.h"
 #include "designer/messages.h"
+#include "designer/surface/designsurface.h"
 #include "platform/paths.h"
 #include "text/casefold.h"
 

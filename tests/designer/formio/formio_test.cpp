@@ -1,6 +1,6 @@
 #include "designer/surface/designglobals.h"
-#include "designer/surface/designsurface.h"
 #include "designer/formio/formio.h"
+#include "designer/surface/designsurface.h"
 #include "designer/surface/published.h"
 #include "designer_fixture.h"
 #include "objects/designobject.h"

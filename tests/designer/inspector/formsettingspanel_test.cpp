@@ -6,10 +6,10 @@
 #include "common/klvedittext.h"
 #include "common/updown.h"
 #include "designer/designerstate.h"
-#include "designer/surface/designsurface.h"
 #include "designer/formio/formio.h"
 #include "designer/inspector/formsettingspanel.h"
 #include "designer/inspector/inspector.h"
+#include "designer/surface/designsurface.h"
 #include "inspector_fixture.h"
 #include "projectfiles/inibox.h"
 

@@ -2,9 +2,9 @@
 // gives every selected object the lines and saves them into the stores and the form's files.
 #include "common/modalhook.h"
 #include "designer/designerstate.h"
+#include "designer/inspector/inspector.h"
 #include "designer/surface/designglobals.h"
 #include "designer/surface/designsurface.h"
-#include "designer/inspector/inspector.h"
 #include "inspector_fixture.h"
 #include "platform/files.h"
 #include "projectfiles/inibox.h"

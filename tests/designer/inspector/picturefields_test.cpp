@@ -3,8 +3,8 @@
 // of the same content reused) and the field shows the picture's kind. The other resource
 // fields keep their resource menu.
 #include "common/klveditfiles.h"
-#include "designer/surface/designglobals.h"
 #include "designer/resources/picview.h"
+#include "designer/surface/designglobals.h"
 #include "designer_fixture.h"
 #include "inspector_fixture.h"
 

@@ -2,13 +2,13 @@
 // with the templates and their pictures, each template opened as a new project and built with
 // F9, and a script package taken into a project through the packages dialog and built into it.
 #include "common/runstate.h"
-#include "designer/shell/application.h"
 #include "designer/designerstate.h"
 #include "designer/dialogs/scriptpak.h"
 #include "designer/project/loadproject.h"
-#include "designer/shell/mainwindow.h"
 #include "designer/project/newproject.h"
 #include "designer/project/projectcommands.h"
+#include "designer/shell/application.h"
+#include "designer/shell/mainwindow.h"
 #include "designer_fixture.h"
 #include "platform/files.h"
 #include "platform/paths.h"

@@ -1,9 +1,9 @@
 // The object clipboard through the main window's copy, cut and paste commands.
 #include "designer/shell/application.h"
 #include "designer/designerstate.h"
+#include "designer/shell/mainwindow.h"
 #include "designer/surface/designglobals.h"
 #include "designer/surface/designsurface.h"
-#include "designer/shell/mainwindow.h"
 #include "designer/surface/objclipboard.h"
 #include "designer_fixture.h"
 #include "objects/objectregistry.h"
