@@ -1,7 +1,7 @@
 #include "designer/guarded.h"
 
 #include "designer/messages.h"
-#include "designer/surface/published.h"
+#include "designer/published.h"
 #include "platform/pe/bytes.h"
 #include "platform/pictures.h"
 #include "text/exceptions.h"

@@ -1,4 +1,4 @@
-#include "designer/surface/published.h"
+#include "designer/published.h"
 
 #include "text/casefold.h"
 #include "text/numbers.h"

@@ -1,6 +1,6 @@
 // Setting published properties from the values the inspector and the dialogs push: the class
 // library's conversions of texts, numbers, Booleans, enumeration names and sets.
-#include "designer/surface/published.h"
+#include "designer/published.h"
 #include "objects/objectregistry.h"
 #include "objects/vclenums.h"
 

@@ -4,8 +4,8 @@
 #include "controls_fixture.h"
 
 #include "designer/formio/formio.h"
+#include "designer/published.h"
 #include "designer/surface/designsurface.h"
-#include "designer/surface/published.h"
 #include "script/engine.h"
 #include "scriptqt/designevents.h"
 

@@ -1,8 +1,8 @@
 #include "designer/project/quickreplace.h"
 
 #include "designer/formio/formio.h"
+#include "designer/published.h"
 #include "designer/surface/designsurface.h"
-#include "designer/surface/published.h"
 #include "text/casefold.h"
 #include "text/strings.h"
 

@@ -6,9 +6,9 @@
 #include "common/runstate.h"
 #include "designer/guarded.h"
 #include "designer/named.h"
+#include "designer/published.h"
 #include "designer/resources/resourcefiles.h"
 #include "designer/shell/mainwindow.h"
-#include "designer/surface/published.h"
 #include "platform/paths.h"
 
 #include <QFileInfo>

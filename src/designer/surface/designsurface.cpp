@@ -1,7 +1,7 @@
 #include "designer/surface/designsurface.h"
 
+#include "designer/published.h"
 #include "designer/surface/designglobals.h"
-#include "designer/surface/published.h"
 #include "objects/designobject.h"
 #include "platform/paths.h"
 #include "text/casefold.h"

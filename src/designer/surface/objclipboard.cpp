@@ -1,7 +1,7 @@
 #include "designer/surface/objclipboard.h"
 
+#include "designer/published.h"
 #include "designer/surface/designsurface.h"
-#include "designer/surface/published.h"
 #include "objects/designobject.h"
 #include "objects/objectregistry.h"
 #include "objects/objectstream.h"

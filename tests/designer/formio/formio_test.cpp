@@ -1,7 +1,7 @@
 #include "designer/surface/designglobals.h"
 #include "designer/formio/formio.h"
+#include "designer/published.h"
 #include "designer/surface/designsurface.h"
-#include "designer/surface/published.h"
 #include "designer_fixture.h"
 #include "objects/designobject.h"
 #include "objects/objectregistry.h"

@@ -8,9 +8,9 @@
 #include "common/updown.h"
 #include "designer/designerstate.h"
 #include "designer/inspector/inspector.h"
+#include "designer/published.h"
 #include "designer/surface/designglobals.h"
 #include "designer/surface/designsurface.h"
-#include "designer/surface/published.h"
 #include "designer_fixture.h"
 #include "inspector_fixture.h"
 

@@ -1,6 +1,6 @@
 #include "surface_fixture.h"
 
-#include "designer/surface/published.h"
+#include "designer/published.h"
 
 namespace vrl::test {
 
