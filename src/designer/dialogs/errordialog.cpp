@@ -5,7 +5,7 @@
 #include "designer/dialogs/bugreport.h"
 #include "designer/messages.h"
 #include "designer/named.h"
-#include "designer/shell/mainwindow.h"
+#include "designer/designerservices.h"
 #include "platform/paths.h"
 
 #include <QFile>
@@ -85,8 +85,8 @@ void Td_Excaption::BitBtn2Click()
 {
     // Close.sys stays, so the next start can reopen the working project.
     SaveAsConfirmed = false;
-    if (Form1 && Form1->saveAsCommand)
-        Form1->saveAsCommand();
+    if (designerServices)
+        designerServices->RunSaveAs();
     if (SaveAsConfirmed)
         HaltProcess();
 }

@@ -7,7 +7,7 @@
 #include "designer/dialogs/translation.h"
 #include "designer/guarded.h"
 #include "designer/named.h"
-#include "designer/shell/mainwindow.h"
+#include "designer/designerservices.h"
 #include "designer/surface/designsurface.h"
 #include "platform/colors.h"
 #include "platform/paths.h"
@@ -457,8 +457,8 @@ void TInfoFile::BitBtn4Click()
     SecurityPassword = Edit2->text();
     SecurityUse = CheckBox1->isChecked();
     CharSetIndex = ComboBox2->currentIndex();
-    if (Form1 && Form1->surface())
-        Form1->surface()->FontCharset = CharSetIndexToCode(CharSetIndex);
+    if (TForm2 *surface = designerServices ? designerServices->surface() : nullptr)
+        surface->FontCharset = CharSetIndexToCode(CharSetIndex);
     ToTray = c_Tray->isChecked();
     accept();
 }

@@ -1,52 +1,20 @@
 #pragma once
 // Moving a form between the design surface and the two form-file stores, and the stores to
-// and from the form files: the main window's one way to the form-file writer and reader.
-// The inspector's form settings panel holds the window type, start position and opening
-// animation, and shows caption, colour, transparency and opacity; the window settings, project
-// settings and skin dialogs hold theirs. Settings whose windows do not exist yet are kept in
-// the adapter's records: a loaded form leaves them there and the next save writes them back,
-// so nothing of a file is lost.
+// and from the form files: the designer's one way to the form-file writer and reader. What
+// the writer and reader ask of the windows passes through the adapter the bridge is given
+// (the shell's MainFormIo in the running designer).
 #include "designer/formio/formio.h"
 
 #include <QString>
 
 namespace vrl {
 
-class TForm1;
 class TForm2;
-
-// What the writer and reader ask of the designer: the form list and the current form from
-// the main window, the folders and version from the run's globals.
-class MainFormIo : public RecordFormIoAdapter {
-public:
-    explicit MainFormIo(TForm1 &main);
-
-    void LogLine(const QString &message) override;
-    QString CurrentFormName() override;
-    QStringList FormNames() override;
-    QString ProjectDir() override;
-    QString ProgramVersion() override;
-    void ShowLoadingPanel() override;
-    formfile::FormSettings FormSettingsFromControls() override;
-    void FormSettingsToControls(const formfile::FormSettings &settings) override;
-    // The record, with the values of the compile settings window, the project's packages and
-    // the project settings and skin dialogs once they exist.
-    ProjectSettings ProjectSettingsFromControls() override;
-    // The same values into those windows and globals; also gives the surface's font the
-    // project's character set.
-    void ProjectSettingsToControls(const ProjectSettings &settings) override;
-    // The inspector's window-type list (key window), which the window settings dialog
-    // mirrors.
-    int WindowTypeIndex() const;
-    void SetWindowTypeIndex(int index);
-
-private:
-    TForm1 &m_main;
-};
 
 class FormBridge {
 public:
-    explicit FormBridge(TForm1 &main) : m_io(main) {}
+    // The adapter lives as long as the bridge (the main window's MainFormIo, or a record).
+    explicit FormBridge(RecordFormIoAdapter &io) : m_io(io) {}
 
     // TForm6.SaveINI: the surface into both stores as the form `formName` ("DEF" = the current
     // form); `filter` names the objects to write ("null" = all). Also rewrites Project.vlnpr
@@ -69,12 +37,12 @@ public:
     // naming the file when the design file is no form).
     static void ReadFormFiles(const QString &formName, const QString &folder);
 
-    MainFormIo &io() { return m_io; }
+    RecordFormIoAdapter &io() { return m_io; }
 
 private:
     QString resolve(const QString &formName);
 
-    MainFormIo m_io;
+    RecordFormIoAdapter &m_io;
     QString m_brokenForm;
 };
 

@@ -5,10 +5,10 @@
 #include "common/klvedittext.h"
 #include "common/updown.h"
 #include "common/wholenumbervalidator.h"
+#include "designer/designerservices.h"
 #include "designer/formio/formio.h"
 #include "designer/guarded.h"
 #include "designer/inspector/inspectortables.h"
-#include "designer/shell/mainwindow.h"
 #include "designer/surface/designsurface.h"
 
 #include <QCheckBox>
@@ -54,7 +54,7 @@ QLabel *caption(QWidget *parent, const char *name, const char *text)
 
 } // namespace
 
-FormSettingsPanel::FormSettingsPanel(TForm1 &main, QWidget *panel) : QObject(panel), p_Form(panel), m_main(main)
+FormSettingsPanel::FormSettingsPanel(DesignerServices &main, QWidget *panel) : QObject(panel), p_Form(panel), m_main(main)
 {
     build();
     connect(frm_cap, &TKLVEditText::textSelected, this, [this](const QString &text) {
@@ -145,7 +145,7 @@ void FormSettingsPanel::showSurfaceValues()
 void FormSettingsPanel::Frm_Panel_Show()
 {
     showSurfaceValues();
-    m_main.Panel3Stack->setCurrentWidget(p_Form);
+    m_main.ShowRightPanel(RightPanel::FormSettings);
 }
 
 void FormSettingsPanel::SettingsToControls(const formfile::FormSettings &settings)

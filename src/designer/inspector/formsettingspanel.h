@@ -14,7 +14,7 @@ class QWidget;
 
 namespace vrl {
 
-class TForm1;
+class DesignerServices;
 class TKLVColorDialogBtn;
 class TKLVComboColor;
 class TKLVEditText;
@@ -24,7 +24,7 @@ class FormSettingsPanel : public QObject {
     Q_OBJECT
 public:
     // Fills `panel` (the main window's p_Form) with its controls.
-    FormSettingsPanel(TForm1 &main, QWidget *panel);
+    FormSettingsPanel(DesignerServices &main, QWidget *panel);
 
     // TForm1.Frm_Panel_Show: the controls take the surface's values; the panel comes to the front.
     void Frm_Panel_Show();
@@ -55,7 +55,7 @@ private:
     void pushBlendLevel();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    TForm1 &m_main;
+    DesignerServices &m_main;
 };
 
 } // namespace vrl

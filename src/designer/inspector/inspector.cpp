@@ -9,11 +9,12 @@
 #include "common/klvtextdialogfrm.h"
 #include "common/updown.h"
 #include "common/wholenumbervalidator.h"
+#include "designer/designerservices.h"
 #include "designer/designerstate.h"
+#include "designer/formio/formbridge.h"
 #include "designer/guarded.h"
 #include "designer/inspector/formsettingspanel.h"
 #include "designer/published.h"
-#include "designer/shell/mainwindow.h"
 #include "designer/surface/designsurface.h"
 #include "objects/designobject.h"
 #include "objects/jvshape.h"
@@ -80,7 +81,7 @@ void SetObjectPropertyLogged(QObject *object, const QString &property, const QVa
 
 // --- building ---------------------------------------------------------------------------------
 
-Inspector::Inspector(TForm1 &main, QTabWidget *pages, QWidget *formPanel) : m_main(main)
+Inspector::Inspector(DesignerServices &main, QTabWidget *pages, QWidget *formPanel) : m_main(main)
 {
     buildPropertiesPage(pages);
     buildEventsPage(pages);
@@ -386,7 +387,7 @@ void Inspector::handle(const std::function<void()> &work)
 {
     if (m_refreshing)
         return;
-    runUserInput(&m_main, work);
+    runUserInput(m_main.MainWindow(), work);
 }
 
 void Inspector::ApplyInspectorValue(QWidget *control, const QVariant &value)
@@ -543,7 +544,7 @@ void Inspector::SetProp()
     TForm2 *surface = m_main.surface();
     QWidget *current = surface ? surface->CurrentObject() : nullptr;
     if (!current) {
-        m_main.Panel3Stack->setCurrentWidget(m_main.p_Form);
+        m_main.ShowRightPanel(RightPanel::FormSettings);
         return;
     }
     const QString className = designObjectClassName(current);
@@ -551,7 +552,7 @@ void Inspector::SetProp()
     const QString panelName = QStringLiteral("p_") + className;
     for (QWidget *panel : std::as_const(m_panels))
         if (panel->objectName() == panelName) {
-            m_main.Panel3Stack->setCurrentWidget(m_main.sPageControl1);
+            m_main.ShowRightPanel(RightPanel::Inspector);
             m_classPanels->setCurrentWidget(panel);
         }
     refreshEventPanels(current);
@@ -657,13 +658,13 @@ void Inspector::EventClick(QWidget *control)
         FormBridge::WriteFormFiles(m_main.CurrentFormName());
         m_main.SetProp();
     }
-    m_main.boxChange(m_main.box->currentIndex());
+    m_main.SelectComboObject();
 }
 
 std::optional<QStringList> Inspector::runEventEditor(const QString &caption, QStringList &lines)
 {
-    if (m_main.EventEditor)
-        return m_main.EventEditor(caption, lines);
+    if (const EventEditorHook editor = m_main.CurrentEventEditor())
+        return editor(caption, lines);
     // Until the event editor exists the script is edited as text.
     if (!m_scriptDialog)
         m_scriptDialog = new TKLVTextDialog(this);

@@ -29,7 +29,7 @@ class QWidget;
 namespace vrl {
 
 class FormSettingsPanel;
-class TForm1;
+class DesignerServices;
 class TKLVColorDialogBtn;
 class TKLVEditColor;
 class TKLVEditFiles;
@@ -47,7 +47,7 @@ class Inspector : public QObject {
 public:
     // Fills the main window's page control `pages` (properties page sTabSheet1 with the tool
     // bar and the class panels, events page sTabSheet2) and its form settings panel.
-    Inspector(TForm1 &main, QTabWidget *pages, QWidget *formPanel);
+    Inspector(DesignerServices &main, QTabWidget *pages, QWidget *formPanel);
     ~Inspector() override;
 
     // TForm1.SetProp: the panel of the current object's class in front, the event panels
@@ -115,7 +115,7 @@ private:
     std::optional<QStringList> runEventEditor(const QString &caption, QStringList &lines);
     void videoCommand(const char *method);
 
-    TForm1 &m_main;
+    DesignerServices &m_main;
     QStackedWidget *m_classPanels = nullptr;
     QWidget *m_eventsPage = nullptr;
     QList<QWidget *> m_panels;

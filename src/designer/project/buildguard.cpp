@@ -1,6 +1,6 @@
 #include "designer/project/buildguard.h"
 
-#include "designer/shell/mainwindow.h"
+#include "designer/designerservices.h"
 
 namespace vrl {
 
@@ -33,8 +33,8 @@ bool RefusedDuringBuild()
 {
     if (!BuildInProgress())
         return false;
-    if (Form1)
-        Form1->ShowStatus(0, QStringLiteral("Идет компиляция: команда отменена"));
+    if (designerServices)
+        designerServices->ShowStatus(0, QStringLiteral("Идет компиляция: команда отменена"));
     return true;
 }
 

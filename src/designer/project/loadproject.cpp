@@ -4,11 +4,14 @@
 #include "builder/projectbuild.h"
 #include "builder/vartemp.h"
 #include "common/sytax.h"
+#include "designer/designerservices.h"
 #include "designer/designerstate.h"
+#include "designer/formio/formbridge.h"
 #include "designer/guarded.h"
 #include "designer/messages.h"
-#include "designer/shell/mainwindow.h"
+#include "designer/project/formlist.h"
 #include "designer/surface/designglobals.h"
+#include "designer/surface/designsurface.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/safepath.h"
@@ -30,7 +33,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -333,10 +335,10 @@ QList<ProjectSettingRow> ProjectSettingRows(const ProjectSettings &settings)
 
 ProjectSettings CurrentProjectSettings()
 {
-    if (!Form1)
+    if (!designerServices)
         return {};
-    ProjectSettings s = Form1->forms().io().ProjectSettingsFromControls();
-    if (TForm2 *surface = Form1->surface()) {
+    ProjectSettings s = designerServices->forms().io().ProjectSettingsFromControls();
+    if (TForm2 *surface = designerServices->surface()) {
         s.Editor.GridSize = surface->SizeCtrl1->GridSize();
         s.Compil.MenuStyle = surface->MenuStyle;
     }
@@ -492,11 +494,8 @@ void TLoadProject::Button1Click()
         observer.showStep = [this](const QString &step) { showStep(step); };
         observer.logLine = [](const QString &line) { LogLine(line); };
         observer.formAdded = [](const QString &form) {
-            if (Form1 && IndexOfString(form, Form1->FormNames()) < 0) {
-                const QSignalBlocker list(Form1->ListBox1), tabs(Form1->ListForm);
-                Form1->ListBox1->addItem(form);
-                Form1->ListForm->addTab(form);
-            }
+            if (designerServices && IndexOfString(form, designerServices->FormNames()) < 0)
+                designerServices->formList().Append(form);
         };
         InsertRules insert;
         if (InsertIntoOpen) {
@@ -522,8 +521,8 @@ void TLoadProject::Button1Click()
         if (ProjectEnvironmentFolders().count() > 0)
             Var_Temp->BitBtn3Click();
     }
-    if (Form1 && Form1->surface())
-        Form1->surface()->SizeCtrl1->SetActive(true);
+    if (TForm2 *surface = designerServices ? designerServices->surface() : nullptr)
+        surface->SizeCtrl1->SetActive(true);
     Panel1->hide();
     accept();
 }
@@ -555,7 +554,7 @@ bool TLoadProject::OpenAtOnce(int mode, const QString &file, const QString &fold
 
 void TLoadProject::LoadProjectFolder(const QString &listFile)
 {
-    TForm1 *main = Form1;
+    DesignerServices *main = designerServices;
     if (!main)
         return;
     const QString listFolder = withTrailingSlash(QFileInfo(listFile).absolutePath());
@@ -601,7 +600,7 @@ void TLoadProject::LoadProjectFolder(const QString &listFile)
         names << kDefaultFormName;
         DesignFormStore().ini(kDefaultFormName);
     }
-    main->SetFormNames(names);
+    main->formList().SetFormNames(names);
 
     const QString icon = resolveCaseInsensitive(project, QStringLiteral("Temp/Project.ico"));
     if (Form6 && QFileInfo(icon).isFile()) {
@@ -612,11 +611,7 @@ void TLoadProject::LoadProjectFolder(const QString &listFile)
         }
     }
 
-    {
-        const QSignalBlocker list(main->ListBox1), tabs(main->ListForm);
-        main->ListBox1->setCurrentRow(0);
-        main->ListForm->setCurrentIndex(0);
-    }
+    main->formList().Select(0);
     // A first form that does not load whole is reported once the project is open.
     std::exception_ptr failure;
     try {
@@ -624,7 +619,7 @@ void TLoadProject::LoadProjectFolder(const QString &listFile)
     } catch (...) {
         failure = std::current_exception();
     }
-    main->Edit1->setText(main->CurrentFormName());
+    main->formList().ShowCurrentName();
 
     LoadProjectSettings(project);
     if (TForm2 *surface = main->surface())
@@ -639,14 +634,14 @@ void TLoadProject::LoadProjectSettings(const QString &projectDir)
     const ProjectSettings s = readProjectConfigFile(
         resolveCaseInsensitive(resolveCaseInsensitive(projectDir, kProjectTempFolder), kProjectConfigFile));
     const int grid = std::max(1, s.Editor.GridSize);
-    if (Form1) {
-        if (TForm2 *surface = Form1->surface()) {
+    if (designerServices) {
+        if (TForm2 *surface = designerServices->surface()) {
             surface->MenuStyle = s.Compil.MenuStyle;
             surface->SizeCtrl1->setGridSize(grid);
         }
         // The compile settings, packages, project settings and skin dialogs: the same place
         // the writer reads them from.
-        Form1->forms().io().ProjectSettingsToControls(s);
+        designerServices->forms().io().ProjectSettingsToControls(s);
     }
     DesignGridSize = grid;
     MagicQuotes = s.Compil.MagicQuites;

@@ -3,14 +3,16 @@
 #include "builder/exebuilder.h"
 #include "builder/form6.h"
 #include "common/modalhook.h"
+#include "designer/designerservices.h"
 #include "designer/designerstate.h"
+#include "designer/formio/formbridge.h"
 #include "designer/guarded.h"
 #include "designer/messages.h"
 #include "designer/project/buildguard.h"
 #include "designer/project/loadproject.h"
 #include "designer/project/projectcommands.h"
-#include "designer/shell/mainwindow.h"
 #include "designer/surface/designglobals.h"
+#include "designer/surface/designsurface.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
@@ -288,7 +290,7 @@ void TForm5::BitBtn1Click()
     const QString folder = typedFolder(sDirectoryEdit1);
     if (folder.isEmpty() || refuseProtectedFolder(this, folder) || !mayReplaceProjectIn(this, folder))
         return;
-    TForm1 *main = Form1;
+    DesignerServices *main = designerServices;
     // The open project is left only after the same question as at the exit.
     if (main && !main->AskToSaveProject())
         return;
@@ -344,7 +346,7 @@ void TForm5::BitBtn1Click()
     settings.Cursors.HandCursor = false;
     settings.Cursors.HandName.clear();
     main->forms().io().ProjectSettingsToControls(settings);
-    main->Panel3Stack->setCurrentWidget(main->p_Forms);
+    main->ShowRightPanel(RightPanel::Forms);
     if (TForm2 *surface = main->surface())
         surface->MenuStyle = c_MenuStyle->isChecked();
     // The project's settings file must not undo the choice made here.
@@ -412,15 +414,15 @@ TTemples::TTemples(QWidget *parent)
     connect(Button4, &QPushButton::clicked, this, [this] { runGuarded([this] { Button4Click(); }); });
     connect(Button5, &QPushButton::clicked, this, [this] { runGuarded([this] { Button5Click(); }); });
     connect(CheckBox1, &QCheckBox::toggled, this, [](bool on) {
-        if (Form1)
-            Form1->SetTemplesAtStart(on);
+        if (designerServices)
+            designerServices->SetTemplesAtStart(on);
     });
 }
 
 void TTemples::showEvent(QShowEvent *event)
 {
-    if (Form1)
-        CheckBox1->setChecked(Form1->config().temples);
+    if (designerServices)
+        CheckBox1->setChecked(designerServices->TemplesAtStart());
     FormActivate();
     QDialog::showEvent(event);
 }
@@ -487,18 +489,18 @@ void TTemples::Button1Click()
     if (name.isEmpty() || !LoadProject || RefusedDuringBuild())
         return;
     SelectedObjectIndex = 0;
-    if (Form1) {
-        Form1->HideLoadingPanel();
-        if (Form1->surface())
-            Form1->surface()->ClearCTRL();
+    if (DesignerServices *designer = designerServices) {
+        designer->HideLoadingPanel();
+        if (designer->surface())
+            designer->surface()->ClearCTRL();
     }
     LoadProject->OpenFolderOnly = false;
     LoadProject->PackedFileName = joinPath(demosFolder(), name + QStringLiteral(".vln"));
     if (execModal(*LoadProject) != QDialog::Accepted)
         return;
     QApplication::beep();
-    if (Form1)
-        Form1->ShowLoadingPanel();
+    if (designerServices)
+        designerServices->ShowLoadingPanel();
     accept();
 }
 

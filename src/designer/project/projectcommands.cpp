@@ -4,14 +4,16 @@
 #include "builder/exebuilder.h"
 #include "builder/form6.h"
 #include "common/modalhook.h"
+#include "designer/designerservices.h"
 #include "designer/designerstate.h"
+#include "designer/formio/formbridge.h"
 #include "designer/formio/archivprogress.h"
 #include "designer/guarded.h"
 #include "designer/messages.h"
 #include "designer/project/buildguard.h"
+#include "designer/project/formlist.h"
 #include "designer/project/loadproject.h"
 #include "designer/project/newproject.h"
-#include "designer/shell/mainwindow.h"
 #include "designer/surface/designglobals.h"
 #include "designer/surface/designsurface.h"
 #include "platform/files.h"
@@ -30,8 +32,6 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QMenu>
-#include <QSignalBlocker>
-#include <QStatusBar>
 
 #ifdef Q_OS_UNIX
 #include <pwd.h>
@@ -83,7 +83,7 @@ QString userName()
 // The designer's state as the build reads it.
 void syncBuildContext()
 {
-    if (!Form6 || !Form1)
+    if (!Form6 || !designerServices)
         return;
     const ProjectSettings settings = CurrentProjectSettings();
     BuildContext &c = Form6->context;
@@ -93,17 +93,17 @@ void syncBuildContext()
     c.projectPlugins = ProjectPlugins;
     c.projectSkinName = settings.InfoFile.SkinName;
     c.alwaysToAddList = settings.AlwaysToAdd;
-    c.formNames = Form1->FormNames();
+    c.formNames = designerServices->FormNames();
     c.logLine = [](const QString &line) { LogLine(line); };
 }
 
 // What the build changed of the designer's state.
 void takeBackBuildContext()
 {
-    if (!Form6 || !Form1)
+    if (!Form6 || !designerServices)
         return;
     RuntimeModulePath = Form6->context.runtimeModulePath;
-    Form1->forms().io().project.AlwaysToAdd = Form6->context.alwaysToAddList;
+    designerServices->forms().io().project.AlwaysToAdd = Form6->context.alwaysToAddList;
 }
 
 // The settings file, and first the icon chosen in the project settings, which only a build
@@ -120,7 +120,7 @@ void writeProjectSettings()
 
 void SaveProject()
 {
-    TForm1 *main = Form1;
+    DesignerServices *main = designerServices;
     if (!main)
         return;
     // A save that fails leaves no word of an earlier one that went well.
@@ -162,37 +162,20 @@ QByteArray CaptureTemplatePicture(TForm2 *surface)
     return jpeg;
 }
 
-ProjectCommands::ProjectCommands(TForm1 *main)
-    : QObject(main)
+ProjectCommands::ProjectCommands(DesignerServices *main)
+    : QObject(main->MainWindow())
     , m_main(main)
 {
     setObjectName(QStringLiteral("ProjectCommands"));
-    main->saveAsCommand = [this] { SaveAs(); };
-    main->openProject = [](int mode, const QString &file, const QString &folder) {
-        if (LoadProject)
-            LoadProject->OpenAtOnce(mode, file, folder);
-    };
-    main->showTemplateGallery = [] {
-        if (Temples)
-            execModal(*Temples);
-    };
 }
 
 // --- building ---------------------------------------------------------------------------------
 
-void ProjectCommands::setBuildStatus(const QString &text)
-{
-    // The build's text stands alone: an older message must not come back after it.
-    m_main->StatusPanel0->clear();
-    m_main->statusBar()->showMessage(text);
-    m_main->statusBar()->repaint();
-}
-
 void ProjectCommands::saveAndBuild()
 {
-    setBuildStatus(QStringLiteral("     Saving..."));
+    m_main->ShowBuildStatus(QStringLiteral("     Saving..."));
     m_main->forms().SaveCurrentForm(m_main->surface());
-    setBuildStatus(QStringLiteral("     Compiling..."));
+    m_main->ShowBuildStatus(QStringLiteral("     Compiling..."));
     if (!Form6)
         throw Exception(QStringLiteral("The compile settings window is missing"));
     syncBuildContext();
@@ -224,17 +207,17 @@ void ProjectCommands::CompileAndRun()
     case MenuLauncher::Result::Started:
         break;
     case MenuLauncher::Result::NoLauncher:
-        messageBox(m_main, QStringLiteral("Vorlane VRL"),
+        messageBox(m_main->MainWindow(), QStringLiteral("Vorlane VRL"),
                    QStringLiteral("Menu.exe — программа для Windows: для ее запуска здесь нужен wine."),
                    QMessageBox::Ok, QMessageBox::Information);
         break;
     case MenuLauncher::Result::Failed:
-        messageBox(m_main, QStringLiteral("Vorlane VRL"),
+        messageBox(m_main->MainWindow(), QStringLiteral("Vorlane VRL"),
                    QStringLiteral("Не удается запустить \"%1\".").arg(QDir::toNativeSeparators(menuExe())),
                    QMessageBox::Ok, QMessageBox::Warning);
         break;
     }
-    setBuildStatus(QStringLiteral("     Done"));
+    m_main->ShowBuildStatus(QStringLiteral("     Done"));
 }
 
 void ProjectCommands::EndRunningProgram()
@@ -249,7 +232,7 @@ void ProjectCommands::SaveAsExecutable()
 {
     if (RefusedDuringBuild())
         return;
-    QString file = fileDialog(m_main, FileDialogKind::Save, QStringLiteral("SaveExe"), QStringLiteral("Сохранить как EXE"),
+    QString file = fileDialog(m_main->MainWindow(), FileDialogKind::Save, QStringLiteral("SaveExe"), QStringLiteral("Сохранить как EXE"),
                               QString(), QStringLiteral("Executable (*.exe);;All files (*)"));
     if (file.isEmpty())
         return;
@@ -259,7 +242,7 @@ void ProjectCommands::SaveAsExecutable()
     saveAndBuild();
     file = withExtension(file, QStringLiteral(".exe"));
     if (!CopyFile(menuExe(), file))
-        messageBox(m_main, QStringLiteral("Vorlane VRL"),
+        messageBox(m_main->MainWindow(), QStringLiteral("Vorlane VRL"),
                    QStringLiteral("The program could not be written to \"%1\".").arg(QDir::toNativeSeparators(file)),
                    QMessageBox::Ok, QMessageBox::Warning);
 }
@@ -270,7 +253,7 @@ void ProjectCommands::Save()
 {
     if (RefusedDuringBuild())
         return;
-    m_main->statusBar()->clearMessage();
+    m_main->ClearBuildStatus();
     SaveProject();
 }
 
@@ -280,7 +263,7 @@ void ProjectCommands::SaveAs()
         return;
     m_main->forms().SaveINI(m_main->surface(), QStringLiteral("DEF"), true, true, QStringLiteral("null"));
     SaveAsConfirmed = false;
-    QString file = fileDialog(m_main, FileDialogKind::Save, QStringLiteral("Save"), QStringLiteral("Сохранить как"),
+    QString file = fileDialog(m_main->MainWindow(), FileDialogKind::Save, QStringLiteral("Save"), QStringLiteral("Сохранить как"),
                               ProjectDir, QStringLiteral("Упакованные проекты (*.vln)"));
     if (file.isEmpty())
         return;
@@ -345,11 +328,7 @@ bool ProjectCommands::openFile(const QString &file)
         // A file that is no packed project was told to the user; the open project stays.
         if (execModal(*LoadProject) == TLoadProject::Unreadable)
             return false;
-        {
-            const QSignalBlocker list(m_main->ListBox1), tabs(m_main->ListForm);
-            m_main->ListBox1->setCurrentRow(0);
-            m_main->ListForm->setCurrentIndex(0);
-        }
+        m_main->formList().Select(0);
         m_main->ListBox1Click();
         return true;
     }
@@ -363,7 +342,7 @@ void ProjectCommands::Open()
 {
     if (RefusedDuringBuild())
         return;
-    const QString file = fileDialog(m_main, FileDialogKind::Open, QStringLiteral("Open"), QStringLiteral("Открыть"),
+    const QString file = fileDialog(m_main->MainWindow(), FileDialogKind::Open, QStringLiteral("Open"), QStringLiteral("Открыть"),
                                     m_openFileName,
                                     QStringLiteral("Projects VRL (*.vln *.vlnpr);;VLN Project (*.vlnpr);;All files (*)"));
     if (!file.isEmpty()) {
@@ -412,13 +391,13 @@ void ProjectCommands::InsertIntoProject()
 {
     if (RefusedDuringBuild() || !LoadProject)
         return;
-    const QString file = fileDialog(m_main, FileDialogKind::Open, QStringLiteral("Open2"),
+    const QString file = fileDialog(m_main->MainWindow(), FileDialogKind::Open, QStringLiteral("Open2"),
                                     QStringLiteral("Вставить в проект"), QString(),
                                     QStringLiteral("Packed projects (*.vln);;All files (*)"));
     if (file.isEmpty())
         return;
     struct Restore {
-        TForm1 *main;
+        DesignerServices *main;
         ~Restore()
         {
             if (LoadProject) {

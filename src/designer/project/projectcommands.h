@@ -4,7 +4,8 @@
 // recent list, insert another project, new project and create from a template, and the
 // compile settings window. Every one first brings the form on the surface into the form-file
 // stores, so that what the user sees is what is saved or built. The main window's commands
-// (maincommands.h) run them; ProjectCommands fills the main window's project hooks.
+// (maincommands.h) run them and hook the save-as command, the opening of a project and the
+// template gallery into the main window's start and exit.
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -15,7 +16,7 @@ class QToolButton;
 
 namespace vrl {
 
-class TForm1;
+class DesignerServices;
 
 // Save: the current form into both stores and its two files, then "Проект успешно сохранен..."
 // in the status bar and a beep.
@@ -32,7 +33,7 @@ QByteArray CaptureTemplatePicture(TForm2 *surface);
 class ProjectCommands : public QObject {
     Q_OBJECT
 public:
-    explicit ProjectCommands(TForm1 *main);
+    explicit ProjectCommands(DesignerServices *main);
 
     // The program that compile-and-run and "end the running program" end by name.
     QString MenuProgramName = QStringLiteral("Menu.exe");
@@ -55,13 +56,12 @@ public:
     void ShowProjectTransfer();           // N2, a click on the status bar
 
 private:
-    void setBuildStatus(const QString &text);
     // Save the current form, then build Menu.exe (TForm6.Compil) with the designer's state.
     void saveAndBuild();
     bool openFile(const QString &file);   // false: the file could not be read (the user was told)
     void moveToTopOfRecent(const QString &file);
 
-    TForm1 *m_main;
+    DesignerServices *m_main;
     QString m_openFileName;   // the open dialog's last choice
 };
 

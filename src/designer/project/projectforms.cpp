@@ -2,13 +2,16 @@
 
 #include "builder/exebuilder.h"
 #include "common/sytax.h"
+#include "designer/designerservices.h"
 #include "designer/designerstate.h"
+#include "designer/formio/formbridge.h"
 #include "designer/guarded.h"
 #include "designer/messages.h"
 #include "designer/project/buildguard.h"
+#include "designer/project/formlist.h"
 #include "designer/project/projectcommands.h"
-#include "designer/shell/mainwindow.h"
 #include "designer/surface/designglobals.h"
+#include "designer/surface/designsurface.h"
 #include "designer/surface/objectnames.h"
 #include "platform/paths.h"
 #include "projectfiles/formfile.h"
@@ -21,9 +24,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
-#include <QSignalBlocker>
 
 namespace vrl {
 
@@ -58,9 +61,9 @@ void loadStore(TIniBox &box, const QString &name, const QString &file)
 
 // Hides the "Loading..." panel on every way out.
 struct LoadingPanel {
-    explicit LoadingPanel(TForm1 *m) : main(m) { main->ShowLoadingPanel(); }
+    explicit LoadingPanel(DesignerServices *m) : main(m) { main->ShowLoadingPanel(); }
     ~LoadingPanel() { main->HideLoadingPanel(); }
-    TForm1 *main;
+    DesignerServices *main;
 };
 
 } // namespace
@@ -82,12 +85,13 @@ bool FormNameKeyAccepted(QChar c, int caretPosition)
     return caretPosition > 0 && c >= u'0' && c <= u'9';
 }
 
-ProjectForms::ProjectForms(TForm1 *main)
-    : QObject(main)
+ProjectForms::ProjectForms(DesignerServices *main)
+    : QObject(main->MainWindow())
     , m_main(main)
+    , m_forms(main->formList())
 {
     setObjectName(QStringLiteral("ProjectForms"));
-    m_edit = main->Edit1;
+    m_edit = m_forms.NameField();
     m_edit->installEventFilter(this);
 }
 
@@ -109,35 +113,21 @@ bool ProjectForms::eventFilter(QObject *watched, QEvent *event)
 
 bool ProjectForms::refuseName(const QString &name)
 {
-    messageBox(m_main, QStringLiteral("Error"), u'"' + name + QStringLiteral("\" - is not correct name!"),
+    messageBox(m_main->MainWindow(), QStringLiteral("Error"), u'"' + name + QStringLiteral("\" - is not correct name!"),
                QMessageBox::Ok, QMessageBox::Critical);
     return false;
-}
-
-void ProjectForms::appendForm(const QString &name)
-{
-    const QSignalBlocker list(m_main->ListBox1), tabs(m_main->ListForm);
-    m_main->ListBox1->addItem(name);
-    m_main->ListForm->addTab(name);
-}
-
-void ProjectForms::selectForm(int index)
-{
-    const QSignalBlocker list(m_main->ListBox1), tabs(m_main->ListForm);
-    m_main->ListBox1->setCurrentRow(index);
-    m_main->ListForm->setCurrentIndex(index);
 }
 
 bool ProjectForms::NewForm()
 {
     if (RefusedDuringBuild())
         return false;
-    const QString name = m_main->Edit1->text();
+    const QString name = m_edit->text();
     if (IndexOfString(name, m_main->FormNames()) >= 0 || !IsValidFormName(name))
         return refuseName(name);
     TForm2 *surface = m_main->surface();
-    m_main->Panel3Stack->setCurrentWidget(m_main->p_Forms);
-    appendForm(name);
+    m_main->ShowRightPanel(RightPanel::Forms);
+    m_forms.Append(name);
     CopyFile(defaultFormFile(formfile::kDesignExt), joinPath(ProjectDir, name + formfile::kDesignExt));
     CopyFile(defaultFormFile(formfile::kBuildExt), joinPath(ProjectDir, name + formfile::kBuildExt));
     loadStore(DesignFormStore(), name, defaultFormFile(formfile::kDesignExt));
@@ -146,7 +136,7 @@ bool ProjectForms::NewForm()
     SelectedObjectIndex = 0;
     // The list's selection still names the form on the surface.
     m_main->forms().SaveINI(surface, QStringLiteral("DEF"), true, true, QStringLiteral("null"));
-    m_main->SwitchToForm(m_main->ListBox1->count() - 1);
+    m_forms.SwitchToForm(m_forms.Count() - 1);
     SelectedObjectIndex = 0;
     return true;
 }
@@ -156,10 +146,10 @@ bool ProjectForms::NewFormAsked()
     if (RefusedDuringBuild())
         return false;
     QString name;
-    if (!inputQuery(m_main, QStringLiteral("New form"), QStringLiteral("Form name:"), name))
+    if (!inputQuery(m_main->MainWindow(), QStringLiteral("New form"), QStringLiteral("Form name:"), name))
         return false;
-    m_main->Panel3Stack->setCurrentWidget(m_main->p_Forms);
-    m_main->Edit1->setText(name);
+    m_main->ShowRightPanel(RightPanel::Forms);
+    m_edit->setText(name);
     return NewForm();
 }
 
@@ -181,7 +171,7 @@ bool ProjectForms::CopyForm()
     BuildFormStore().put(copy);
     loadStore(DesignFormStore(), copy, design);
     loadStore(BuildFormStore(), copy, build);
-    appendForm(copy);
+    m_forms.Append(copy);
     return true;
 }
 
@@ -190,22 +180,17 @@ bool ProjectForms::RenameForm()
     if (RefusedDuringBuild())
         return false;
     const QString old = m_main->CurrentFormName();
-    const QString name = m_main->Edit1->text();
+    const QString name = m_edit->text();
     if (name == old)
         return true;
     QStringList others = m_main->FormNames();
-    others.removeAt(m_main->ListBox1->currentRow());
+    others.removeAt(m_forms.CurrentIndex());
     if (!IsValidFormName(name) || IndexOfString(name, others) >= 0)
         return refuseName(name);
     // A rename never overwrites a file; missing files are not renamed.
     for (const QLatin1StringView ext : {formfile::kDesignExt, formfile::kBuildExt})
         QFile::rename(formFile(old, ext), joinPath(ProjectDir, name + ext));
-    const int row = m_main->ListBox1->currentRow();
-    {
-        const QSignalBlocker list(m_main->ListBox1), tabs(m_main->ListForm);
-        m_main->ListBox1->item(row)->setText(name);
-        m_main->ListForm->setTabText(row, name);
-    }
+    m_forms.Rename(m_forms.CurrentIndex(), name);
     if (sameText(m_main->forms().BrokenForm(), old)) {
         // A form that was not loaded whole is taken from its renamed files, never saved over them.
         FormBridge::ReadFormFiles(name, ProjectDir);
@@ -220,16 +205,12 @@ bool ProjectForms::MoveForm(int step)
 {
     if (RefusedDuringBuild())
         return false;
-    const int from = m_main->ListBox1->currentRow();
+    const int from = m_forms.CurrentIndex();
     const int to = from + step;
-    if (from < 0 || to < 0 || to >= m_main->ListBox1->count())
+    if (from < 0 || to < 0 || to >= m_forms.Count())
         return true;
-    {
-        const QSignalBlocker list(m_main->ListBox1), tabs(m_main->ListForm);
-        m_main->ListBox1->insertItem(to, m_main->ListBox1->takeItem(from));
-        m_main->ListForm->moveTab(from, to);
-    }
-    selectForm(to);
+    m_forms.Move(from, to);
+    m_forms.Select(to);
     writeProjectFormList(joinPath(ProjectDir, kProjectFormListFile), m_main->FormNames());
     return true;
 }
@@ -238,32 +219,28 @@ bool ProjectForms::DeleteForm()
 {
     if (RefusedDuringBuild())
         return false;
-    if (m_main->ListBox1->count() <= 1)
+    if (m_forms.Count() <= 1)
         return false;
-    const int row = std::max(0, m_main->ListBox1->currentRow());
-    const QString name = m_main->ListBox1->item(row)->text();
+    const int row = std::max(0, m_forms.CurrentIndex());
+    const QString name = m_forms.FormNames().at(row);
     // Nothing brings a deleted form back: the user confirms first, and Enter keeps it.
-    if (messageBox(m_main, QString::fromUtf8(kDeleteFormCaption),
+    if (messageBox(m_main->MainWindow(), QString::fromUtf8(kDeleteFormCaption),
                    QStringLiteral("Удалить форму \"%1\" вместе с ее файлами?").arg(name),
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::No)
         != QMessageBox::Yes)
         return false;
     // Resources named after the form itself only: "Res\A.*" for form A, not Res\Arrow.ico.
     const QString res = resolveCaseInsensitive(ProjectDir, QStringLiteral("Res"));
-    deleteObjectResFiles(m_main, res, objectResFiles(res, name));
+    deleteObjectResFiles(m_main->MainWindow(), res, objectResFiles(res, name));
     for (const QLatin1StringView ext : {formfile::kDesignExt, formfile::kBuildExt}) {
         const QString file = formFile(name, ext);
         if (QFileInfo(file).isFile() || QFileInfo(file).isSymLink())
             QFile::remove(file);
     }
-    {
-        const QSignalBlocker list(m_main->ListBox1), tabs(m_main->ListForm);
-        m_main->ListForm->removeTab(row);
-        delete m_main->ListBox1->takeItem(row);
-    }
-    selectForm(row > 0 ? row - 1 : 0);
+    m_forms.Remove(row);
+    m_forms.Select(row > 0 ? row - 1 : 0);
     m_main->ListBox1Click();
-    m_main->Edit1->setText(m_main->CurrentFormName());
+    m_forms.ShowCurrentName();
     return true;
 }
 
@@ -272,7 +249,7 @@ void ProjectForms::RevertForm()
     if (RefusedDuringBuild())
         return;
     const LoadingPanel panel(m_main);
-    m_main->Panel5->repaint();
+    m_main->PaintLoadingPanel();
     TForm2 *surface = m_main->surface();
     surface->ClearCTRL();
     SelectedObjectIndex = 0;
@@ -285,7 +262,7 @@ void ProjectForms::ShowFormList()
 {
     if (RefusedDuringBuild())
         return;
-    m_main->Panel3Stack->setCurrentWidget(m_main->p_Forms);
+    m_main->ShowRightPanel(RightPanel::Forms);
     m_main->forms().SaveINI(m_main->surface(), QStringLiteral("DEF"), true, true, QStringLiteral("null"));
 }
 

@@ -11,7 +11,8 @@ class QLineEdit;
 
 namespace vrl {
 
-class TForm1;
+class DesignerServices;
+class FormList;
 
 // The caption of the question asked before a form is deleted.
 inline constexpr char kDeleteFormCaption[] = "Удаление формы";
@@ -26,7 +27,7 @@ bool FormNameKeyAccepted(QChar c, int caretPosition);
 class ProjectForms : public QObject {
     Q_OBJECT
 public:
-    explicit ProjectForms(TForm1 *main);
+    explicit ProjectForms(DesignerServices *main);
 
     // Each command returns false when it was refused (a message says why, except for deleting
     // the only form, which is refused silently), when the user said No to deleting a form, or
@@ -45,10 +46,9 @@ protected:
 
 private:
     bool refuseName(const QString &name);
-    void appendForm(const QString &name);
-    void selectForm(int index);
 
-    TForm1 *m_main;
+    DesignerServices *m_main;
+    FormList &m_forms;
     QLineEdit *m_edit = nullptr;   // the form name field, kept for the filter
 };
 

@@ -12,6 +12,8 @@
 #include "designer/dialogs/swftoexe.h"
 #include "designer/messages.h"
 #include "designer/productinfo.h"
+#include "designer/project/loadproject.h"
+#include "designer/project/newproject.h"
 #include "designer/project/projectcommands.h"
 #include "designer/project/projectforms.h"
 #include "designer/published.h"
@@ -294,6 +296,16 @@ MainCommands::MainCommands(TForm1 *main) : QObject(main), m_main(main)
     m_main->FormsPopur = menu(QStringLiteral("FormsPopur"));
     // The routines of the project, its forms and the settings dialogs.
     m_project = new ProjectCommands(m_main);
+    // The start and the exit question reach the project commands through the main window.
+    m_main->saveAsCommand = [project = m_project] { project->SaveAs(); };
+    m_main->openProject = [](int mode, const QString &file, const QString &folder) {
+        if (LoadProject)
+            LoadProject->OpenAtOnce(mode, file, folder);
+    };
+    m_main->showTemplateGallery = [] {
+        if (Temples)
+            execModal(*Temples);
+    };
     m_forms = new ProjectForms(m_main);
     m_settings = new SettingsCommands(m_main);
     // The right button on the save button shows the save menu.

@@ -23,8 +23,10 @@
 #include "designer/resources/sounddialog.h"
 #include "designer/shell/application.h"
 #include "designer/shell/commandicons.h"
+#include "designer/project/formlist.h"
 #include "designer/shell/logo.h"
 #include "designer/shell/maincommands.h"
+#include "designer/shell/mainformio.h"
 #include "designer/surface/designglobals.h"
 #include "designer/surface/objclipboard.h"
 #include "designer/surface/objectnames.h"
@@ -147,12 +149,14 @@ TForm1::TForm1()
     setWindowTitle(QStringLiteral("Vorlane VRL"));
     m_anyForm = std::make_unique<TAnyForm>(this);
     editorServices = this;
+    designerServices = this;
     // FormCreate: dropped files are accepted (handled by the dropped-files window).
     setAcceptDrops(true);
     RecentProjects.clear();
     PastedObjects.clear();
     ProjectPlugins.clear();
-    m_forms = std::make_unique<FormBridge>(*this);
+    m_formIo = std::make_unique<MainFormIo>(*this);
+    m_forms = std::make_unique<FormBridge>(*m_formIo);
 
     HotKey1 = QKeySequence(Qt::Key_Delete);
     HotKey2 = QKeySequence(Qt::CTRL | Qt::Key_A);
@@ -240,6 +244,8 @@ TForm1::~TForm1()
         Form1 = nullptr;
     if (editorServices == this)
         editorServices = nullptr;
+    if (designerServices == this)
+        designerServices = nullptr;
     // The surface's grips call back into this window: it goes first.
     delete Form2;
     Form2 = nullptr;
@@ -327,11 +333,6 @@ void TForm1::buildFormBar()
     // FormCreate: the first page is MainForm.
     ListForm->addTab(kDefaultFormName);
     row->addWidget(ListForm, 1);
-    connect(ListForm, &QTabBar::currentChanged, this, [this](int index) {
-        Panel3Stack->setCurrentWidget(p_Forms);
-        if (!m_switching && index >= 0)
-            runGuarded([&] { SwitchToForm(index); });
-    });
 }
 
 void TForm1::ShowFormBar(bool on)
@@ -389,7 +390,6 @@ void TForm1::buildRightColumn()
     formsCol->addWidget(formsTitle);
     ListBox1 = new QListWidget(p_Forms);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->viewport()->installEventFilter(this);
     formsCol->addWidget(ListBox1, 1);
     Edit1 = new QLineEdit(p_Forms);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -403,10 +403,8 @@ void TForm1::buildRightColumn()
     buttonsRow->addStretch(1);
     formsCol->addWidget(formButtons);
     Panel3Stack->addWidget(p_Forms);
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_switching && row >= 0)
-            runGuarded([&] { SwitchToForm(row); });
-    });
+    // The list and the tabs switch the surface between the project's forms.
+    m_formList = new FormList(*this, ListBox1, ListForm, Edit1);
     col->addWidget(Panel3Stack, 1);
     Panel3Stack->setCurrentWidget(p_Forms);
 }
@@ -461,39 +459,22 @@ QObject *TForm1::SelectedSurfaceObject()
 
 QString TForm1::CurrentFormName()
 {
-    if (ListBox1->currentRow() < 0) {
-        const bool wasSwitching = std::exchange(m_switching, true);
-        if (ListBox1->count() == 0) {
-            ListBox1->addItem(kDefaultFormName);
-            if (ListForm->count() == 0)
-                ListForm->addTab(kDefaultFormName);
-        }
-        ListBox1->setCurrentRow(0);
-        ListForm->setCurrentIndex(0);
-        m_switching = wasSwitching;
-    }
-    return ListBox1->currentItem()->text();
+    return m_formList->CurrentFormName();
 }
 
 QStringList TForm1::FormNames() const
 {
-    QStringList names;
-    for (int i = 0; i < ListBox1->count(); ++i)
-        names << ListBox1->item(i)->text();
-    return names;
+    return m_formList->FormNames();
 }
 
 void TForm1::SetFormNames(const QStringList &names)
 {
-    const bool wasSwitching = std::exchange(m_switching, true);
-    ListBox1->clear();
-    while (ListForm->count() > 0)
-        ListForm->removeTab(0);
-    for (const QString &name : names) {
-        ListBox1->addItem(name);
-        ListForm->addTab(name);
-    }
-    m_switching = wasSwitching;
+    m_formList->SetFormNames(names);
+}
+
+QString TForm1::ShownFormName() const
+{
+    return m_formList->ShownFormName();
 }
 
 void TForm1::SetProp()
@@ -628,7 +609,7 @@ bool TForm1::SoundNamedElsewhere(const QString &relativePath)
             return true;
     // The objects of the forms not shown live in their design copies.
     for (const QString &form : FormNames()) {
-        if (sameText(form, m_shownForm))
+        if (sameText(form, ShownFormName()))
             continue;
         const TVirtualIniFile &store = DesignFormStore().ini(form);
         for (const QString &section : store.readSections()) {
@@ -754,6 +735,62 @@ void TForm1::SoundDialog()
 void TForm1::Frm_Panel_Show()
 {
     m_inspector->formPanel().Frm_Panel_Show();
+}
+
+// --- DesignerServices ----------------------------------------------------------------------------
+
+void TForm1::ShowRightPanel(RightPanel panel)
+{
+    Panel3Stack->setCurrentWidget(panel == RightPanel::Inspector      ? static_cast<QWidget *>(sPageControl1)
+                                  : panel == RightPanel::FormSettings ? p_Form
+                                                                      : p_Forms);
+}
+
+void TForm1::PaintLoadingPanel()
+{
+    Panel5->repaint();
+}
+
+void TForm1::ShowBuildStatus(const QString &text)
+{
+    // The build's text stands alone: an older message must not come back after it.
+    StatusPanel0->clear();
+    statusBar()->showMessage(text);
+    statusBar()->repaint();
+}
+
+void TForm1::ClearBuildStatus()
+{
+    statusBar()->clearMessage();
+}
+
+QRect TForm1::WorkspaceInView()
+{
+    const QWidget *view = WorkspaceScroll->viewport();
+    return QRect(Workspace->mapFrom(view, QPoint(0, 0)), view->size()) & Workspace->rect();
+}
+
+QRect TForm1::ObjectTreeArea()
+{
+    const int toolBars = Panel2->height() + Panel4->height();
+    return QRect(mapToGlobal(QPoint(0, toolBars)),
+                 QSize(width() - Panel3->width(), height() - toolBars - statusBar()->height()));
+}
+
+int TForm1::WindowTypeIndex()
+{
+    return m_formIo->WindowTypeIndex();
+}
+
+void TForm1::SetWindowTypeIndex(int index)
+{
+    m_formIo->SetWindowTypeIndex(index);
+}
+
+void TForm1::RunSaveAs()
+{
+    if (saveAsCommand)
+        saveAsCommand();
 }
 
 // --- objects ----------------------------------------------------------------------------------
@@ -973,110 +1010,14 @@ void TForm1::showOverlay(bool on)
     Panel5->setVisible(on);
 }
 
-void TForm1::writeProjectList()
-{
-    if (vrl::ProjectDir.isEmpty())
-        return;
-    QDir().mkpath(vrl::ProjectDir);
-    writeProjectFormList(joinPath(vrl::ProjectDir, kProjectFormListFile), FormNames());
-}
-
-QString TForm1::saveShownForm()
-{
-    if (m_shownForm.isEmpty() || !FormNames().contains(m_shownForm, Qt::CaseInsensitive))
-        return {};
-    // The writer also rewrites Project.vlnpr (and Project.cfg once the settings exist); when
-    // that fails the stores may not hold the form yet, and the error reaches the caller.
-    m_forms->SaveINI(Form2, m_shownForm, true, true, QStringLiteral("null"));
-    try {
-        FormBridge::WriteFormFiles(m_shownForm);
-    } catch (const Exception &e) {
-        // The stores hold the form: a switch may go on, the failure is shown after it.
-        return e.message();
-    }
-    return {};
-}
-
 void TForm1::SwitchToForm(int index)
 {
-    if (!Form2 || index < 0 || index >= ListBox1->count())
-        return;
-    const QString target = ListBox1->item(index)->text();
-    const bool change = !sameText(target, m_shownForm);
-    QString failure;
-    m_switching = true;
-    if (change) {
-        showOverlay(true);
-        Form2->ClearCTRL();
-        SelectedObjectIndex = 0;
-        try {
-            // The shown form is saved under its own name before anything else changes.
-            failure = saveShownForm();
-        } catch (...) {
-            // Loading the next form would free objects the stores do not hold: the shown
-            // form stays, and its entry is selected again.
-            const int shown = FormNames().indexOf(m_shownForm, 0);
-            if (shown >= 0) {
-                ListBox1->setCurrentRow(shown);
-                ListForm->setCurrentIndex(shown);
-            }
-            m_switching = false;
-            showOverlay(false);
-            throw;
-        }
-    }
-    ListBox1->setCurrentRow(index);
-    ListForm->setCurrentIndex(index);
-    m_switching = false;
-    std::exception_ptr loadFailure;
-    if (change) {
-        try {
-            ListBox1Click();
-        } catch (...) {
-            loadFailure = std::current_exception();
-        }
-    }
-    showOverlay(false);
-    Edit1->setText(CurrentFormName());
-    if (loadFailure) {
-        if (!failure.isEmpty())
-            LogLine(failure);
-        std::rethrow_exception(loadFailure);
-    }
-    if (!failure.isEmpty())
-        throw EFCreateError(failure);
+    m_formList->SwitchToForm(index);
 }
 
 void TForm1::ListBox1Click()
 {
-    if (!Form2)
-        return;
-    Form2->setEnabled(false);
-    Form2->ClearCTRL();
-    SelectedObjectIndex = 0;
-    const QString name = CurrentFormName();
-    // A load that breaks off still leaves this form on the surface, usable; the error is
-    // reported once everything around the surface is in order.
-    std::exception_ptr failure;
-    try {
-        m_forms->LoadForm(Form2, name);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    m_shownForm = name;
-    Panel3Stack->setCurrentWidget(p_Forms);
-    {
-        const bool wasSwitching = std::exchange(m_switching, true);
-        ListForm->setCurrentIndex(ListBox1->currentRow());
-        m_switching = wasSwitching;
-    }
-    Form2->setEnabled(true);
-    showOverlay(false);
-    Form2->SizeCtrl1->DropRegistrations();
-    Form2->RegisterDesignObjects(Form2, Form2->SizeCtrl1);
-    Form2->ObjectList();
-    if (failure)
-        std::rethrow_exception(failure);
+    m_formList->ListBox1Click();
 }
 
 // --- events -----------------------------------------------------------------------------------
@@ -1107,17 +1048,6 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         for (QChar c : key->text())
             if (c.isPrint() && !isValidIdent(QStringLiteral("_") + c))
                 return true;
-    }
-    if (ListBox1 && watched == ListBox1->viewport()) {
-        if (type == QEvent::MouseButtonPress) {
-            showOverlay(true);
-            if (Form2)
-                Form2->ClearCTRL();
-            SelectedObjectIndex = 0;
-        } else if (type == QEvent::MouseButtonRelease) {
-            Edit1->setText(CurrentFormName());
-            showOverlay(false);
-        }
     }
     if (watched == ListForm && type == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
@@ -1254,7 +1184,7 @@ bool TForm1::FormShow(const QStringList &arguments)
             showDayTip();
     }
 
-    if (m_shownForm.isEmpty())
+    if (ShownFormName().isEmpty())
         runGuarded([&] { ListBox1Click(); });
 
     try {

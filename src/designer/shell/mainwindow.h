@@ -2,11 +2,12 @@
 // The main window TForm1: tool bar, object palette, form tabs, the right-hand column (object
 // combo, name field, inspector pages, form settings and form list), the design surface in its
 // workspace, the status bar and the session log. It serves the surface through
-// SurfaceServices, the editor dialogs through EditorServices, and offers the services other
-// windows call.
+// SurfaceServices, the editor dialogs through EditorServices and the designer's other rooms
+// through DesignerServices; only the shell sees this header.
 #include "common/anyform.h"
 #include "common/editorservices.h"
 #include "common/runstate.h"
+#include "designer/designerservices.h"
 #include "designer/formio/formbridge.h"
 #include "designer/surface/designsurface.h"
 #include "designer/surface/surfaceframe.h"
@@ -34,8 +35,10 @@
 
 namespace vrl {
 
+class FormList;
 class Inspector;
 class MainCommands;
+class MainFormIo;
 class TForm1;
 class TKLVColorDialog;
 class TKLVTextDialog;
@@ -54,7 +57,7 @@ struct MainConfig {
 };
 
 // The window that shows the surface and owns the workspace around it.
-class TForm1 : public QMainWindow, public SurfaceServices, public EditorServices {
+class TForm1 : public QMainWindow, public SurfaceServices, public EditorServices, public DesignerServices {
     Q_OBJECT
 public:
     TForm1();
@@ -62,8 +65,9 @@ public:
 
     // The design surface is made after the main window (start-up order) and set here.
     void setSurface(TForm2 *surface);
-    TForm2 *surface() const { return Form2; }
-    FormBridge &forms() { return *m_forms; }
+    TForm2 *surface() override { return Form2; }
+    FormBridge &forms() override { return *m_forms; }
+    FormList &formList() override { return *m_formList; }
     // The property inspector (pages, class panels, events, form settings panel).
     Inspector *inspector() const { return m_inspector.get(); }
     // The menus, actions and command buttons with their routines (one table).
@@ -77,24 +81,17 @@ public:
     bool FormCloseQuery();
     // The exit question (Label28): Yes runs the save-as command. True when the open project may
     // be left: No, or Yes with the save confirmed.
-    bool AskToSaveProject();
     // TForm1.ApplicationEvents1Exception.
     void ApplicationEvents1Exception(const QString &message);
     const MainConfig &config() const { return m_config; }
-    // The tip window's check box "Показывать при старте" is the start option [main] tips.
-    void SetTipsAtStart(bool on) { m_config.tips = on; }
-    // The template gallery's check box "Показывать при старте" is the start option [main] temples.
-    void SetTemplesAtStart(bool on) { m_config.temples = on; }
 
     // The windows start-up may show; they are made after the main window, whose creators set these.
     std::function<void()> showTemplateGallery;
     std::function<void()> showDayTip;
     // The save-as command (a packed project chosen in a dialog); sets SaveAsConfirmed.
     std::function<void()> saveAsCommand;
-    // The event editor (TEasyEditor.ShowEditor): opened modally under `caption` on the current
-    // object's own list of the event, which it may rewrite in place; the edited lines after
-    // OK, nothing after a cancel. Unset, the inspector edits the script in a text dialog.
-    std::function<std::optional<QStringList>(const QString &caption, QStringList &lines)> EventEditor;
+    // The event editor. Unset, the inspector edits the script in a text dialog.
+    EventEditorHook EventEditor;
     // Opening a project: mode 0 unpacks `file` into `folder`, mode 1 opens the folder's project.
     std::function<void(int mode, const QString &file, const QString &folder)> openProject;
 
@@ -102,12 +99,11 @@ public:
     QString CurrentFormName() override;
     void SetProp() override;
     void SetProperty(const QString &name, const QVariant &value) override;
-    QStringList SelectedObjectNames();
+    QStringList SelectedObjectNames() override;
     void CreateAsObject(int x, int y) override;
-    QWidget *CreateDesignObject(const QString &className, const QString &objectName);
-    QString NextFreeObjectName(const QString &prefix) const;
+    QWidget *CreateDesignObject(const QString &className, const QString &objectName) override;
+    QString NextFreeObjectName(const QString &prefix) const override;
     void SetObjName(const QList<QPointer<QWidget>> &objects) override;
-    void ListBox1Click();
     void Frm_Panel_Show() override;
     // The object combo's change: commits the inline caption editor, names and selects the object.
     void boxChange(int index);
@@ -119,14 +115,14 @@ public:
     // Renames an object of the surface; the object combo follows. A name that is no identifier
     // or that another object bears is refused with a message: the object and the name field
     // keep the old name. False when refused.
-    bool RenameObject(QWidget *object, const QString &name);
+    bool RenameObject(QWidget *object, const QString &name) override;
     // The items button: the items of the current list or combo object in the items editor.
     void ItemsDialog();
     // The forms of the project, in list order, and switching to one (saves the shown form first).
-    QStringList FormNames() const;
+    QStringList FormNames() const override;
     void SetFormNames(const QStringList &names);
     void SwitchToForm(int index);
-    QString ShownFormName() const { return m_shownForm; }
+    QString ShownFormName() const;
     // The palette button of a class ("c_Cursor" for the pointer); the classes in palette order.
     QToolButton *PaletteButton(const QString &className) const;
     QStringList PaletteClassNames() const;
@@ -135,8 +131,29 @@ public:
     // Which of the right-hand panels is in front: sPageControl1, p_Form or p_Forms.
     QWidget *FrontPanel() const { return Panel3Stack->currentWidget(); }
     // The "Loading..." panel, shown while a form is read.
-    void ShowLoadingPanel() { showOverlay(true); }
-    void HideLoadingPanel() { showOverlay(false); }
+    void ShowLoadingPanel() override { showOverlay(true); }
+    void HideLoadingPanel() override { showOverlay(false); }
+
+    // --- DesignerServices (the members above with the Parts' names too) ----------------------
+    QWidget *MainWindow() override { return this; }
+    void ShowRightPanel(RightPanel panel) override;
+    void PaintLoadingPanel() override;
+    void ShowBuildStatus(const QString &text) override;
+    void ClearBuildStatus() override;
+    QWidget *WorkspacePanel() override { return Workspace; }
+    QRect WorkspaceInView() override;
+    QRect ObjectTreeArea() override;
+    void ListBox1Click() override;
+    int WindowTypeIndex() override;
+    void SetWindowTypeIndex(int index) override;
+    void SelectComboObject() override { boxChange(box->currentIndex()); }
+    bool TipsAtStart() override { return m_config.tips; }
+    bool TemplesAtStart() override { return m_config.temples; }
+    void SetTipsAtStart(bool on) override { m_config.tips = on; }
+    void SetTemplesAtStart(bool on) override { m_config.temples = on; }
+    bool AskToSaveProject() override;
+    void RunSaveAs() override;
+    EventEditorHook CurrentEventEditor() override { return EventEditor; }
 
     // --- SurfaceServices ---------------------------------------------------------------------
     void LogLine(const QString &message) override;
@@ -228,27 +245,20 @@ private:
     void buildFormBar();
     void buildRightColumn();
     void paletteClicked(QToolButton *button);
-    void listMouseDown();
-    void tabMouseDown(Qt::MouseButton button, QPoint pos);
-    void tabMouseUp(Qt::MouseButton button);
-    // Saves the shown form into the stores (errors reach the caller) and writes its files
-    // (returns the error text, empty when written).
-    QString saveShownForm();
-    void writeProjectList();
     void showOverlay(bool on);
     // The object combo and o_name show the current object; both empty when there is none.
     void showCurrentObjectName();
     void writeConfigIni();
     void placeSurface();
 
+    std::unique_ptr<MainFormIo> m_formIo;
     std::unique_ptr<FormBridge> m_forms;
     std::unique_ptr<TAnyForm> m_anyForm;
     std::unique_ptr<Inspector> m_inspector;
     MainCommands *m_commands = nullptr;
     QList<QToolButton *> m_classButtons;
+    FormList *m_formList = nullptr;   // owned by ListBox1
     MainConfig m_config;
-    QString m_shownForm;
-    bool m_switching = false;
     bool m_closeAllowed = false;
 };
 
