@@ -2,51 +2,26 @@
 
 #include "builder/form6.h"
 #include "common/klvcolordialog.h"
-#include "common/klveditfiles.h"
 #include "common/klvtextdialog.h"
-
-#include "common/modalhook.h"
 #include "common/screenplace.h"
 #include "designer/designerstate.h"
-#include "designer/dialogs/anchors.h"
 #include "designer/dialogs/errordialog.h"
-#include "designer/dialogs/fontdlg.h"
-#include "designer/dialogs/itemseditor.h"
 #include "designer/dialogs/objecttree.h"
-#include "designer/inspector/formsettingspanel.h"
 #include "designer/inspector/inspector.h"
 #include "designer/messages.h"
-#include "designer/published.h"
-#include "designer/resources/picview.h"
-#include "designer/resources/reseditor.h"
-#include "designer/resources/resourceicons.h"
-#include "designer/resources/sounddialog.h"
-#include "designer/shell/application.h"
-#include "designer/shell/commandicons.h"
 #include "designer/project/formlist.h"
-#include "designer/shell/logo.h"
+#include "designer/shell/application.h"
 #include "designer/shell/maincommands.h"
 #include "designer/shell/mainformio.h"
+#include "designer/shell/objectpalette.h"
 #include "designer/surface/designglobals.h"
-#include "designer/surface/objclipboard.h"
 #include "designer/surface/objectnames.h"
-#include "objects/objectregistry.h"
 #include "platform/desktopfiletypes.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
-#include "projectfiles/formfile.h"
-#include "projectfiles/inibox.h"
-#include "projectfiles/projectconfig.h"
-#include "scripteditors/advactions.h"
 #include "scripteditors/easyeditor.h"
-#include "scripteditors/minihelp.h"
-#include "scripteditors/objectkindimages.h"
-#include "scripteditors/objselect.h"
-#include "scripteditors/propobj.h"
-#include "scripteditors/selfiles.h"
-#include "text/casefold.h"
 #include "text/cp1251.h"
 #include "text/exceptions.h"
 #include "text/strings.h"
@@ -58,75 +33,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QInputDialog>
+#include <QVBoxLayout>
 #include <QKeyEvent>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
-
-#include <exception>
 
 namespace vrl {
 
 namespace {
 
-// The palette: button name, class, caption, picture (of the object pickers' images).
-struct PaletteRow {
-    const char *button;
-    const char *className;
-    const char *caption;
-    int image;
-};
-constexpr PaletteRow kPalette[] = {
-    {"c_TVLNButton", "TVLNButton", "Кнопка", 2},         {"c_TVLNBtn", "TVLNBtn", "Быстрая кнопка", 1},
-    {"c_TVLNSkinBtn", "TVLNSkinBtn", "Скин-кнопка", 15}, {"c_TVLNLabel", "TVLNLabel", "Надпись", 3},
-    {"c_TVLNImage", "TVLNImage", "Картинка", 4},         {"c_TVLNShape", "TVLNShape", "Фигура", 5},
-    {"c_TVLNEdit", "TVLNEdit", "Поле ввода", 6},         {"c_TRichEdit", "TVLNMemo", "Мемо", 7},
-    {"c_TVLNList", "TVLNList", "Список", 9},             {"c_TVLNCombo", "TVLNCombo", "Выпадающий список", 8},
-    {"c_TVLNProgress", "TVLNProgress", "Прогресс", 11},  {"c_TVLNBrowser", "TVLNBrowser", "Браузер", 12},
-    {"c_TVLNVideo", "TVLNVideo", "Видео", 16},           {"c_TVLNTimer", "TVLNTimer", "Таймер", 13},
-};
-
-constexpr char kClassProperty[] = "vrlClass";
 const QString kDefaultFormName = QStringLiteral("MainForm");
-
-QToolButton *toolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint = {})
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(caption);
-    b->setToolTip(hint.isEmpty() ? caption : hint);
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-// The button shows its picture; its caption stays its text (translations key on it) and its tip.
-void showPicture(QToolButton *button, const QIcon &icon)
-{
-    button->setIcon(icon);
-    button->setIconSize(QSize(16, 16));
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-}
 
 QWidget *panel(QWidget *parent, const char *name)
 {
     auto *w = new QWidget(parent);
     w->setObjectName(QLatin1String(name));
     return w;
-}
-
-QString relativeSoundPath(const QString &value)
-{
-    const QString resDir = withTrailingSlash(joinPath(vrl::ProjectDir, QStringLiteral("Res")));
-    QString path = fromStoredPath(value.trimmed());
-    if (QDir::isAbsolutePath(path)) {
-        if (!startsWithText(path, resDir))
-            return {};
-        path = path.mid(resDir.size());
-    }
-    return path;
 }
 
 QStringList readTextLines(const QString &fileName)
@@ -264,58 +186,18 @@ void TForm1::buildToolBar()
 void TForm1::buildPalette()
 {
     Panel6 = panel(this, "Panel6");
-    auto *row = new QHBoxLayout(Panel6);
-    row->setContentsMargins(4, 2, 4, 2);
-    row->setSpacing(2);
-    c_Cursor = toolButton(Panel6, "c_Cursor", QStringLiteral("Указатель"));
-    showPicture(c_Cursor, commandIcon(CommandIcon::Pointer));
-    c_Cursor->setCheckable(true);
-    c_Cursor->setChecked(true);
-    row->addWidget(c_Cursor);
-    connect(c_Cursor, &QToolButton::clicked, this, [this] { paletteClicked(c_Cursor); });
-    for (const PaletteRow &p : kPalette) {
-        auto *b = toolButton(Panel6, p.button, QString::fromUtf8(p.caption));
-        showPicture(b, ObjectKindImages().value(p.image));
-        b->setCheckable(true);
-        b->setProperty(kClassProperty, QLatin1String(p.className));
-        connect(b, &QToolButton::clicked, this, [this, b] { paletteClicked(b); });
-        m_classButtons << b;
-        row->addWidget(b);
-    }
-    row->addStretch(1);
-}
-
-void TForm1::paletteClicked(QToolButton *button)
-{
-    // One radio group in which every button may also be up; a class button clicked up again
-    // puts the pointer down.
-    if (button->isChecked()) {
-        for (QToolButton *b : m_classButtons)
-            if (b != button)
-                b->setChecked(false);
-        if (button != c_Cursor)
-            c_Cursor->setChecked(false);
-    } else if (button != c_Cursor) {
-        c_Cursor->setChecked(true);
-    }
+    m_palette = new ObjectPalette(Panel6);
+    c_Cursor = m_palette->c_Cursor;
 }
 
 QStringList TForm1::PaletteClassNames() const
 {
-    QStringList names;
-    for (const PaletteRow &p : kPalette)
-        names << QLatin1String(p.className);
-    return names;
+    return ObjectPalette::ClassNames();
 }
 
 QToolButton *TForm1::PaletteButton(const QString &className) const
 {
-    if (sameText(className, QStringLiteral("c_Cursor")))
-        return c_Cursor;
-    for (QToolButton *b : m_classButtons)
-        if (sameText(b->property(kClassProperty).toString(), className))
-            return b;
-    return nullptr;
+    return m_palette->Button(className);
 }
 
 void TForm1::buildFormBar()
@@ -439,567 +321,7 @@ void TForm1::placeSurface()
     Form2->move(m_config.SFormX.value_or(8), m_config.SFormY.value_or(28));
 }
 
-// --- services ---------------------------------------------------------------------------------
-
-void TForm1::LogLine(const QString &message)
-{
-    vrl::LogLine(message);
-}
-
-void TForm1::SplashStatus(const QString &text)
-{
-    if (Logo)
-        Logo->setStatus(text);
-}
-
-QObject *TForm1::SelectedSurfaceObject()
-{
-    return Form2 ? Form2->CurrentObject() : nullptr;
-}
-
-QString TForm1::CurrentFormName()
-{
-    return m_formList->CurrentFormName();
-}
-
-QStringList TForm1::FormNames() const
-{
-    return m_formList->FormNames();
-}
-
-void TForm1::SetFormNames(const QStringList &names)
-{
-    m_formList->SetFormNames(names);
-}
-
-QString TForm1::ShownFormName() const
-{
-    return m_formList->ShownFormName();
-}
-
-void TForm1::SetProp()
-{
-    showCurrentObjectName();
-    m_inspector->SetProp();
-}
-
-void TForm1::showCurrentObjectName()
-{
-    QWidget *current = Form2 ? Form2->CurrentObject() : nullptr;
-    const QString name = current ? current->objectName() : QString();
-    o_name->setText(name);
-    box->setCurrentIndex(current ? box->findText(name) : -1);
-}
-
-void TForm1::SetProperty(const QString &name, const QVariant &value)
-{
-    m_inspector->SetProperty(name, value);
-}
-
-void TForm1::boxChange(int index)
-{
-    if (!Form2)
-        return;
-    Form2->SetEditTXT();
-    const QString name = box->itemText(index);
-    o_name->setText(name);
-    QObject *c = Form2->FindComponent(name);
-    if (c && c->isWidgetType() && componentTag(c) != kOwnComponentTag) {
-        Form2->ClearCTRL();
-        Form2->AddControl(static_cast<QWidget *>(c));
-        SetProp();
-    }
-}
-
-QStringList TForm1::SelectedObjectNames()
-{
-    return Form2 ? Form2->SelectedObjectNames() : QStringList();
-}
-
-bool TForm1::PointerButtonDown()
-{
-    return c_Cursor->isChecked();
-}
-
-void TForm1::ShowStatus(int panel, const QString &text)
-{
-    // A message of the surface takes the place of the build's status text.
-    if (panel == 0)
-        statusBar()->clearMessage();
-    (panel == 0 ? StatusPanel0 : StatusPanel1)->setText(text);
-}
-
-void TForm1::FillObjectList(const QStringList &names)
-{
-    box->clear();
-    box->addItems(names);
-    // A filled combo shows its first entry; it names the current object, or none.
-    showCurrentObjectName();
-    if (ObjectInspector)
-        ObjectInspector->RefreshTree();
-}
-
-void TForm1::FocusInspector()
-{
-    sPageControl1->setFocus();
-}
-
-void TForm1::SaveObjectsToStores(const QString &filter)
-{
-    m_forms->SaveINI(Form2, CurrentFormName(), false, true, filter);
-}
-
-void TForm1::CopyObjects()
-{
-    ClipboardCopy(SelectedObjectNames());
-}
-
-void TForm1::FontDialog()
-{
-    FontDialogForSelection(Form2);
-}
-
-bool TForm1::EditAnchors(QWidget *object, QString &anchorsText)
-{
-    if (!d_Anchors || !d_Anchors->Execute(object))
-        return false;
-    anchorsText = d_Anchors->AnchorsText;
-    return true;
-}
-
-bool TForm1::EditText(QString &text)
-{
-    TextD->putTextNormal(text);
-    if (!TextD->Execute())
-        return false;
-    text = TextD->getTextNormal();
-    return true;
-}
-
-QList<ObjectShortcut> TForm1::ObjectShortcuts()
-{
-    return {{DelObj, HotKey1}, {SelAll, HotKey2}, {CopObj, HotKey3},
-            {SetCaption, HotKey4}, {PasteObj, HotKey5}, {CutObj, HotKey6}};
-}
-
-QString TForm1::ProjectDir()
-{
-    return vrl::ProjectDir;
-}
-
-void TForm1::ClipboardCopy(const QStringList &names)
-{
-    ObjectClipboard().Copy(Form2, names);
-}
-
-void TForm1::ClipboardPaste(TForm2 *surface, int offset, QList<QPointer<QWidget>> &pasted)
-{
-    ObjectClipboard().Paste(surface, offset, &pasted);
-}
-
-void TForm1::ClipboardSetPasteCounter(int value)
-{
-    ObjectClipboard().PasteCount = value;
-}
-
-bool TForm1::SoundNamedElsewhere(const QString &relativePath)
-{
-    for (const QString &sound : ObjectClipboard().SoundFiles())
-        if (sameText(relativeSoundPath(sound), relativePath))
-            return true;
-    // The objects of the forms not shown live in their design copies.
-    for (const QString &form : FormNames()) {
-        if (sameText(form, ShownFormName()))
-            continue;
-        const TVirtualIniFile &store = DesignFormStore().ini(form);
-        for (const QString &section : store.readSections()) {
-            if (!startsWithText(section, formfile::kObjectSectionPrefix))
-                continue;
-            for (const QLatin1StringView key : {formfile::key::mmove, formfile::key::mdown})
-                if (sameText(relativeSoundPath(store.readString(section, key, QString())), relativePath))
-                    return true;
-        }
-    }
-    return false;
-}
-
-// --- EditorServices -----------------------------------------------------------------------------
-
-void TForm1::SetActionNull()
-{
-    if (Form2)
-        Form2->SetActionNull();
-}
-
-void TForm1::SetAction()
-{
-    if (Form2)
-        Form2->SetAction();
-}
-
-void TForm1::BringSurfaceToFront()
-{
-    raise();
-    activateWindow();
-    if (Form2)
-        Form2->setFocus();
-}
-
-QList<QObject *> TForm1::SurfaceUserObjects()
-{
-    QList<QObject *> objects;
-    for (int i = 0; Form2 && i < Form2->ComponentCount(); ++i)
-        if (QObject *c = Form2->Components(i); c && componentTag(c) != kOwnComponentTag)
-            objects << c;
-    return objects;
-}
-
-QObject *TForm1::FindSurfaceComponent(const QString &name)
-{
-    return Form2 ? Form2->FindComponent(name) : nullptr;
-}
-
-QString TForm1::PickObject()
-{
-    if (!obj_select)
-        return {};
-    execModal(*obj_select);
-    return ObjectPickResult;
-}
-
-QString TForm1::PickProperty()
-{
-    if (!PropObj)
-        return {};
-    execModal(*PropObj);
-    return PropObj->PropertyPath;
-}
-
-void TForm1::SaveSurfaceObjects()
-{
-    if (!Form2)
-        return;
-    try {
-        m_forms->SaveINI(Form2, QStringLiteral("DEF"), false, true, QStringLiteral("null"));
-    } catch (const Exception &e) {
-        // The pickers then show the stores as they were.
-        LogLine(e.message());
-    }
-}
-
-void TForm1::ShowUserActions()
-{
-    if (d_AdvActions)
-        execModal(*d_AdvActions);
-}
-
-QString TForm1::PickValue()
-{
-    if (!SelFiles)
-        return {};
-    execModal(*SelFiles);
-    return SelFiles->SelectedValue;
-}
-
-void TForm1::ShowHelp(const QString &pageFile)
-{
-    if (!d_MiniHelp)
-        return;
-    d_MiniHelp->Navigate(pageFile);
-    execModal(*d_MiniHelp);
-}
-
-QList<QIcon> TForm1::ResourceIcons()
-{
-    return ResourceIconList();
-}
-
-QMenu *TForm1::ResourcePopup()
-{
-    return m_ResEdit ? m_ResEdit->resPopur : nullptr;
-}
-
-std::optional<QString> TForm1::PickPicture()
-{
-    if (!fmPicView)
-        return std::nullopt;
-    return fmPicView->Pick();
-}
-
-void TForm1::SoundDialog()
-{
-    if (Sound && Form2 && Form2->CurrentObject())
-        Sound->ShowForObject();
-}
-
-void TForm1::Frm_Panel_Show()
-{
-    m_inspector->formPanel().Frm_Panel_Show();
-}
-
-// --- DesignerServices ----------------------------------------------------------------------------
-
-void TForm1::ShowRightPanel(RightPanel panel)
-{
-    Panel3Stack->setCurrentWidget(panel == RightPanel::Inspector      ? static_cast<QWidget *>(sPageControl1)
-                                  : panel == RightPanel::FormSettings ? p_Form
-                                                                      : p_Forms);
-}
-
-void TForm1::PaintLoadingPanel()
-{
-    Panel5->repaint();
-}
-
-void TForm1::ShowBuildStatus(const QString &text)
-{
-    // The build's text stands alone: an older message must not come back after it.
-    StatusPanel0->clear();
-    statusBar()->showMessage(text);
-    statusBar()->repaint();
-}
-
-void TForm1::ClearBuildStatus()
-{
-    statusBar()->clearMessage();
-}
-
-QRect TForm1::WorkspaceInView()
-{
-    const QWidget *view = WorkspaceScroll->viewport();
-    return QRect(Workspace->mapFrom(view, QPoint(0, 0)), view->size()) & Workspace->rect();
-}
-
-QRect TForm1::ObjectTreeArea()
-{
-    const int toolBars = Panel2->height() + Panel4->height();
-    return QRect(mapToGlobal(QPoint(0, toolBars)),
-                 QSize(width() - Panel3->width(), height() - toolBars - statusBar()->height()));
-}
-
-int TForm1::WindowTypeIndex()
-{
-    return m_formIo->WindowTypeIndex();
-}
-
-void TForm1::SetWindowTypeIndex(int index)
-{
-    m_formIo->SetWindowTypeIndex(index);
-}
-
-void TForm1::RunSaveAs()
-{
-    if (saveAsCommand)
-        saveAsCommand();
-}
-
-// --- objects ----------------------------------------------------------------------------------
-
-QString TForm1::NextFreeObjectName(const QString &prefix) const
-{
-    for (int n = 1;; ++n) {
-        const QString name = prefix + QString::number(n);
-        bool taken = false;
-        for (int i = 0; i < box->count() && !taken; ++i)
-            taken = sameText(box->itemText(i), name);
-        if (!taken)
-            return name;
-    }
-}
-
-QWidget *TForm1::CreateDesignObject(const QString &className, const QString &objectName)
-{
-    LogLine(QStringLiteral("Create new Object ") + objectName + QStringLiteral(" is ") + className);
-    Form2->SetEditTXT();
-    const QString error = objectNameError(Form2, nullptr, objectName);
-    if (!error.isEmpty())
-        throw EComponentError(error);
-    QWidget *object = createDesignObject(className, Form2);
-    if (!object)
-        throw Exception(QStringLiteral("Class %1 not found").arg(className));
-    object->setProperty("Name", objectName);
-    object->setObjectName(objectName);
-    object->show();
-    Form2->ObjectList();
-    Form2->ClearCTRL();
-    Form2->AddControl(object);
-    SelectedObjectIndex = Form2->ComponentIndex(object);
-    m_forms->SaveINI(Form2, CurrentFormName(), false, true, objectName);
-    box->setCurrentIndex(box->count() - 1);
-    o_name->setText(objectName);
-    LogLine(QStringLiteral("Created ") + objectName + QStringLiteral(" is ") + className);
-    SetProp();
-    Form2->ObjectList();
-    box->setCurrentIndex(box->findText(objectName));
-    return object;
-}
-
-void TForm1::CreateAsObject(int x, int y)
-{
-    if (!Form2)
-        return;
-    QWidget *made = nullptr;
-    for (QToolButton *b : m_classButtons) {
-        if (!b->isChecked())
-            continue;
-        const QString className = b->property(kClassProperty).toString();
-        const QString name = NextFreeObjectName(paletteNamePrefix(className));
-        made = CreateDesignObject(className, name);
-        if (className == QLatin1String("TVLNButton") || className == QLatin1String("TVLNBtn")
-            || className == QLatin1String("TVLNSkinBtn"))
-            setPublishedProperty(made, QStringLiteral("Caption"), name);
-        if (className == QLatin1String("TVLNSkinBtn")) {
-            const QString source = resolveCaseInsensitive(joinPath(ProgramDir, QStringLiteral("Temples")),
-                                                          QStringLiteral("Default.pcx"));
-            const QString target = joinPath(vrl::ProjectDir, QStringLiteral("Res/Buttons/Default.pcx"));
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            try {
-                copyFileAtomically(source, target);
-            } catch (const Exception &e) {
-                LogLine(e.message());   // the button stays without its picture
-            }
-            // Chosen in the panel's picture field, whose handler sets ResFile.
-            if (auto *field = qobject_cast<TKLVEditFiles *>(m_inspector->control(QStringLiteral("sbtn_ResFile"))))
-                field->SelectFile(target);
-            SetProp();
-        }
-        break;
-    }
-    // The band dragged up or left counts from its other corner.
-    const BandRect drag = Form2->SelBand();
-    const BandRect band{std::min(drag.left, drag.left + drag.width), std::min(drag.top, drag.top + drag.height),
-                        std::abs(drag.width), std::abs(drag.height)};
-    const int g = std::max(1, Form2->SizeCtrl1->GridSize());
-    x -= x % g;
-    y -= y % g;
-    if (!c_Cursor->isChecked() && made) {
-        const bool wide = band.width >= g, high = band.height >= g;
-        made->move(wide ? band.left : x, high ? band.top : y);
-        made->resize(wide ? band.width : made->width(), high ? band.height : made->height());
-        Form2->ClearCTRL();
-        Form2->AddControl(made);
-    }
-    c_Cursor->setChecked(true);
-    for (QToolButton *b : m_classButtons)
-        b->setChecked(false);
-}
-
-void TForm1::SetObjName(const QList<QPointer<QWidget>> &objects)
-{
-    LogLine(QStringLiteral("Set objects names..."));
-    Form2->ClearCTRL();
-    for (const QPointer<QWidget> &o : objects) {
-        if (!o)
-            continue;
-        // A pasted object keeps its name only when the form has no other object of that name.
-        if (!objectNameError(Form2, o, o->objectName()).isEmpty()) {
-            const QString prefix = pasteNamePrefix(designObjectClassName(o));
-            int n = 1;
-            while (Form2->FindComponent(prefix + QString::number(n)))
-                ++n;
-            renameObject(Form2, o, prefix + QString::number(n));
-        }
-        Form2->AddControl(o);
-    }
-}
-
-void TForm1::a_DelObjClick()
-{
-    if (!Form2)
-        return;
-    SelectedObjectIndex = 0;
-    const QStringList names = Form2->SelectedObjectNames();
-    const QString res = joinPath(vrl::ProjectDir, QStringLiteral("Res"));
-    QStringList resFiles;
-    for (qsizetype i = names.size() - 1; i >= 0; --i) {
-        QObject *c = Form2->FindComponent(names[i]);
-        if (!c || !c->isWidgetType() || componentTag(c) == kOwnComponentTag)
-            continue;
-        const int entry = box->findText(names[i]);
-        if (entry >= 0)
-            box->removeItem(entry);
-        auto *w = static_cast<QWidget *>(c);
-        Form2->DelControl(w);
-        resFiles << objectResFiles(res, names[i]);
-        delete w;
-    }
-    deleteObjectResFiles(this, res, resFiles);
-    if (box->count() == 0) {
-        Panel3Stack->setCurrentWidget(p_Forms);
-    } else if (QObject *last = Form2->FindComponent(box->itemText(box->count() - 1)); last && last->isWidgetType()) {
-        // The last object becomes current; the grips show it, so that the selection, the
-        // combo and the name field name the same object.
-        Form2->AddControl(static_cast<QWidget *>(last));
-    }
-    Form2->ObjectList();
-    // The name field follows either way; only a current object brings the inspector forward.
-    if (Form2->CurrentObject())
-        SetProp();
-    else
-        showCurrentObjectName();
-    m_forms->SaveINI(Form2, CurrentFormName(), false, true, QStringLiteral("null"));
-}
-
-void TForm1::SelAllExecute()
-{
-    Form2->ClearCTRL();
-    for (int i = 0; i < Form2->ComponentCount(); ++i) {
-        QObject *c = Form2->Components(i);
-        if (c && c->isWidgetType() && componentTag(c) == 0)
-            Form2->AddControl(static_cast<QWidget *>(c));
-    }
-}
-
-void TForm1::Action1Execute()
-{
-    if (Form2)
-        Form2->ClearCTRL();
-}
-
-void TForm1::RenameCurrentObject(const QString &name)
-{
-    QWidget *current = Form2 ? Form2->CurrentObject() : nullptr;
-    if (!current)
-        return;
-    RenameObject(current, name);
-    // The object tree names the object too (a rename in the tree itself refreshes it there).
-    if (ObjectInspector)
-        ObjectInspector->RefreshTree();
-}
-
-bool TForm1::RenameObject(QWidget *object, const QString &name)
-{
-    if (!Form2 || !object)
-        return false;
-    const QString old = object->objectName();
-    if (const QString refused = objectNameError(Form2, object, name); !refused.isEmpty()) {
-        messageBox(this, QString::fromUtf8(kObjectNameCaption), refused, QMessageBox::Ok, QMessageBox::Warning);
-        if (object == Form2->CurrentObject())
-            o_name->setText(old);
-        return false;
-    }
-    renameObject(Form2, object, name);
-    const int entry = box->findText(old);
-    if (entry >= 0)
-        box->setItemText(entry, name);
-    if (object == Form2->CurrentObject())
-        o_name->setText(name);
-    return true;
-}
-
-void TForm1::ItemsDialog()
-{
-    QWidget *current = Form2 ? Form2->CurrentObject() : nullptr;
-    if (!ItemsEditor || !current || !hasPublishedProperty(current, "Items"))
-        return;
-    QStringList items = current->property("Items").toStringList();
-    if (ItemsEditor->ShowEdit(items) == QDialog::Accepted) {
-        setPublishedProperty(current, QStringLiteral("Items"), items);
-        SetProp();
-    }
-}
-
-// --- forms ------------------------------------------------------------------------------------
+// --- the loading panel --------------------------------------------------------------------------
 
 void TForm1::showOverlay(bool on)
 {
@@ -1008,16 +330,6 @@ void TForm1::showOverlay(bool on)
         Panel5->raise();
     }
     Panel5->setVisible(on);
-}
-
-void TForm1::SwitchToForm(int index)
-{
-    m_formList->SwitchToForm(index);
-}
-
-void TForm1::ListBox1Click()
-{
-    m_formList->ListBox1Click();
 }
 
 // --- events -----------------------------------------------------------------------------------

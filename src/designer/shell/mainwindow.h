@@ -39,6 +39,7 @@ class FormList;
 class Inspector;
 class MainCommands;
 class MainFormIo;
+class ObjectPalette;
 class TForm1;
 class TKLVColorDialog;
 class TKLVTextDialog;
@@ -134,7 +135,7 @@ public:
     void ShowLoadingPanel() override { showOverlay(true); }
     void HideLoadingPanel() override { showOverlay(false); }
 
-    // --- DesignerServices (the members above with the Parts' names too) ----------------------
+    // --- DesignerServices (with the services above) ----------------------------------------------
     QWidget *MainWindow() override { return this; }
     void ShowRightPanel(RightPanel panel) override;
     void PaintLoadingPanel() override;
@@ -244,7 +245,6 @@ private:
     void buildPalette();
     void buildFormBar();
     void buildRightColumn();
-    void paletteClicked(QToolButton *button);
     void showOverlay(bool on);
     // The object combo and o_name show the current object; both empty when there is none.
     void showCurrentObjectName();
@@ -256,7 +256,7 @@ private:
     std::unique_ptr<TAnyForm> m_anyForm;
     std::unique_ptr<Inspector> m_inspector;
     MainCommands *m_commands = nullptr;
-    QList<QToolButton *> m_classButtons;
+    ObjectPalette *m_palette = nullptr;
     FormList *m_formList = nullptr;   // owned by ListBox1
     MainConfig m_config;
     bool m_closeAllowed = false;
