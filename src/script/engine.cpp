@@ -318,9 +318,13 @@ QString ResolveScriptPath(const QString &name)
     candidates.append(name);
     candidates.append(program + name);
     candidates.append((program.size() >= 2 && program.at(1) == u':' ? program.left(3) : QStringLiteral("/")) + name);
-    for (const QString &c : candidates)
+    for (const QString &c : candidates) {
         if (QFileInfo(c).isFile())
             return c;
+        // A name written with "\" (as scripts made for Windows write it) is the same file here.
+        if (const QString native = fromStoredPath(c); native != c && QFileInfo(native).isFile())
+            return native;
+    }
     return name;
 }
 

@@ -349,5 +349,20 @@ TEST_F(ExecutorTest, RunMovesToTheProgramsFolderAndOpensIt)
     EXPECT_EQ(host.actions, QStringList{QStringLiteral("shell %1||5").arg(file)});
 }
 
+// A script made for Windows names the project's files with "\": RUN finds them all the same.
+TEST_F(ExecutorTest, RunFindsAFileNamedWithBackslashesBelowTheBaseFolder)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    ASSERT_TRUE(QDir(temp.path()).mkpath(QStringLiteral("Docs")));
+    const QString file = temp.filePath(QStringLiteral("Docs/Readme.txt"));
+    QFile(file).open(QIODevice::WriteOnly);
+    engine.baseFolder = temp.path();
+    const QString before = QDir::currentPath();
+    run(QStringLiteral("RUN(\"Docs\\Readme.txt\")"));
+    QDir::setCurrent(before);
+    EXPECT_EQ(host.actions, QStringList{QStringLiteral("shell %1||5").arg(file)});
+}
+
 } // namespace
 } // namespace vrl::script::testing

@@ -57,7 +57,7 @@ TEST(MenuTool, TheTwoFormMenuBuildsWithItsResourcesAndItsButtonsWork)
                     "MainForm.Button_3.ONCLICK", "?Page2.Visible", "Page2.Button_1.ONCLICK", "?Page2.Visible",
                     "?MainForm.Visible"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QString readme = QDir(dir).absolutePath() + QStringLiteral("/Res\\x5CReadme.txt");
+    const QString readme = QDir(dir).absolutePath() + QStringLiteral("/Res/Readme.txt");
     EXPECT_EQ(QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts),
               QStringList({QStringLiteral("SHELLEXECUTE(\"%1\", \"\", 5)").arg(readme), "Hello from the menu!",
                            "False", "True", "False", "True"}))

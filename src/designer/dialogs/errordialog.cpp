@@ -69,6 +69,9 @@ Td_Excaption::Td_Excaption(QWidget *parent)
 void Td_Excaption::ShowError(const QString &message)
 {
     Exc_Lab->setText(message);
+    // The window takes the height the message's lines need: a wrapped label is not held by
+    // the window's minimum size, and would run into the advice below it.
+    adjustSize();
     if (isVisible())
         return;
     BitBtn2->setFocus();

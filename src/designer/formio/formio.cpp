@@ -410,10 +410,26 @@ struct OutOfRangeValues {
     }
 };
 
+// Resource files that are there but do not load (a text chosen as a button's picture, a
+// damaged picture): the object keeps the path, which its setter stores first, and the load goes
+// on, so that the objects after it are still there at the next save; the file's load logs them
+// once.
+struct UnloadedResources {
+    int count = 0;
+    QString first;   // "obj_3 ResFile=Readme.txt: <the loader's message>"
+
+    void note(const QString &section, const QString &stored, const QString &message)
+    {
+        if (count++ == 0)
+            first = section + QStringLiteral(" ResFile=") + stored + QStringLiteral(": ") + message;
+    }
+};
+
 class SectionReader {
 public:
-    SectionReader(const TVirtualIniFile &store, QString section, OutOfRangeValues &outOfRange)
-        : m_store(store), m_section(std::move(section)), m_outOfRange(outOfRange)
+    SectionReader(const TVirtualIniFile &store, QString section, OutOfRangeValues &outOfRange,
+                  UnloadedResources &unloaded)
+        : m_store(store), m_section(std::move(section)), m_outOfRange(outOfRange), m_unloaded(unloaded)
     {
     }
     QString text(QLatin1StringView key, const QString &def = {}) const { return m_store.readString(m_section, key, def); }
@@ -422,6 +438,7 @@ public:
     int coordinate(QLatin1StringView key) const { return kept(key, clampCoordinate); }
     int extent(QLatin1StringView key) const { return kept(key, clampExtent); }
     void outOfRange(QLatin1StringView key, int value) const { m_outOfRange.note(m_section, key, value); }
+    void unloaded(const QString &stored, const QString &message) const { m_unloaded.note(m_section, stored, message); }
     bool boolean(QLatin1StringView key, bool def = false) const { return m_store.readBool(m_section, key, def); }
     bool has(QLatin1StringView key) const
     {
@@ -444,6 +461,7 @@ private:
     const TVirtualIniFile &m_store;
     QString m_section;
     OutOfRangeValues &m_outOfRange;
+    UnloadedResources &m_unloaded;
 };
 
 void readCommonKeys(QWidget *o, const SectionReader &r)
@@ -478,8 +496,13 @@ void readFont(QWidget *o, const SectionReader &r)
 void readResFile(QObject *o, const SectionReader &r, const QString &resDir)
 {
     const QString stored = r.text(key::ResFile);
-    if (!stored.isEmpty())
+    if (stored.isEmpty())
+        return;
+    try {
         setProp(o, "ResFile", joinPath(resDir, fromStoredPath(stored)));
+    } catch (const Exception &e) {
+        r.unloaded(stored, e.message());
+    }
 }
 
 void readSounds(QObject *o, const SectionReader &r)
@@ -658,7 +681,7 @@ constexpr std::array<const char *, 12> kReadOrder{"CodeList",   "CodeKey",     "
                                                   "CodeMMove",  "CodeMUp",     "CodeMEnter", "CodeMLeave"};
 
 void createObjectByType(TForm2 &surface, FormIoAdapter &io, const TVirtualIniFile &store, const QString &section,
-                        const QString &type, OutOfRangeValues &outOfRange)
+                        const QString &type, OutOfRangeValues &outOfRange, UnloadedResources &unloaded)
 {
     const QString resDir = withTrailingSlash(joinPath(io.ProjectDir(), kProjectResFolder));
     const QString className = classForTypeKey(type);
@@ -671,7 +694,7 @@ void createObjectByType(TForm2 &surface, FormIoAdapter &io, const TVirtualIniFil
     if (!o)
         return;
     try {
-        const SectionReader r(store, section, outOfRange);
+        const SectionReader r(store, section, outOfRange, unloaded);
         loadClassKeys(o, type, r, resDir);
         readSounds(o, r);
         for (const char *list : kReadOrder)
@@ -814,12 +837,18 @@ void LoadForm(TForm2 &surface, FormIoAdapter &io, const QString &name, bool load
     };
     if (loadObjects) {
         OutOfRangeValues outOfRange;
+        UnloadedResources unloaded;
         const auto logOutOfRange = [&] {
             if (outOfRange.count > 0)
                 io.LogLine(QStringLiteral("Form %1: %2 value(s) out of range replaced by what an object can hold, the first: %3")
                                .arg(resolveName(io, name))
                                .arg(outOfRange.count)
                                .arg(outOfRange.first));
+            if (unloaded.count > 0)
+                io.LogLine(QStringLiteral("Form %1: %2 resource file(s) that do not load kept by name only, the first: %3")
+                               .arg(resolveName(io, name))
+                               .arg(unloaded.count)
+                               .arg(unloaded.first));
         };
         try {
             const int count = objectCount(store);
@@ -828,7 +857,7 @@ void LoadForm(TForm2 &surface, FormIoAdapter &io, const QString &name, bool load
                 const QString type = store.readString(section, QStringLiteral("type"), QString());
                 if (type == kOldLabelTypeKey)
                     io.ShowLoadingPanel();
-                createObjectByType(surface, io, store, section, type, outOfRange);
+                createObjectByType(surface, io, store, section, type, outOfRange, unloaded);
                 // Every new control posts its polish and layout requests; Qt searches the whole
                 // queue for each one it may merge, so a large form hands them out as it goes.
                 if (i % kObjectsPerEventFlush == 0)

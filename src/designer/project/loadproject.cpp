@@ -420,6 +420,10 @@ void TLoadProject::FormActivate()
         vrl::ProjectDir.remove(doubled, 1);
     sDirectoryEdit1->setText(QDir::toNativeSeparators(vrl::ProjectDir));
     Panel1->hide();
+    // The progress panel of the last open made the dialog taller: without it the dialog has
+    // its own height again instead of an empty band.
+    layout()->activate();
+    resize(width(), sizeHint().height());
 }
 
 void TLoadProject::Button2Click()

@@ -54,7 +54,7 @@ protected:
             press(d);
             openAfter = d->isVisible();
         };
-        runGuarded([] { throw EConvertError(QStringLiteral("'abc' is not a valid integer value")); });
+        runGuarded([this] { throw EConvertError(errorText); });
         return openAfter;
     }
 
@@ -63,6 +63,7 @@ protected:
     int halts = 0, saves = 0;
     bool confirmSave = false;
     QString shownMessage;
+    QString errorText = QStringLiteral("'abc' is not a valid integer value");
 };
 
 TEST_F(ErrorDialog, ContinueClosesAndTheProgramGoesOn)
@@ -74,6 +75,22 @@ TEST_F(ErrorDialog, ContinueClosesAndTheProgramGoesOn)
     EXPECT_EQ(shownMessage, QStringLiteral("'abc' is not a valid integer value"));
     EXPECT_EQ(halts, 0);
     EXPECT_TRUE(Form1->isVisible());
+}
+
+TEST_F(ErrorDialog, ALongMessageIsShownWholeAboveTheAdvice)
+{
+    errorText = QStringLiteral("Не удается прочитать файл \"/home/user/Проекты/Меню диска/MainForm.vnf\". "
+                               "Неизвестный формат изображения (.txt)");
+    raise([](Td_Excaption *d) {
+        QApplication::processEvents();
+        saveScreenshot(d, QStringLiteral("dialogs/excaption-long.png"));
+        // The message has the height its lines need, and the advice starts below it.
+        EXPECT_GE(d->Exc_Lab->height(), d->Exc_Lab->heightForWidth(d->Exc_Lab->width()));
+        EXPECT_LT(d->Exc_Lab->geometry().bottom(), d->Label2->geometry().top());
+        EXPECT_GE(d->Label2->height(), d->Label2->heightForWidth(d->Label2->width()));
+        QTest::mouseClick(d->BitBtn3, Qt::LeftButton);
+    });
+    EXPECT_EQ(halts, 0);
 }
 
 TEST_F(ErrorDialog, QuitDeletesTheMarkerAndEndsAtOnce)

@@ -512,6 +512,45 @@ TEST_F(FormIoTest, GeometryIsKeptWithinTheSurfaceRange)
     EXPECT_EQ(d.readInteger(QStringLiteral("obj_1"), QStringLiteral("Height"), 0), kMaxCoordinate);
 }
 
+// A resource file that is there but is no picture (a text chosen as a button's picture, a
+// damaged picture) does not end the load: the objects after it come too, the object keeps the
+// file's name, the load logs it once, and the next save writes the whole form again.
+TEST_F(FormIoTest, AResourceThatDoesNotLoadKeepsTheRestOfTheForm)
+{
+    putFile(dir + "Res/Readme.txt", "Welcome to the menu.\r\n");
+    putFile(dir + "Res/broken.png", "\x89PNG\r\n\x1a\n not a picture after all");
+    DesignFormStore().ini(QStringLiteral("MainForm")).loadFromBytes(
+        "[main]\r\nobj_count=\"5\"\r\n"
+        "[obj_1]\r\nName=\"Readme\"\r\ntype=\"btn\"\r\nCaption=\"Readme\"\r\nResFile=\"Readme.txt\"\r\n"
+        "[obj_2]\r\nName=\"Fast\"\r\ntype=\"knk\"\r\nResFile=\"broken.png\"\r\n"
+        "[obj_3]\r\nName=\"Skin\"\r\ntype=\"sknk\"\r\nResFile=\"Readme.txt\"\r\n"
+        "[obj_4]\r\nName=\"Logo\"\r\ntype=\"pic\"\r\nResFile=\"broken.png\"\r\n"
+        "[obj_5]\r\nName=\"Next\"\r\ntype=\"btn\"\r\nCaption=\"Next\"\r\nr1=\"Close\"\r\n");
+    auto s = newSurface();
+    LoadForm(*s, io, QStringLiteral("DEF"), true, false, true);
+    const struct {
+        const char *name, *file;
+    } kept[] = {{"Readme", "Readme.txt"}, {"Fast", "broken.png"}, {"Skin", "Readme.txt"}, {"Logo", "broken.png"}};
+    for (const auto &k : kept) {
+        SCOPED_TRACE(k.name);
+        QObject *o = s->FindComponent(QLatin1String(k.name));
+        ASSERT_TRUE(o);
+        EXPECT_EQ(readPublishedValue(o, QStringLiteral("ResFile")).toString(), dir + "Res/" + k.file);
+    }
+    QObject *next = s->FindComponent(QStringLiteral("Next"));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->property("CodeList").toStringList(), QStringList{QStringLiteral("Close")});
+    ASSERT_EQ(io.log.size(), 1);
+    EXPECT_TRUE(io.log[0].startsWith(QStringLiteral("Form MainForm: 4 resource file(s) that do not load kept by name "
+                                                    "only, the first: obj_1 ResFile=Readme.txt: ")))
+        << io.log[0].toStdString();
+    save(*s, io);
+    const TVirtualIniFile &d = DesignFormStore().ini(QStringLiteral("MainForm"));
+    EXPECT_EQ(d.readInteger(QStringLiteral("main"), QStringLiteral("obj_count"), 0), 5);
+    EXPECT_EQ(d.readString(QStringLiteral("obj_1"), QStringLiteral("ResFile"), QString()), QStringLiteral("Readme.txt"));
+    EXPECT_EQ(d.readString(QStringLiteral("obj_5"), QStringLiteral("Name"), QString()), QStringLiteral("Next"));
+}
+
 TEST_F(FormIoTest, StackingListIsReplayedInOrder)
 {
     TVirtualIniFile &d = DesignFormStore().ini(QStringLiteral("MainForm"));

@@ -502,6 +502,38 @@ TEST_F(ProjectCommandsTest, OpenListsAndPackedProjectsAndKeepsTheRecentList)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
+TEST_F(ProjectCommandsTest, TheFolderDialogKeepsItsSizeAfterOpeningOverAProject)
+{
+    writeProjectFolder(QStringLiteral("work"), {QStringLiteral("Alpha")});
+    writeFileAtomically(path(QStringLiteral("pack.vln")), packProjectFolder(path(QStringLiteral("work"))).SaveToStream().value());
+    fileAnswers[QStringLiteral("Open")] = path(QStringLiteral("pack.vln"));
+    QList<QSize> shown;
+    answerModal(QStringLiteral("LoadProject"), [&](QDialog &) {
+        shown << LoadProject->size();
+        if (shown.size() == 3)
+            saveScreenshot(LoadProject, QStringLiteral("loadproject-after-wipe.png"));
+        LoadProject->sDirectoryEdit1->setText(path(QStringLiteral("unpacked")));
+        LoadProject->Button1->click();
+    });
+    // The wipe question waits for the user as a real one does: the progress panel is laid out
+    // in the dialog meanwhile.
+    bool asked = false;
+    messageBoxHook = [&](const QString &, const QString &text, QMessageBox::StandardButtons) {
+        asked = asked || text.startsWith(QStringLiteral("В папке найден проект VLN"));
+        QTest::qWait(100);
+        return QMessageBox::Yes;
+    };
+    // The second open finds the first one's project in the folder and asks; the third shows
+    // the dialog after that question.
+    for (int round = 0; round < 3; ++round)
+        action("N6")->trigger();
+    EXPECT_TRUE(asked);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[2], shown[0]);
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("Alpha")});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
 TEST_F(ProjectCommandsTest, BrokenPackedProjectIsToldPlainlyAndChangesNothing)
 {
     Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"));

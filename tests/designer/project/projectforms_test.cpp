@@ -264,8 +264,11 @@ TEST_F(ProjectFormsTest, DeleteAsksFirstNamingTheFormAndEnterKeepsIt)
     } steps[] = {
         {"Enter", [](QMessageBox &box) {
              saveScreenshot(&box, QStringLiteral("delete-form-question.png"));
-             ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             // Never left open: a box that did not become active still takes the key itself.
+             const bool active = QTest::qWaitForWindowActive(&box);
+             EXPECT_TRUE(active);
+             QWidget *focus = active ? QApplication::focusWidget() : nullptr;
+             QTest::keyClick(focus ? focus : &box, Qt::Key_Return);
          }, false},
         {"No", [](QMessageBox &box) { QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton); }, false},
         {"Yes", [](QMessageBox &box) { QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton); }, true},
