@@ -1,7 +1,7 @@
 // bench_exebuild [MEGABYTES]: builds a project whose Res folder holds MEGABYTES (200) of
 // files into Menu.exe, and times it against "cp run.dll out.exe" followed by
 // "cat <the same files> >> out.exe", measured in the same run (best of five each).
-#include "build/exebuilder.h"
+#include "builder/exebuilder.h"
 #include "platform/pe/icons.h"
 #include "platform/pe/runtimemodule.h"
 

@@ -4,9 +4,9 @@
 // Prints the median times of both and their ratio, measured in this one run, offscreen.
 // Target: each action within 3 times the direct loop and under 150 ms.
 #include "designer/designerstate.h"
-#include "designer/designsurface.h"
-#include "designer/inspector.h"
-#include "designer/mainwindow.h"
+#include "designer/inspector/inspector.h"
+#include "designer/shell/mainwindow.h"
+#include "designer/surface/designsurface.h"
 #include "objects/designobject.h"
 #include "objects/objectregistry.h"
 

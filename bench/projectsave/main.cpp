@@ -5,9 +5,9 @@
 // one of 20,000 objects, each saved twice (the second save replaces every object's section,
 // as saving again does) and loaded, best of three; the times must grow no more than 12 times.
 // Runs offscreen.
-#include "designer/designglobals.h"
-#include "designer/designsurface.h"
+#include "designer/surface/designglobals.h"
 #include "designer/formio/formio.h"
+#include "designer/surface/designsurface.h"
 #include "objects/designobject.h"
 #include "objects/objectregistry.h"
 #include "projectfiles/formfile.h"

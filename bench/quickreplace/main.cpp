@@ -3,9 +3,9 @@
 // against `vrltool resave` of the same project and `sed -i` of the same replacement on the
 // same form files, each on its own copy, all in this one run. Prints the best of a few runs of
 // each and the ratios; the target is the replace within 1.5 times the resave.
-#include "designer/designglobals.h"
-#include "designer/designsurface.h"
+#include "designer/surface/designglobals.h"
 #include "designer/formio/formio.h"
+#include "designer/surface/designsurface.h"
 #include "objects/designobject.h"
 #include "objects/objectregistry.h"
 #include "projectfiles/formfile.h"

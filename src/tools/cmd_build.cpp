@@ -1,9 +1,9 @@
 // vrltool build PROJECTDIR [--program-dir DIR]: builds the project folder into its Menu.exe as
 // the designer's compile command does, printing the log lines. The settings come from the
 // project's Temp/Project.cfg; the program folder defaults to the one the build assembled.
-#include "build/exebuilder.h"
-#include "build/prebuild.h"
-#include "build/projectbuild.h"
+#include "builder/exebuilder.h"
+#include "builder/prebuild.h"
+#include "builder/projectbuild.h"
 #include "platform/paths.h"
 #include "tools/command.h"
 

@@ -9,14 +9,14 @@
 //                  the icon the project's icon file.
 // A refused name: its message on standard error, exit 1, nothing made, copied or saved. The
 // program folder is a temporary copy of the assembled one.
-#include "designer/application.h"
-#include "designer/designglobals.h"
-#include "designer/formbridge.h"
-#include "designer/mainwindow.h"
+#include "designer/shell/application.h"
+#include "common/modalhook.h"
+#include "designer/formio/formbridge.h"
 #include "designer/messages.h"
 #include "designer/resources/droppedfiles.h"
-#include "designer/startup.h"
-#include "common/modalhook.h"
+#include "designer/shell/mainwindow.h"
+#include "designer/shell/startup.h"
+#include "designer/surface/designglobals.h"
 #include "objects/designobject.h"
 #include "platform/paths.h"
 #include "platform/shellfiles.h"

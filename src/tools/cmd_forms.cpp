@@ -3,9 +3,9 @@
 // the new form's name for "new", else the form the command acts on; NEW the new name for
 // "rename"), then the project saved. Prints the form list, one name a line; a refused command
 // prints its message on standard error and exits with 1.
-#include "designer/formbridge.h"
-#include "designer/mainwindow.h"
-#include "designer/projectforms.h"
+#include "designer/formio/formbridge.h"
+#include "designer/project/projectforms.h"
+#include "designer/shell/mainwindow.h"
 #include "tools/command.h"
 #include "tools/designersession.h"
 

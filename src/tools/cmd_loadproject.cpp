@@ -3,8 +3,8 @@
 // (with --unpack the packed project is unpacked into DIR first; --wipe answers the question
 // whether to empty a folder that holds a project, default no). Prints the form list, one name
 // a line, then "Section.Key=value" for each project setting in the order of the settings table.
-#include "designer/loadproject.h"
-#include "designer/mainwindow.h"
+#include "designer/project/loadproject.h"
+#include "designer/shell/mainwindow.h"
 #include "text/exceptions.h"
 #include "tools/command.h"
 #include "tools/designersession.h"

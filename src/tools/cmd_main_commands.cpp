@@ -1,8 +1,8 @@
 // vrltool main-commands: the designer's main window made offscreen, and one line per menu item,
 // action and command button (palette included), in the order of the commands' table: name,
 // TAB, caption or hint, TAB, shortcut, TAB, the window it opens or the routine it runs.
-#include "designer/maincommands.h"
-#include "designer/mainwindow.h"
+#include "designer/shell/maincommands.h"
+#include "designer/shell/mainwindow.h"
 #include "tools/command.h"
 #include "tools/designersession.h"
 

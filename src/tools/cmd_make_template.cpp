@@ -4,9 +4,9 @@
 // saved again as the designer saves it (both copies, the build copy through the program
 // folder's pre-pass), and is packed as DEMOSDIR/NAME.vln; DEMOSDIR/NAME.jpg is the picture of
 // its first form as "Сохранить как шаблон" takes it.
-#include "build/prebuild.h"
-#include "designer/designsurface.h"
-#include "designer/projectcommands.h"
+#include "builder/prebuild.h"
+#include "designer/project/projectcommands.h"
+#include "designer/surface/designsurface.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/pe/icons.h"

@@ -1,7 +1,7 @@
 // vrltool object-tree PROJECTDIR FORM: the form loaded onto a design surface (offscreen) and
 // one line per node of the object tree window's tree: depth (0 the form, 1 its objects), TAB,
 // text, TAB, image index (-1 = the tree's default).
-#include "designer/designsurface.h"
+#include "designer/surface/designsurface.h"
 #include "designer/dialogs/objecttree.h"
 #include "tools/command.h"
 #include "tools/projectfolder.h"

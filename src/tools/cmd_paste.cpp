@@ -3,9 +3,9 @@
 // copied, or cut with --cut, into the object clipboard and pasted COUNT times, as the designer's
 // copy, cut and paste commands do; --grid sets the grid step (default: the project's). Prints
 // "class left top" for each pasted object. Nothing is saved.
-#include "designer/designglobals.h"
-#include "designer/designsurface.h"
-#include "designer/mainwindow.h"
+#include "designer/surface/designglobals.h"
+#include "designer/shell/mainwindow.h"
+#include "designer/surface/designsurface.h"
 #include "objects/objectregistry.h"
 #include "tools/command.h"
 #include "tools/designersession.h"

@@ -3,8 +3,8 @@
 // every form of Project.vlnpr one at a time, writing each form's .vnf and .vnb; --form
 // replaces in that form and saves it as the save command does. One line per changed object
 // (form, TAB, object, TAB, its new text), then "N objects changed in M forms".
-#include "designer/designsurface.h"
-#include "designer/quickreplace.h"
+#include "designer/surface/designsurface.h"
+#include "designer/project/quickreplace.h"
 #include "text/exceptions.h"
 #include "tools/command.h"
 #include "tools/projectfolder.h"

@@ -12,11 +12,11 @@
 // not entered; $ResDir$ is the project's Res folder). At the end the forms are destroyed, running
 // ONDESTROY. Exit 0; 1 when the project cannot be loaded or an item names no object; 2 on a
 // usage error.
-#include "build/envfolders.h"
-#include "build/prebuild.h"
-#include "designer/designsurface.h"
+#include "builder/envfolders.h"
+#include "builder/prebuild.h"
 #include "designer/formio/formio.h"
 #include "designer/published.h"
+#include "designer/surface/designsurface.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "projectfiles/projectconfig.h"

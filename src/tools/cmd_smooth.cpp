@@ -1,6 +1,6 @@
 // vrltool smooth IN OUT: the template gallery's one-pass smoothing of a picture, written as OUT
 // with 24 bits a pixel (the format follows OUT's extension).
-#include "designer/newproject.h"
+#include "designer/project/newproject.h"
 #include "platform/files.h"
 #include "platform/pictures.h"
 #include "tools/command.h"

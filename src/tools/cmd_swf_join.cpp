@@ -1,6 +1,6 @@
 // vrltool swf-join SWF PLAYER OUT: the SWF-to-EXE joiner of the designer's dialog. Silent on
 // success; "Convertation error!" when it fails (an input missing, OUT being an input, ...).
-#include "build/swfprojector.h"
+#include "builder/swfprojector.h"
 #include "tools/command.h"
 
 namespace {

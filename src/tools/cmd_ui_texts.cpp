@@ -5,7 +5,7 @@
 #include "designer/designerwindows.h"
 #include "designer/dialogs/componenttexts.h"
 #include "designer/dialogs/translation.h"
-#include "designer/startup.h"
+#include "designer/shell/startup.h"
 #include "tools/command.h"
 #include "tools/readingstartup.h"
 

@@ -1,12 +1,12 @@
 #include "tools/designersession.h"
 
 #include "common/modalhook.h"
-#include "designer/application.h"
-#include "designer/formbridge.h"
-#include "designer/loadproject.h"
-#include "designer/mainwindow.h"
+#include "designer/formio/formbridge.h"
 #include "designer/messages.h"
-#include "designer/startup.h"
+#include "designer/project/loadproject.h"
+#include "designer/shell/application.h"
+#include "designer/shell/mainwindow.h"
+#include "designer/shell/startup.h"
 #include "platform/paths.h"
 #include "platform/shellfiles.h"
 

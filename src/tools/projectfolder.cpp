@@ -1,9 +1,9 @@
 #include "tools/projectfolder.h"
 
-#include "build/envfolders.h"
-#include "build/prebuild.h"
-#include "designer/designglobals.h"
-#include "designer/designsurface.h"
+#include "builder/envfolders.h"
+#include "builder/prebuild.h"
+#include "designer/surface/designglobals.h"
+#include "designer/surface/designsurface.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "projectfiles/formfile.h"

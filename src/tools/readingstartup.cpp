@@ -3,7 +3,7 @@
 #include "common/modalhook.h"
 #include "designer/designerstate.h"
 #include "designer/messages.h"
-#include "designer/startup.h"
+#include "designer/shell/startup.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"

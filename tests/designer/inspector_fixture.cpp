@@ -9,11 +9,11 @@
 #include "common/klvtextdialogfrm.h"
 #include "common/modalhook.h"
 #include "common/updown.h"
-#include "designer/application.h"
 #include "designer/designerstate.h"
-#include "designer/designglobals.h"
-#include "designer/designsurface.h"
-#include "designer/inspector.h"
+#include "designer/inspector/inspector.h"
+#include "designer/shell/application.h"
+#include "designer/surface/designglobals.h"
+#include "designer/surface/designsurface.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

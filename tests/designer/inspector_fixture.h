@@ -2,7 +2,7 @@
 // The designer started in a temporary program folder, with objects made as the palette makes
 // them and the inspector's controls used the way a person uses them: clicks, typed text with
 // its key release, entries picked from open lists, and the modal choosers answered.
-#include "designer/mainwindow.h"
+#include "designer/shell/mainwindow.h"
 #include "platform/colors.h"
 #include "startup_fixture.h"
 

@@ -3,9 +3,9 @@
 // group built-ins see the form's components in component order.
 #include "controls_fixture.h"
 
-#include "designer/designsurface.h"
 #include "designer/formio/formio.h"
 #include "designer/published.h"
+#include "designer/surface/designsurface.h"
 #include "script/engine.h"
 #include "scriptqt/designevents.h"
 

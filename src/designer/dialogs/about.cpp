@@ -1,8 +1,8 @@
 #include "designer/dialogs/about.h"
 
 #include "designer/designerstate.h"
-#include "designer/dialogs/named.h"
 #include "designer/dialogs/translation.h"
+#include "designer/named.h"
 #include "designer/productinfo.h"
 #include "platform/desktop.h"
 

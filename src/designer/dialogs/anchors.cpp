@@ -1,7 +1,7 @@
 #include "designer/dialogs/anchors.h"
 
 #include "common/modalhook.h"
-#include "designer/dialogs/named.h"
+#include "designer/named.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

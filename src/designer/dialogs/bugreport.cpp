@@ -1,8 +1,8 @@
 #include "designer/dialogs/bugreport.h"
 
 #include "designer/designerstate.h"
-#include "designer/dialogs/named.h"
 #include "designer/messages.h"
+#include "designer/named.h"
 #include "designer/productinfo.h"
 #include "platform/desktop.h"
 

@@ -1,9 +1,9 @@
 #include "designer/dialogs/daytip.h"
 
 #include "designer/designerstate.h"
-#include "designer/dialogs/named.h"
 #include "designer/dialogs/translation.h"
-#include "designer/mainwindow.h"
+#include "designer/named.h"
+#include "designer/designerservices.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "text/charsets.h"
@@ -61,8 +61,8 @@ Td_DayTip::Td_DayTip(QWidget *parent) : QDialog(parent)
     connect(BitBtn1, &QPushButton::clicked, this, &Td_DayTip::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &Td_DayTip::BitBtn2Click);
     connect(CheckBox1, &QCheckBox::toggled, this, [](bool on) {
-        if (Form1)
-            Form1->SetTipsAtStart(on);
+        if (designerServices)
+            designerServices->SetTipsAtStart(on);
     });
     FormCreate();
 }
@@ -83,8 +83,8 @@ void Td_DayTip::FormCreate()
 
 void Td_DayTip::FormActivate()
 {
-    if (Form1)
-        CheckBox1->setChecked(Form1->config().tips);
+    if (designerServices)
+        CheckBox1->setChecked(designerServices->TipsAtStart());
     if (Tips.isEmpty()) {
         BitBtn2->setEnabled(false);
         Label2->setText(QStringLiteral("..."));

@@ -1,11 +1,11 @@
 #include "designer/dialogs/errordialog.h"
 
+#include "common/modalhook.h"
 #include "designer/designerstate.h"
 #include "designer/dialogs/bugreport.h"
-#include "designer/dialogs/named.h"
-#include "designer/mainwindow.h"
-#include "common/modalhook.h"
 #include "designer/messages.h"
+#include "designer/named.h"
+#include "designer/designerservices.h"
 #include "platform/paths.h"
 
 #include <QFile>
@@ -88,8 +88,8 @@ void Td_Excaption::BitBtn2Click()
 {
     // Close.sys stays, so the next start can reopen the working project.
     SaveAsConfirmed = false;
-    if (Form1 && Form1->saveAsCommand)
-        Form1->saveAsCommand();
+    if (designerServices)
+        designerServices->RunSaveAs();
     if (SaveAsConfirmed)
         HaltProcess();
 }

@@ -1,18 +1,18 @@
 #include "designer/dialogs/fastchange.h"
 
-#include "designer/application.h"
-#include "designer/designglobals.h"
-#include "designer/designsurface.h"
-#include "designer/dialogs/named.h"
-#include "designer/formbridge.h"
-#include "designer/mainwindow.h"
+#include "designer/formio/formbridge.h"
+#include "designer/designerservices.h"
+#include "designer/guarded.h"
+#include "designer/named.h"
+#include "designer/surface/designglobals.h"
+#include "designer/project/formlist.h"
+#include "designer/surface/designsurface.h"
 #include "objects/qprogressbar.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScopeGuard>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace vrl {
@@ -21,19 +21,17 @@ namespace vrl {
 
 int MainFormCycle::FormCount()
 {
-    return m_main.ListForm->count();
+    return m_main.formList().TabCount();
 }
 
 int MainFormCycle::SelectedForm()
 {
-    return m_main.ListBox1->currentRow();
+    return m_main.formList().CurrentIndex();
 }
 
 void MainFormCycle::SelectForm(int index)
 {
-    const QSignalBlocker list(m_main.ListBox1), tabs(m_main.ListForm);
-    m_main.ListBox1->setCurrentRow(index);
-    m_main.ListForm->setCurrentIndex(index);
+    m_main.formList().Select(index);
 }
 
 QString MainFormCycle::CurrentFormName()
@@ -134,9 +132,9 @@ TFastChange::TFastChange(QWidget *parent) : QDialog(parent)
 
 void TFastChange::Button1Click()
 {
-    if (!Form1 || !Form1->surface())
+    if (!designerServices || !designerServices->surface())
         return;
-    TForm1 &main = *Form1;
+    DesignerServices &main = *designerServices;
     main.ShowLoadingPanel();
     Button1->setEnabled(false);
     // The progress bar takes room only while it runs: the dialog gets its size back after.

@@ -2,7 +2,7 @@
 // TFastChange ("Быстрая замена"): replaces a text by another in the captions and texts of the
 // objects of the current form, or of every form of the project. It stays open after a
 // replace; "Отмена" closes it.
-#include "designer/quickreplace.h"
+#include "designer/project/quickreplace.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -13,7 +13,7 @@
 
 namespace vrl {
 
-class TForm1;
+class DesignerServices;
 class TQProgressBar;
 
 // The project's forms as the main window shows them: its form list, its design surface and
@@ -21,7 +21,7 @@ class TQProgressBar;
 // save the form on the surface under the name the list then shows.
 class MainFormCycle : public FormCycle {
 public:
-    MainFormCycle(TForm1 &main, TQProgressBar *progress) : m_main(main), m_progress(progress) {}
+    MainFormCycle(DesignerServices &main, TQProgressBar *progress) : m_main(main), m_progress(progress) {}
     int FormCount() override;
     int SelectedForm() override;
     void SelectForm(int index) override;
@@ -33,7 +33,7 @@ public:
     void Progress(int position, int maximum) override;
 
 private:
-    TForm1 &m_main;
+    DesignerServices &m_main;
     TQProgressBar *m_progress;
 };
 

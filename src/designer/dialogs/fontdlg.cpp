@@ -2,10 +2,10 @@
 
 #include "common/klveditcolor.h"
 #include "common/modalhook.h"
-#include "designer/designsurface.h"
-#include "designer/dialogs/named.h"
 #include "designer/dialogs/translation.h"
+#include "designer/named.h"
 #include "designer/published.h"
+#include "designer/surface/designsurface.h"
 #include "objects/designobject.h"
 #include "platform/paths.h"
 #include "text/casefold.h"

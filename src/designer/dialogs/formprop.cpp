@@ -1,9 +1,10 @@
 #include "designer/dialogs/formprop.h"
 
 #include "common/anyform.h"
-#include "designer/application.h"
-#include "designer/dialogs/named.h"
-#include "designer/mainwindow.h"
+#include "designer/guarded.h"
+#include "designer/named.h"
+#include "designer/designerservices.h"
+#include "designer/formio/formbridge.h"
 #include "text/numbers.h"
 
 #include <QGroupBox>
@@ -145,9 +146,9 @@ void TFORM_PROP::showEvent(QShowEvent *event)
 
 void TFORM_PROP::FormActivate()
 {
-    if (!Form1)
+    if (!designerServices)
         return;
-    const int type = Form1->forms().io().WindowTypeIndex();
+    const int type = designerServices->WindowTypeIndex();
     w_type->setCurrentRow(type >= 0 && type < w_type->count() ? type : -1);
 }
 
@@ -158,10 +159,10 @@ void TFORM_PROP::BitBtn1Click()
 
 void TFORM_PROP::done(int result)
 {
-    if (Form1) {
-        runGuarded([this] {
-            Form1->forms().io().SetWindowTypeIndex(w_type->currentRow());
-            Form1->forms().SaveINI(Form1->surface(), QStringLiteral("DEF"), true, true, QStringLiteral("null"));
+    if (DesignerServices *designer = designerServices) {
+        runGuarded([this, designer] {
+            designer->SetWindowTypeIndex(w_type->currentRow());
+            designer->forms().SaveINI(designer->surface(), QStringLiteral("DEF"), true, true, QStringLiteral("null"));
         });
     }
     QDialog::done(result);

@@ -4,11 +4,11 @@
 #include "common/klveditfiles.h"
 #include "common/runstate.h"
 #include "common/sytax.h"
-#include "designer/application.h"
-#include "designer/dialogs/named.h"
 #include "designer/dialogs/translation.h"
-#include "designer/designsurface.h"
-#include "designer/mainwindow.h"
+#include "designer/guarded.h"
+#include "designer/named.h"
+#include "designer/designerservices.h"
+#include "designer/surface/designsurface.h"
 #include "platform/colors.h"
 #include "platform/paths.h"
 #include "text/casefold.h"
@@ -457,8 +457,8 @@ void TInfoFile::BitBtn4Click()
     SecurityPassword = Edit2->text();
     SecurityUse = CheckBox1->isChecked();
     CharSetIndex = ComboBox2->currentIndex();
-    if (Form1 && Form1->surface())
-        Form1->surface()->FontCharset = CharSetIndexToCode(CharSetIndex);
+    if (TForm2 *surface = designerServices ? designerServices->surface() : nullptr)
+        surface->FontCharset = CharSetIndexToCode(CharSetIndex);
     ToTray = c_Tray->isChecked();
     accept();
 }

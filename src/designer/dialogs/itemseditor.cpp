@@ -1,8 +1,8 @@
 #include "designer/dialogs/itemseditor.h"
 
 #include "common/modalhook.h"
-#include "designer/application.h"
-#include "designer/dialogs/named.h"
+#include "designer/guarded.h"
+#include "designer/named.h"
 #include "platform/files.h"
 #include "text/cp1251.h"
 #include "text/strings.h"

@@ -1,9 +1,9 @@
 #include "designer/dialogs/languagedialog.h"
 
 #include "designer/designerstate.h"
-#include "designer/dialogs/named.h"
 #include "designer/dialogs/translation.h"
 #include "designer/messages.h"
+#include "designer/named.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
 #include "projectfiles/projectconfig.h"

@@ -1,12 +1,14 @@
 #include "designer/dialogs/objecttree.h"
 
-#include "designer/application.h"
+#include "designer/designerservices.h"
 #include "designer/designerwindows.h"
-#include "designer/designglobals.h"
-#include "designer/designsurface.h"
-#include "designer/dialogs/named.h"
-#include "designer/mainwindow.h"
+#include "designer/formio/formbridge.h"
+#include "designer/guarded.h"
+#include "designer/named.h"
+#include "designer/project/formlist.h"
 #include "designer/published.h"
+#include "designer/surface/designglobals.h"
+#include "designer/surface/designsurface.h"
 #include "objects/objectregistry.h"
 #include "platform/colors.h"
 #include "platform/inifile.h"
@@ -105,7 +107,9 @@ int ObjectTreeNodeImage(const QTreeWidgetItem *node)
 
 // --- the window --------------------------------------------------------------------------------
 
-TObjectInspector::TObjectInspector(TForm1 *main) : QWidget(main, kFloatingFlags), m_main(main)
+TObjectInspector::TObjectInspector(DesignerServices *main)
+    : QWidget(main ? main->MainWindow() : nullptr, kFloatingFlags)
+    , m_main(main)
 {
     setObjectName(QStringLiteral("ObjectInspector"));
     setWindowTitle(QStringLiteral("Инспектор объектов"));
@@ -184,7 +188,7 @@ void TObjectInspector::RefreshTree()
     const QSignalBlocker blocker(List);
     List->clear();
     List->addItems(m_main->FormNames());
-    List->setCurrentIndex(m_main->ListBox1->currentRow());
+    List->setCurrentIndex(m_main->formList().CurrentIndex());
 }
 
 void TObjectInspector::SetPinned(bool pinned)
@@ -197,18 +201,16 @@ void TObjectInspector::SetPinned(bool pinned)
     }
     if (pinned) {
         if (!isWindow()) {
-            setParent(m_main, kFloatingFlags);
+            setParent(m_main->MainWindow(), kFloatingFlags);
             move(m_floatingPos);
         }
         DockCaption->hide();
     } else if (isWindow()) {
         m_floatingPos = pos();
-        QWidget *workspace = m_main->Workspace;
-        setParent(workspace, Qt::Widget);
+        setParent(m_main->WorkspacePanel(), Qt::Widget);
         DockCaption->show();
         // At the right of the part of the workspace in view (it scrolls under a large form).
-        const QWidget *view = m_main->WorkspaceScroll->viewport();
-        const QRect inView = QRect(workspace->mapFrom(view, QPoint(0, 0)), view->size()) & workspace->rect();
+        const QRect inView = m_main->WorkspaceInView();
         move(std::max(inView.left(), inView.right() + 1 - size.width()), inView.top());
     }
     resize(size);
@@ -316,7 +318,7 @@ void TObjectInspector::TreeView1Edited(QTreeWidgetItem *item)
 void TObjectInspector::ListChange(int index)
 {
     if (m_main && index >= 0)
-        m_main->ListBox1->setCurrentRow(index);
+        m_main->formList().ChooseForm(index);
 }
 
 // --- events ------------------------------------------------------------------------------------
@@ -381,7 +383,7 @@ void TObjectInspector::moveEvent(QMoveEvent *event)
 
 // --- lifecycle ---------------------------------------------------------------------------------
 
-TObjectInspector *CreateObjectInspector(TForm1 *main)
+TObjectInspector *CreateObjectInspector(DesignerServices *main)
 {
     if (!ObjectInspector) {
         ObjectInspector = new TObjectInspector(main);
@@ -390,7 +392,7 @@ TObjectInspector *CreateObjectInspector(TForm1 *main)
     return ObjectInspector;
 }
 
-void ShowObjectInspector(TForm1 *main)
+void ShowObjectInspector(DesignerServices *main)
 {
     TObjectInspector *window = CreateObjectInspector(main);
     window->show();
@@ -398,16 +400,15 @@ void ShowObjectInspector(TForm1 *main)
     window->RefreshTree();
 }
 
-void ReadObjectInspectorConfig(const IniFile &ini, TForm1 *main)
+void ReadObjectInspectorConfig(const IniFile &ini, DesignerServices *main)
 {
     TObjectInspector *window = CreateObjectInspector(main);
     const QString s = QStringLiteral("ObjInspector");
     if (!ini.sectionExists(s)) {
-        const int toolBars = main->Panel2->height() + main->Panel4->height();
-        window->resize(window->width(),
-                       std::max(120, main->height() - toolBars - main->statusBar()->height() - 60));
-        window->move(main->mapToGlobal(QPoint(main->width() - window->width() - main->Panel3->width() - 15,
-                                              toolBars + 50)));
+        // Beside the inspector column, below the tool bars.
+        const QRect area = main->ObjectTreeArea();
+        window->resize(window->width(), std::max(120, area.height() - 60));
+        window->move(area.left() + area.width() - window->width() - 15, area.top() + 50);
         window->show();
         return;
     }

@@ -15,8 +15,8 @@
 
 namespace vrl {
 
+class DesignerServices;
 class IniFile;
-class TForm1;
 class TForm2;
 
 // The tree's images: the property picker's image list (0 the form, then one per kind).
@@ -36,7 +36,7 @@ inline QString ObjectTreeNodeName;
 class TObjectInspector : public QWidget {
     Q_OBJECT
 public:
-    explicit TObjectInspector(TForm1 *main);
+    explicit TObjectInspector(DesignerServices *main);
     ~TObjectInspector() override;
 
     // Refills the tree and the form list from the main window (nothing without a surface).
@@ -71,7 +71,7 @@ private:
     QObject *componentOf(const QTreeWidgetItem *item) const;
     void selectOnSurface(QObject *component);
 
-    TForm1 *m_main;
+    DesignerServices *m_main;
     QPoint m_floatingPos;
     bool m_filling = false;
     bool m_activated = false;
@@ -82,13 +82,13 @@ private:
 inline QPointer<TObjectInspector> ObjectInspector;
 
 // Made (floating and hidden) when there is none; returns it.
-TObjectInspector *CreateObjectInspector(TForm1 *main);
+TObjectInspector *CreateObjectInspector(DesignerServices *main);
 // N59: made again when it was freed, then shown.
-void ShowObjectInspector(TForm1 *main);
+void ShowObjectInspector(DesignerServices *main);
 // config.ini [ObjInspector] as start-up reads it: with the section, style (3 = pinned and on
 // top), x, y, w, h and Visible (a hidden docked window is freed); without it, the window is
 // placed beside the inspector column and shown.
-void ReadObjectInspectorConfig(const IniFile &ini, TForm1 *main);
+void ReadObjectInspectorConfig(const IniFile &ini, DesignerServices *main);
 // At exit: Visible, x, y, w, h and style of the window, which is then closed; only
 // Visible = 0 when there is none.
 void WriteObjectInspectorConfig(IniFile &ini);

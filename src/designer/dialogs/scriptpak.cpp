@@ -1,8 +1,8 @@
 #include "designer/dialogs/scriptpak.h"
 
 #include "designer/designerstate.h"
-#include "designer/dialogs/named.h"
 #include "designer/messages.h"
+#include "designer/named.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "text/casefold.h"

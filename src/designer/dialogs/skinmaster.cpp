@@ -2,9 +2,9 @@
 
 #include "common/anyform.h"
 #include "common/runstate.h"
-#include "designer/dialogs/named.h"
-#include "designer/mainwindow.h"
+#include "designer/named.h"
 #include "designer/productinfo.h"
+#include "designer/designerservices.h"
 #include "platform/desktop.h"
 #include "platform/paths.h"
 #include "text/casefold.h"
@@ -184,8 +184,8 @@ void TSkinMaster::showEvent(QShowEvent *event)
 
 void TSkinMaster::FormActivate()
 {
-    if (Form1)
-        Form1->ShowLoadingPanel();
+    if (designerServices)
+        designerServices->ShowLoadingPanel();
     BitBtn3->setEnabled(false);
     QString remembered = ComboBox1->currentText();
     const QString folder = resolveCaseInsensitive(ProgramDir, QStringLiteral("Skins"));
@@ -220,8 +220,8 @@ void TSkinMaster::done(int result)
         applyPreview();
         // The main window's menu styling is switched off and on again here; menus have no
         // skin of their own on this system.
-        if (Form1)
-            Form1->HideLoadingPanel();
+        if (designerServices)
+            designerServices->HideLoadingPanel();
     } catch (...) {
     }
     QDialog::done(result);

@@ -1,8 +1,8 @@
 #include "designer/dialogs/swftoexe.h"
 
 #include "common/modalhook.h"
-#include "designer/dialogs/named.h"
 #include "designer/messages.h"
+#include "designer/named.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 #include "designer/designerstate.h"
 #include "designer/designerwindows.h"
 #include "designer/dialogs/componenttexts.h"
-#include "designer/mainwindow.h"
 #include "designer/published.h"
+#include "designer/designerservices.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "projectfiles/virtualinifile.h"
@@ -191,8 +191,8 @@ void TForm20::FormCreate()
         TranslateAllForms(LanguageFolder());
     } catch (...) {
     }
-    if (Form1)
-        Form1->setWindowTitle(QStringLiteral("Vorlane VRL ") + ProgramVersion);
+    if (designerServices)
+        designerServices->MainWindow()->setWindowTitle(QStringLiteral("Vorlane VRL ") + ProgramVersion);
 }
 
 } // namespace vrl

@@ -1,7 +1,7 @@
 #include "designer/formio/formio.h"
 
-#include "designer/designsurface.h"
 #include "designer/published.h"
+#include "designer/surface/designsurface.h"
 #include "objects/designobject.h"
 #include "objects/objectregistry.h"
 #include "platform/paths.h"

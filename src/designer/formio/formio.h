@@ -4,7 +4,7 @@
 // surface. Values that live in the inspector and the settings dialogs pass through the
 // FormIoAdapter as FormSettings and ProjectSettings records, so the formats do not depend on
 // those windows.
-#include "build/prebuild.h"
+#include "builder/prebuild.h"
 #include "common/fonttext.h"
 #include "projectfiles/formfile.h"
 #include "projectfiles/projectconfig.h"

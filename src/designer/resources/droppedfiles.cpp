@@ -1,14 +1,16 @@
 #include "designer/resources/droppedfiles.h"
 
-#include "build/form6.h"
+#include "builder/form6.h"
 #include "common/fileicons.h"
 #include "common/runstate.h"
-#include "designer/application.h"
-#include "designer/designglobals.h"
-#include "designer/mainwindow.h"
+#include "designer/designerservices.h"
+#include "designer/formio/formbridge.h"
+#include "designer/guarded.h"
 #include "designer/messages.h"
 #include "designer/published.h"
 #include "designer/resources/resourcefiles.h"
+#include "designer/surface/designglobals.h"
+#include "designer/surface/designsurface.h"
 #include "objects/designobject.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -205,7 +207,10 @@ QString AlbumLineRefusal(const QString &objectName, const QString &folderName)
 
 // --- the handler --------------------------------------------------------------------------------
 
-DroppedFiles::DroppedFiles(TForm1 *main) : QObject(main), m_main(main)
+DroppedFiles::DroppedFiles(DesignerServices *main)
+    : QObject(main->MainWindow())
+    , m_designer(main)
+    , m_main(main->MainWindow())
 {
     setObjectName(QStringLiteral("DroppedFiles"));
     FileDrops = this;
@@ -277,7 +282,7 @@ bool DroppedFiles::eventFilter(QObject *watched, QEvent *event)
         if (paths.isEmpty())
             return QObject::eventFilter(watched, event);
         // A drop over the surface places the objects where it landed.
-        if (TForm2 *surface = m_main->surface()) {
+        if (TForm2 *surface = m_designer->surface()) {
             const QPoint at = surface->mapFrom(m_main, drop->position().toPoint());
             if (surface->rect().contains(at))
                 SurfaceMousePos = at;
@@ -316,11 +321,11 @@ void DroppedFiles::DispatchDroppedFiles(const QStringList &paths)
 
 void DroppedFiles::makeCurrent(QWidget *object)
 {
-    TForm2 *surface = m_main->surface();
+    TForm2 *surface = m_designer->surface();
     surface->ClearCTRL();
     surface->AddControl(object);
     SelectedObjectIndex = surface->ComponentIndex(object);
-    m_main->SetProp();
+    m_designer->SetProp();
 }
 
 void DroppedFiles::refuse(const QString &message)
@@ -332,8 +337,8 @@ QWidget *DroppedFiles::DropImage(const QString &path)
 {
     if (refusedAsSpecialFile(m_main, path))
         return nullptr;
-    const QString name = m_main->NextFreeObjectName(QStringLiteral("Image_"));
-    QWidget *object = m_main->CreateDesignObject(QStringLiteral("TVLNImage"), name);
+    const QString name = m_designer->NextFreeObjectName(QStringLiteral("Image_"));
+    QWidget *object = m_designer->CreateDesignObject(QStringLiteral("TVLNImage"), name);
     setPublishedProperty(object, QStringLiteral("AutoSize"), true);
     // A file the picture classes cannot read raises here; the object stays.
     object->setProperty("ResFile", AddResource(path, QStringLiteral("Sprites")));
@@ -346,8 +351,8 @@ QWidget *DroppedFiles::DropSkinButton(const QString &path)
 {
     if (refusedAsSpecialFile(m_main, path))
         return nullptr;
-    const QString name = m_main->NextFreeObjectName(QStringLiteral("SkinButton_"));
-    QWidget *object = m_main->CreateDesignObject(QStringLiteral("TVLNSkinBtn"), name);
+    const QString name = m_designer->NextFreeObjectName(QStringLiteral("SkinButton_"));
+    QWidget *object = m_designer->CreateDesignObject(QStringLiteral("TVLNSkinBtn"), name);
     object->setProperty("ResFile", AddResource(path, QStringLiteral("Buttons")));
     setPublishedProperty(object, QStringLiteral("Caption"), name);
     moveWithinSurface(object, SurfaceMousePos);
@@ -367,13 +372,13 @@ QWidget *DroppedFiles::DropAlbomImage(const QString &path)
     }
     // The name the copy will really get decides the line, before anything is made.
     const QString folderName = AlbumFolderName(albums, QFileInfo(source).fileName());
-    const QString name = m_main->NextFreeObjectName(QStringLiteral("Image_"));
+    const QString name = m_designer->NextFreeObjectName(QStringLiteral("Image_"));
     const QString problem = AlbumLineRefusal(name, folderName);
     if (!problem.isEmpty()) {
         refuse(problem);
         return nullptr;
     }
-    QWidget *object = m_main->CreateDesignObject(QStringLiteral("TVLNImage"), name);
+    QWidget *object = m_designer->CreateDesignObject(QStringLiteral("TVLNImage"), name);
     setPublishedProperty(object, QStringLiteral("Proportional"), true);
     setPublishedProperty(object, QStringLiteral("Center"), true);
     QDir().mkpath(albums);
@@ -396,8 +401,8 @@ QWidget *DroppedFiles::DropLabelLink(const QString &path)
         refuse(problem);
         return nullptr;
     }
-    const QString name = m_main->NextFreeObjectName(QStringLiteral("Link_"));
-    QWidget *object = m_main->CreateDesignObject(QStringLiteral("TVLNLabel"), name);
+    const QString name = m_designer->NextFreeObjectName(QStringLiteral("Link_"));
+    QWidget *object = m_designer->CreateDesignObject(QStringLiteral("TVLNLabel"), name);
     moveWithinSurface(object, SurfaceMousePos);
     setPublishedProperty(object, QStringLiteral("AutoSize"), true);
     setPublishedProperty(object, QStringLiteral("UrlStyle"), true);
@@ -416,7 +421,7 @@ void DroppedFiles::dropCursor(const QString &path, bool hover)
     const QString written = AddResource(path, QStringLiteral("Cursors"));
     const QString stored = QStringLiteral("\\Cursors\\") + QFileInfo(written).fileName();
     // The project settings dialog holds the cursors: they go there, the way a load does.
-    MainFormIo &io = m_main->forms().io();
+    RecordFormIoAdapter &io = m_designer->forms().io();
     ProjectSettings settings = io.ProjectSettingsFromControls();
     if (hover) {
         settings.Cursors.HandName = stored;
@@ -450,7 +455,7 @@ void DroppedFiles::DropProgramIcon(const QString &path)
         QString error;
         if (!Form6->chooseProjectIcon(path, &error))
             throw EInvalidGraphic(error);
-    } else if (TForm2 *surface = m_main->surface()) {
+    } else if (TForm2 *surface = m_designer->surface()) {
         surface->setWindowIcon(QIcon(path));
     }
     const QString temp = joinPath(ProjectDir, QStringLiteral("Temp"));

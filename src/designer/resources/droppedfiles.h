@@ -22,7 +22,7 @@ class QWidget;
 
 namespace vrl {
 
-class TForm1;
+class DesignerServices;
 
 // The path of the item being handled; the drop menus act on it.
 inline QString DroppedFilePath;
@@ -55,7 +55,7 @@ QString AlbumLineRefusal(const QString &objectName, const QString &folderName);
 class DroppedFiles : public QObject {
     Q_OBJECT
 public:
-    explicit DroppedFiles(TForm1 *main);
+    explicit DroppedFiles(DesignerServices *main);
     ~DroppedFiles() override;
 
     QMenu *dnd_Folders, *dnd_Icons, *dnd_Images;
@@ -82,7 +82,8 @@ private:
     void dropCursor(const QString &path, bool hover);
     void refuse(const QString &message);
 
-    TForm1 *m_main;
+    DesignerServices *m_designer;
+    QWidget *m_main;   // the main window, which files are dropped on
 };
 
 // The dropped-files handler of the main window.

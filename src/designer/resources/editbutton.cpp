@@ -1,9 +1,9 @@
 #include "designer/resources/editbutton.h"
 
 #include "common/sytax.h"
-#include "designer/application.h"
-#include "designer/dialogs/named.h"
+#include "designer/guarded.h"
 #include "designer/messages.h"
+#include "designer/named.h"
 #include "designer/resources/resourcecommands.h"
 #include "objects/spritebutton.h"
 

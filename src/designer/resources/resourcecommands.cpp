@@ -4,14 +4,15 @@
 #include "common/modalhook.h"
 #include "common/runstate.h"
 #include "common/sytax.h"
-#include "designer/application.h"
-#include "designer/mainwindow.h"
+#include "designer/guarded.h"
 #include "designer/messages.h"
 #include "designer/resources/addcur.h"
 #include "designer/resources/editbutton.h"
 #include "designer/resources/reseditor.h"
 #include "designer/resources/resourcefiles.h"
 #include "designer/resources/richeditor.h"
+#include "designer/designerservices.h"
+#include "designer/formio/formbridge.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "text/exceptions.h"
@@ -154,9 +155,9 @@ void ShowResourceEditor()
     if (!m_ResEdit)
         return;
     execModal(*m_ResEdit);
-    if (Form1 && Form1->surface()) {
-        Form1->forms().SaveINI(Form1->surface(), QStringLiteral("DEF"), true, true, QStringLiteral("null"));
-        Form1->ListBox1Click();
+    if (DesignerServices *designer = designerServices; designer && designer->surface()) {
+        designer->forms().SaveINI(designer->surface(), QStringLiteral("DEF"), true, true, QStringLiteral("null"));
+        designer->ListBox1Click();
     }
 }
 

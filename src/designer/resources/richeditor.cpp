@@ -1,8 +1,8 @@
 #include "designer/resources/richeditor.h"
 
 #include "common/klvcolordialog.h"
-#include "designer/dialogs/named.h"
 #include "designer/messages.h"
+#include "designer/named.h"
 #include "platform/colors.h"
 #include "platform/files.h"
 #include "platform/rtf.h"

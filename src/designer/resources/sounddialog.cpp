@@ -4,11 +4,12 @@
 #include "common/klveditfiles.h"
 #include "common/modalhook.h"
 #include "common/runstate.h"
-#include "designer/application.h"
-#include "designer/dialogs/named.h"
-#include "designer/mainwindow.h"
+#include "designer/guarded.h"
+#include "designer/named.h"
 #include "designer/published.h"
 #include "designer/resources/resourcefiles.h"
+#include "designer/designerservices.h"
+#include "designer/formio/formbridge.h"
 #include "platform/paths.h"
 
 #include <QFileInfo>
@@ -214,13 +215,13 @@ void TSound::StopClick(int player)
 
 void TSound::OkClick()
 {
-    if (Form1) {
-        Form1->SetProperty(QStringLiteral("MusicDown"), SoundDownPath);
-        Form1->SetProperty(QStringLiteral("MusicMove"), SoundMovePath);
+    if (DesignerServices *designer = designerServices) {
+        designer->SetProperty(QStringLiteral("MusicDown"), SoundDownPath);
+        designer->SetProperty(QStringLiteral("MusicMove"), SoundMovePath);
         QString filter;
-        for (const QString &name : Form1->SelectedObjectNames())
+        for (const QString &name : designer->SelectedObjectNames())
             filter += name + u',';
-        Form1->forms().SaveINI(Form1->surface(), QStringLiteral("DEF"), true, true, filter);
+        designer->forms().SaveINI(designer->surface(), QStringLiteral("DEF"), true, true, filter);
     }
     accept();
 }

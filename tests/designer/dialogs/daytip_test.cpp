@@ -1,8 +1,8 @@
 // The tip of the day: its tips, the next button, its start option, and its showing at start.
 #include "designer/designerstate.h"
-#include "designer/dialogs/daytip.h"
-#include "designer/mainwindow.h"
 #include "common/modalhook.h"
+#include "designer/dialogs/daytip.h"
+#include "designer/shell/mainwindow.h"
 #include "designer_fixture.h"
 #include "platform/inifile.h"
 #include "startup_fixture.h"

@@ -1,10 +1,10 @@
 // The error dialog of unhandled exceptions: its four buttons, driven as a user would.
-#include "designer/application.h"
+#include "designer/shell/application.h"
+#include "common/modalhook.h"
 #include "designer/designerstate.h"
 #include "designer/dialogs/bugreport.h"
 #include "designer/dialogs/errordialog.h"
-#include "designer/mainwindow.h"
-#include "common/modalhook.h"
+#include "designer/shell/mainwindow.h"
 #include "designer_fixture.h"
 #include "startup_fixture.h"
 #include "text/exceptions.h"

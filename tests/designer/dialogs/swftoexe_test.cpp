@@ -1,5 +1,5 @@
 // The SWF-to-EXE dialog: its fields, the output name and the joiner it calls.
-#include "build/swfprojector.h"
+#include "builder/swfprojector.h"
 #include "common/modalhook.h"
 #include "designer/dialogs/swftoexe.h"
 #include "designer/messages.h"

@@ -4,12 +4,12 @@
 // rich-text editor's controls. Each dialog leaves a screenshot.
 #include "common/modalhook.h"
 #include "common/runstate.h"
-#include "designer/designglobals.h"
 #include "designer/resources/addcur.h"
 #include "designer/resources/editbutton.h"
 #include "designer/resources/picview.h"
 #include "designer/resources/richeditor.h"
 #include "designer/resources/sounddialog.h"
+#include "designer/surface/designglobals.h"
 #include "objects/vlnimage.h"
 #include "platform/pe/icons.h"
 #include "platform/rtf.h"

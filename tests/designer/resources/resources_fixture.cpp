@@ -2,8 +2,8 @@
 
 #include "common/modalhook.h"
 #include "common/runstate.h"
-#include "designer/application.h"
 #include "designer/messages.h"
+#include "designer/shell/application.h"
 #include "designer_fixture.h"
 
 #include <QBuffer>

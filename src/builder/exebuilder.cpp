@@ -1,0 +1,386 @@
+#include "builder/exebuilder.h"
+
+#include "builder/exestream.h"
+#include "builder/runandwait.h"
+#include "common/sytax.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/pe/icons.h"
+#include "platform/pe/peimage.h"
+#include "platform/shellfiles.h"
+#include "projectfiles/formfile.h"
+#include "projectfiles/virtualinifile.h"
+#include "script/preprocessor.h"
+#include "text/casefold.h"
+#include "text/cp1251.h"
+#include "text/exceptions.h"
+#include "text/strings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace vrl {
+
+namespace {
+
+QString quoted(const QString &name)
+{
+    return u'"' + name + u'"';
+}
+
+QStringList readLines(const QString &file)
+{
+    return splitLines(fromCp1251(readFileBytes(file)));
+}
+
+// The part after the last folder separator of either kind.
+QString fileNamePart(const QString &path)
+{
+    const qsizetype at = qMax(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    return path.mid(at + 1);
+}
+
+// Every file below the folder, relative and with "\" between elements.
+QStringList storedFileList(const QString &folder)
+{
+    QStringList list;
+    if (!QFileInfo(folder).isDir())
+        return list;
+    for (const QString &path : ListFilesRecursive(folder, false))
+        list.append(toStoredPath(path));
+    return list;
+}
+
+// Every value of every key of the store.
+void collectValues(const TVirtualIniFile &ini, QStringList &values)
+{
+    for (const QString &section : ini.readSections())
+        for (const QString &key : ini.readSection(section))
+            values.append(ini.readString(section, key, QString()));
+}
+
+// What may stand beside a name written inside a value: quotes, brackets, path and statement
+// separators, commas and blanks.
+bool boundsName(QChar c)
+{
+    static const QString bounds = QStringLiteral("\"'`()[]{}<>\\/,;=");
+    return c.unicode() <= 32 || bounds.contains(c);
+}
+
+// Whether the name stands in the text as a whole name (the text folded to upper case, "/"
+// written as "\").
+bool holdsWholeName(const QString &text, const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (qsizetype at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + 1)) {
+        const qsizetype end = at + name.size();
+        if ((at == 0 || boundsName(text.at(at - 1))) && (end == text.size() || boundsName(text.at(end))))
+            return true;
+    }
+    return false;
+}
+
+// A value or a path as the whole-name search compares it: any case, either separator.
+QString foldedPath(const QString &text)
+{
+    return upperCase(text).replace(u'/', u'\\');
+}
+
+void loadIniIfPresent(TVirtualIniFile &ini, const QString &file)
+{
+    if (QFileInfo(file).isFile())
+        ini.loadFromFile(file);
+}
+
+// The compiled lines of a script file.
+QStringList compiledScript(const QString &file)
+{
+    QStringList lines = readLines(file);
+    script::PreprocessScript(lines);
+    return lines;
+}
+
+} // namespace
+
+QString upxLevelText(int item)
+{
+    static const char *const levels[] = {"1", "4", "7", "9"};
+    return QString::fromLatin1(levels[qBound(0, item, 3)]);
+}
+
+bool CopyFile(const QString &source, const QString &target)
+{
+    try {
+        copyFileAtomically(source, target);
+        return true;
+    } catch (const Exception &) {
+        return false;
+    }
+}
+
+void CopyFiles(const QString &mask, const QString &targetFolder)
+{
+    const QStringList files = entriesMatching(mask, QDir::Files);
+    if (files.isEmpty())
+        return;
+    QDir().mkpath(targetFolder);
+    for (const QString &file : files)
+        CopyFile(file, joinPath(targetFolder, QFileInfo(file).fileName()));
+}
+
+void ReplaceExeIcon(const QString &programFile, const QString &iconFile)
+{
+    pe::replaceExeIcon(programFile, iconFile);
+}
+
+QString ExeBuilder::menuExePath() const
+{
+    return joinPath(context.projectDir, QStringLiteral("Menu.exe"));
+}
+
+QString ExeBuilder::stagingExePath() const
+{
+    return joinPath(resolveCaseInsensitive(context.projectDir, QStringLiteral("Temp")), QStringLiteral("Menu.exe"));
+}
+
+QString ExeBuilder::upxProgram() const
+{
+    return resolveCaseInsensitive(context.programDir, QStringLiteral("Temples/upx.exe"));
+}
+
+QStringList ExeBuilder::upxArguments() const
+{
+    // The first argument repeats the program's name, as the packer has always been called.
+    return {QStringLiteral("upx"), u'-' + upxLevelText(settings.upxLevel), stagingExePath(),
+            QStringLiteral("--compress-icons=0")};
+}
+
+void ExeBuilder::progress(const QString &recordName)
+{
+    if (showResourceProgress)
+        showResourceProgress(recordName);
+}
+
+void ExeBuilder::Compil(const QString &name)
+{
+    // The program is made under Temp and takes the place of Menu.exe only when it is whole: a
+    // build that fails leaves the previous Menu.exe, or none, never the bare runtime module.
+    // However the build ends, nothing stays marked as running and the progress window closes.
+    struct EndOfBuild {
+        ExeBuilder *builder;
+        QString staging;
+        ~EndOfBuild()
+        {
+            BuildRunning = false;
+            QFile::remove(staging);
+            if (builder->closeResourceProgress)
+                builder->closeResourceProgress();
+        }
+    } endOfBuild{this, stagingExePath()};
+
+    for (;;) {
+        context.log(QStringLiteral("Start compilation of ") + quoted(name) + QStringLiteral(" file"));
+        ++BuildAttempts;
+        try {
+            iconStep(name);
+            break;
+        } catch (...) {
+            if (BuildAttempts >= kMaxBuildAttempts)
+                throw Exception(QStringLiteral("Compilation is filied!"));
+            context.log(QStringLiteral("Compil filied... repeat.."));
+        }
+    }
+
+    if (settings.upx) {
+        context.log(QStringLiteral("Packed from upx ") + quoted(name) + QStringLiteral(" file"));
+        RunAndWait(upxProgram(), upxArguments());
+    }
+    CopyFiles(joinPath(resolveCaseInsensitive(context.programDir, QStringLiteral("Temples/DefScripts")),
+                       QStringLiteral("*.vlnsc")),
+              joinPath(context.projectDir, QStringLiteral("Package/")));
+    BuildPayload(endOfBuild.staging);
+    replaceFile(endOfBuild.staging, menuExePath());
+}
+
+void ExeBuilder::iconStep(const QString &name)
+{
+    if (!QFileInfo::exists(context.runtimeModulePath))
+        context.runtimeModulePath = resolveCaseInsensitive(context.programDir, QStringLiteral("Run.dll"));
+    const qsizetype doubled = context.runtimeModulePath.indexOf(QStringLiteral("//"));
+    if (doubled >= 0)
+        context.runtimeModulePath.remove(doubled, 1);
+
+    const QString menu = stagingExePath();
+    QDir().mkpath(QFileInfo(menu).absolutePath());
+    QFile::remove(menu);
+    CopyFile(context.runtimeModulePath, menu);
+
+    context.log(QStringLiteral("Change ico of ") + quoted(name) + QStringLiteral(" file"));
+    if (projectIcon.isEmpty()) {
+        // No icon of its own: the module keeps its icon, but must still be a program.
+        pe::loadPeImage(menu);
+        return;
+    }
+    const QString iconFile = joinPath(context.projectDir, QStringLiteral("Temp/Project.ico"));
+    QDir().mkpath(QFileInfo(iconFile).absolutePath());
+    writeFileAtomically(iconFile, projectIcon);
+    ReplaceExeIcon(menu, iconFile);
+    writeFileAtomically(iconFile, projectIcon);
+}
+
+void ExeBuilder::BuildPayload(const QString &fileName)
+{
+    BuildRunning = true;
+    TExeStream stream(fileName);
+    AttachSources(stream);
+    AttachResources(stream);
+    stream.SaveToFile(fileName);
+    BuildRunning = false;
+}
+
+void ExeBuilder::AttachSources(TExeStream &stream)
+{
+    context.log(QStringLiteral("Attaching source files..."));
+    const QString listFile = resolveCaseInsensitive(context.projectDir, QStringLiteral("Project.vlnpr"));
+    const QStringList lines = readLines(listFile);
+    stream.AddFile(QStringLiteral("Project.vlnpr"), listFile);
+    stream.AddFile(QStringLiteral("Project.cfg"),
+                   resolveCaseInsensitive(context.projectDir, QStringLiteral("Temp/Project.cfg")));
+    for (const QString &line : lines) {
+        const QString form = trim(line);
+        if (form.isEmpty())
+            continue;
+        if (!isPlainName(form + QStringLiteral(".vnb")))
+            throw EFOpenError(QStringLiteral("Invalid form name \"%1\" in Project.vlnpr.").arg(form));
+        const QString file = resolveCaseInsensitive(context.projectDir, form + QStringLiteral(".vnb"));
+        const QByteArray bytes = readFileBytes(file);
+        // The build goes on (the runtime module decides what it makes of it), but says so.
+        if (const QString fault = formfile::formFileFault(bytes); !fault.isEmpty())
+            context.log(QStringLiteral("Warning: ") + formfile::notAFormMessage(file, fault));
+        stream.AddString(form + QStringLiteral(".vnb"), bytes);
+    }
+    AttachPlugins(stream);
+}
+
+void ExeBuilder::AttachPlugins(TExeStream &stream)
+{
+    QStringList attached;
+    const QString pluginsDir = resolveCaseInsensitive(context.programDir, QStringLiteral("plugins"));
+    for (const QString &package : std::as_const(context.projectPlugins)) {
+        const QString folder = isPlainName(package) ? resolveCaseInsensitive(pluginsDir, package) : QString();
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+            context.log(QStringLiteral("Package ") + quoted(package) + QStringLiteral(" skipped: no such package folder"));
+            continue;
+        }
+        if (PackagesAsResources) {
+            for (const QString &dll : sortedEntries(folder, QDir::Files, {QStringLiteral("*.dll")})) {
+                stream.AddFile(QStringLiteral("$DLL") + dll, joinPath(folder, dll));
+                attached.append(dll);
+            }
+        }
+        for (const QString &script : sortedEntries(folder, QDir::Files, {QStringLiteral("*.vlnsc")})) {
+            const qsizetype dot = script.lastIndexOf(u'.');
+            const QString base = dot >= 0 ? script.left(dot) : script;
+            const QString compiledName = base + QStringLiteral(".vlnscc");
+            const QString compiled = resolveCaseInsensitive(folder, compiledName);
+            if (!QFileInfo(compiled).isFile())
+                writeFileAtomically(compiled, stringListBytes(compiledScript(joinPath(folder, script))));
+            stream.AddFile(QStringLiteral("$Pl") + compiledName, compiled);
+            attached.append(compiledName);
+        }
+    }
+    stream.AddStrings(QStringLiteral("$Plugins"), attached);
+}
+
+void ExeBuilder::AttachResources(TExeStream &stream)
+{
+    context.log(QStringLiteral("Attaching res files..."));
+    const QString resDir = resolveCaseInsensitive(context.projectDir, QStringLiteral("Res"));
+    const QStringList resources = FilterUnusedResources(storedFileList(resDir));
+
+    context.log(QStringLiteral("Attaching skin file..."));
+    if (!context.projectSkinName.isEmpty()) {
+        if (!isPlainName(context.projectSkinName)) {
+            context.log(QStringLiteral("Skin ") + quoted(context.projectSkinName) + QStringLiteral(" skipped: no skin file name"));
+        } else {
+            const QString skin = resolveCaseInsensitive(
+                resolveCaseInsensitive(context.programDir, QStringLiteral("Skins")), context.projectSkinName);
+            if (QFileInfo(skin).isFile())
+                stream.AddFile(QStringLiteral("_Skin.asz"), skin);
+        }
+    }
+
+    context.log(QStringLiteral("Attaching res\\*.* file..."));
+    stream.AddStrings(QStringLiteral("$ResList"), resources);
+    for (const QString &path : resources) {
+        const QString record = QStringLiteral("$R\\") + path;
+        progress(record);
+        stream.AddFile(record, joinPath(resDir, fromStoredPath(path)));
+    }
+
+    context.log(QStringLiteral("Attaching package\\*.* file..."));
+    const QString packageDir = resolveCaseInsensitive(context.projectDir, QStringLiteral("Package"));
+    const QStringList packageFiles = storedFileList(packageDir);
+    stream.AddStrings(QStringLiteral("$PackList"), packageFiles);
+    for (const QString &path : packageFiles) {
+        const QString record = QStringLiteral("$P\\") + path;
+        progress(record);
+        const QString file = joinPath(packageDir, fromStoredPath(path));
+        if (path.endsWith(QStringLiteral(".vlnsc")))
+            stream.AddStrings(record, compiledScript(file));
+        else
+            stream.AddFile(record, file);
+    }
+    if (closeResourceProgress)
+        closeResourceProgress();
+}
+
+QStringList ExeBuilder::FilterUnusedResources(const QStringList &paths)
+{
+    if (!settings.notAddNoFixResource)
+        return paths;
+    context.log(QStringLiteral("Cleaning resource files..."));
+
+    QStringList values;
+    {
+        TVirtualIniFile cfg;
+        loadIniIfPresent(cfg, resolveCaseInsensitive(context.projectDir, QStringLiteral("Temp/Project.cfg")));
+        collectValues(cfg, values);
+    }
+    for (const QString &form : std::as_const(context.formNames)) {
+        if (!isPlainName(form + QStringLiteral(".vnf")))
+            continue;
+        TVirtualIniFile vnf;
+        loadIniIfPresent(vnf, resolveCaseInsensitive(context.projectDir, form + QStringLiteral(".vnf")));
+        collectValues(vnf, values);
+    }
+    // A value names a file when its last element is the file's name; a script names it
+    // anywhere in its text (Run(`$ResDir$\Readme.txt`)), by its path or its name, in any
+    // case, as the built program finds its records.
+    QSet<QString> lastElements;
+    for (const QString &value : std::as_const(values))
+        lastElements.insert(fileNamePart(value));
+    const QString allValues = foldedPath(values.join(u'\n'));
+
+    const QString resDir = context.projectResDir();
+    QStringList &always = context.alwaysToAddList;
+    for (qsizetype i = always.size() - 1; i >= 0; --i)
+        if (!QFileInfo(resolveCaseInsensitive(resDir, fromStoredPath(always.at(i)))).isFile())
+            always.removeAt(i);
+    QStringList alwaysStored;
+    for (const QString &entry : std::as_const(always))
+        alwaysStored.append(toStoredPath(entry));
+
+    QStringList kept;
+    for (const QString &path : paths) {
+        if (lastElements.contains(fileNamePart(path)) || IndexOfString(path, alwaysStored) >= 0
+            || holdsWholeName(allValues, foldedPath(path)) || holdsWholeName(allValues, foldedPath(fileNamePart(path))))
+            kept.append(path);
+    }
+    return kept;
+}
+
+} // namespace vrl

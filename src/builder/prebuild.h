@@ -1,0 +1,45 @@
+#pragma once
+// The build pre-pass over event scripts of the build copy, before the script compiler: the
+// constants of Temples/Consts.lst and the environment folders' names are replaced.
+#include "builder/envfolders.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace vrl {
+
+struct BuildConstants {
+    QStringList consts;
+    QStringList vals;
+};
+
+// The program folder whose Temples/Consts.lst the pre-pass reads (once per run).
+void SetBuildProgramDir(const QString &programDir);
+// Consts.lst of the program folder; empty lists when the file is missing.
+BuildConstants loadBuildConstants(const QString &programDir);
+// The constants read on the first call of the run.
+const BuildConstants &BuildConstantsOfRun();
+// Forget the constants read, so the next call reads the file again (tests).
+void ResetBuildConstants();
+
+// Each constant outside quotes, any case, replaced by its value upper-cased (a to z only).
+// A shorter value list limits the count; empty constants are skipped.
+QString ReplaceConstants(const QString &line, const BuildConstants &constants);
+// Each environment folder's name, any case and inside quotes too, replaced by the path of its
+// copy under the built program's folder; then "\\" outside quotes collapsed to "\".
+QString ReplaceEnvironmentFolders(const QString &line, const EnvironmentFolders &folders);
+// Both, on every line.
+void PrepareBuildCodeList(QStringList &lines);
+
+// The pre-pass the form-file writer runs on every event list of the build copy. Until one is
+// set, the build copy gets the lines as they are.
+using CodeListHook = std::function<void(QStringList &lines)>;
+void SetPrepareBuildCodeList(CodeListHook hook);
+void RunPrepareBuildCodeList(QStringList &lines);
+// Sets the program folder and hands PrepareBuildCodeList to the form-file writer, which runs it
+// on every event list of the build copy before the script compiler. Called once at start-up.
+void InstallBuildPrePass(const QString &programDir);
+
+} // namespace vrl

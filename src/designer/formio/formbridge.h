@@ -1,0 +1,49 @@
+#pragma once
+// Moving a form between the design surface and the two form-file stores, and the stores to
+// and from the form files: the designer's one way to the form-file writer and reader. What
+// the writer and reader ask of the windows passes through the adapter the bridge is given
+// (the shell's MainFormIo in the running designer).
+#include "designer/formio/formio.h"
+
+#include <QString>
+
+namespace vrl {
+
+class TForm2;
+
+class FormBridge {
+public:
+    // The adapter lives as long as the bridge (the main window's MainFormIo, or a record).
+    explicit FormBridge(RecordFormIoAdapter &io) : m_io(io) {}
+
+    // TForm6.SaveINI: the surface into both stores as the form `formName` ("DEF" = the current
+    // form); `filter` names the objects to write ("null" = all). Also rewrites Project.vlnpr
+    // and, once the build settings exist, Temp/Project.cfg.
+    void SaveINI(TForm2 *surface, const QString &formName, bool writeMain, bool writeObjects, const QString &filter);
+    // TForm2.LoadForm: frees the user objects on the surface and creates the form's objects
+    // from its design copy, with the form's settings. A load that breaks off (a malformed
+    // value) leaves the objects made so far and reaches the caller; until the form is loaded
+    // whole, saves of it change nothing, so the rest of its objects stay in its store and files.
+    void LoadForm(TForm2 *surface, const QString &formName);
+    // Saving the current form: the surface into both stores ("DEF", main section and every
+    // object), then the form's two files written from them.
+    void SaveCurrentForm(TForm2 *surface);
+    // The form whose last load broke off ("" when none).
+    QString BrokenForm() const { return m_brokenForm; }
+    // Writes the form's two stores as ProjectDir + name + ".vnf" / ".vnb". Names that are not
+    // plain file names are refused (EFCreateError).
+    static void WriteFormFiles(const QString &formName);
+    // Reads the form's two files from the folder into the stores (EFOpenError; EReadError
+    // naming the file when the design file is no form).
+    static void ReadFormFiles(const QString &formName, const QString &folder);
+
+    RecordFormIoAdapter &io() { return m_io; }
+
+private:
+    QString resolve(const QString &formName);
+
+    RecordFormIoAdapter &m_io;
+    QString m_brokenForm;
+};
+
+} // namespace vrl

@@ -1,0 +1,654 @@
+#include "designer/project/loadproject.h"
+
+#include "builder/form6.h"
+#include "builder/projectbuild.h"
+#include "builder/vartemp.h"
+#include "common/sytax.h"
+#include "designer/designerservices.h"
+#include "designer/designerstate.h"
+#include "designer/formio/formbridge.h"
+#include "designer/guarded.h"
+#include "designer/messages.h"
+#include "designer/project/formlist.h"
+#include "designer/surface/designglobals.h"
+#include "designer/surface/designsurface.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/safepath.h"
+#include "projectfiles/formfile.h"
+#include "projectfiles/inibox.h"
+#include "projectfiles/packedproject.h"
+#include "text/casefold.h"
+#include "text/cp1251.h"
+#include "text/exceptions.h"
+#include "text/strings.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace vrl {
+
+namespace {
+
+const QString kDefaultFormName = QStringLiteral("MainForm");
+
+void say(const std::function<void(const QString &)> &f, const QString &text)
+{
+    if (f)
+        f(text);
+}
+
+// Every doubled separator of either kind made single, "\" read as a separator.
+QString collapseSeparators(QString path)
+{
+    path = fromStoredPath(path.trimmed());
+    while (path.contains(QLatin1String("//")))
+        path.replace(QLatin1String("//"), QLatin1String("/"));
+    return path;
+}
+
+bool fileThere(const QString &folder, const QString &name)
+{
+    return QFileInfo::exists(resolveCaseInsensitive(folder, name));
+}
+
+// A form file directly in the project folder: no separator, extension exactly ".vnf" or ".vnb".
+bool isFormFileEntry(const QString &path)
+{
+    return !path.contains(u'/')
+        && (path.endsWith(QLatin1String(formfile::kDesignExt)) || path.endsWith(QLatin1String(formfile::kBuildExt)));
+}
+
+QString baseOf(const QString &name)
+{
+    const qsizetype dot = name.indexOf(u'.');
+    return dot < 0 ? name : name.left(dot);
+}
+
+// The names of a form list: blank lines skipped, names that are no plain file names dropped
+// with a log line, each form once (the first entry wins).
+QStringList cleanFormList(const QStringList &lines, const std::function<void(const QString &)> &logLine)
+{
+    QStringList names;
+    for (const QString &line : lines) {
+        const QString name = trim(line);
+        if (name.isEmpty())
+            continue;
+        if (!isPlainName(name)) {
+            say(logLine, QStringLiteral("Form \"%1\" of the form list is no form name; it is dropped").arg(name));
+            continue;
+        }
+        if (IndexOfString(name, names) < 0)
+            names << name;
+    }
+    return names;
+}
+
+bool dropBuildFile(const QString &folder, const QString &name)
+{
+    const QString build = resolveCaseInsensitive(folder, name + formfile::kBuildExt);
+    const QFileInfo info(build);
+    return info.isFile() && !info.isSymLink() && QFile::remove(build);
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// The rows of the settings table in their order: section, key and the value's text.
+struct SettingRow {
+    const char *section;
+    const char *key;
+    QString (*value)(const ProjectSettings &);
+};
+
+const SettingRow kSettingRows[] = {
+    {"Compil", "ShowError", [](const ProjectSettings &s) { return boolText(s.Compil.ShowError); }},
+    {"Compil", "Autorun.INF", [](const ProjectSettings &s) { return boolText(s.Compil.AutorunINF); }},
+    {"Compil", "NotAddNoFixResource", [](const ProjectSettings &s) { return boolText(s.Compil.NotAddNoFixResource); }},
+    {"Compil", "UpxLevel", [](const ProjectSettings &s) { return QString::number(s.Compil.UpxLevel); }},
+    {"Compil", "Upx", [](const ProjectSettings &s) { return boolText(s.Compil.Upx); }},
+    {"Compil", "MenuStyle", [](const ProjectSettings &s) { return boolText(s.Compil.MenuStyle); }},
+    {"Editor", "GridSize", [](const ProjectSettings &s) { return QString::number(s.Editor.GridSize); }},
+    {"Compil", "MagicQuites", [](const ProjectSettings &s) { return boolText(s.Compil.MagicQuites); }},
+    {"InfoFile", "Write", [](const ProjectSettings &s) { return boolText(s.InfoFile.Write); }},
+    {"Security", "Use", [](const ProjectSettings &s) { return boolText(s.Security.Use); }},
+    {"Security", "L", [](const ProjectSettings &s) { return s.Security.L; }},
+    {"Security", "P", nullptr},   // the password is held, never shown
+    {"InfoFile", "SkinName", [](const ProjectSettings &s) { return s.InfoFile.SkinName; }},
+    {"InfoFile", "UseSkin", [](const ProjectSettings &s) { return boolText(s.InfoFile.UseSkin); }},
+    {"InfoFile", "HueOffset", [](const ProjectSettings &s) { return QString::number(s.InfoFile.HueOffset); }},
+    {"InfoFile", "SkinDialogs", [](const ProjectSettings &s) { return boolText(s.InfoFile.SkinDialogs); }},
+    {"InfoFile", "StayOnTop", [](const ProjectSettings &s) { return boolText(s.InfoFile.StayOnTop); }},
+    {"Loading", "Image", [](const ProjectSettings &s) { return s.Loading.Image; }},
+    {"Loading", "ImageTransparent", [](const ProjectSettings &s) { return boolText(s.Loading.ImageTransparent); }},
+    {"Loading", "NoProgress", [](const ProjectSettings &s) { return boolText(s.Loading.NoProgress); }},
+    {"Loading", "Color", [](const ProjectSettings &s) { return QString::number(s.Loading.Color); }},
+    {"Loading", "Show", [](const ProjectSettings &s) { return boolText(s.Loading.Show); }},
+    {"Loading", "ShowImage", [](const ProjectSettings &s) { return boolText(s.Loading.ShowImage); }},
+    {"Loading", "ToTray", [](const ProjectSettings &s) { return boolText(s.Loading.ToTray); }},
+    {"Cursors", "UserCursor", [](const ProjectSettings &s) { return boolText(s.Cursors.UserCursor); }},
+    {"Cursors", "CursorName", [](const ProjectSettings &s) { return s.Cursors.CursorName; }},
+    {"Cursors", "HandCursor", [](const ProjectSettings &s) { return boolText(s.Cursors.HandCursor); }},
+    {"Cursors", "HandName", [](const ProjectSettings &s) { return s.Cursors.HandName; }},
+    {"CharSet", "CharSet", [](const ProjectSettings &s) { return QString::number(s.CharSet.CharSet); }},
+};
+
+void appendListRows(QList<ProjectSettingRow> &rows, const QString &section, const QStringList &items)
+{
+    for (qsizetype i = 0; i < items.size(); ++i)
+        rows.append({section + u'.' + QString::number(i + 1), items[i]});
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+} // namespace
+
+// --- files ------------------------------------------------------------------------------------
+
+bool WipeFolder(const QString &folder)
+{
+    return deleteFolderTree(folder);
+}
+
+QString UniqueFormFileName(const QString &folder, const QString &name, const QString &ext,
+                           const std::function<bool(const QString &)> &taken)
+{
+    if (!fileThere(folder, name))
+        return name;
+    const QString base = baseOf(name);
+    for (int n = 1;; ++n) {
+        const QString candidate = base + QString::number(n);
+        if (fileThere(folder, candidate + formfile::kDesignExt) || fileThere(folder, candidate + formfile::kBuildExt))
+            continue;
+        if (taken && taken(candidate))
+            continue;
+        return candidate + ext;
+    }
+}
+
+QString UniqueTabName(const QTabBar *tabs, const QString &name)
+{
+    const auto hasTab = [tabs](const QString &text) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == text)
+                return true;
+        return false;
+    };
+    QString result = name;
+    for (int n = 1; hasTab(result); ++n)
+        result += QString::number(n);
+    return result;
+}
+
+QStringList CheckUnpackTargets(const TStreamDirector &container, const QString &folderIn)
+{
+    const QString folder = withoutTrailingSlash(folderIn);
+    QStringList paths;
+    for (const TStreamItem &item : container.Items()) {
+        const QString path = packedEntryPath(item.Name);
+        if (path.isEmpty() || !pathStaysInside(joinPath(folder, path), folder))
+            throw EFCreateError(QStringLiteral("The packed project holds an unsafe entry name: \"%1\"").arg(item.Name));
+        paths << path;
+    }
+    return paths;
+}
+
+void UnpackProject(const TStreamDirector &container, const QString &folderIn, const UnpackObserver &observer,
+                   const InsertRules &insert)
+{
+    const QString folder = withoutTrailingSlash(folderIn);
+    const std::vector<TStreamItem> &items = container.Items();
+
+    // Every entry's place is checked before anything is written.
+    const QStringList paths = CheckUnpackTargets(container, folder);
+
+    // Forms arriving under a name the folder already has get one free name for both files.
+    QStringList incoming;
+    for (const QString &path : std::as_const(paths))
+        if (isFormFileEntry(path) && IndexOfString(baseOf(path), incoming) < 0)
+            incoming << baseOf(path);
+    QStringList newNames;   // parallel to incoming
+    QStringList claimed;
+    for (const QString &base : std::as_const(incoming)) {
+        QString name = base;
+        if (fileThere(folder, base + formfile::kDesignExt) || fileThere(folder, base + formfile::kBuildExt)) {
+            const QString file = UniqueFormFileName(folder, base + formfile::kDesignExt, formfile::kDesignExt,
+                                                    [&](const QString &candidate) {
+                                                        return IndexOfString(candidate, incoming) >= 0
+                                                            || IndexOfString(candidate, claimed) >= 0;
+                                                    });
+            name = baseOf(file);
+            claimed << name;
+        }
+        newNames << name;
+    }
+    const auto renamed = [&](const QString &form) {
+        const int i = IndexOfString(form, incoming);
+        return i < 0 ? form : newNames[i];
+    };
+
+    // Files of the folder that stay as they are: its settings when inserting, and its files that
+    // differ from the incoming ones when the user keeps them (identical ones need no question).
+    QList<bool> keep(qsizetype(items.size()), false);
+    QStringList changed;
+    QList<qsizetype> changedItems;
+    const QString settingsFile = QString(kProjectTempFolder) + u'/' + QString(kProjectConfigFile);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QString &path = paths[qsizetype(i)];
+        if (items[i].Name == kProjectFormListFile || isFormFileEntry(path))
+            continue;
+        const QString target = joinPath(folder, path);
+        if (!QFileInfo(target).isFile())
+            continue;
+        if (insert.keepSettings && sameText(path, settingsFile)) {
+            keep[qsizetype(i)] = true;
+        } else if (insert.replaceChanged) {
+            QFile there(target);
+            if (!there.open(QIODevice::ReadOnly) || there.readAll() != items[i].Stream.value_or(QByteArray())) {
+                changed << path;
+                changedItems << qsizetype(i);
+            }
+        }
+    }
+    if (!changed.isEmpty() && !insert.replaceChanged(changed))
+        for (const qsizetype i : std::as_const(changedItems))
+            keep[i] = true;
+
+    for (const char *sub : {"Res", "Package", "Temp"})
+        QDir().mkpath(joinPath(folder, QLatin1String(sub)));
+
+    for (size_t i = 0; i < items.size(); ++i) {
+        const TStreamItem &item = items[i];
+        QString path = paths[qsizetype(i)];
+        if (keep[qsizetype(i)])
+            continue;
+        say(observer.showStep, toStoredPath(path));
+        const QByteArray bytes = item.Stream.value_or(QByteArray());
+        if (item.Name == kProjectFormListFile) {
+            QStringList names;
+            for (const QString &form : cleanFormList(splitLines(fromCp1251(bytes)), observer.logLine))
+                names << renamed(form);
+            const QString listFile = joinPath(folder, kProjectFormListFile);
+            if (QFileInfo::exists(listFile))
+                names = cleanFormList(readProjectFormList(listFile) + names, observer.logLine);
+            writeProjectFormList(listFile, names);
+            continue;
+        }
+        if (isFormFileEntry(path)) {
+            const QString base = baseOf(path);
+            const QString name = renamed(base);
+            if (name != base) {
+                path = name + path.mid(base.size());
+                say(observer.formAdded, name);
+            }
+        }
+        const QString target = joinPath(folder, path);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            throw EFCreateError(createErrorMessage(target, folderNotCreatedReason()));
+        writeFileAtomically(target, bytes);
+    }
+}
+
+void RequireWritableProjectFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    const QFileInfo list(resolveCaseInsensitive(folder, kProjectFormListFile));
+    if (!info.exists() || (info.isWritable() && (!list.exists() || list.isWritable())))
+        return;
+    throw EReadOnlyProjectFolder(QStringLiteral("В папку \"%1\" нельзя записывать, а проект открывается только из "
+                                                "папки, доступной для записи: скопируйте его в другую папку и "
+                                                "откройте оттуда.")
+                                     .arg(QDir::toNativeSeparators(folder)));
+}
+
+// --- settings ---------------------------------------------------------------------------------
+
+QList<ProjectSettingRow> ProjectSettingRows(const ProjectSettings &settings)
+{
+    QList<ProjectSettingRow> rows;
+    for (const SettingRow &row : kSettingRows)
+        if (row.value)
+            rows.append({QLatin1String(row.section) + u'.' + QLatin1String(row.key), row.value(settings)});
+    appendListRows(rows, QStringLiteral("AlwaysToAdd"), settings.AlwaysToAdd);
+    appendListRows(rows, QStringLiteral("Plugins"), settings.Plugins);
+    return rows;
+}
+
+ProjectSettings CurrentProjectSettings()
+{
+    if (!designerServices)
+        return {};
+    ProjectSettings s = designerServices->forms().io().ProjectSettingsFromControls();
+    if (TForm2 *surface = designerServices->surface()) {
+        s.Editor.GridSize = surface->SizeCtrl1->GridSize();
+        s.Compil.MenuStyle = surface->MenuStyle;
+    }
+    s.Compil.MagicQuites = MagicQuotes;
+    return s;
+}
+
+// --- the dialog -------------------------------------------------------------------------------
+
+TLoadProject::TLoadProject(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("LoadProject"));
+    setWindowTitle(QStringLiteral("Выберите папку для проекта:"));
+    auto *column = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout;
+    sDirectoryEdit1 = new QLineEdit(this);
+    sDirectoryEdit1->setObjectName(QStringLiteral("sDirectoryEdit1"));
+    sDirectoryEdit1->setMinimumWidth(360);
+    Button3 = button(this, "Button3", QStringLiteral("..."));
+    Button3->setFixedWidth(32);
+    row->addWidget(sDirectoryEdit1, 1);
+    row->addWidget(Button3);
+    column->addLayout(row);
+    CheckBox1 = new QCheckBox(QStringLiteral("Копировать переменные среды"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setChecked(true);
+    column->addWidget(CheckBox1);
+
+    Label2 = new QLabel(QStringLiteral("В папке найден проект VLN, вы хотите удалить все файлы находящиеся в папке?"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->hide();
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    auto *panel = new QVBoxLayout(Panel1);
+    for (const auto &[name, text] : {std::pair{"Label1", "Загрузка проекта, подождите..."},
+                                     std::pair{"Label3", "Выгружаемый файл:"}}) {
+        auto *l = new QLabel(QString::fromUtf8(text), Panel1);
+        l->setObjectName(QLatin1String(name));
+        panel->addWidget(l);
+    }
+    Label4 = new QLabel(Panel1);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    panel->addWidget(Label4);
+    Panel1->hide();
+    column->addWidget(Panel1);
+
+    auto *buttons = new QHBoxLayout;
+    Button1 = button(this, "Button1", QStringLiteral("Принять"));
+    Button2 = button(this, "Button2", QStringLiteral("Отмена"));
+    Button1->setDefault(true);
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    column->addLayout(buttons);
+
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        const QScopedValueRollback accepting(m_userAccepting, true);
+        Button1Click();
+    });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    // FormCreate.
+    AskBeforeWipe = true;
+}
+
+void TLoadProject::showEvent(QShowEvent *event)
+{
+    FormActivate();
+    QDialog::showEvent(event);
+}
+
+void TLoadProject::FormActivate()
+{
+    const qsizetype doubled = vrl::ProjectDir.indexOf(QLatin1String("//"));
+    if (doubled >= 0)
+        vrl::ProjectDir.remove(doubled, 1);
+    sDirectoryEdit1->setText(QDir::toNativeSeparators(vrl::ProjectDir));
+    Panel1->hide();
+    // The progress panel of the last open made the dialog taller: without it the dialog has
+    // its own height again instead of an empty band.
+    layout()->activate();
+    resize(width(), sizeHint().height());
+}
+
+void TLoadProject::Button2Click()
+{
+    reject();
+}
+
+void TLoadProject::Button3Click()
+{
+    const QString folder = fileDialog(this, FileDialogKind::Folder, QStringLiteral("Button3"), windowTitle(),
+                                      sDirectoryEdit1->text());
+    if (!folder.isEmpty())
+        sDirectoryEdit1->setText(QDir::toNativeSeparators(folder));
+}
+
+void TLoadProject::showStep(const QString &text)
+{
+    Label4->setText(text);
+    if (isVisible())
+        Label4->repaint();
+}
+
+void TLoadProject::Button1Click()
+{
+    const QString typed = collapseSeparators(sDirectoryEdit1->text());
+    if (typed.isEmpty())
+        return;
+    const QString folder = withoutTrailingSlash(QDir(typed).absolutePath());
+    sDirectoryEdit1->setText(QDir::toNativeSeparators(folder));
+
+    // A packed project that cannot be read or would write outside the folder, and a folder that
+    // cannot be written (opening writes the form list back), are refused before the folder is
+    // touched.
+    std::optional<TStreamDirector> container;
+    try {
+        if (!OpenFolderOnly) {
+            showStep(QStringLiteral("Loading general data..."));
+            container = readPackedProjectFile(PackedFileName);
+            showStep(QStringLiteral("Load finalization..."));
+            CheckUnpackTargets(*container, folder);
+        }
+        RequireWritableProjectFolder(folder);
+    } catch (const Exception &e) {
+        // The user's own click is answered with a plain message; the callers that accept
+        // the dialog at once report the error themselves.
+        if (!m_userAccepting)
+            throw;
+        LogLine(e.message());
+        const QString project = OpenFolderOnly ? folder : PackedFileName;
+        messageBox(this, QStringLiteral("Vorlane VRL"),
+                   QStringLiteral("Не удается открыть проект \"%1\":\n%2").arg(QDir::toNativeSeparators(project), e.message()),
+                   QMessageBox::Ok, QMessageBox::Critical);
+        done(Unreadable);
+        return;
+    }
+    if (!QDir().mkpath(folder))
+        throw EFCreateError(createErrorMessage(folder, folderNotCreatedReason()));
+    if (container) {
+        if (QFileInfo::exists(joinPath(folder, kProjectFormListFile))) {
+            Panel1->show();
+            if (AskBeforeWipe
+                && messageBox(this, QStringLiteral("WARNING!"), Label2->text(), QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::Warning)
+                       == QMessageBox::Yes)
+                WipeFolder(folder);
+        }
+    }
+    QDir().mkpath(folder);
+    vrl::ProjectDir = withTrailingSlash(folder);
+    if (container) {
+        UnpackObserver observer;
+        observer.showStep = [this](const QString &step) { showStep(step); };
+        observer.logLine = [](const QString &line) { LogLine(line); };
+        observer.formAdded = [](const QString &form) {
+            if (designerServices && IndexOfString(form, designerServices->FormNames()) < 0)
+                designerServices->formList().Append(form);
+        };
+        InsertRules insert;
+        if (InsertIntoOpen) {
+            insert.keepSettings = true;
+            insert.replaceChanged = [this](const QStringList &changed) {
+                QStringList shown;
+                for (const QString &path : changed)
+                    shown << toStoredPath(path);
+                return messageBox(this, QStringLiteral("Warning!"),
+                                  QStringLiteral("В проекте уже есть файлы с теми же именами, но другим содержимым:\n%1\n"
+                                                 "Заменить их файлами вставляемого проекта?")
+                                      .arg(shown.join(u'\n')),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
+                    == QMessageBox::Yes;
+            };
+        }
+        UnpackProject(*container, folder, observer, insert);
+    }
+    LoadProjectFolder(joinPath(folder, kProjectFormListFile));
+    // The environment folders of the project (none: nothing to copy, the data folder stays).
+    if (CheckBox1->isChecked() && Var_Temp) {
+        Var_Temp->FormActivate();
+        if (ProjectEnvironmentFolders().count() > 0)
+            Var_Temp->BitBtn3Click();
+    }
+    if (TForm2 *surface = designerServices ? designerServices->surface() : nullptr)
+        surface->SizeCtrl1->SetActive(true);
+    Panel1->hide();
+    accept();
+}
+
+bool TLoadProject::OpenAtOnce(int mode, const QString &file, const QString &folder)
+{
+    OpenFolderOnly = mode == 1;
+    PackedFileName = file;
+    sDirectoryEdit1->setText(QDir::toNativeSeparators(folder));
+    // A project that does not open is shown and logged; a folder that cannot be written is
+    // no fault of the program, and is told plainly.
+    bool refused = false;
+    const bool opened = runGuarded([&] {
+        try {
+            Button1Click();
+        } catch (const EReadOnlyProjectFolder &e) {
+            LogLine(e.message());
+            messageBox(this, QStringLiteral("Vorlane VRL"), e.message(), QMessageBox::Ok, QMessageBox::Warning);
+            refused = true;
+        } catch (const Exception &e) {
+            LogLine(e.message());
+            throw;
+        }
+    });
+    return opened && !refused;
+}
+
+// --- loading ----------------------------------------------------------------------------------
+
+void TLoadProject::LoadProjectFolder(const QString &listFile)
+{
+    DesignerServices *main = designerServices;
+    if (!main)
+        return;
+    const QString listFolder = withTrailingSlash(QFileInfo(listFile).absolutePath());
+    const QString project = vrl::ProjectDir.isEmpty() ? listFolder : vrl::ProjectDir;
+    LogLine(QStringLiteral("Open project ") + listFile);
+    showStep(QStringLiteral("Loading forms..."));
+    DesignFormStore().clear();
+    BuildFormStore().clear();
+
+    QStringList names;
+    if (QFileInfo::exists(listFile))
+        names = cleanFormList(readProjectFormList(listFile), [](const QString &line) { LogLine(line); });
+    // A form whose design file is gone is dropped, and its build file with it.
+    for (qsizetype i = names.size() - 1; i >= 0; --i) {
+        if (fileThere(listFolder, names[i] + formfile::kDesignExt))
+            continue;
+        dropBuildFile(listFolder, names[i]);
+        names.removeAt(i);
+    }
+    if (names.isEmpty()) {
+        // An empty project starts with MainForm made from the default form files.
+        const QString temples = resolveCaseInsensitive(ProgramDir, QStringLiteral("Temples"));
+        for (const QString &ext : {QString(formfile::kDesignExt), QString(formfile::kBuildExt)}) {
+            try {
+                copyFileAtomically(resolveCaseInsensitive(temples, QStringLiteral("Def") + ext),
+                                   joinPath(project, kDefaultFormName + ext));
+            } catch (const Exception &e) {
+                LogLine(e.message());
+            }
+        }
+        names << kDefaultFormName;
+    }
+    for (qsizetype i = names.size() - 1; i >= 0; --i) {
+        try {
+            FormBridge::ReadFormFiles(names[i], project);
+        } catch (const Exception &e) {
+            // A form that cannot be read is not listed, so that no save replaces its files.
+            LogLine(e.message());
+            names.removeAt(i);
+        }
+    }
+    if (names.isEmpty()) {
+        names << kDefaultFormName;
+        DesignFormStore().ini(kDefaultFormName);
+    }
+    main->formList().SetFormNames(names);
+
+    const QString icon = resolveCaseInsensitive(project, QStringLiteral("Temp/Project.ico"));
+    if (Form6 && QFileInfo(icon).isFile()) {
+        try {
+            Form6->setProjectIcon(readFileBytes(icon));
+        } catch (const Exception &e) {
+            LogLine(e.message());
+        }
+    }
+
+    main->formList().Select(0);
+    // A first form that does not load whole is reported once the project is open.
+    std::exception_ptr failure;
+    try {
+        main->ListBox1Click();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    main->formList().ShowCurrentName();
+
+    LoadProjectSettings(project);
+    if (TForm2 *surface = main->surface())
+        surface->SetAction();
+    writeProjectFormList(joinPath(project, kProjectFormListFile), main->FormNames());
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TLoadProject::LoadProjectSettings(const QString &projectDir)
+{
+    const ProjectSettings s = readProjectConfigFile(
+        resolveCaseInsensitive(resolveCaseInsensitive(projectDir, kProjectTempFolder), kProjectConfigFile));
+    const int grid = std::max(1, s.Editor.GridSize);
+    if (designerServices) {
+        if (TForm2 *surface = designerServices->surface()) {
+            surface->MenuStyle = s.Compil.MenuStyle;
+            surface->SizeCtrl1->setGridSize(grid);
+        }
+        // The compile settings, packages, project settings and skin dialogs: the same place
+        // the writer reads them from.
+        designerServices->forms().io().ProjectSettingsToControls(s);
+    }
+    DesignGridSize = grid;
+    MagicQuotes = s.Compil.MagicQuites;
+}
+
+} // namespace vrl

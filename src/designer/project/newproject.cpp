@@ -1,0 +1,716 @@
+#include "designer/project/newproject.h"
+
+#include "builder/exebuilder.h"
+#include "builder/form6.h"
+#include "common/modalhook.h"
+#include "designer/designerservices.h"
+#include "designer/designerstate.h"
+#include "designer/formio/formbridge.h"
+#include "designer/guarded.h"
+#include "designer/messages.h"
+#include "designer/project/buildguard.h"
+#include "designer/project/loadproject.h"
+#include "designer/project/projectcommands.h"
+#include "designer/surface/designglobals.h"
+#include "designer/surface/designsurface.h"
+#include "platform/files.h"
+#include "platform/inifile.h"
+#include "platform/paths.h"
+#include "platform/pictures.h"
+#include "platform/shellfiles.h"
+#include "projectfiles/formfile.h"
+#include "projectfiles/inibox.h"
+#include "projectfiles/projectconfig.h"
+#include "text/exceptions.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageWriter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vrl {
+
+namespace {
+
+const QString kMainForm = QStringLiteral("MainForm");
+constexpr QSize kPictureBox(240, 180);
+
+QPushButton *pushButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, bool checked)
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(QLatin1String(name));
+    c->setChecked(checked);
+    return c;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text = {})
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QLineEdit *lineEdit(QWidget *parent, const char *name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    return e;
+}
+
+QString templesFile(const QString &name)
+{
+    return resolveCaseInsensitive(resolveCaseInsensitive(ProgramDir, QStringLiteral("Temples")), name);
+}
+
+QString demosFolder()
+{
+    return resolveCaseInsensitive(ProgramDir, QStringLiteral("Demos"));
+}
+
+// The folder typed into a box: "\" read as a separator, doubled separators single, absolute,
+// without a separator at its end; empty when nothing is typed.
+QString typedFolder(const QLineEdit *box)
+{
+    QString path = fromStoredPath(box->text().trimmed());
+    if (path.isEmpty())
+        return {};
+    while (path.contains(QLatin1String("//")))
+        path.replace(QLatin1String("//"), QLatin1String("/"));
+    return withoutTrailingSlash(QDir(path).absolutePath());
+}
+
+void showProjectDir(QLineEdit *box)
+{
+    const qsizetype doubled = ProjectDir.indexOf(QLatin1String("//"));
+    if (doubled >= 0)
+        ProjectDir.remove(doubled, 1);
+    box->setText(QDir::toNativeSeparators(ProjectDir));
+}
+
+// A project is never made or moved straight into "/" or the home folder.
+bool refuseProtectedFolder(QWidget *parent, const QString &folder)
+{
+    if (!isProtectedFolder(folder))
+        return false;
+    messageBox(parent, QStringLiteral("Warning!"),
+               QStringLiteral("В папку \"%1\" проект помещать нельзя.").arg(QDir::toNativeSeparators(folder)),
+               QMessageBox::Ok, QMessageBox::Warning);
+    return true;
+}
+
+// A project is there when its form list or any form file is.
+bool holdsProject(const QString &folder)
+{
+    return QFileInfo::exists(joinPath(folder, kProjectFormListFile))
+        || !sortedEntries(folder, QDir::Files, {QStringLiteral("*.vnf"), QStringLiteral("*.vnb")}).isEmpty();
+}
+
+// A new project replaces the files of a project in its folder only when the user says so.
+bool mayReplaceProjectIn(QWidget *parent, const QString &folder)
+{
+    if (!holdsProject(folder))
+        return MayUseFolderForProject(parent, folder);
+    return messageBox(parent, QStringLiteral("Warning!"),
+                      QStringLiteral("В папке \"%1\" уже есть проект. Его файлы будут удалены. Продолжить?")
+                          .arg(QDir::toNativeSeparators(folder)),
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
+        == QMessageBox::Yes;
+}
+
+void wipeSubfolder(const QString &folder, const char *name)
+{
+    const QString path = resolveCaseInsensitive(folder, QLatin1String(name));
+    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+        deleteFolderTree(path);
+}
+
+// Saves through a temporary file, so a failure leaves the old picture; EFCreateError when
+// it cannot be written.
+void saveJpeg(const QImage &picture, const QString &path)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpg");
+    writer.setQuality(100);
+    if (!writer.write(picture))
+        throw EFCreateError(createErrorMessage(path, writer.errorString()));
+    writeFileAtomically(path, bytes);
+}
+
+void fitPicture(QLabel *box, const QImage &picture)
+{
+    if (picture.isNull()) {
+        box->clear();
+        return;
+    }
+    box->setPixmap(QPixmap::fromImage(picture).scaled(box->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+} // namespace
+
+void DelFiles(const QString &mask)
+{
+    for (const QString &file : entriesMatching(mask, QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(file);
+}
+
+void SmoothTemplatePicture(QImage &image)
+{
+    image = image.convertToFormat(QImage::Format_RGB888);
+    const int w = image.width(), h = image.height();
+    for (int y = 1; y < h - 1; ++y) {
+        const uchar *up = image.constScanLine(y - 1);
+        uchar *row = image.scanLine(y);
+        const uchar *down = image.constScanLine(y + 1);
+        for (int x = 1; x < w - 1; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const int i = x * 3 + c;
+                row[i] = uchar((up[i] + down[i] + row[i - 3] + row[i + 3]) >> 2);
+            }
+    }
+}
+
+bool MayUseFolderForProject(QWidget *parent, const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir() || QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        return true;
+    if (QFileInfo::exists(joinPath(folder, kProjectFormListFile)))
+        return true;
+    return messageBox(parent, QStringLiteral("Warning!"),
+                      QStringLiteral("В папке \"%1\" есть файлы, но нет проекта VLN. Файлы в этой папке будут "
+                                     "удалены, продолжить?")
+                          .arg(QDir::toNativeSeparators(folder)),
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning)
+        == QMessageBox::Yes;
+}
+
+// --- project creation -------------------------------------------------------------------------
+
+TForm5::TForm5(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Создание проекта"));
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(label(this, "Label1", QStringLiteral("Папка проекта:")));
+    auto *row = new QHBoxLayout;
+    sDirectoryEdit1 = lineEdit(this, "sDirectoryEdit1");
+    sDirectoryEdit1->setMinimumWidth(360);
+    Button3 = pushButton(this, "Button3", QStringLiteral("..."));
+    Button3->setFixedWidth(32);
+    row->addWidget(sDirectoryEdit1, 1);
+    row->addWidget(Button3);
+    column->addLayout(row);
+    c_ResDelete = checkBox(this, "c_ResDelete", QStringLiteral("Удалить ресурсные файлы"), true);
+    c_MenuStyle = checkBox(this, "c_MenuStyle", QStringLiteral("Стиль меню"), false);
+    c_MagicQuites = checkBox(this, "c_MagicQuites", QStringLiteral("Использовать волшебные кавычки (рекомендуется)"), true);
+    column->addWidget(c_ResDelete);
+    column->addWidget(c_MenuStyle);
+    column->addWidget(c_MagicQuites);
+    auto *buttons = new QHBoxLayout;
+    BitBtn3 = pushButton(this, "BitBtn3", QStringLiteral("Шаблоны"));
+    BitBtn1 = pushButton(this, "BitBtn1", QStringLiteral("OK"));
+    BitBtn2 = pushButton(this, "BitBtn2", QStringLiteral("Отмена"));
+    BitBtn1->setDefault(true);
+    buttons->addWidget(BitBtn3);
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    column->addLayout(buttons);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    FormCreate();
+}
+
+void TForm5::FormCreate()
+{
+    ProjectDir = withTrailingSlash(joinPath(ProgramDir, QStringLiteral("Project")));
+    // After an orderly end (no Close.sys) the working project starts empty.
+    if (!QFileInfo::exists(joinPath(ProgramDir, QLatin1String(kCloseMarker)))) {
+        for (const QString &name : sortedEntries(ProjectDir, QDir::Files, {QStringLiteral("*.vnf"), QStringLiteral("*.vnb")}))
+            QFile::remove(joinPath(ProjectDir, name));
+        for (const char *folder : {"Res", "Package", "Temp"})
+            wipeSubfolder(ProjectDir, folder);
+    }
+    QDir().mkpath(joinPath(ProjectDir, QStringLiteral("Res")));
+    QDir().mkpath(joinPath(ProjectDir, QStringLiteral("Package")));
+}
+
+void TForm5::showEvent(QShowEvent *event)
+{
+    FormActivate();
+    QDialog::showEvent(event);
+}
+
+void TForm5::FormActivate()
+{
+    showProjectDir(sDirectoryEdit1);
+}
+
+void TForm5::Button3Click()
+{
+    const QString folder = fileDialog(this, FileDialogKind::Folder, QStringLiteral("Button3"), windowTitle(),
+                                      sDirectoryEdit1->text());
+    if (!folder.isEmpty())
+        sDirectoryEdit1->setText(QDir::toNativeSeparators(folder));
+}
+
+void TForm5::BitBtn3Click()
+{
+    reject();
+    if (Temples)
+        execModal(*Temples);
+}
+
+void TForm5::BitBtn1Click()
+{
+    const QString folder = typedFolder(sDirectoryEdit1);
+    if (folder.isEmpty() || refuseProtectedFolder(this, folder) || !mayReplaceProjectIn(this, folder))
+        return;
+    DesignerServices *main = designerServices;
+    // The open project is left only after the same question as at the exit.
+    if (main && !main->AskToSaveProject())
+        return;
+    SelectedObjectIndex = 0;
+    if (!QDir().mkpath(folder))
+        throw EFCreateError(createErrorMessage(folder, folderNotCreatedReason()));
+    ProjectDir = withTrailingSlash(folder);
+    MagicQuotes = c_MagicQuites->isChecked();
+    if (c_ResDelete->isChecked()) {
+        wipeSubfolder(folder, "Res");
+        wipeSubfolder(folder, "Package");
+    }
+    wipeSubfolder(folder, "Temp");
+    DelFiles(joinPath(folder, QStringLiteral("*.*")));
+    accept();
+
+    const QString design = templesFile(QStringLiteral("Def.vnf")), build = templesFile(QStringLiteral("Def.vnb"));
+    CopyFile(design, joinPath(folder, kMainForm + formfile::kDesignExt));
+    CopyFile(build, joinPath(folder, kMainForm + formfile::kBuildExt));
+    DesignFormStore().clear();
+    BuildFormStore().clear();
+    for (const auto &[box, file] : {std::pair{&DesignFormStore(), design}, std::pair{&BuildFormStore(), build}}) {
+        try {
+            box->loadFile(kMainForm, file);
+        } catch (const Exception &e) {
+            LogLine(e.message());
+        }
+    }
+
+    const QString temp = joinPath(folder, QStringLiteral("Temp"));
+    QDir().mkpath(temp);
+    if (Form6) {
+        try {
+            Form6->SaveProjectIcon(folder);
+        } catch (const Exception &e) {
+            LogLine(e.message());
+        }
+    }
+    CopyFile(templesFile(QStringLiteral("Def.vlnpr")), joinPath(folder, kProjectFormListFile));
+    CopyFile(templesFile(QStringLiteral("Project.cfg")), joinPath(temp, QStringLiteral("Project.cfg")));
+    CopyFile(templesFile(QStringLiteral("Project.ico")), joinPath(temp, QStringLiteral("Project.ico")));
+
+    if (LoadProject)
+        LoadProject->LoadProjectFolder(joinPath(folder, kProjectFormListFile));
+    if (!main)
+        return;
+    main->ListBox1Click();
+    // No skin and no user cursors, in the windows that hold them.
+    ProjectSettings settings = main->forms().io().ProjectSettingsFromControls();
+    settings.InfoFile.SkinName.clear();
+    settings.Cursors.UserCursor = false;
+    settings.Cursors.CursorName.clear();
+    settings.Cursors.HandCursor = false;
+    settings.Cursors.HandName.clear();
+    main->forms().io().ProjectSettingsToControls(settings);
+    main->ShowRightPanel(RightPanel::Forms);
+    if (TForm2 *surface = main->surface())
+        surface->MenuStyle = c_MenuStyle->isChecked();
+    // The project's settings file must not undo the choice made here.
+    MagicQuotes = c_MagicQuites->isChecked();
+    // The next save fills the stores from the surface.
+    DesignFormStore().clear();
+    BuildFormStore().clear();
+}
+
+// --- template gallery -------------------------------------------------------------------------
+
+TTemples::TTemples(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Temples"));
+    setWindowTitle(QStringLiteral("Шаблоны"));
+    auto *grid = new QGridLayout(this);
+    ListView1 = new QListWidget(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setMinimumWidth(200);
+    grid->addWidget(ListView1, 0, 0, 5, 1);
+    Image1 = label(this, "Image1");
+    Image1->setFixedSize(kPictureBox);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setFrameShape(QFrame::StyledPanel);
+    grid->addWidget(Image1, 0, 1, 1, 2);
+    Label1 = label(this, "Label1");
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Label5 = label(this, "Label5");
+    Label4 = label(this, "Label4");
+    Label4->setWordWrap(true);
+    Label4->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    // Room for a description of a few lines under the picture.
+    Label4->setMinimumHeight(Label4->fontMetrics().lineSpacing() * 6);
+    grid->addWidget(Label1, 1, 1, 1, 2);
+    auto *author = new QHBoxLayout;
+    author->addWidget(label(this, "Label2", QStringLiteral("Автор:")));
+    author->addWidget(Label5, 1);
+    grid->addLayout(author, 2, 1, 1, 2);
+    grid->addWidget(Label4, 3, 1, 1, 2);
+    Label6 = label(this, "Label6", QStringLiteral("Ты уверен что хочешь удалить этот шаблон?"));
+    Label6->hide();
+    CheckBox1 = checkBox(this, "CheckBox1", QStringLiteral("Показывать при старте"), true);
+    grid->addWidget(CheckBox1, 5, 0);
+    auto *buttons = new QHBoxLayout;
+    Button4 = pushButton(this, "Button4", QStringLiteral("Установить"));
+    Button5 = pushButton(this, "Button5", QStringLiteral("Удалить"));
+    Button1 = pushButton(this, "Button1", QStringLiteral("ОК"));
+    Button2 = pushButton(this, "Button2", QStringLiteral("Отмена"));
+    buttons->addWidget(Button4);
+    buttons->addWidget(Button5);
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    grid->addLayout(buttons, 6, 0, 1, 3);
+    grid->setRowStretch(4, 1);
+    Button1->setEnabled(false);
+
+    connect(ListView1, &QListWidget::itemSelectionChanged, this, [this] { ListView1Click(); });
+    connect(ListView1, &QListWidget::itemDoubleClicked, this, [this] { Button1->click(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { runGuarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button4, &QPushButton::clicked, this, [this] { runGuarded([this] { Button4Click(); }); });
+    connect(Button5, &QPushButton::clicked, this, [this] { runGuarded([this] { Button5Click(); }); });
+    connect(CheckBox1, &QCheckBox::toggled, this, [](bool on) {
+        if (designerServices)
+            designerServices->SetTemplesAtStart(on);
+    });
+}
+
+void TTemples::showEvent(QShowEvent *event)
+{
+    if (designerServices)
+        CheckBox1->setChecked(designerServices->TemplesAtStart());
+    FormActivate();
+    QDialog::showEvent(event);
+}
+
+void TTemples::FormActivate()
+{
+    ListView1->clear();
+    const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+    for (const QString &file : sortedEntries(demosFolder(), QDir::Files, {QStringLiteral("*.vln")})) {
+        const qsizetype dot = file.lastIndexOf(u'.');
+        ListView1->addItem(new QListWidgetItem(icon, dot < 0 ? file : file.left(dot)));
+    }
+    ListView1Click();
+}
+
+QStringList TTemples::TemplateNames() const
+{
+    QStringList names;
+    for (int i = 0; i < ListView1->count(); ++i)
+        names << ListView1->item(i)->text();
+    return names;
+}
+
+QString TTemples::selectedName() const
+{
+    const QList<QListWidgetItem *> items = ListView1->selectedItems();
+    return items.isEmpty() ? QString() : items.first()->text();
+}
+
+void TTemples::ListView1Click()
+{
+    Button1->setEnabled(false);
+    const QString name = selectedName();
+    if (name.isEmpty()) {
+        Label1->clear();
+        Label5->clear();
+        Label4->clear();
+        m_picture = {};
+        fitPicture(Image1, m_picture);
+        return;
+    }
+    Button1->setEnabled(true);
+    Label1->setText(name);
+    m_picture = {};
+    const QString jpg = resolveCaseInsensitive(demosFolder(), name + QStringLiteral(".jpg"));
+    if (QFileInfo(jpg).isFile()) {
+        try {
+            m_picture = loadPicture(jpg);
+        } catch (const Exception &e) {
+            LogLine(e.message());
+        }
+        if (m_picture.width() > Image1->width() || m_picture.height() > Image1->height())
+            SmoothTemplatePicture(m_picture);
+    }
+    fitPicture(Image1, m_picture);
+    const IniFile ini(resolveCaseInsensitive(demosFolder(), name + QStringLiteral(".ini")));
+    Label5->setText(ini.readString(QStringLiteral("info"), QStringLiteral("author"), QStringLiteral("Anonym")));
+    Label4->setText(ini.readString(QStringLiteral("info"), QStringLiteral("about"), QStringLiteral("--//--")));
+}
+
+void TTemples::Button1Click()
+{
+    const QString name = selectedName();
+    if (name.isEmpty() || !LoadProject || RefusedDuringBuild())
+        return;
+    SelectedObjectIndex = 0;
+    if (DesignerServices *designer = designerServices) {
+        designer->HideLoadingPanel();
+        if (designer->surface())
+            designer->surface()->ClearCTRL();
+    }
+    LoadProject->OpenFolderOnly = false;
+    LoadProject->PackedFileName = joinPath(demosFolder(), name + QStringLiteral(".vln"));
+    if (execModal(*LoadProject) != QDialog::Accepted)
+        return;
+    QApplication::beep();
+    if (designerServices)
+        designerServices->ShowLoadingPanel();
+    accept();
+}
+
+void TTemples::Button4Click()
+{
+    const QString file = fileDialog(this, FileDialogKind::Open, QStringLiteral("Open"), windowTitle(), OpenFileName,
+                                    QStringLiteral("VLN Project (*.vln)"));
+    if (file.isEmpty())
+        return;
+    OpenFileName = file;
+    if (NewTemp)
+        execModal(*NewTemp);
+}
+
+void TTemples::Button5Click()
+{
+    if (messageBox(this, QString(), Label6->text(), QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
+        == QMessageBox::No)
+        return;
+    const QString name = selectedName();
+    if (name.isEmpty())
+        return;
+    for (const char *ext : {".vln", ".jpg", ".ini"})
+        QFile::remove(resolveCaseInsensitive(demosFolder(), name + QLatin1String(ext)));
+    FormActivate();
+}
+
+// --- new template -----------------------------------------------------------------------------
+
+TNewTemp::TNewTemp(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("NewTemp"));
+    setWindowTitle(QStringLiteral("Новый шаблон"));
+    auto *grid = new QGridLayout(this);
+    Edit1 = lineEdit(this, "Edit1");
+    Edit2 = lineEdit(this, "Edit2");
+    Edit3 = lineEdit(this, "Edit3");
+    grid->addWidget(label(this, "Label1", QStringLiteral("Имя:")), 0, 0);
+    grid->addWidget(Edit1, 0, 1);
+    grid->addWidget(label(this, "Label2", QStringLiteral("Автор:")), 1, 0);
+    grid->addWidget(Edit2, 1, 1);
+    grid->addWidget(label(this, "Label3", QStringLiteral("Описание:")), 2, 0);
+    grid->addWidget(Edit3, 2, 1);
+    Image1 = label(this, "Image1");
+    Image1->setFixedSize(kPictureBox);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setFrameShape(QFrame::StyledPanel);
+    Button3 = pushButton(this, "Button3", QStringLiteral("..."));
+    grid->addWidget(Image1, 3, 0, 1, 2);
+    grid->addWidget(Button3, 3, 2, Qt::AlignTop);
+    auto *buttons = new QHBoxLayout;
+    Button1 = pushButton(this, "Button1", QStringLiteral("ОК"));
+    Button2 = pushButton(this, "Button2", QStringLiteral("Отмена"));
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    grid->addLayout(buttons, 4, 0, 1, 3);
+    connect(Button1, &QPushButton::clicked, this, [this] { runGuarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button3, &QPushButton::clicked, this, [this] { runGuarded([this] { Button3Click(); }); });
+}
+
+void TNewTemp::setPicture(const QImage &picture)
+{
+    Picture = picture;
+    fitPicture(Image1, Picture);
+}
+
+void TNewTemp::Button3Click()
+{
+    const QString file = fileDialog(this, FileDialogKind::Open, QStringLiteral("OpenPictureDialog1"), windowTitle(),
+                                    QString(), QStringLiteral("JPEG Image File (*.jpg)"));
+    if (file.isEmpty())
+        return;
+    setPicture(loadPicture(file));
+}
+
+void TNewTemp::Button1Click()
+{
+    const QString name = Edit1->text();
+    if (!isPlainName(name)) {
+        messageBox(this, QStringLiteral("Warning!"), QStringLiteral("\"%1\" - is not correct name!").arg(name),
+                   QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
+    const QString demos = joinPath(ProgramDir, QStringLiteral("Demos"));
+    QDir().mkpath(demos);
+    const QString target = resolveCaseInsensitive(demos, name + QStringLiteral(".vln"));
+    if (QFileInfo::exists(target)
+        && messageBox(this, QStringLiteral("Warning!"), QStringLiteral("Шаблон с таким именем уже существует. Заменить?"),
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
+               == QMessageBox::No)
+        return;
+    CopyFile(Temples ? Temples->OpenFileName : QString(), target);
+    IniFile ini(resolveCaseInsensitive(demos, name + QStringLiteral(".ini")));
+    ini.writeString(QStringLiteral("info"), QStringLiteral("author"), Edit2->text());
+    ini.writeString(QStringLiteral("info"), QStringLiteral("about"), Edit3->text());
+    if (!Picture.isNull())
+        saveJpeg(Picture, resolveCaseInsensitive(demos, name + QStringLiteral(".jpg")));
+    accept();
+    if (Temples)
+        Temples->FormActivate();
+}
+
+// --- project transfer -------------------------------------------------------------------------
+
+TReplaceProject::TReplaceProject(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ReplaceProject"));
+    setWindowTitle(QStringLiteral("Перенос проекта..."));
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(label(this, "Label1", QStringLiteral("Новая папка проекта:")));
+    auto *row = new QHBoxLayout;
+    sDirectoryEdit1 = lineEdit(this, "sDirectoryEdit1");
+    sDirectoryEdit1->setMinimumWidth(360);
+    sDirectoryEdit1Button = new QToolButton(this);
+    sDirectoryEdit1Button->setObjectName(QStringLiteral("sDirectoryEdit1Button"));
+    sDirectoryEdit1Button->setText(QStringLiteral("..."));
+    row->addWidget(sDirectoryEdit1, 1);
+    row->addWidget(sDirectoryEdit1Button);
+    column->addLayout(row);
+    Label2 = label(this, "Label2", QStringLiteral("В папке найден проект, он будет удален, переносить проект в эту папку?"));
+    Label2->hide();
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    auto *panel = new QVBoxLayout(Panel1);
+    panel->addWidget(label(Panel1, "Label3", QStringLiteral("Операция переноса, подождите...")));
+    Panel1->hide();
+    column->addWidget(Panel1);
+    auto *buttons = new QHBoxLayout;
+    BitBtn1 = pushButton(this, "BitBtn1", QStringLiteral("ОК"));
+    BitBtn2 = pushButton(this, "BitBtn2", QStringLiteral("Отмена"));
+    BitBtn1->setDefault(true);
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    column->addLayout(buttons);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { runGuarded([this] { BitBtn1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(sDirectoryEdit1Button, &QToolButton::clicked, this, [this] {
+        const QString folder = fileDialog(this, FileDialogKind::Folder, QStringLiteral("sDirectoryEdit1"), windowTitle(),
+                                          sDirectoryEdit1->text());
+        if (!folder.isEmpty())
+            sDirectoryEdit1->setText(QDir::toNativeSeparators(folder));
+    });
+}
+
+void TReplaceProject::showEvent(QShowEvent *event)
+{
+    FormActivate();
+    QDialog::showEvent(event);
+}
+
+void TReplaceProject::FormActivate()
+{
+    sDirectoryEdit1->clear();
+    Panel1->hide();
+}
+
+void TReplaceProject::BitBtn1Click()
+{
+    const QString folder = typedFolder(sDirectoryEdit1);
+    if (folder.isEmpty() || RefusedDuringBuild() || refuseProtectedFolder(this, folder))
+        return;
+    const QString project = withoutTrailingSlash(ProjectDir);
+    if (QFileInfo(folder).canonicalFilePath() == QFileInfo(project).canonicalFilePath() || folder == project) {
+        messageBox(this, QStringLiteral("Warning!"),
+                   QStringLiteral("Проект уже находится в папке \"%1\".").arg(QDir::toNativeSeparators(folder)),
+                   QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
+    if (!MayUseFolderForProject(this, folder))
+        return;
+    if (QFileInfo::exists(joinPath(folder, kProjectFormListFile))
+        && messageBox(this, QStringLiteral("Warnning!"), Label2->text(), QMessageBox::Yes | QMessageBox::No,
+                      QMessageBox::Question)
+               == QMessageBox::No)
+        return;
+    struct HidePanel {
+        QFrame *panel;
+        ~HidePanel() { panel->hide(); }
+    } hide{Panel1};
+    Panel1->show();
+    SaveProject();
+
+    const auto removeWhenEmpty = [&folder] {
+        if (QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            QDir().rmdir(folder);
+    };
+    for (const char *sub : {"Res", "Temp", "Package"})
+        wipeSubfolder(folder, sub);
+    for (const char *mask : {"*.vnf", "*.vnb", "*.vlnpr"}) {
+        DelFiles(joinPath(folder, QLatin1String(mask)));
+        removeWhenEmpty();
+    }
+    if (!QDir().mkpath(folder))
+        return;
+    for (const char *sub : {"Res", "Temp", "Package"}) {
+        const QString source = resolveCaseInsensitive(ProjectDir, QLatin1String(sub));
+        if (QFileInfo(source).isDir())
+            shellCopy(source, withTrailingSlash(folder));
+    }
+    for (const char *mask : {"*.vnf", "*.vnb", "*.vlnpr"})
+        CopyFiles(joinPath(ProjectDir, QLatin1String(mask)), folder);
+    ProjectDir = withTrailingSlash(folder);
+    QApplication::beep();
+    accept();
+}
+
+} // namespace vrl

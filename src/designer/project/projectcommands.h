@@ -1,0 +1,68 @@
+#pragma once
+// The main window's commands on the project as a whole: compile and run, end the running
+// program, save, save as a packed project, as a template and as an executable, open, the
+// recent list, insert another project, new project and create from a template, and the
+// compile settings window. Every one first brings the form on the surface into the form-file
+// stores, so that what the user sees is what is saved or built. The main window's commands
+// (maincommands.h) run them and hook the save-as command, the opening of a project and the
+// template gallery into the main window's start and exit.
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QToolButton;
+
+namespace vrl {
+
+class DesignerServices;
+
+// Save: the current form into both stores and its two files, then "Проект успешно сохранен..."
+// in the status bar and a beep.
+void SaveProject();
+
+// The client area of a window as a picture (32 bits per pixel) for a JPEG of that quality;
+// a null picture when the window is missing.
+QImage CaptureWindowToJpeg(QWidget *window, int quality, QByteArray *jpeg = nullptr);
+
+class TForm2;
+// A template's picture: the surface without its grid dots as a JPEG of quality 100.
+QByteArray CaptureTemplatePicture(TForm2 *surface);
+
+class ProjectCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit ProjectCommands(DesignerServices *main);
+
+    // The program that compile-and-run and "end the running program" end by name.
+    QString MenuProgramName = QStringLiteral("Menu.exe");
+
+    void CompileAndRun();                 // SpeedButton15, action Compil, F9
+    void EndRunningProgram();             // SpeedButton38, action KillMenu, Ctrl+F2
+    void Save();                          // N67, N68, SpeedButton45, Ctrl+S
+    void SaveAs();                        // N7, N69
+    void SaveAsTemplate();                // NS, N71, SpeedButton47
+    void SaveAsExecutable();              // Exe2
+    void Open();                          // N6, SpeedButton7, Ctrl+O
+    // N8 opened: its entries _I_0 .. _I_4 in front of the separator N58.
+    void FillRecentMenu(QMenu *N8, QAction *N58);
+    void OpenRecent(const QString &path); // its items _I_0 .. _I_4
+    void ClearRecent();                   // N57
+    void InsertIntoProject();             // N55, SpeedButton9
+    void NewProject();                    // N5, SpeedButton6, Ctrl+N
+    void CreateFromTemplate();            // SpeedButton46
+    void ShowCompileSettings();           // N83, SpeedButton48: modeless
+    void ShowProjectTransfer();           // N2, a click on the status bar
+
+private:
+    // Save the current form, then build Menu.exe (TForm6.Compil) with the designer's state.
+    void saveAndBuild();
+    bool openFile(const QString &file);   // false: the file could not be read (the user was told)
+    void moveToTopOfRecent(const QString &file);
+
+    DesignerServices *m_main;
+    QString m_openFileName;   // the open dialog's last choice
+};
+
+} // namespace vrl

@@ -1,0 +1,269 @@
+#include "designer/project/projectforms.h"
+
+#include "builder/exebuilder.h"
+#include "common/sytax.h"
+#include "designer/designerservices.h"
+#include "designer/designerstate.h"
+#include "designer/formio/formbridge.h"
+#include "designer/guarded.h"
+#include "designer/messages.h"
+#include "designer/project/buildguard.h"
+#include "designer/project/formlist.h"
+#include "designer/project/projectcommands.h"
+#include "designer/surface/designglobals.h"
+#include "designer/surface/designsurface.h"
+#include "designer/surface/objectnames.h"
+#include "platform/paths.h"
+#include "projectfiles/formfile.h"
+#include "projectfiles/inibox.h"
+#include "projectfiles/projectconfig.h"
+#include "text/casefold.h"
+#include "text/exceptions.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScopeGuard>
+
+namespace vrl {
+
+namespace {
+
+bool isLetter(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+QString formFile(const QString &name, QLatin1StringView ext)
+{
+    return resolveCaseInsensitive(ProjectDir, name + ext);
+}
+
+QString defaultFormFile(QLatin1StringView ext)
+{
+    return resolveCaseInsensitive(resolveCaseInsensitive(ProgramDir, QStringLiteral("Temples")),
+                                  QStringLiteral("Def") + ext);
+}
+
+// Loads a file into a store; a file that cannot be read leaves an empty store of that name.
+void loadStore(TIniBox &box, const QString &name, const QString &file)
+{
+    try {
+        box.loadFile(name, file);
+    } catch (const Exception &e) {
+        LogLine(e.message());
+        box.ini(name);
+    }
+}
+
+// Hides the "Loading..." panel on every way out.
+struct LoadingPanel {
+    explicit LoadingPanel(DesignerServices *m) : main(m) { main->ShowLoadingPanel(); }
+    ~LoadingPanel() { main->HideLoadingPanel(); }
+    DesignerServices *main;
+};
+
+} // namespace
+
+bool IsValidFormName(const QString &text)
+{
+    if (text.isEmpty() || !isLetter(text[0]))
+        return false;
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (!isLetter(text[i]) && !(text[i] >= u'0' && text[i] <= u'9') && text[i] != u'_')
+            return false;
+    return true;
+}
+
+bool FormNameKeyAccepted(QChar c, int caretPosition)
+{
+    if (isLetter(c) || c == u'_')
+        return true;
+    return caretPosition > 0 && c >= u'0' && c <= u'9';
+}
+
+ProjectForms::ProjectForms(DesignerServices *main)
+    : QObject(main->MainWindow())
+    , m_main(main)
+    , m_forms(main->formList())
+{
+    setObjectName(QStringLiteral("ProjectForms"));
+    m_edit = m_forms.NameField();
+    m_edit->installEventFilter(this);
+}
+
+bool ProjectForms::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == m_edit) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            runGuarded([this] { RenameForm(); });
+            return true;
+        }
+        // Typed characters only; editing keys and shortcuts pass.
+        const QString text = key->text();
+        if (text.size() == 1 && text[0].isPrint() && !FormNameKeyAccepted(text[0], m_edit->cursorPosition()))
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool ProjectForms::refuseName(const QString &name)
+{
+    messageBox(m_main->MainWindow(), QStringLiteral("Error"), u'"' + name + QStringLiteral("\" - is not correct name!"),
+               QMessageBox::Ok, QMessageBox::Critical);
+    return false;
+}
+
+bool ProjectForms::NewForm()
+{
+    if (RefusedDuringBuild())
+        return false;
+    const QString name = m_edit->text();
+    if (IndexOfString(name, m_main->FormNames()) >= 0 || !IsValidFormName(name))
+        return refuseName(name);
+    TForm2 *surface = m_main->surface();
+    m_main->ShowRightPanel(RightPanel::Forms);
+    m_forms.Append(name);
+    CopyFile(defaultFormFile(formfile::kDesignExt), joinPath(ProjectDir, name + formfile::kDesignExt));
+    CopyFile(defaultFormFile(formfile::kBuildExt), joinPath(ProjectDir, name + formfile::kBuildExt));
+    loadStore(DesignFormStore(), name, defaultFormFile(formfile::kDesignExt));
+    loadStore(BuildFormStore(), name, defaultFormFile(formfile::kBuildExt));
+    surface->ClearCTRL();
+    SelectedObjectIndex = 0;
+    // The list's selection still names the form on the surface.
+    m_main->forms().SaveINI(surface, QStringLiteral("DEF"), true, true, QStringLiteral("null"));
+    m_forms.SwitchToForm(m_forms.Count() - 1);
+    SelectedObjectIndex = 0;
+    return true;
+}
+
+bool ProjectForms::NewFormAsked()
+{
+    if (RefusedDuringBuild())
+        return false;
+    QString name;
+    if (!inputQuery(m_main->MainWindow(), QStringLiteral("New form"), QStringLiteral("Form name:"), name))
+        return false;
+    m_main->ShowRightPanel(RightPanel::Forms);
+    m_edit->setText(name);
+    return NewForm();
+}
+
+bool ProjectForms::CopyForm()
+{
+    if (RefusedDuringBuild())
+        return false;
+    const QString base = m_main->CurrentFormName();
+    const QStringList forms = m_main->FormNames();
+    QString copy;
+    for (int n = 1; copy.isEmpty() || IndexOfString(copy, forms) >= 0; ++n)
+        copy = base + u'_' + QString::number(n);
+    FormBridge::WriteFormFiles(base);
+    const QString design = joinPath(ProjectDir, copy + formfile::kDesignExt);
+    const QString build = joinPath(ProjectDir, copy + formfile::kBuildExt);
+    BuildFormStore().saveFile(base, build);
+    DesignFormStore().saveFile(base, design);
+    DesignFormStore().put(copy);
+    BuildFormStore().put(copy);
+    loadStore(DesignFormStore(), copy, design);
+    loadStore(BuildFormStore(), copy, build);
+    m_forms.Append(copy);
+    return true;
+}
+
+bool ProjectForms::RenameForm()
+{
+    if (RefusedDuringBuild())
+        return false;
+    const QString old = m_main->CurrentFormName();
+    const QString name = m_edit->text();
+    if (name == old)
+        return true;
+    QStringList others = m_main->FormNames();
+    others.removeAt(m_forms.CurrentIndex());
+    if (!IsValidFormName(name) || IndexOfString(name, others) >= 0)
+        return refuseName(name);
+    // A rename never overwrites a file; missing files are not renamed.
+    for (const QLatin1StringView ext : {formfile::kDesignExt, formfile::kBuildExt})
+        QFile::rename(formFile(old, ext), joinPath(ProjectDir, name + ext));
+    m_forms.Rename(m_forms.CurrentIndex(), name);
+    if (sameText(m_main->forms().BrokenForm(), old)) {
+        // A form that was not loaded whole is taken from its renamed files, never saved over them.
+        FormBridge::ReadFormFiles(name, ProjectDir);
+    } else {
+        SaveProject();
+    }
+    m_main->ListBox1Click();
+    return true;
+}
+
+bool ProjectForms::MoveForm(int step)
+{
+    if (RefusedDuringBuild())
+        return false;
+    const int from = m_forms.CurrentIndex();
+    const int to = from + step;
+    if (from < 0 || to < 0 || to >= m_forms.Count())
+        return true;
+    m_forms.Move(from, to);
+    m_forms.Select(to);
+    writeProjectFormList(joinPath(ProjectDir, kProjectFormListFile), m_main->FormNames());
+    return true;
+}
+
+bool ProjectForms::DeleteForm()
+{
+    if (RefusedDuringBuild())
+        return false;
+    if (m_forms.Count() <= 1)
+        return false;
+    const int row = std::max(0, m_forms.CurrentIndex());
+    const QString name = m_forms.FormNames().at(row);
+    // Nothing brings a deleted form back: the user confirms first, and Enter keeps it.
+    if (messageBox(m_main->MainWindow(), QString::fromUtf8(kDeleteFormCaption),
+                   QStringLiteral("Удалить форму \"%1\" вместе с ее файлами?").arg(name),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::No)
+        != QMessageBox::Yes)
+        return false;
+    // Resources named after the form itself only: "Res\A.*" for form A, not Res\Arrow.ico.
+    const QString res = resolveCaseInsensitive(ProjectDir, QStringLiteral("Res"));
+    deleteObjectResFiles(m_main->MainWindow(), res, objectResFiles(res, name));
+    for (const QLatin1StringView ext : {formfile::kDesignExt, formfile::kBuildExt}) {
+        const QString file = formFile(name, ext);
+        if (QFileInfo(file).isFile() || QFileInfo(file).isSymLink())
+            QFile::remove(file);
+    }
+    m_forms.Remove(row);
+    m_forms.Select(row > 0 ? row - 1 : 0);
+    m_main->ListBox1Click();
+    m_forms.ShowCurrentName();
+    return true;
+}
+
+void ProjectForms::RevertForm()
+{
+    if (RefusedDuringBuild())
+        return;
+    const LoadingPanel panel(m_main);
+    m_main->PaintLoadingPanel();
+    TForm2 *surface = m_main->surface();
+    surface->ClearCTRL();
+    SelectedObjectIndex = 0;
+    // No object is current afterwards: the inspector leaves the pages of the object it showed.
+    const auto refresh = qScopeGuard([this] { m_main->SetProp(); });
+    m_main->forms().LoadForm(surface, QStringLiteral("DEF"));
+}
+
+void ProjectForms::ShowFormList()
+{
+    if (RefusedDuringBuild())
+        return;
+    m_main->ShowRightPanel(RightPanel::Forms);
+    m_main->forms().SaveINI(m_main->surface(), QStringLiteral("DEF"), true, true, QStringLiteral("null"));
+}
+
+} // namespace vrl

@@ -1,0 +1,55 @@
+#pragma once
+// The forms of the project: new, copy, rename, move and delete a form, revert the form on the
+// surface and show the form list panel. The list ListBox1 and the tabs of ListForm, the two
+// form-file stores and the form files are kept in step by every command. The main window's
+// commands (maincommands.h) run them; ProjectForms filters the form name field Edit1 and
+// renames a form on Enter there.
+#include <QObject>
+#include <QString>
+
+class QLineEdit;
+
+namespace vrl {
+
+class DesignerServices;
+class FormList;
+
+// The caption of the question asked before a form is deleted.
+inline constexpr char kDeleteFormCaption[] = "Удаление формы";
+
+// A form name: a letter A-Z or a-z, then letters, digits and "_".
+bool IsValidFormName(const QString &text);
+
+// Whether the form name field takes a typed character at the caret position: letters and "_"
+// anywhere, digits after the first position.
+bool FormNameKeyAccepted(QChar c, int caretPosition);
+
+class ProjectForms : public QObject {
+    Q_OBJECT
+public:
+    explicit ProjectForms(DesignerServices *main);
+
+    // Each command returns false when it was refused (a message says why, except for deleting
+    // the only form, which is refused silently), when the user said No to deleting a form, or
+    // while a build runs.
+    bool NewForm();                       // the name in Edit1
+    bool NewFormAsked();                  // the name asked in an input box
+    bool CopyForm();
+    bool RenameForm();                    // to the name in Edit1
+    bool MoveForm(int step);              // -1 towards the start, +1 towards the end
+    bool DeleteForm();
+    void RevertForm();
+    void ShowFormList();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool refuseName(const QString &name);
+
+    DesignerServices *m_main;
+    FormList &m_forms;
+    QLineEdit *m_edit = nullptr;   // the form name field, kept for the filter
+};
+
+} // namespace vrl

@@ -1,0 +1,108 @@
+#include "designer/surface/objclipboard.h"
+
+#include "designer/published.h"
+#include "designer/surface/designsurface.h"
+#include "objects/designobject.h"
+#include "objects/objectregistry.h"
+#include "objects/objectstream.h"
+#include "objects/vlnmemo.h"
+
+namespace vrl {
+
+namespace {
+
+const QString kMemoClass = QStringLiteral("TVLNMemo");
+
+QString textOf(QWidget *object, bool memo)
+{
+    if (hasPublishedProperty(object, "Caption"))
+        return object->property("Caption").toString();
+    if (!memo && hasPublishedProperty(object, "Text"))
+        return object->property("Text").toString();
+    return {};
+}
+
+} // namespace
+
+TObjCopyer &ObjectClipboard()
+{
+    static TObjCopyer clipboard;
+    return clipboard;
+}
+
+void TObjCopyer::Copy(const TForm2 *form, const QStringList &names)
+{
+    PasteCount = 0;
+    m_entries.clear();
+    if (!form)
+        return;
+    for (const QString &name : names) {
+        QObject *component = form->FindComponent(name);
+        if (!component || !component->isWidgetType())
+            continue;
+        auto *object = static_cast<QWidget *>(component);
+        // Only design objects can be made again by their class name.
+        if (!asDesignObject(object))
+            continue;
+        Entry entry;
+        entry.className = designObjectClassName(object);
+        // The stream never holds the object's name, so the object keeps it whatever happens.
+        entry.stream = writeObjectStream(object);
+        const bool memo = entry.className == kMemoClass;
+        entry.text = textOf(object, memo);
+        if (memo)
+            entry.richText = static_cast<TVLNMemo *>(object)->richText();
+        for (const char *property : {"MusicMove", "MusicDown"})
+            if (hasPublishedProperty(object, property) && !object->property(property).toString().isEmpty())
+                entry.sounds << object->property(property).toString();
+        m_entries.push_back(std::move(entry));
+    }
+}
+
+void TObjCopyer::Paste(QWidget *form, int offset, QList<QPointer<QWidget>> *created)
+{
+    if (created)
+        created->clear();
+    if (!form)
+        return;
+    const int shift = (PasteCount + 1) * offset;
+    for (const Entry &entry : m_entries) {
+        QWidget *object = createDesignObject(entry.className, form);
+        if (!object)
+            continue;
+        const bool memo = entry.className == kMemoClass;
+        if (!memo) {
+            if (hasPublishedProperty(object, "Caption"))
+                object->setProperty("Caption", entry.text);
+            else if (hasPublishedProperty(object, "Text"))
+                object->setProperty("Text", entry.text);
+        }
+        // Every property the stream holds overrides the text set above.
+        readObjectStream(object, entry.stream);
+        if (memo)
+            static_cast<TVLNMemo *>(object)->loadContent(entry.richText);
+        object->move(object->x() + shift, object->y() + shift);
+        object->show();
+        if (created)
+            created->append(object);
+    }
+    ++PasteCount;
+}
+
+QStringList TObjCopyer::ClassNames() const
+{
+    QStringList names;
+    for (const Entry &e : m_entries)
+        names << e.className;
+    return names;
+}
+
+QStringList TObjCopyer::SoundFiles() const
+{
+    QStringList files;
+    for (const Entry &e : m_entries)
+        files << e.sounds;
+    return files;
+}
+
+} // namespace vrl

@@ -1,0 +1,239 @@
+#include "builder/exebuilder.h"
+
+#include "builder/projectbuild.h"
+#include "builder/runandwait.h"
+#include "build_fixture.h"
+#include "platform/pe/icons.h"
+#include "platform/pe/peimage.h"
+#include "platform/pe/runtimemodule.h"
+#include "projectfiles/virtualinifile.h"
+#include "text/exceptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace vrl::test {
+namespace {
+
+// A builder set up from the fixture as the designer sets it from its globals, with a runtime
+// module path that is gone.
+ExeBuilder builderFor(const BuildFixture &f, QStringList *log = nullptr)
+{
+    ExeBuilder b = builderForProjectFolder(f.projectDir, f.programDir);
+    b.context.runtimeModulePath = f.program("missing/run.dll");
+    if (log)
+        b.context.logLine = [log](const QString &line) { log->append(line); };
+    return b;
+}
+
+TEST(ExeBuilder, ResourceFilter)
+{
+    BuildFixture f;
+    const QStringList all = {"always.txt", "cfgpic.bmp", "sub\\deep.png", "unused.bin", "used.png", "USED.PNG"};
+    struct Case {
+        const char *what;
+        bool filter;
+        QStringList always;
+        QStringList kept;
+    } cases[] = {
+        {"filter off keeps everything", false, {}, all},
+        {"named in Project.cfg, a form file (any folder) or the list, in any case",
+         true, {"missing.txt", "ALWAYS.TXT"}, {"always.txt", "cfgpic.bmp", "sub\\deep.png", "used.png", "USED.PNG"}},
+        {"a list entry whose file is gone keeps nothing", true, {"unused.bin.old"},
+         {"always.txt", "cfgpic.bmp", "sub\\deep.png", "used.png", "USED.PNG"}},
+    };
+    for (const Case &c : cases) {
+        ExeBuilder b = builderFor(f);
+        b.settings.notAddNoFixResource = c.filter;
+        b.context.alwaysToAddList = c.always;
+        EXPECT_EQ(b.FilterUnusedResources(all), c.kept) << c.what;
+    }
+    ExeBuilder b = builderFor(f);
+    b.context.alwaysToAddList = {"missing.txt", "ALWAYS.TXT", "gone"};
+    b.FilterUnusedResources(all);
+    EXPECT_EQ(b.context.alwaysToAddList, QStringList{"ALWAYS.TXT"});
+}
+
+TEST(ExeBuilder, ResourceFilterKeepsWhatAScriptNamesAsAWholeName)
+{
+    // The lines the action dialogs write with the value picker's resource page, and a few
+    // near misses: a name that is only a part of a longer one keeps nothing.
+    BuildFixture f;
+    TVirtualIniFile vnf;
+    vnf.writeString(QStringLiteral("main"), QStringLiteral("Caption"), QStringLiteral("MainForm"));
+    WriteIniList(vnf, QStringLiteral("obj_1"), QStringLiteral("CodeList"),
+                 {QStringLiteral("Run(`$ResDir$\\Readme.txt`)"),
+                  QStringLiteral("Image_1.PicFile=\"$RESDIR$/SPRITES/BTN.PNG\""),
+                  QStringLiteral("Message(`see Notes.txt.bak`,mtInfo)"),
+                  QStringLiteral("MciPlay(`$ResDir$\\old_song.mp3`)"),
+                  QStringLiteral("IniRead(`$ResDir$\\menu.ini`,Main,Title,$t)")});
+    BuildFixture::put(f.project("MainForm.vnf"), vnf.saveToBytes());
+    const QStringList all = {"Readme.txt", "Sprites\\btn.png", "Notes.txt", "song.mp3", "cfg\\menu.ini", "unused.bin"};
+    ExeBuilder b = builderFor(f);
+    EXPECT_EQ(b.FilterUnusedResources(all), QStringList({"Readme.txt", "Sprites\\btn.png", "cfg\\menu.ini"}));
+
+    // Built, the program carries the text file's record.
+    BuildFixture::put(f.project("Res/Readme.txt"), "Read me first.\r\n");
+    BuildAttempts = 0;
+    b.Compil(QString());
+    const QByteArray menu = readBytes(f.project("Menu.exe"));
+    EXPECT_TRUE(menu.contains(record("$R\\Readme.txt", "Read me first.\r\n")));
+    EXPECT_FALSE(menu.contains("$R\\UNUSED.BIN"));
+}
+
+TEST(ExeBuilder, PackerArgumentsPerLevel)
+{
+    BuildFixture f;
+    ExeBuilder b = builderFor(f);
+    const char *levels[] = {"-1", "-4", "-7", "-9"};
+    for (int item = 0; item < 4; ++item) {
+        b.settings.upxLevel = item;
+        EXPECT_EQ(b.upxArguments(), QStringList({"upx", levels[item], f.project("Temp/Menu.exe"), "--compress-icons=0"}));
+    }
+    EXPECT_EQ(b.upxProgram(), f.program("Temples/upx.exe"));
+}
+
+TEST(ExeBuilder, CompiledPackageScriptsAreReusedAndTheModuleFallsBackToRunDll)
+{
+    BuildFixture f;
+    BuildFixture::put(f.program("plugins/Pkg/tool.vlnscc"), "kept as it is\r\n");
+    QStringList log;
+    ExeBuilder b = builderFor(f, &log);
+    BuildAttempts = 0;
+    b.Compil("Demo");
+    EXPECT_EQ(b.context.runtimeModulePath, f.program("Run.dll"));
+    EXPECT_EQ(log.first(), "Start compilation of \"Demo\" file");
+    EXPECT_EQ(readBytes(f.program("plugins/Pkg/tool.vlnscc")), "kept as it is\r\n");
+    EXPECT_TRUE(readBytes(f.project("Menu.exe")).contains(record("$Pltool.vlnscc", "kept as it is\r\n")));
+    EXPECT_FALSE(BuildRunning);
+}
+
+TEST(ExeBuilder, PackageModulesOnlyWhenAttachedAsResources)
+{
+    BuildFixture f;
+    ExeBuilder b = builderFor(f);
+    PackagesAsResources = false;
+    b.Compil(QString());
+    PackagesAsResources = true;
+    const QByteArray menu = readBytes(f.project("Menu.exe"));
+    EXPECT_FALSE(menu.contains("$DLLA.DLL"));
+    EXPECT_TRUE(menu.contains(record("$Plugins", "tool.vlnscc\r\n")));
+}
+
+TEST(ExeBuilder, WithoutAProjectIconTheModuleKeepsItsOwn)
+{
+    BuildFixture f;
+    ExeBuilder b = builderFor(f);
+    b.projectIcon.clear();
+    b.Compil(QString());
+    const pe::PeImage image = pe::loadPeImage(f.project("Menu.exe"));
+    EXPECT_EQ(pe::firstIconGroupAsIco(image.resources()), pe::runtimeModuleIcon());
+}
+
+TEST(ExeBuilder, AttachErrorsReachTheCallerAndEndTheRun)
+{
+    BuildFixture f;
+    QFile::remove(f.project("About.vnb"));
+    int closed = 0;
+    ExeBuilder b = builderFor(f);
+    b.closeResourceProgress = [&closed] { ++closed; };
+    EXPECT_THROW(b.Compil(QString()), EFOpenError);
+    EXPECT_FALSE(BuildRunning);
+    EXPECT_GE(closed, 1);
+
+    // A form name that leaves the project folder is refused, not read.
+    BuildFixture::put(f.project("Project.vlnpr"), "MainForm\r\n../../secret\r\n");
+    EXPECT_THROW(b.Compil(QString()), EFOpenError);
+}
+
+TEST(ExeBuilder, AFailedBuildLeavesThePreviousMenuExeOrNone)
+{
+    // Failing while the records are attached (a form file gone) and in the icon step (a
+    // runtime module that is no program): Menu.exe is as it was, and nothing is left in Temp.
+    const struct {
+        const char *what;
+        const char *previous;
+        bool moduleBroken;
+    } cases[] = {
+        {"attach error, no previous program", nullptr, false},
+        {"attach error, previous program", "the program of the last build", false},
+        {"icon step, previous program", "the program of the last build", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildFixture f;
+        if (c.moduleBroken)
+            BuildFixture::put(f.program("Run.dll"), "no program");
+        else
+            QFile::remove(f.project("About.vnb"));
+        if (c.previous)
+            BuildFixture::put(f.project("Menu.exe"), c.previous);
+        ExeBuilder b = builderFor(f);
+        BuildAttempts = 0;
+        EXPECT_THROW(b.Compil(QString()), Exception);
+        BuildAttempts = 0;
+        if (c.previous)
+            EXPECT_EQ(readBytes(f.project("Menu.exe")), QByteArray(c.previous));
+        else
+            EXPECT_FALSE(QFileInfo::exists(f.project("Menu.exe")));
+        EXPECT_FALSE(QFileInfo::exists(f.project("Temp/Menu.exe")));
+        EXPECT_FALSE(BuildRunning);
+    }
+}
+
+TEST(ExeBuilder, AFormFileThatIsNoFormIsPackedWithAWarning)
+{
+    BuildFixture f;
+    BuildFixture::put(f.project("About.vnb"), "[obj_1]\r\nName=\"Button_1\"\r\n");
+    QStringList log;
+    ExeBuilder b = builderFor(f, &log);
+    BuildAttempts = 0;
+    b.Compil(QString());
+    EXPECT_TRUE(log.contains(QStringLiteral("Warning: Файл \"%1\" не является файлом формы: в нем нет раздела [main].")
+                                 .arg(f.project("About.vnb"))))
+        << log.join(u'\n').toStdString();
+    EXPECT_EQ(log.filter(QStringLiteral("Warning:")).size(), 1);
+    EXPECT_TRUE(readBytes(f.project("Menu.exe")).contains(record("About.vnb", "[obj_1]\r\nName=\"Button_1\"\r\n")));
+}
+
+TEST(ExeBuilder, RepeatRuleCountsSinceTheLastCompileAndRun)
+{
+    BuildFixture f;
+    BuildFixture::put(f.program("Run.dll"), "no program");
+    QStringList log;
+    ExeBuilder b = builderFor(f, &log);
+    BuildAttempts = 15;
+    try {
+        b.Compil(QString());
+        FAIL() << "no error";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), "Compilation is filied!");
+    }
+    EXPECT_EQ(BuildAttempts, 20);
+    EXPECT_EQ(log.count("Compil filied... repeat.."), 4);
+    EXPECT_EQ(log.count("Start compilation of \"\" file"), 5);
+    BuildAttempts = 0;
+}
+
+TEST(ExeBuilder, CopyFilesAndRunAndWait)
+{
+    QTemporaryDir tmp;
+    CopyFiles(tmp.filePath("none/*.vlnsc"), tmp.filePath("target/"));
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath("target")));
+    BuildFixture::put(tmp.filePath("src/a.vlnsc"), "a");
+    BuildFixture::put(tmp.filePath("src/b.VLNSC"), "b");
+    BuildFixture::put(tmp.filePath("src/c.vlnscc"), "c");
+    CopyFiles(tmp.filePath("src/*.vlnsc"), tmp.filePath("target/"));
+    EXPECT_EQ(QDir(tmp.filePath("target")).entryList(QDir::Files, QDir::Name), QStringList({"a.vlnsc", "b.VLNSC"}));
+    EXPECT_FALSE(CopyFile(tmp.filePath("missing"), tmp.filePath("x")));
+
+    EXPECT_TRUE(RunAndWait("/bin/sh", {"-c", "sleep 0.2; exit 0"}));
+    EXPECT_FALSE(RunAndWait("/bin/sh", {"-c", "exit 3"}));
+    EXPECT_FALSE(RunAndWait(tmp.filePath("no-such-program"), {}));
+}
+
+} // namespace
+} // namespace vrl::test

@@ -1,0 +1,120 @@
+#include "builder/prebuild.h"
+
+#include "build_fixture.h"
+#include "platform/colors.h"
+
+#include <gtest/gtest.h>
+
+namespace vrl::test {
+namespace {
+
+TEST(PreBuild, ReplaceConstants)
+{
+    const BuildConstants c{{"<Prog_Dir>", "", "Pi", "<Unpaired>"}, {"$Prog_Dir$", "empty", "3.14"}};
+    struct Case {
+        QString line, result;
+    } cases[] = {
+        {"Run(<prog_dir>\\a.exe)", "Run($PROG_DIR$\\a.exe)"},
+        {"Message(\"<Prog_Dir>\")", "Message(\"<Prog_Dir>\")"},
+        {"$x=PI*2 '<Prog_Dir>'", "$x=3.14*2 '<Prog_Dir>'"},
+        {"<Unpaired>", "<Unpaired>"},   // no value for it: left alone
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(ReplaceConstants(k.line, c), k.result) << k.line.toStdString();
+}
+
+TEST(PreBuild, EnvironmentFolderNamesBecomePathsBelowTheProgram)
+{
+    EnvironmentFolders env;
+    env.names = {"%Pics%"};
+    env.paths = {"C:\\Media\\Pics\\"};
+    env.dataFolderName = "Data";
+    EXPECT_EQ(ReplaceEnvironmentFolders("Run(%pics%a.exe)", env), "Run([]$Prog_Dir$\\Data\\Pics\\a.exe)");
+    EXPECT_EQ(ReplaceEnvironmentFolders("Message(\"%PICS%\")", env), "Message(\"[]$Prog_Dir$\\Data\\\\Pics\\\")");
+    EXPECT_EQ(ReplaceEnvironmentFolders("no name here", env), "no name here");
+}
+
+TEST(PreBuild, PrepareBuildCodeListReadsTheShippedConstants)
+{
+    BuildFixture f;   // its program folder carries data/Temples/Consts.lst
+    InstallBuildPrePass(f.programDir);
+    ResetBuildConstants();
+    // The message kinds the event editor's message action writes become MESSAGE's numbers.
+    QStringList lines = {"Run(<Prog_Dir>\\setup.exe)", "Image(%Pics%x.png)", "Message(`Hi`,mtInfo)",
+                         "Message(`a`,mtEmpty)", "Message(`b`,MTERROR)", "Message(`c`,mtWarning)",
+                         "Message(`d`,mtConfir)"};
+    RunPrepareBuildCodeList(lines);   // as the form-file writer calls it
+    EXPECT_EQ(lines, QStringList({"Run($PROG_DIR$\\setup.exe)", "Image([]$Prog_Dir$\\Data\\Pics\\x.png)",
+                                  "Message(`Hi`,1)", "Message(`a`,0)", "Message(`b`,2)", "Message(`c`,3)",
+                                  "Message(`d`,4)"}));
+    // Read once per run: a changed file is not seen again.
+    BuildFixture::put(f.program("Temples/Consts.lst"), "[Consts]\r\n1=\"a\"\r\n[Vals]\r\n1=\"b\"\r\n");
+    QStringList again = {"<Prog_Dir>a"};
+    PrepareBuildCodeList(again);
+    EXPECT_EQ(again.first(), "$PROG_DIR$a");
+    ResetBuildConstants();
+}
+
+TEST(PreBuild, ShippedConstantsGiveTheCommandsTheirOwnCodes)
+{
+    const BuildConstants shipped = loadBuildConstants(QStringLiteral(VRL_DATA_DIR));
+    ASSERT_EQ(shipped.vals.size(), shipped.consts.size());
+    // Each name is replaced wherever it stands, so none may lie inside a name after it
+    // (SW_SHOW would cut SW_SHOWMODAL, VK_F1 VK_F12).
+    for (qsizetype i = 0; i < shipped.consts.size(); ++i)
+        for (qsizetype j = i + 1; j < shipped.consts.size(); ++j)
+            EXPECT_FALSE(shipped.consts.at(j).contains(shipped.consts.at(i), Qt::CaseInsensitive))
+                << shipped.consts.at(i).toStdString() << " inside " << shipped.consts.at(j).toStdString();
+
+    const std::pair<const char *, const char *> lines[] = {
+        // SHOWFORM shows without waiting and HIDEFORM hides only for 7; any other mode waits or closes.
+        {"ShowForm(`Page2`,SW_SHOW)", "ShowForm(`Page2`,7)"},
+        {"HideForm(`Page2`,sw_showmodal)", "HideForm(`Page2`,0)"},
+        // LOADFORM: 1 the place, 2 the place and the size, other modes neither.
+        {"LoadForm(`Page2`,LD_None)", "LoadForm(`Page2`,0)"},
+        {"LoadForm(`Page2`,LD_XY)", "LoadForm(`Page2`,1)"},
+        {"LoadForm(`Page2`,LD_XYWH)", "LoadForm(`Page2`,2)"},
+        // The keys are the virtual-key codes $_VK_KEY gives.
+        {"OnKeyUp(VK_F1)", "OnKeyUp(112)"},
+        {"OnKeyUp(VK_F12)", "OnKeyUp(123)"},
+        {"OnKeyUp(VK_24)", "OnKeyUp(135)"},
+        {"OnKeyUp(VK_LEFT)", "OnKeyUp(37)"},
+        {"OnKeyUp(VK_RETURN)", "OnKeyUp(13)"},
+        {"Message(\"SW_SHOW stays in quotes\",mtInfo)", "Message(\"SW_SHOW stays in quotes\",1)"},
+    };
+    for (const auto &[line, result] : lines)
+        EXPECT_EQ(ReplaceConstants(QLatin1String(line), shipped), QLatin1String(result)) << line;
+
+    // Every key of the event editor's key menu and of the key action's list is a number.
+    QStringList keys = {"VK_RETURN", "VK_ESCAPE", "VK_SPACE", "VK_TAB", "VK_BACK", "VK_DELETE", "VK_INSERT",
+                        "VK_HOME",   "VK_END",    "VK_PRIOR", "VK_NEXT", "VK_LEFT", "VK_RIGHT",  "VK_UP",
+                        "VK_DOWN",   "VK_22",     "VK_23"};
+    for (int f = 1; f <= 21; ++f)
+        keys << QStringLiteral("VK_F%1").arg(f);
+    for (const QString &key : keys) {
+        bool number = false;
+        ReplaceConstants(key, shipped).toInt(&number);
+        EXPECT_TRUE(number) << key.toStdString();
+    }
+
+    // Every colour name the colour fields show becomes that colour's number.
+    QList<TColor> colours = {clBlack, clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal, clGray, clSilver,
+                             clRed, clLime, clYellow, clBlue, clFuchsia, clAqua, clWhite, clMoneyGreen, clSkyBlue,
+                             clCream, clMedGray, clNone, clDefault};
+    for (int i = 0; i <= 30; ++i)
+        colours << systemColor(i);
+    int named = 0;
+    for (const TColor colour : colours) {
+        const QString name = colorToString(colour);
+        if (!name.startsWith(QLatin1String("cl")))
+            continue;
+        ++named;
+        EXPECT_EQ(ReplaceConstants(QStringLiteral("Label_1.Color=") + name, shipped),
+                  QStringLiteral("Label_1.Color=") + QString::number(colour))
+            << name.toStdString();
+    }
+    EXPECT_EQ(named, 52);
+}
+
+} // namespace
+} // namespace vrl::test

@@ -1,0 +1,347 @@
+// Opening projects: the folder dialog, the unpacker with its merge rules, and the loader with
+// the project settings.
+#include "builder/form6.h"
+#include "builder/envfolders.h"
+#include "builder/vartemp.h"
+#include "common/modalhook.h"
+#include "designer/designerstate.h"
+#include "designer/messages.h"
+#include "designer/project/loadproject.h"
+#include "designer/shell/application.h"
+#include "designer/shell/mainwindow.h"
+#include "designer/surface/designglobals.h"
+#include "designer_fixture.h"
+#include "platform/files.h"
+#include "projectfiles/streamdirector.h"
+#include "startup_fixture.h"
+#include "text/exceptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+
+using namespace vrl;
+using namespace vrl::test;
+
+namespace {
+
+const QString kWipeQuestion = QStringLiteral("В папке найден проект VLN, вы хотите удалить все файлы находящиеся в папке?");
+
+QByteArray packed(const QList<QPair<QString, QByteArray>> &entries)
+{
+    TStreamDirector d;
+    for (const auto &[name, bytes] : entries)
+        d.AddBytes(name, bytes);
+    return d.SaveToStream().value_or(QByteArray());
+}
+
+QByteArray form(const QString &caption)
+{
+    return QStringLiteral("[main]\r\ncaption=\"%1\"\r\n").arg(caption).toUtf8();
+}
+
+class LoadProjectTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        addRuntimeModule();
+        writeQuietConfig();
+        ASSERT_TRUE(start());
+        ASSERT_NE(LoadProject, nullptr);
+        ApplicationExceptionHandler = [this](const QString &message) { errors << message; };
+    }
+    void TearDown() override
+    {
+        ProjectEnvironmentFolders().clear();
+        ProgramFolderTest::TearDown();
+    }
+    void writeFile(const QString &relative, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path(relative)).absolutePath());
+        writeFileAtomically(path(relative), bytes);
+    }
+    // A project folder of the forms given, each with its two files.
+    void writeProject(const QString &folder, const QStringList &forms)
+    {
+        writeLines(folder + QStringLiteral("/Project.vlnpr"), forms);
+        for (const QString &f : forms) {
+            writeFile(folder + u'/' + f + QStringLiteral(".vnf"), form(f + QStringLiteral(" design")));
+            writeFile(folder + u'/' + f + QStringLiteral(".vnb"), form(f + QStringLiteral(" build")));
+        }
+    }
+    bool openPacked(const QString &file, const QString &folder, bool askBeforeWipe = true)
+    {
+        LoadProject->AskBeforeWipe = askBeforeWipe;
+        const bool ok = LoadProject->OpenAtOnce(0, path(file), path(folder));
+        LoadProject->AskBeforeWipe = true;
+        return ok;
+    }
+    bool openFolder(const QString &folder)
+    {
+        return LoadProject->OpenAtOnce(1, {}, path(folder));
+    }
+    QStringList listed(const QString &listFile) const
+    {
+        return QString::fromUtf8(read(listFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+
+    QStringList errors;
+};
+
+TEST_F(LoadProjectTest, MergeKeepsTheFormsOnBothSides)
+{
+    writeProject(QStringLiteral("p"), {QStringLiteral("Main"), QStringLiteral("Help")});
+    writeFile(QStringLiteral("p/Res/logo.bmp"), "old");
+    writeFile(QStringLiteral("p/Main1.vnb"), "a lone build file");   // Main1 is not free
+    writeFile(QStringLiteral("in.vln"),
+              packed({{"Project.vlnpr", "Main\r\nOther\r\nMain\r\n"},
+                      {"Main.vnb", form("incoming build")},
+                      {"Other.vnb", form("other build")},
+                      {"Main.vnf", form("incoming design")},
+                      {"Other.vnf", form("other design")},
+                      {"$R\\logo.bmp", "new"},
+                      {"$R\\Sub\\Deep\\pic.bmp", "deep"},
+                      {"$T\\Project.cfg", "[Editor]\r\nGridSize=\"0\"\r\n"}}));
+    // The insert command merges without asking.
+    ASSERT_TRUE(openPacked(QStringLiteral("in.vln"), QStringLiteral("p"), false));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(read(QStringLiteral("p/Main.vnf")), form("Main design"));
+    EXPECT_EQ(read(QStringLiteral("p/Main2.vnf")), form("incoming design"));
+    EXPECT_EQ(read(QStringLiteral("p/Main2.vnb")), form("incoming build"));
+    EXPECT_EQ(read(QStringLiteral("p/Main1.vnb")), QByteArray("a lone build file"));
+    EXPECT_EQ(read(QStringLiteral("p/Other.vnf")), form("other design"));
+    EXPECT_EQ(read(QStringLiteral("p/Res/logo.bmp")), QByteArray("new"));
+    EXPECT_EQ(read(QStringLiteral("p/Res/Sub/Deep/pic.bmp")), QByteArray("deep"));
+    const QStringList forms{QStringLiteral("Main"), QStringLiteral("Help"), QStringLiteral("Main2"), QStringLiteral("Other")};
+    EXPECT_EQ(listed(QStringLiteral("p/Project.vlnpr")), forms);
+    EXPECT_EQ(Form1->FormNames(), forms);
+    EXPECT_EQ(Form1->ListForm->count(), 4);
+    EXPECT_EQ(Form1->ListForm->tabText(2), QStringLiteral("Main2"));
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("p/")));
+    // A grid step below 1 is taken as 1.
+    EXPECT_EQ(DesignGridSize, 1);
+    EXPECT_EQ(Form1->surface()->SizeCtrl1->GridSize(), 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+TEST_F(LoadProjectTest, WipeQuestionDecidesBetweenEmptyingAndMerging)
+{
+    writeFile(QStringLiteral("in.vln"), packed({{"Project.vlnpr", "Main\r\n"}, {"Main.vnf", form("incoming")}}));
+    const struct {
+        QMessageBox::StandardButton answer;
+        bool looseFileKept;
+        QStringList forms;
+    } cases[] = {
+        {QMessageBox::Yes, false, {QStringLiteral("Main")}},
+        {QMessageBox::No, true, {QStringLiteral("Main"), QStringLiteral("Main1")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        QDir(path(QStringLiteral("p"))).removeRecursively();
+        writeProject(QStringLiteral("p"), {QStringLiteral("Main")});
+        writeFile(QStringLiteral("p/notes.txt"), "mine");
+        messages.clear();
+        answer = c.answer;
+        ASSERT_TRUE(openPacked(QStringLiteral("in.vln"), QStringLiteral("p")));
+        EXPECT_EQ(messages, QStringList{kWipeQuestion});
+        EXPECT_EQ(exists(QStringLiteral("p/notes.txt")), c.looseFileKept);
+        EXPECT_EQ(Form1->FormNames(), c.forms);
+    }
+    // No project in the folder: nothing to ask.
+    messages.clear();
+    ASSERT_TRUE(openPacked(QStringLiteral("in.vln"), QStringLiteral("fresh")));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(read(QStringLiteral("fresh/Main.vnf")), form("incoming"));
+}
+
+TEST_F(LoadProjectTest, HostilePackedProjectsWriteNothingAnywhere)
+{
+    QDir().mkpath(path(QStringLiteral("outside")));
+    writeProject(QStringLiteral("p"), {QStringLiteral("Main")});
+    // A link inside the project folder that points out of it.
+    QDir().mkpath(path(QStringLiteral("p/Res")));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("outside")), path(QStringLiteral("p/Res/link"))));
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"parent", packed({{"Project.vlnpr", "Main\r\n"}, {"..\\evil.vnf", "x"}})},
+        {"resource parent", packed({{"Main.vnf", "x"}, {"$R\\..\\..\\evil.vnf", "x"}})},
+        {"absolute", packed({{"/tmp/evil.vnf", "x"}})},
+        {"drive", packed({{"C:\\evil.vnf", "x"}})},
+        {"through a link", packed({{"$R\\link\\evil.vnf", "x"}})},
+        {"damaged", QByteArray("\xff\xff\xff\x7f not a packed project")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        messages.clear();
+        answer = QMessageBox::Yes;
+        writeFile(QStringLiteral("bad.vln"), c.bytes);
+        EXPECT_FALSE(openPacked(QStringLiteral("bad.vln"), QStringLiteral("p")));
+        EXPECT_EQ(errors.size(), 1);
+        // Refused before the wipe question: the project stays as it was.
+        EXPECT_TRUE(messages.isEmpty());
+        EXPECT_EQ(read(QStringLiteral("p/Main.vnf")), form("Main design"));
+        EXPECT_TRUE(QDir(path(QStringLiteral("outside"))).isEmpty());
+        EXPECT_FALSE(exists(QStringLiteral("evil.vnf")));
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/evil.vnf")));
+    }
+}
+
+TEST_F(LoadProjectTest, FormListIsCleanedBeforeAnyFileIsTouched)
+{
+    writeLines(QStringLiteral("p/Project.vlnpr"),
+               {QStringLiteral("Main"), QStringLiteral("Gone"), QStringLiteral("..\\Escape"), QStringLiteral("main"),
+                QStringLiteral(""), QStringLiteral("Help")});
+    writeFile(QStringLiteral("p/Main.vnf"), form("Main"));
+    writeFile(QStringLiteral("p/Help.vnf"), form("Help"));
+    writeFile(QStringLiteral("p/Gone.vnb"), form("Gone"));
+    writeFile(QStringLiteral("Escape.vnb"), form("not the project's"));
+    writeFile(QStringLiteral("p/..\\Escape.vnb"), form("odd name"));
+    ASSERT_TRUE(openFolder(QStringLiteral("p")));
+    // The form without its design file goes with its build file; a name that is no file name
+    // and the second "main" are dropped and their files left alone.
+    EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("Main"), QStringLiteral("Help")}));
+    EXPECT_EQ(listed(QStringLiteral("p/Project.vlnpr")), (QStringList{QStringLiteral("Main"), QStringLiteral("Help")}));
+    EXPECT_FALSE(exists(QStringLiteral("p/Gone.vnb")));
+    EXPECT_TRUE(exists(QStringLiteral("Escape.vnb")));
+    EXPECT_TRUE(exists(QStringLiteral("p/..\\Escape.vnb")));
+    EXPECT_TRUE(SessionLog.join(u'\n').contains(QStringLiteral("\"..\\Escape\"")));
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("Main"));
+    EXPECT_EQ(Form1->Edit1->text(), QStringLiteral("Main"));
+}
+
+TEST_F(LoadProjectTest, FolderTypedWithDoubledSeparatorsIsUsedWithSingleOnes)
+{
+    writeProject(QStringLiteral("deep/p"), {QStringLiteral("Main")});
+    LoadProject->OpenFolderOnly = true;
+    LoadProject->sDirectoryEdit1->setText(dir.path() + QStringLiteral("//deep\\\\p\\\\"));
+    LoadProject->Button1Click();
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("deep/p/")));
+    EXPECT_EQ(LoadProject->result(), int(QDialog::Accepted));
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("Main")});
+}
+
+TEST_F(LoadProjectTest, SettingsReachTheirControlsWithTheirDefaults)
+{
+    writeProject(QStringLiteral("bare"), {QStringLiteral("Main")});
+    // The last project's values must not leak into one without Project.cfg.
+    Form6->CheckBox4->setChecked(false);
+    MagicQuotes = false;
+    ASSERT_TRUE(openFolder(QStringLiteral("bare")));
+    EXPECT_EQ(DesignGridSize, 10);
+    EXPECT_TRUE(Form6->CheckBox3->isChecked());
+    EXPECT_TRUE(Form6->CheckBox4->isChecked());
+    EXPECT_FALSE(Form6->CheckBox2->isChecked());
+    EXPECT_TRUE(MagicQuotes);
+
+    writeProject(QStringLiteral("full"), {QStringLiteral("Main")});
+    writeLines(QStringLiteral("full/Temp/Project.cfg"),
+               {"[Compil]", "ShowError=\"0\"", "Autorun.INF=\"1\"", "NotAddNoFixResource=\"0\"", "UpxLevel=\"3\"",
+                "Upx=\"1\"", "MenuStyle=\"1\"", "MagicQuites=\"0\"", "[Editor]", "GridSize=\"15\"", "[Security]",
+                "Use=\"1\"", "L=\"admin\"", "P=\"secret\"", "[InfoFile]", "SkinName=\"Blue.asz\"", "HueOffset=\"120\"",
+                "[Loading]", "Color=\"255\"", "[CharSet]", "CharSet=\"0\"", "[AlwaysToAdd]", "1=\"Sprites\\a.bmp\"",
+                "[Plugins]", "1=\"Zip\"", "2=\"Net\""});
+    ASSERT_TRUE(openFolder(QStringLiteral("full")));
+    EXPECT_FALSE(Form6->CheckBox3->isChecked());
+    EXPECT_TRUE(Form6->CheckBox1->isChecked());
+    EXPECT_FALSE(Form6->CheckBox4->isChecked());
+    EXPECT_TRUE(Form6->CheckBox2->isChecked());
+    EXPECT_TRUE(Form6->ComboBox2->isEnabled());
+    EXPECT_EQ(Form6->ComboBox2->currentIndex(), 3);
+    EXPECT_TRUE(Form1->surface()->MenuStyle);
+    EXPECT_EQ(Form1->surface()->SizeCtrl1->GridSize(), 15);
+    EXPECT_FALSE(MagicQuotes);
+    EXPECT_EQ(ProjectPlugins, (QStringList{QStringLiteral("Zip"), QStringLiteral("Net")}));
+
+    QStringList rows;
+    for (const ProjectSettingRow &r : ProjectSettingRows(CurrentProjectSettings()))
+        rows << r.name + u'=' + r.value;
+    EXPECT_EQ(rows.mid(0, 11), (QStringList{"Compil.ShowError=0", "Compil.Autorun.INF=1", "Compil.NotAddNoFixResource=0",
+                                            "Compil.UpxLevel=3", "Compil.Upx=1", "Compil.MenuStyle=1", "Editor.GridSize=15",
+                                            "Compil.MagicQuites=0", "InfoFile.Write=0", "Security.Use=1", "Security.L=admin"}));
+    EXPECT_TRUE(rows.contains("InfoFile.SkinName=Blue.asz"));
+    EXPECT_TRUE(rows.contains("Loading.Color=255"));
+    EXPECT_TRUE(rows.contains("CharSet.CharSet=0"));
+    EXPECT_EQ(rows.mid(rows.size() - 3), (QStringList{"AlwaysToAdd.1=Sprites\\a.bmp", "Plugins.1=Zip", "Plugins.2=Net"}));
+    EXPECT_FALSE(rows.join(u'\n').contains(QStringLiteral("secret")));
+
+    // The settings go back into Project.cfg unchanged by the next save.
+    Form1->forms().SaveINI(Form1->surface(), QStringLiteral("DEF"), true, true, QStringLiteral("null"));
+    const ProjectSettings saved = readProjectConfigFile(path(QStringLiteral("full/Temp/Project.cfg")));
+    EXPECT_EQ(saved.Compil.UpxLevel, 3);
+    EXPECT_FALSE(saved.Compil.ShowError);
+    EXPECT_EQ(saved.Security.P, QStringLiteral("secret"));
+    EXPECT_EQ(saved.Plugins, (QStringList{QStringLiteral("Zip"), QStringLiteral("Net")}));
+}
+
+TEST_F(LoadProjectTest, EnvironmentFoldersAreCopiedWhenTicked)
+{
+    writeFile(QStringLiteral("source/Pics/a.png"), "picture");
+    for (const bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked);
+        const QString folder = ticked ? QStringLiteral("on") : QStringLiteral("off");
+        writeProject(folder, {QStringLiteral("Main")});
+        writeLines(folder + QStringLiteral("/Temp/VarPath.ini"),
+                   {QStringLiteral("[main]"), QStringLiteral("path=\"Data\""), QStringLiteral("[VName]"),
+                    QStringLiteral("1=\"%Pics%\""), QStringLiteral("[VPath]"),
+                    QStringLiteral("1=\"") + path(QStringLiteral("source/Pics/")) + u'"'});
+        LoadProject->CheckBox1->setChecked(ticked);
+        ASSERT_TRUE(openFolder(folder));
+        EXPECT_EQ(exists(folder + QStringLiteral("/Data/Pics/a.png")), ticked);
+        if (ticked) {
+            EXPECT_EQ(ProjectEnvironmentFolders().names, QStringList{QStringLiteral("%Pics%")});
+        }
+    }
+    // A project without environment folders gets no data folder.
+    ProjectEnvironmentFolders().clear();
+    writeProject(QStringLiteral("plain"), {QStringLiteral("Main")});
+    writeFile(QStringLiteral("plain/Data/keep.txt"), "mine");
+    ASSERT_TRUE(openFolder(QStringLiteral("plain")));
+    EXPECT_TRUE(exists(QStringLiteral("plain/Data/keep.txt")));
+}
+
+TEST(LoadProjectNames, UniqueFormFileNameAndUniqueTabName)
+{
+    QTemporaryDir tmp;
+    for (const char *file : {"Main.vnf", "Main1.vnb", "Old.vnb"})
+        QFile(tmp.filePath(QLatin1String(file))).open(QIODevice::WriteOnly);
+    EXPECT_EQ(UniqueFormFileName(tmp.path(), "New.vnf", ".vnf"), "New.vnf");
+    EXPECT_EQ(UniqueFormFileName(tmp.path(), "MAIN.vnf", ".vnf"), "MAIN2.vnf");
+    EXPECT_EQ(UniqueFormFileName(tmp.path(), "Old.vnb", ".vnb"), "Old1.vnb");
+    EXPECT_EQ(UniqueFormFileName(tmp.path(), "Old.vnb", ".vnb", [](const QString &b) { return b == "Old1"; }), "Old2.vnb");
+
+    QTabBar tabs;
+    for (const char *t : {"Main", "Main1", "Other"})
+        tabs.addTab(QLatin1String(t));
+    EXPECT_EQ(UniqueTabName(&tabs, "Help"), "Help");
+    EXPECT_EQ(UniqueTabName(&tabs, "Other"), "Other1");
+    EXPECT_EQ(UniqueTabName(&tabs, "Main"), "Main12");
+}
+
+TEST_F(LoadProjectTest, DialogAsTheUserSeesIt)
+{
+    modalHook = nullptr;
+    ProjectDir = path(QStringLiteral("Project//"));
+    LoadProject->OpenFolderOnly = true;
+    QTimer::singleShot(0, [this] {
+        LoadProject->Panel1->show();
+        LoadProject->Label4->setText(QStringLiteral("$R\\Sprites\\logo.bmp"));
+        EXPECT_TRUE(QFile::exists(saveScreenshot(LoadProject, QStringLiteral("loadproject.png"))));
+        LoadProject->Button2->click();
+    });
+    EXPECT_EQ(LoadProject->exec(), int(QDialog::Rejected));
+    // Activation collapses the first doubled separator of the project folder.
+    EXPECT_EQ(LoadProject->sDirectoryEdit1->text(), path(QStringLiteral("Project/")));
+    EXPECT_EQ(LoadProject->windowTitle(), QStringLiteral("Выберите папку для проекта:"));
+    EXPECT_TRUE(LoadProject->CheckBox1->isChecked());
+}
+
+} // namespace

@@ -1,0 +1,445 @@
+// New project, the template gallery, new templates and the project transfer.
+#include "builder/buildglobals.h"
+#include "common/modalhook.h"
+#include "designer/designerstate.h"
+#include "designer/messages.h"
+#include "designer/project/loadproject.h"
+#include "designer/project/newproject.h"
+#include "designer/shell/application.h"
+#include "designer/shell/mainwindow.h"
+#include "designer/surface/designglobals.h"
+#include "designer_fixture.h"
+#include "platform/files.h"
+#include "platform/inifile.h"
+#include "projectfiles/inibox.h"
+#include "projectfiles/packedproject.h"
+#include "startup_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace vrl;
+using namespace vrl::test;
+
+namespace {
+
+const QString kDataDir = QStringLiteral(VRL_TEST_DATA_DIR "/../../data/");
+
+class NewProjectTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        addRuntimeModule();
+        writeQuietConfig();
+        QDir().mkpath(path(QStringLiteral("Temples")));
+        for (const char *file : {"Def.vlnpr", "Project.cfg", "Project.ico"})
+            ASSERT_TRUE(QFile::copy(kDataDir + QStringLiteral("Temples/") + QLatin1String(file),
+                                    path(QStringLiteral("Temples/") + QLatin1String(file))));
+        ASSERT_TRUE(start());
+        ApplicationExceptionHandler = [this](const QString &message) { errors << message; };
+    }
+    void writeFile(const QString &relative, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path(relative)).absolutePath());
+        writeFileAtomically(path(relative), bytes);
+    }
+    // A template in Demos: its packed project, and optionally a picture and a description.
+    void writeTemplate(const QString &name, const QImage &picture = {}, const QStringList &ini = {})
+    {
+        TStreamDirector d;
+        d.AddString(QStringLiteral("Project.vlnpr"), name + QStringLiteral("Form\r\n"));
+        d.AddString(name + QStringLiteral("Form.vnf"), QStringLiteral("[main]\r\ncaption=\"%1\"\r\n").arg(name));
+        writeFile(QStringLiteral("Demos/") + name + QStringLiteral(".vln"), d.SaveToStream().value());
+        if (!picture.isNull())
+            picture.save(path(QStringLiteral("Demos/") + name + QStringLiteral(".jpg")));
+        if (!ini.isEmpty())
+            writeLines(QStringLiteral("Demos/") + name + QStringLiteral(".ini"), ini);
+    }
+    void select(const QString &templateName)
+    {
+        const QList<QListWidgetItem *> items = Temples->ListView1->findItems(templateName, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        Temples->ListView1->setCurrentItem(items.first());
+    }
+    static QImage picture(int w, int h)
+    {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(QColor(40, 110, 200));
+        QPainter p(&image);
+        p.fillRect(w / 4, h / 4, w / 2, h / 2, QColor(250, 220, 60));
+        p.setPen(Qt::white);
+        p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Меню"));
+        return image;
+    }
+
+    // Answers the question about a project already in the folder (or files there) with
+    // `folderAnswer` and the question about saving the open project with `saveAnswer`.
+    void answerNewProject(QMessageBox::StandardButton folderAnswer, QMessageBox::StandardButton saveAnswer)
+    {
+        messageBoxHook = [this, folderAnswer, saveAnswer](const QString &, const QString &text,
+                                                          QMessageBox::StandardButtons) {
+            messages << text;
+            return text == Form1->Label28->text() ? saveAnswer : folderAnswer;
+        };
+    }
+
+    QStringList errors;
+};
+
+// --- new project ------------------------------------------------------------------------------
+
+TEST_F(NewProjectTest, NewProjectEmptiesTheFolderAndStartsFromTheDefaults)
+{
+    for (const bool resDelete : {true, false}) {
+        SCOPED_TRACE(resDelete);
+        writeLines(QStringLiteral("new/Project.vlnpr"), {QStringLiteral("Old")});
+        writeLines(QStringLiteral("new/Old.vnf"), {QStringLiteral("[main]")});
+        writeLines(QStringLiteral("new/readme.txt"), {QStringLiteral("x")});
+        writeLines(QStringLiteral("new/Res/pic.bmp"), {QStringLiteral("x")});
+        writeLines(QStringLiteral("new/Package/p.vlnsc"), {QStringLiteral("x")});
+        writeLines(QStringLiteral("new/Temp/VarPath.ini"), {QStringLiteral("x")});
+        Form5->sDirectoryEdit1->setText(path(QStringLiteral("new")));
+        Form5->c_ResDelete->setChecked(resDelete);
+        Form5->c_MenuStyle->setChecked(true);
+        Form5->c_MagicQuites->setChecked(false);
+        answerNewProject(QMessageBox::Yes, QMessageBox::No);
+        Form5->BitBtn1Click();
+        EXPECT_EQ(ProjectDir, path(QStringLiteral("new/")));
+        EXPECT_EQ(exists(QStringLiteral("new/Res/pic.bmp")), !resDelete);
+        EXPECT_EQ(exists(QStringLiteral("new/Package/p.vlnsc")), !resDelete);
+        EXPECT_FALSE(exists(QStringLiteral("new/Temp/VarPath.ini")));
+        EXPECT_FALSE(exists(QStringLiteral("new/readme.txt")));
+        EXPECT_FALSE(exists(QStringLiteral("new/Old.vnf")));
+        EXPECT_EQ(read(QStringLiteral("new/MainForm.vnf")), read(QStringLiteral("Temples/Def.vnf")));
+        EXPECT_EQ(read(QStringLiteral("new/Project.vlnpr")), QByteArray("MainForm\r\n"));
+        EXPECT_EQ(read(QStringLiteral("new/Temp/Project.cfg")), read(QStringLiteral("Temples/Project.cfg")));
+        EXPECT_EQ(read(QStringLiteral("new/Temp/Project.ico")), read(QStringLiteral("Temples/Project.ico")));
+        EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
+        EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
+        EXPECT_EQ(DesignGridSize, 10);
+        EXPECT_TRUE(Form1->surface()->MenuStyle);
+        EXPECT_FALSE(MagicQuotes);
+        EXPECT_EQ(DesignFormStore().count(), 0);
+        EXPECT_EQ(Form1->FrontPanel(), Form1->p_Forms);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+TEST_F(NewProjectTest, FolderWithFilesButNoProjectIsAskedAbout)
+{
+    writeLines(QStringLiteral("docs/letter.txt"), {QStringLiteral("mine")});
+    Form5->sDirectoryEdit1->setText(path(QStringLiteral("docs")));
+    answer = QMessageBox::No;
+    Form5->BitBtn1Click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(path(QStringLiteral("docs"))));
+    EXPECT_TRUE(exists(QStringLiteral("docs/letter.txt")));
+    EXPECT_NE(ProjectDir, path(QStringLiteral("docs/")));
+    answerNewProject(QMessageBox::Yes, QMessageBox::No);
+    Form5->BitBtn1Click();
+    EXPECT_FALSE(exists(QStringLiteral("docs/letter.txt")));
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("docs/")));
+
+    // The home folder is never a project folder.
+    const QByteArray home = qgetenv("HOME");
+    writeLines(QStringLiteral("home/canary.txt"), {QStringLiteral("x")});
+    qputenv("HOME", path(QStringLiteral("home")).toUtf8());
+    messages.clear();
+    Form5->sDirectoryEdit1->setText(path(QStringLiteral("home")));
+    Form5->BitBtn1Click();
+    qputenv("HOME", home);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(exists(QStringLiteral("home/canary.txt")));
+    EXPECT_FALSE(exists(QStringLiteral("home/MainForm.vnf")));
+}
+
+TEST_F(NewProjectTest, ProjectInTheFolderAndTheOpenProjectAreAskedAboutFirst)
+{
+    const QString folderQuestion = QStringLiteral("В папке \"%1\" уже есть проект. Его файлы будут удалены. Продолжить?");
+    const QString saveQuestion = QStringLiteral("Сохранить ваш проект перед выходом?");
+    struct Case {
+        const char *name;
+        QStringList files;                 // in the folder "old"
+        QMessageBox::StandardButton folderAnswer, saveAnswer;
+        bool saveConfirmed;
+        int questions;                     // 2: the folder's, then the save question
+        int saves;
+        bool created;
+    };
+    const QStringList project{QStringLiteral("Project.vlnpr"), QStringLiteral("Old.vnf"), QStringLiteral("Old.vnb"),
+                              QStringLiteral("Res/Intro.png"), QStringLiteral("Package/p.vlnsc")};
+    const Case cases[] = {
+        {"project, No keeps it", project, QMessageBox::No, QMessageBox::No, false, 1, 0, false},
+        {"forms without a list are a project", {QStringLiteral("Old.vnf")}, QMessageBox::No, QMessageBox::No, false, 1, 0, false},
+        {"Yes, then Cancel on saving", project, QMessageBox::Yes, QMessageBox::Cancel, false, 2, 0, false},
+        {"Yes, save not confirmed", project, QMessageBox::Yes, QMessageBox::Yes, false, 2, 1, false},
+        {"Yes, saved first", project, QMessageBox::Yes, QMessageBox::Yes, true, 2, 1, true},
+        {"Yes, not saved", project, QMessageBox::Yes, QMessageBox::No, false, 2, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(path(QStringLiteral("old"))).removeRecursively();
+        for (const QString &file : c.files)
+            writeLines(QStringLiteral("old/") + file, {QStringLiteral("[main]")});
+        ProjectDir = path(QStringLiteral("Project/"));
+        messages.clear();
+        int saves = 0;
+        Form1->saveAsCommand = [&saves, &c] {
+            ++saves;
+            SaveAsConfirmed = c.saveConfirmed;
+        };
+        answerNewProject(c.folderAnswer, c.saveAnswer);
+        Form5->sDirectoryEdit1->setText(path(QStringLiteral("old")));
+        Form5->BitBtn1Click();
+        ASSERT_EQ(messages.size(), c.questions) << messages.join(u'|').toStdString();
+        EXPECT_EQ(messages[0], folderQuestion.arg(path(QStringLiteral("old"))));
+        if (c.questions > 1) {
+            EXPECT_EQ(messages[1], saveQuestion);
+        }
+        EXPECT_EQ(saves, c.saves);
+        EXPECT_EQ(ProjectDir == path(QStringLiteral("old/")), c.created);
+        for (const QString &file : c.files) {
+            if (file != QLatin1String("Project.vlnpr")) {
+                EXPECT_EQ(exists(QStringLiteral("old/") + file), !c.created) << file.toStdString();
+            }
+        }
+        EXPECT_EQ(exists(QStringLiteral("old/MainForm.vnf")), c.created);
+        if (c.files.contains(QStringLiteral("Project.vlnpr"))) {
+            EXPECT_EQ(read(QStringLiteral("old/Project.vlnpr")) == "MainForm\r\n", c.created);
+        }
+    }
+
+    // An empty folder: only the open project is asked about.
+    messages.clear();
+    answerNewProject(QMessageBox::Yes, QMessageBox::No);
+    Form5->sDirectoryEdit1->setText(path(QStringLiteral("empty")));
+    Form5->BitBtn1Click();
+    EXPECT_EQ(messages, QStringList{saveQuestion});
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("empty/")));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+TEST_F(NewProjectTest, ProjectCreationDialogAsTheUserSeesIt)
+{
+    modalHook = nullptr;
+    QTimer::singleShot(0, [] {
+        EXPECT_TRUE(QFile::exists(saveScreenshot(Form5, QStringLiteral("newproject.png"))));
+        Form5->BitBtn2->click();
+    });
+    EXPECT_EQ(Form5->exec(), int(QDialog::Rejected));
+    EXPECT_EQ(Form5->sDirectoryEdit1->text(), ProjectDir);
+    EXPECT_EQ(Form5->windowTitle(), QStringLiteral("Создание проекта"));
+}
+
+// --- templates --------------------------------------------------------------------------------
+
+TEST_F(NewProjectTest, GalleryShowsPictureAuthorAndDescriptionOrTheirDefaults)
+{
+    writeTemplate(QStringLiteral("Menu"), picture(640, 400),
+                  {QStringLiteral("[info]"), QStringLiteral("author=Мастер"), QStringLiteral("about=Меню для диска")});
+    writeTemplate(QStringLiteral("Bare"));
+    writeTemplate(QStringLiteral("Small"), picture(100, 60));
+    Temples->FormActivate();
+    EXPECT_EQ(Temples->TemplateNames(), (QStringList{"Bare", "Menu", "Small"}));
+    EXPECT_FALSE(Temples->Button1->isEnabled());
+
+    select(QStringLiteral("Menu"));
+    EXPECT_TRUE(Temples->Button1->isEnabled());
+    EXPECT_EQ(Temples->Label1->text(), QStringLiteral("Menu"));
+    EXPECT_EQ(Temples->Label5->text(), QStringLiteral("Мастер"));
+    EXPECT_EQ(Temples->Label4->text(), QStringLiteral("Меню для диска"));
+    // Larger than the picture box: smoothed once, 24 bits a pixel.
+    EXPECT_EQ(Temples->ShownPicture().format(), QImage::Format_RGB888);
+    EXPECT_FALSE(Temples->Image1->pixmap().isNull());
+    EXPECT_TRUE(QFile::exists(saveScreenshot(Temples, QStringLiteral("templates.png"))));
+
+    select(QStringLiteral("Small"));
+    EXPECT_NE(Temples->ShownPicture().format(), QImage::Format_RGB888);
+
+    select(QStringLiteral("Bare"));
+    EXPECT_TRUE(Temples->ShownPicture().isNull());
+    EXPECT_TRUE(Temples->Image1->pixmap().isNull());
+    EXPECT_EQ(Temples->Label5->text(), QStringLiteral("Anonym"));
+    EXPECT_EQ(Temples->Label4->text(), QStringLiteral("--//--"));
+
+    // The start option follows the check box.
+    Temples->CheckBox1->setChecked(false);
+    EXPECT_FALSE(Form1->config().temples);
+}
+
+TEST_F(NewProjectTest, TemplateOpensAsANewProjectThroughTheFolderDialog)
+{
+    writeTemplate(QStringLiteral("Menu"));
+    answerModal(QStringLiteral("LoadProject"), [this](QDialog &) {
+        LoadProject->sDirectoryEdit1->setText(path(QStringLiteral("mine")));
+        LoadProject->Button1->click();
+    });
+    answerModal(QStringLiteral("Temples"), [this](QDialog &) {
+        select(QStringLiteral("Menu"));
+        emit Temples->ListView1->itemDoubleClicked(Temples->ListView1->currentItem());
+    });
+    Form1->showTemplateGallery();
+    EXPECT_EQ(modalWindows, (QStringList{"Temples", "LoadProject"}));
+    EXPECT_EQ(Temples->result(), int(QDialog::Accepted));
+    EXPECT_FALSE(Temples->isVisible());
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("mine/")));
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MenuForm")});
+    EXPECT_TRUE(Form1->Panel5->isVisible());
+    // The overlay goes as soon as the mouse moves over it.
+    QTest::mouseMove(Form1->Panel5, Form1->Panel5->rect().center());
+    QApplication::processEvents();
+    EXPECT_FALSE(Form1->Panel5->isVisible());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+TEST_F(NewProjectTest, InstallAndDeleteTemplates)
+{
+    writeTemplate(QStringLiteral("Old"));
+    writeFile(QStringLiteral("incoming.vln"), read(QStringLiteral("Demos/Old.vln")) + "!");
+    writeFile(QStringLiteral("shot.jpg"), QByteArray());
+    picture(320, 200).save(path(QStringLiteral("shot.jpg")));
+    Temples->FormActivate();
+    fileAnswers[QStringLiteral("Open")] = path(QStringLiteral("incoming.vln"));
+    fileAnswers[QStringLiteral("OpenPictureDialog1")] = path(QStringLiteral("shot.jpg"));
+    answerModal(QStringLiteral("NewTemp"), [](QDialog &) {
+        NewTemp->Edit1->setText(QStringLiteral("Fresh"));
+        NewTemp->Edit2->setText(QStringLiteral("Автор"));
+        NewTemp->Edit3->setText(QStringLiteral("Описание"));
+        NewTemp->Button3->click();
+        EXPECT_TRUE(QFile::exists(saveScreenshot(NewTemp, QStringLiteral("newtemplate.png"))));
+        NewTemp->Button1->click();
+    });
+    Temples->Button4->click();
+    EXPECT_EQ(read(QStringLiteral("Demos/Fresh.vln")), read(QStringLiteral("incoming.vln")));
+    EXPECT_TRUE(exists(QStringLiteral("Demos/Fresh.jpg")));
+    const IniFile ini(path(QStringLiteral("Demos/Fresh.ini")));
+    EXPECT_EQ(ini.readString(QStringLiteral("info"), QStringLiteral("author"), {}), QStringLiteral("Автор"));
+    EXPECT_EQ(ini.readString(QStringLiteral("info"), QStringLiteral("about"), {}), QStringLiteral("Описание"));
+    EXPECT_EQ(Temples->TemplateNames(), (QStringList{"Fresh", "Old"}));
+
+    // An existing name is asked about; No keeps the old template, a name that is no file name
+    // is refused.
+    const QByteArray old = read(QStringLiteral("Demos/Old.vln"));
+    for (const char *name : {"Old", "../Escape"}) {
+        SCOPED_TRACE(name);
+        messages.clear();
+        answer = QMessageBox::No;
+        NewTemp->Edit1->setText(QLatin1String(name));
+        NewTemp->Button1Click();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(read(QStringLiteral("Demos/Old.vln")), old);
+    }
+    EXPECT_EQ(messages.first(), QStringLiteral("\"../Escape\" - is not correct name!"));
+    EXPECT_FALSE(exists(QStringLiteral("Escape.vln")));
+
+    // Delete asks; No keeps, Yes removes all three files.
+    select(QStringLiteral("Fresh"));
+    for (const QMessageBox::StandardButton a : {QMessageBox::No, QMessageBox::Yes}) {
+        messages.clear();
+        answer = a;
+        Temples->Button5->click();
+        EXPECT_EQ(messages, QStringList{QStringLiteral("Ты уверен что хочешь удалить этот шаблон?")});
+    }
+    EXPECT_FALSE(exists(QStringLiteral("Demos/Fresh.vln")));
+    EXPECT_FALSE(exists(QStringLiteral("Demos/Fresh.jpg")));
+    EXPECT_FALSE(exists(QStringLiteral("Demos/Fresh.ini")));
+    EXPECT_EQ(Temples->TemplateNames(), QStringList{QStringLiteral("Old")});
+}
+
+TEST(TemplatePicture, SmoothingReadsAlreadySmoothedNeighbours)
+{
+    // One channel shown; all three are treated alike.
+    const struct {
+        int w, h;
+        QList<int> in, out;
+    } cases[] = {
+        {3, 3, {0, 40, 0, 80, 255, 120, 0, 160, 0}, {0, 40, 0, 80, 100, 120, 0, 160, 0}},
+        // The second inner pixel reads the first one already smoothed: (0 + 0 + 120 + 0) >> 2.
+        {4, 3, {0, 40, 0, 0, 80, 0, 200, 0, 0, 160, 0, 0}, {0, 40, 0, 0, 80, 120, 30, 0, 0, 160, 0, 0}},
+        {2, 2, {1, 2, 3, 4}, {1, 2, 3, 4}},
+    };
+    for (const auto &c : cases) {
+        QImage image(c.w, c.h, QImage::Format_RGB32);
+        for (int i = 0; i < c.in.size(); ++i)
+            image.setPixel(i % c.w, i / c.w, qRgb(c.in[i], c.in[i], 255 - c.in[i]));
+        SmoothTemplatePicture(image);
+        EXPECT_EQ(image.format(), QImage::Format_RGB888);
+        for (int i = 0; i < c.out.size(); ++i)
+            EXPECT_EQ(qRed(image.pixel(i % c.w, i / c.w)), c.out[i]) << c.w << "x" << c.h << " #" << i;
+    }
+}
+
+// --- transfer ---------------------------------------------------------------------------------
+
+TEST_F(NewProjectTest, TransferCopiesTheProjectAndLeavesTheOldFolder)
+{
+    writeLines(QStringLiteral("Project/Res/pic.bmp"), {QStringLiteral("x")});
+    Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"));
+    const QString old = ProjectDir;
+    // Into a folder that holds another project: asked, No changes nothing, Yes replaces it.
+    writeLines(QStringLiteral("other/Project.vlnpr"), {QStringLiteral("Foreign")});
+    writeLines(QStringLiteral("other/Foreign.vnf"), {QStringLiteral("[main]")});
+    writeLines(QStringLiteral("other/Res/foreign.bmp"), {QStringLiteral("x")});
+    writeLines(QStringLiteral("other/keep.txt"), {QStringLiteral("x")});
+    for (const QMessageBox::StandardButton a : {QMessageBox::No, QMessageBox::Yes}) {
+        messages.clear();
+        answer = a;
+        ReplaceProject->sDirectoryEdit1->setText(path(QStringLiteral("other")));
+        ReplaceProject->BitBtn1Click();
+        EXPECT_EQ(messages.first(), QStringLiteral("В папке найден проект, он будет удален, переносить проект в эту папку?"));
+    }
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("other/")));
+    EXPECT_FALSE(exists(QStringLiteral("other/Foreign.vnf")));
+    EXPECT_FALSE(exists(QStringLiteral("other/Res/foreign.bmp")));
+    EXPECT_TRUE(exists(QStringLiteral("other/Res/pic.bmp")));
+    EXPECT_TRUE(exists(QStringLiteral("other/keep.txt")));
+    EXPECT_TRUE(read(QStringLiteral("other/MainForm.vnf")).contains("Name=\"Button_1\""));
+    EXPECT_EQ(read(QStringLiteral("other/Project.vlnpr")), QByteArray("MainForm\r\n"));
+    EXPECT_TRUE(QFile::exists(old + QStringLiteral("MainForm.vnf")));
+    EXPECT_TRUE(QFile::exists(old + QStringLiteral("Res/pic.bmp")));
+
+    // Into a folder of loose files without a project: asked, naming the folder; No keeps it.
+    writeLines(QStringLiteral("loose/Res/mine.bmp"), {QStringLiteral("x")});
+    messages.clear();
+    answer = QMessageBox::No;
+    ReplaceProject->sDirectoryEdit1->setText(path(QStringLiteral("loose")));
+    ReplaceProject->BitBtn1Click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(path(QStringLiteral("loose"))));
+    EXPECT_TRUE(exists(QStringLiteral("loose/Res/mine.bmp")));
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("other/")));
+
+    // Into its own folder: refused before anything is deleted.
+    messages.clear();
+    ReplaceProject->sDirectoryEdit1->setText(path(QStringLiteral("other")));
+    ReplaceProject->BitBtn1Click();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(exists(QStringLiteral("other/Res/pic.bmp")));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+TEST_F(NewProjectTest, TransferDialogAsTheUserSeesIt)
+{
+    modalHook = nullptr;
+    QTimer::singleShot(0, [] {
+        ReplaceProject->sDirectoryEdit1->setText(QStringLiteral("/home/user/Projects/Menu"));
+        ReplaceProject->Panel1->show();
+        EXPECT_TRUE(QFile::exists(saveScreenshot(ReplaceProject, QStringLiteral("transfer.png"))));
+        ReplaceProject->BitBtn2->click();
+    });
+    EXPECT_EQ(ReplaceProject->exec(), int(QDialog::Rejected));
+    EXPECT_EQ(ReplaceProject->windowTitle(), QStringLiteral("Перенос проекта..."));
+    EXPECT_TRUE(ReplaceProject->Label2->isHidden());
+}
+
+} // namespace

@@ -1,0 +1,360 @@
+// The forms of the project through their buttons, menu items and the name field.
+#include "designer/shell/application.h"
+#include "designer/designerstate.h"
+#include "designer/messages.h"
+#include "designer/project/projectforms.h"
+#include "designer/shell/mainwindow.h"
+#include "designer/surface/designglobals.h"
+#include "designer/surface/designsurface.h"
+#include "designer_fixture.h"
+#include "projectfiles/inibox.h"
+#include "startup_fixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+#include <QToolButton>
+
+using namespace vrl;
+using namespace vrl::test;
+
+namespace {
+
+class ProjectFormsTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        addRuntimeModule();
+        writeQuietConfig();
+        ASSERT_TRUE(start());
+        forms = Form1->findChild<ProjectForms *>();
+        ASSERT_NE(forms, nullptr);
+        surface = Form1->surface();
+        ApplicationExceptionHandler = [this](const QString &message) { errors << message; };
+        answers[QString::fromUtf8(kDeleteFormCaption)] = QMessageBox::Yes;
+    }
+    QToolButton *button(const char *name) const
+    {
+        auto *b = Form1->findChild<QToolButton *>(QLatin1String(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    }
+    QAction *popupItem(const char *name) const
+    {
+        QAction *a = Form1->findChild<QAction *>(QLatin1String(name));
+        EXPECT_TRUE(a && Form1->FormsPopur->actions().contains(a)) << name;
+        return a;
+    }
+    // Types a name into the form name field and presses the new-form button.
+    void newForm(const QString &name)
+    {
+        Form1->Edit1->setText(name);
+        button("SpeedButton33")->click();
+    }
+    QStringList tabs() const
+    {
+        QStringList names;
+        for (int i = 0; i < Form1->ListForm->count(); ++i)
+            names << Form1->ListForm->tabText(i);
+        return names;
+    }
+    QStringList listFile() const
+    {
+        return QString::fromUtf8(read(QStringLiteral("Project/Project.vlnpr"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+    void placeButton(const QString &name, QPoint at)
+    {
+        Form1->CreateDesignObject(QStringLiteral("TVLNButton"), name)->move(at);
+        Form1->SaveObjectsToStores(QStringLiteral("null"));
+    }
+    QStringList objectNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < Form1->box->count(); ++i)
+            names << Form1->box->itemText(i);
+        return names;
+    }
+    // Three forms A, B, C with one button each, saved, A on the surface.
+    void threeForms()
+    {
+        for (const char *f : {"B", "C"}) {
+            newForm(QLatin1String(f));
+            placeButton(QStringLiteral("In") + QLatin1String(f), QPoint(8, 8));
+        }
+        Form1->SwitchToForm(0);
+        Form1->Edit1->setText(QStringLiteral("A"));
+        QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+        placeButton(QStringLiteral("InA"), QPoint(8, 8));
+        Form1->SwitchToForm(0);
+    }
+
+    ProjectForms *forms = nullptr;
+    TForm2 *surface = nullptr;
+    QStringList errors;
+};
+
+TEST(FormNames, ValidNamesAndTheNameFieldsKeyFilter)
+{
+    const struct {
+        const char *name;
+        bool valid;
+    } cases[] = {
+        {"A", true}, {"a1", true}, {"Main_Form2", true}, {"x9_", true},
+        {"", false}, {"1a", false}, {"_a", false}, {"-a", false}, {"a-b", false}, {"ab-", false}, {"a b", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsValidFormName(QString::fromUtf8(c.name)), c.valid) << c.name;
+    EXPECT_FALSE(IsValidFormName(QStringLiteral("Форма")));
+    EXPECT_TRUE(FormNameKeyAccepted(u'_', 0));
+    EXPECT_FALSE(FormNameKeyAccepted(u'7', 0));
+    EXPECT_TRUE(FormNameKeyAccepted(u'7', 3));
+    EXPECT_FALSE(FormNameKeyAccepted(u'-', 3));
+}
+
+TEST_F(ProjectFormsTest, NameFieldTakesOnlyWhatANameMayHold)
+{
+    Form1->Edit1->clear();
+    Form1->Edit1->setFocus();
+    QTest::keyClicks(Form1->Edit1, QStringLiteral("1ab-2 _c"));
+    EXPECT_EQ(Form1->Edit1->text(), QStringLiteral("ab2_c"));
+    QTest::keyClick(Form1->Edit1, Qt::Key_Home);
+    QTest::keyClicks(Form1->Edit1, QStringLiteral("9Z"));
+    EXPECT_EQ(Form1->Edit1->text(), QStringLiteral("Zab2_c"));
+}
+
+TEST_F(ProjectFormsTest, NewFormFromTheNameFieldOrAskedOrRefused)
+{
+    placeButton(QStringLiteral("Button_1"), QPoint(16, 16));
+    newForm(QStringLiteral("Second"));
+    EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("MainForm"), QStringLiteral("Second")}));
+    EXPECT_EQ(tabs(), Form1->FormNames());
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("Second"));
+    EXPECT_EQ(Form1->ListForm->currentIndex(), 1);
+    EXPECT_TRUE(objectNames().isEmpty());
+    EXPECT_EQ(read(QStringLiteral("Project/Second.vnf")), read(QStringLiteral("Temples/Def.vnf")));
+    EXPECT_TRUE(exists(QStringLiteral("Project/Second.vnb")));
+    EXPECT_EQ(listFile(), Form1->FormNames());
+    // The form that was shown kept its object.
+    Form1->SwitchToForm(0);
+    EXPECT_EQ(objectNames(), QStringList{QStringLiteral("Button_1")});
+
+    // Refused names change nothing.
+    for (const char *bad : {"3rd", "mainform", "Sec-ond", ""}) {
+        SCOPED_TRACE(bad);
+        messages.clear();
+        newForm(QLatin1String(bad));
+        EXPECT_EQ(messages, QStringList{u'"' + QLatin1String(bad) + QStringLiteral("\" - is not correct name!")});
+        EXPECT_EQ(Form1->FormNames().size(), 2);
+    }
+
+    // Asked in an input box, from the tab bar's button and from the forms menu.
+    QStringList asked;
+    answerModal(QStringLiteral("InputQuery"), [&](QDialog &dialog) {
+        auto &box = static_cast<QInputDialog &>(dialog);
+        asked << box.windowTitle() + u'|' + box.labelText();
+        if (asked.size() == 3)
+            return;   // cancelled
+        box.setTextValue(asked.size() == 1 ? QStringLiteral("Third") : QStringLiteral("Fourth"));
+        box.accept();
+    });
+    button("SpeedButton13")->click();
+    popupItem("N73")->trigger();
+    popupItem("N73")->trigger();   // cancelled
+    EXPECT_EQ(asked, QStringList(3, QStringLiteral("New form|Form name:")));
+    EXPECT_EQ(Form1->FormNames(), (QStringList{"MainForm", "Second", "Third", "Fourth"}));
+    EXPECT_EQ(Form1->FrontPanel(), Form1->p_Forms);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+TEST_F(ProjectFormsTest, CopyTakesTheStoresUnderTheNextFreeName)
+{
+    placeButton(QStringLiteral("Button_1"), QPoint(16, 16));
+    for (int round = 0; round < 2; ++round)
+        button("SpeedButton23")->click();
+    EXPECT_EQ(Form1->FormNames(), (QStringList{"MainForm", "MainForm_1", "MainForm_2"}));
+    EXPECT_EQ(tabs(), Form1->FormNames());
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
+    EXPECT_TRUE(read(QStringLiteral("Project/MainForm_2.vnf")).contains("Name=\"Button_1\""));
+    EXPECT_EQ(read(QStringLiteral("Project/MainForm_1.vnb")), read(QStringLiteral("Project/MainForm.vnb")));
+    Form1->SwitchToForm(2);
+    EXPECT_EQ(objectNames(), QStringList{QStringLiteral("Button_1")});
+}
+
+TEST_F(ProjectFormsTest, RenameWithEnterMovesFilesListAndTab)
+{
+    newForm(QStringLiteral("Second"));
+    placeButton(QStringLiteral("Button_1"), QPoint(16, 16));
+    Form1->Edit1->setText(QStringLiteral("About"));
+    QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+    EXPECT_EQ(Form1->FormNames(), (QStringList{"MainForm", "About"}));
+    EXPECT_EQ(tabs(), Form1->FormNames());
+    EXPECT_FALSE(exists(QStringLiteral("Project/Second.vnf")));
+    EXPECT_TRUE(read(QStringLiteral("Project/About.vnf")).contains("Name=\"Button_1\""));
+    EXPECT_EQ(listFile(), Form1->FormNames());
+    EXPECT_EQ(Form1->StatusPanel0->text(), QStringLiteral("Проект успешно сохранен..."));
+    // Edits after the rename belong to the renamed form.
+    placeButton(QStringLiteral("Button_2"), QPoint(16, 64));
+    Form1->SwitchToForm(0);
+    Form1->SwitchToForm(1);
+    EXPECT_EQ(objectNames(), (QStringList{"Button_1", "Button_2"}));
+
+    // The same name does nothing; another form's name, in any case, and bad names are refused.
+    for (const char *bad : {"MAINFORM", "9lives"}) {
+        SCOPED_TRACE(bad);
+        messages.clear();
+        Form1->Edit1->setText(QLatin1String(bad));
+        QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+        EXPECT_EQ(messages.size(), 1);
+        EXPECT_EQ(Form1->FormNames(), (QStringList{"MainForm", "About"}));
+    }
+    messages.clear();
+    Form1->Edit1->setText(QStringLiteral("About"));
+    QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+TEST_F(ProjectFormsTest, MoveSwapsEntriesAndTabsAndWritesTheList)
+{
+    threeForms();
+    // The first cannot move towards the start, the last not towards the end.
+    button("SpeedButton49")->click();
+    EXPECT_EQ(Form1->FormNames(), (QStringList{"A", "B", "C"}));
+    button("SpeedButton50")->click();
+    EXPECT_EQ(Form1->FormNames(), (QStringList{"B", "A", "C"}));
+    EXPECT_EQ(listFile(), Form1->FormNames());
+    popupItem("N76")->trigger();
+    EXPECT_EQ(Form1->FormNames(), (QStringList{"B", "C", "A"}));
+    popupItem("N76")->trigger();
+    EXPECT_EQ(Form1->FormNames(), (QStringList{"B", "C", "A"}));
+    popupItem("N75")->trigger();
+    EXPECT_EQ(Form1->FormNames(), (QStringList{"B", "A", "C"}));
+    EXPECT_EQ(tabs(), Form1->FormNames());
+    EXPECT_EQ(listFile(), Form1->FormNames());
+    // The selection followed the moved form, which is still on the surface.
+    EXPECT_EQ(Form1->CurrentFormName(), QStringLiteral("A"));
+    EXPECT_EQ(Form1->ListForm->currentIndex(), 1);
+    EXPECT_EQ(objectNames(), QStringList{QStringLiteral("InA")});
+    Form1->SwitchToForm(2);
+    EXPECT_EQ(objectNames(), QStringList{QStringLiteral("InC")});
+}
+
+TEST_F(ProjectFormsTest, DeleteAsksFirstNamingTheFormAndEnterKeepsIt)
+{
+    threeForms();
+    // The real question, answered with the keys and the mouse.
+    const auto deleteWith = [this](const std::function<void(QMessageBox &)> &press) {
+        QString text;
+        answerRealMessageBox([this] { QTest::mouseClick(button("SpeedButton24"), Qt::LeftButton); },
+                             [&](QMessageBox &box) {
+                                 text = box.text();
+                                 press(box);
+                             });
+        return text;
+    };
+    const QString question = QStringLiteral("Удалить форму \"A\" вместе с ее файлами?");
+    const struct {
+        const char *what;
+        std::function<void(QMessageBox &)> press;
+        bool deleted;
+    } steps[] = {
+        {"Enter", [](QMessageBox &box) {
+             saveScreenshot(&box, QStringLiteral("delete-form-question.png"));
+             // Never left open: a box that did not become active still takes the key itself.
+             const bool active = QTest::qWaitForWindowActive(&box);
+             EXPECT_TRUE(active);
+             QWidget *focus = active ? QApplication::focusWidget() : nullptr;
+             QTest::keyClick(focus ? focus : &box, Qt::Key_Return);
+         }, false},
+        {"No", [](QMessageBox &box) { QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton); }, false},
+        {"Yes", [](QMessageBox &box) { QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton); }, true},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(deleteWith(step.press), question);
+        EXPECT_EQ(Form1->FormNames(), (step.deleted ? QStringList{"B", "C"} : QStringList{"A", "B", "C"}));
+        EXPECT_EQ(tabs(), Form1->FormNames());
+        EXPECT_EQ(exists(QStringLiteral("Project/A.vnf")), !step.deleted);
+        EXPECT_EQ(exists(QStringLiteral("Project/A.vnb")), !step.deleted);
+        EXPECT_EQ(Form1->ShownFormName(), step.deleted ? QStringLiteral("B") : QStringLiteral("A"));
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ProjectFormsTest, DeleteAsksBeforeRemovingResourcesOfTheFormsName)
+{
+    writeLines(QStringLiteral("Project/Res/Intro2.ico"), {QStringLiteral("x")});
+    for (const QMessageBox::StandardButton a : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(a == QMessageBox::Yes ? "Yes" : "No");
+        newForm(QStringLiteral("Intro"));
+        ASSERT_EQ(Form1->CurrentFormName(), QStringLiteral("Intro"));
+        writeLines(QStringLiteral("Project/Res/Intro.png"), {QStringLiteral("x")});
+        writeLines(QStringLiteral("Project/Res/intro.txt"), {QStringLiteral("x")});
+        messages.clear();
+        answer = a;
+        button("SpeedButton24")->click();
+        EXPECT_EQ(messages, (QStringList{QStringLiteral("Удалить форму \"Intro\" вместе с ее файлами?"),
+                                         QStringLiteral("В папке ресурсов есть файлы с тем же именем:\nIntro.png\nintro.txt\nУдалить их?")}));
+        EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
+        EXPECT_FALSE(exists(QStringLiteral("Project/Intro.vnf")));
+        EXPECT_EQ(exists(QStringLiteral("Project/Res/Intro.png")), a == QMessageBox::No);
+        EXPECT_EQ(exists(QStringLiteral("Project/Res/intro.txt")), a == QMessageBox::No);
+        EXPECT_TRUE(exists(QStringLiteral("Project/Res/Intro2.ico")));
+    }
+    // A form without such files is deleted after its own question only.
+    newForm(QStringLiteral("Plain"));
+    messages.clear();
+    button("SpeedButton24")->click();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Удалить форму \"Plain\" вместе с ее файлами?")});
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
+}
+
+TEST_F(ProjectFormsTest, DeleteRemovesTheFormsFilesAndOnlyItsOwnResources)
+{
+    threeForms();
+    writeLines(QStringLiteral("Project/Res/A.bmp"), {QStringLiteral("x")});
+    writeLines(QStringLiteral("Project/Res/Arrow.ico"), {QStringLiteral("x")});
+    answer = QMessageBox::Yes;
+    button("SpeedButton24")->click();
+    EXPECT_EQ(Form1->FormNames(), (QStringList{"B", "C"}));
+    EXPECT_EQ(tabs(), Form1->FormNames());
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("B"));
+    EXPECT_EQ(objectNames(), QStringList{QStringLiteral("InB")});
+    EXPECT_FALSE(exists(QStringLiteral("Project/A.vnf")));
+    EXPECT_FALSE(exists(QStringLiteral("Project/A.vnb")));
+    EXPECT_FALSE(exists(QStringLiteral("Project/Res/A.bmp")));
+    EXPECT_TRUE(exists(QStringLiteral("Project/Res/Arrow.ico")));
+    // Deleting a later form selects the one before it; the only form stays.
+    Form1->SwitchToForm(1);
+    popupItem("N72")->trigger();
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("B")});
+    button("SpeedButton14")->click();
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("B")});
+    EXPECT_TRUE(exists(QStringLiteral("Project/B.vnf")));
+}
+
+TEST_F(ProjectFormsTest, RevertDropsWhatTheStoresDoNotHold)
+{
+    placeButton(QStringLiteral("Button_1"), QPoint(16, 16));
+    auto *b = qobject_cast<QWidget *>(surface->FindComponent(QStringLiteral("Button_1")));
+    b->move(200, 120);   // not saved into the stores
+    Form1->findChild<QAction *>(QStringLiteral("N44"))->trigger();
+    b = qobject_cast<QWidget *>(surface->FindComponent(QStringLiteral("Button_1")));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->pos(), QPoint(16, 16));
+    EXPECT_FALSE(Form1->Panel5->isVisible());
+    EXPECT_EQ(Form1->findChild<QAction *>(QStringLiteral("N44"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+
+    // Showing the form list saves the surface into the stores: revert keeps the move then.
+    b->move(200, 120);
+    button("SpeedButton34")->click();
+    EXPECT_EQ(Form1->FrontPanel(), Form1->p_Forms);
+    Form1->findChild<QAction *>(QStringLiteral("N44"))->trigger();
+    EXPECT_EQ(qobject_cast<QWidget *>(surface->FindComponent(QStringLiteral("Button_1")))->pos(), QPoint(200, 120));
+}
+
+} // namespace
