@@ -274,7 +274,8 @@ TEST_F(ObjectDialogs, FileDialogsForAnyFileListFilesWithoutADot)
                 out << view->model()->index(row, 0, view->rootIndex()).data().toString();
             return out;
         };
-        QTest::qWaitFor([&] { return names().contains(QStringLiteral("notes.txt")); }, 5000);
+        // The list is filled by a thread of the file model: what it shows after the wait is checked below.
+        (void)QTest::qWaitFor([&] { return names().contains(QStringLiteral("notes.txt")); }, 5000);
         listed = names();
         static_cast<QDialog *>(files)->reject();
     };

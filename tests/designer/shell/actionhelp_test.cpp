@@ -133,9 +133,9 @@ TEST_F(ActionHelpPages, EveryActionDialogShowsItsPageAndWritesItsExampleBack)
         EXPECT_TRUE(shownText.contains(QStringLiteral("Строка скрипта")));
 
         // Such a dialog only makes new lines: its object is the one picked, here the example's.
-        if (objectLine)
-            if (QWidget *object = dialog->findChild<QWidget *>(QStringLiteral("obj1_obj")))
-                object->setProperty("Text", example.section(u'.', 0, 0));
+        QWidget *object = objectLine ? dialog->findChild<QWidget *>(QStringLiteral("obj1_obj")) : nullptr;
+        if (object)
+            object->setProperty("Text", example.section(u'.', 0, 0));
         QTest::mouseClick(dialog->b_Ok, Qt::LeftButton);
         EXPECT_EQ(dialog->CommandText, example);
         dialog->hide();
