@@ -115,8 +115,9 @@ TEST_F(ActionHelpPages, EveryActionDialogShowsItsPageAndWritesItsExampleBack)
         // object's method goes to the object picker instead (OBJ), so it can be re-targeted.
         const QString form = RunCatalogue().row(example, CatalogueFolders::current()).form;
         const bool objectLine = form.compare(QLatin1String("OBJ"), Qt::CaseInsensitive) == 0;
-        if (!objectLine)
+        if (!objectLine) {
             EXPECT_EQ(form.toLower(), current.toLower());
+        }
 
         dialog->CommandText = example;
         dialog->show();
