@@ -155,6 +155,7 @@ public:
     bool AskToSaveProject() override;
     void RunSaveAs() override;
     EventEditorHook CurrentEventEditor() override { return EventEditor; }
+    void ShowFormSize() override;
 
     // --- SurfaceServices ---------------------------------------------------------------------
     void LogLine(const QString &message) override;

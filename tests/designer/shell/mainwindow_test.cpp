@@ -984,6 +984,12 @@ TEST_F(MainWindow, FormIsSizedByDraggingItsBorderAndCorners)
     mouse->drag(corner, corner - QPoint(900, 900));
     EXPECT_EQ(surface->size(), smallest);
     EXPECT_EQ(object(QStringLiteral("Button_1"))->pos(), QPoint(16, 16));
+
+    // "Вернуть" gives the form its stored size back: the status bar tells that size.
+    Form1->findChild<QAction *>(QStringLiteral("N44"))->trigger();
+    EXPECT_NE(surface->size(), smallest);
+    EXPECT_EQ(Form1->StatusPanel0->text(),
+              QStringLiteral("Name: MainForm   W: %1   H: %2").arg(surface->width()).arg(surface->height()));
 }
 
 TEST_F(MainWindow, DraggingInsideTheFormStillDrawsTheBandAndLeavesItsSize)
