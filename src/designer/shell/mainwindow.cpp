@@ -313,8 +313,16 @@ void TForm1::setSurface(TForm2 *surface)
 
 void TForm1::ShowFormSize()
 {
-    if (Form2)
-        ShowStatus(0, QStringLiteral("Name: %1   W: %2   H: %3").arg(CurrentFormName()).arg(Form2->width()).arg(Form2->height()));
+    if (!Form2)
+        return;
+    ShowStatus(0, QStringLiteral("Name: %1   W: %2   H: %3").arg(CurrentFormName()).arg(Form2->width()).arg(Form2->height()));
+    m_statusTellsFormSize = true;
+}
+
+void TForm1::RefreshFormSize()
+{
+    if (m_statusTellsFormSize)
+        ShowFormSize();
 }
 
 void TForm1::placeSurface()
