@@ -50,6 +50,17 @@ int countPixels(const QImage &image, const std::function<bool(QColor)> &test)
     return n;
 }
 
+// A label large enough to count the pixels of its text and shadow: 16 points on white.
+void setUpForPainting(TVLNLabel &label)
+{
+    label.resize(140, 40);
+    QFont f = label.font();
+    f.setPointSize(16);
+    label.setProperty("Font", f);
+    label.setProperty("Color", clWhite);
+    label.setProperty("Caption", "Shadow");
+}
+
 } // namespace
 
 TEST(LabelObject, HoverColourAndStylesAreShownOnlyWhileHot)
@@ -109,12 +120,7 @@ TEST(LabelObject, DownColourWhileThePressLasts)
 TEST(LabelObject, PaintsHoverColourAndShadow)
 {
     TVLNLabel label;
-    label.resize(120, 40);
-    QFont f = label.font();
-    f.setPointSize(16);
-    label.setProperty("Font", f);
-    label.setProperty("Color", clWhite);
-    label.setProperty("Caption", "Shadow");
+    setUpForPainting(label);
     auto blueish = [](QColor c) { return c.blue() > 150 && c.red() < 120 && c.green() < 120; };
     auto reddish = [](QColor c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; };
     EXPECT_EQ(countPixels(label.grab().toImage(), blueish), 0);
@@ -189,13 +195,8 @@ TEST(LabelObject, FollowsItsParentsColourUntilAColourIsSet)
 TEST(LabelObject, AShadowWithoutOffsetOrBlurLooksLikeNoShadow)
 {
     TVLNLabel label;
-    label.resize(140, 40);
-    QFont f = label.font();
-    f.setPointSize(16);
-    label.setProperty("Font", f);
+    setUpForPainting(label);
     label.setFontColor(clRed);
-    label.setProperty("Color", clWhite);
-    label.setProperty("Caption", "Shadow");
     const QImage plain = label.grab().toImage();
     label.setProperty("ShadowStyle", true);
     label.setProperty("ShadowColor", clBlue);
