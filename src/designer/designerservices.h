@@ -49,6 +49,10 @@ public:
     // Panel 0 (messages) or 1 (project folder) of the status bar. A message in panel 0 takes
     // the place of the build's status text.
     virtual void ShowStatus(int panel, const QString &text) = 0;
+    // The form's name and size in panel 0, as while its border is dragged; and the same only
+    // in place of a form's size that panel 0 shows (that of the form before a switch).
+    virtual void ShowFormSize() = 0;
+    virtual void RefreshFormSize() = 0;
     // The build's status text alone in the status bar (panel 0 emptied), painted at once; and
     // the build's text taken away again.
     virtual void ShowBuildStatus(const QString &text) = 0;

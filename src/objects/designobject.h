@@ -154,8 +154,8 @@ public:
 
     // Background colour and font with its colour (classes that publish them declare
     // Color and Font; the font colour travels in the form files' font text).
-    TColor getColor() const { return m_color; }
-    void putColor(TColor v);
+    virtual TColor getColor() const { return m_color; }
+    virtual void putColor(TColor v);
     QFont getFont() const { return m_self->font(); }
     void putFont(const QFont &font);
     TColor fontColor() const { return m_fontColor; }

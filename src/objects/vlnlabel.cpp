@@ -13,13 +13,37 @@ TVLNLabel::TVLNLabel(QWidget *parent)
     f.setPointSize(8);
     putFont(f);
     setFontColor(clBlack);
-    m_colorSet = false;   // the background follows the parent until a colour is set
 }
 
-void TVLNLabel::colorsChanged()
+TColor TVLNLabel::getColor() const
+{
+    const QWidget *parent = parentWidget();
+    if (m_colorSet || !parent)
+        return DesignObject::getColor();
+    if (const auto *d = dynamic_cast<const DesignObject *>(parent))
+        return d->getColor();
+    // The design surface keeps its colour, system colours included, in its "Color" property.
+    const QVariant color = parent->property("Color");
+    return color.isValid() ? color.toInt() : fromQColor(parent->palette().color(QPalette::Window));
+}
+
+void TVLNLabel::putColor(TColor v)
 {
     m_colorSet = true;
-    update();
+    DesignObject::putColor(v);
+}
+
+void TVLNLabel::writeExtraState(QDataStream &out) const
+{
+    out << m_colorSet;
+}
+
+void TVLNLabel::readExtraState(QDataStream &in)
+{
+    bool colorSet = true;
+    in >> colorSet;
+    if (in.status() == QDataStream::Ok)
+        m_colorSet = colorSet;
 }
 
 QFont TVLNLabel::displayedFont() const
@@ -104,7 +128,9 @@ void TVLNLabel::paintEvent(QPaintEvent *)
         p.fillRect(rect(), toQColor(getColor()));
     const QFont shown = displayedFont();
     const int flags = textFlags();
-    if (m_shadowOn) {
+    // A shadow without offset and blur lies wholly under the text: drawn, it only darkens the
+    // text's smoothed edges.
+    if (m_shadowOn && (m_shadowDistance != 0 || m_shadowBlur > 0)) {
         QImage shadow(size(), QImage::Format_ARGB32_Premultiplied);
         shadow.fill(Qt::transparent);
         {

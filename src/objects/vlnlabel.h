@@ -74,6 +74,15 @@ public:
     int getShadowBlur() const { return m_shadowBlur; }
     void putShadowBlur(int v) { m_shadowBlur = qBound(0, v, 32); update(); }
 
+    // Until a colour is set the label follows its parent: it paints no background of its own and
+    // its colour is the parent's, as the class library's parent colour does.
+    TColor getColor() const override;
+    void putColor(TColor v) override;
+    bool followsParentColor() const { return !m_colorSet; }
+    // The object stream carries whether the label follows its parent.
+    void writeExtraState(QDataStream &out) const override;
+    void readExtraState(QDataStream &in) override;
+
     // What the label shows now, with the mouse's hover and press applied.
     QFont displayedFont() const;
     QColor displayedTextColor() const;
@@ -88,7 +97,7 @@ protected:
     bool captionFollowsName() const override { return true; }
     QString captionText() const override { return m_caption; }
     void setCaptionText(const QString &t) override { putCaption(t); }
-    void colorsChanged() override;
+    void colorsChanged() override { update(); }
     void fontChanged() override { adjustAutoSize(); update(); }
 
 private:

@@ -72,6 +72,8 @@ public:
     {
         calls << QStringLiteral("ShowStatus %1 %2").arg(panel).arg(text);
     }
+    void ShowFormSize() override { calls << QStringLiteral("ShowFormSize"); }
+    void RefreshFormSize() override { calls << QStringLiteral("RefreshFormSize"); }
     void ShowBuildStatus(const QString &text) override { calls << QStringLiteral("ShowBuildStatus ") + text; }
     void ClearBuildStatus() override { calls << QStringLiteral("ClearBuildStatus"); }
     QWidget *WorkspacePanel() override { return m_window.get(); }

@@ -5,8 +5,12 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 #include <gtest/gtest.h>
 
+#include "objects/objectstream.h"
 #include "objects/picture.h"
 #include "objects/vlnbutton.h"
 #include "objects/vlnlabel.h"
@@ -44,6 +48,17 @@ int countPixels(const QImage &image, const std::function<bool(QColor)> &test)
         for (int x = 0; x < image.width(); ++x)
             n += test(image.pixelColor(x, y)) ? 1 : 0;
     return n;
+}
+
+// A label large enough to count the pixels of its text and shadow: 16 points on white.
+void setUpForPainting(TVLNLabel &label)
+{
+    label.resize(140, 40);
+    QFont f = label.font();
+    f.setPointSize(16);
+    label.setProperty("Font", f);
+    label.setProperty("Color", clWhite);
+    label.setProperty("Caption", "Shadow");
 }
 
 } // namespace
@@ -105,12 +120,7 @@ TEST(LabelObject, DownColourWhileThePressLasts)
 TEST(LabelObject, PaintsHoverColourAndShadow)
 {
     TVLNLabel label;
-    label.resize(120, 40);
-    QFont f = label.font();
-    f.setPointSize(16);
-    label.setProperty("Font", f);
-    label.setProperty("Color", clWhite);
-    label.setProperty("Caption", "Shadow");
+    setUpForPainting(label);
     auto blueish = [](QColor c) { return c.blue() > 150 && c.red() < 120 && c.green() < 120; };
     auto reddish = [](QColor c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; };
     EXPECT_EQ(countPixels(label.grab().toImage(), blueish), 0);
@@ -131,6 +141,70 @@ TEST(LabelObject, PaintsHoverColourAndShadow)
     EXPECT_GT(countPixels(label.grab().toImage(), reddish), 10);
     leave(&label);
     EXPECT_EQ(label.property("FontColor").toInt(), clBlack) << "the skin kind follows the font";
+}
+
+// A label paints no background of its own until it is given a colour: the form shows through.
+TEST(LabelObject, FollowsItsParentsColourUntilAColourIsSet)
+{
+    const QColor formColour(40, 160, 90);
+    QWidget form;
+    form.resize(200, 80);
+    QPalette pal = form.palette();
+    pal.setColor(QPalette::Window, formColour);
+    form.setPalette(pal);
+    form.setAutoFillBackground(true);
+    form.setProperty("Color", fromQColor(formColour));
+    // A point of the label that its caption does not reach.
+    auto backgroundAt = [&form](const QWidget &label) {
+        return form.grab().toImage().pixelColor(label.geometry().bottomRight() - QPoint(2, 2));
+    };
+
+    struct Case {
+        const char *change;
+        std::function<void(TVLNLabel &)> apply;
+        bool follows;
+        QColor shown;
+    };
+    const Case cases[] = {
+        {"nothing", [](TVLNLabel &) {}, true, formColour},
+        {"font colour", [](TVLNLabel &l) { l.setFontColor(clRed); }, true, formColour},
+        {"font", [](TVLNLabel &l) { l.putFont(QFont(QStringLiteral("Arial"), 14)); }, true, formColour},
+        {"colour", [](TVLNLabel &l) { l.setProperty("Color", clYellow); }, false, QColor(255, 255, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.change);
+        auto *label = new TVLNLabel(&form);
+        label->setProperty("Caption", "x");
+        c.apply(*label);
+        EXPECT_EQ(label->followsParentColor(), c.follows);
+        EXPECT_EQ(label->property("Color").toInt(), fromQColor(c.shown));
+        EXPECT_EQ(backgroundAt(*label), c.shown);
+
+        // Copied onto a form of another colour: a following label follows that form.
+        QWidget other;
+        other.setProperty("Color", clAqua);
+        std::unique_ptr<QWidget> copy(createFromObjectStream(writeObjectStream(label), &other));
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->property("Color").toInt(), c.follows ? clAqua : fromQColor(c.shown));
+        delete label;
+    }
+}
+
+// A shadow with no offset and no blur lies wholly under the text, as the form reader leaves a
+// label that had none: the text looks the same with it.
+TEST(LabelObject, AShadowWithoutOffsetOrBlurLooksLikeNoShadow)
+{
+    TVLNLabel label;
+    setUpForPainting(label);
+    label.setFontColor(clRed);
+    const QImage plain = label.grab().toImage();
+    label.setProperty("ShadowStyle", true);
+    label.setProperty("ShadowColor", clBlue);
+    label.setProperty("ShadowDistance", 0);
+    label.setProperty("ShadowBlur", 0);
+    EXPECT_TRUE(label.grab().toImage() == plain) << "the shadow darkens the text";
+    label.setProperty("ShadowBlur", 1);
+    EXPECT_FALSE(label.grab().toImage() == plain) << "a blurred shadow shows";
 }
 
 TEST(ProgressObject, PositionProcent)

@@ -567,7 +567,10 @@ void loadClassKeys(QWidget *o, const QString &type, const SectionReader &r, cons
         integer("HotColorValue", key::HotColorValue, kNoColor);
         integer("DownColorValue", key::DownColorValue, kNoColor);
         boolean("Transparent", key::Transparent);
-        integer("Color", key::Color, kDefaultBackColor);
+        // A label that followed its form's colour was saved with that colour: the new label
+        // follows it still, so the reload shows it as it was.
+        if (r.integer(key::Color, kDefaultBackColor) != propInt(o, "Color"))
+            integer("Color", key::Color, kDefaultBackColor);
         boolean("UrlStyle", key::UrlStyle);
         boolean("BoldStyle", key::BoldStyle);
         setProp(o, "FontColor", d->fontColor());

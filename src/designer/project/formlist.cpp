@@ -236,6 +236,8 @@ void FormList::ListBox1Click()
         m_tabs->setCurrentIndex(m_list->currentRow());
     }
     surface->setEnabled(true);
+    // A status bar that told the size of the form shown before tells this one's now.
+    m_designer.RefreshFormSize();
     m_designer.HideLoadingPanel();
     surface->SizeCtrl1->DropRegistrations();
     surface->RegisterDesignObjects(surface, surface->SizeCtrl1);

@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -434,6 +435,11 @@ void TTemples::FormActivate()
     for (const QString &file : sortedEntries(demosFolder(), QDir::Files, {QStringLiteral("*.vln")})) {
         const qsizetype dot = file.lastIndexOf(u'.');
         ListView1->addItem(new QListWidgetItem(icon, dot < 0 ? file : file.left(dot)));
+    }
+    // The first template is chosen at once: its picture and description show and OK is ready.
+    if (ListView1->count() > 0) {
+        const QSignalBlocker quiet(ListView1);
+        ListView1->setCurrentRow(0);
     }
     ListView1Click();
 }

@@ -253,8 +253,12 @@ void ProjectForms::RevertForm()
     TForm2 *surface = m_main->surface();
     surface->ClearCTRL();
     SelectedObjectIndex = 0;
-    // No object is current afterwards: the inspector leaves the pages of the object it showed.
-    const auto refresh = qScopeGuard([this] { m_main->SetProp(); });
+    // No object is current afterwards: the inspector leaves the pages of the object it showed,
+    // and the status bar tells the size the form has again, not that of a drag before.
+    const auto refresh = qScopeGuard([this] {
+        m_main->SetProp();
+        m_main->ShowFormSize();
+    });
     m_main->forms().LoadForm(surface, QStringLiteral("DEF"));
 }
 

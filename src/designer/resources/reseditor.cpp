@@ -475,9 +475,18 @@ void Tm_ResEdit::renameTo(const QString &name)
         return;
     }
     const QString current = CurrentPath;
-    const QString target = joinPath(QFileInfo(current).absolutePath(), name);
+    const QString folder = QFileInfo(current).absolutePath();
+    const QString target = joinPath(folder, name);
     if (target == current)
         return;
+    // Names are found without regard to case: another entry that differs only in case is taken
+    // too, while the entry itself may change its case.
+    const QFileInfo taken(resolveCaseInsensitive(folder, name));
+    if ((taken.exists() || taken.isSymLink()) && QDir::cleanPath(taken.filePath()) != QDir::cleanPath(current)) {
+        messageBox(this, l_RenTitle->text(), NameTakenMessage(taken.fileName(), taken.isDir() && !taken.isSymLink()),
+                   QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink() || !QFile::rename(current, target))
         throw EInOutError(QStringLiteral("Cannot rename \"%1\" to \"%2\"").arg(current, target));
     RebuildAndSelect(target);

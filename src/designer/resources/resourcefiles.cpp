@@ -157,6 +157,12 @@ QString PlainNameMessage(const QString &name)
         .arg(name);
 }
 
+QString NameTakenMessage(const QString &name, bool folder)
+{
+    return QStringLiteral("В этой папке уже есть %1 \"%2\". Выберите другое имя.")
+        .arg(folder ? QStringLiteral("папка") : QStringLiteral("файл"), name);
+}
+
 bool PathIsInside(const QString &path, const QString &folder)
 {
     if (path.isEmpty() || folder.isEmpty())

@@ -33,6 +33,8 @@ QString ResourceRelativePath(const QString &fullPath);
 bool IsPlainResourceName(const QString &name);
 // The message for a name that is not plain.
 QString PlainNameMessage(const QString &name);
+// The refusal of a name that another entry of the folder has ("папка" or "файл").
+QString NameTakenMessage(const QString &name, bool folder);
 
 // Whether `path` lies inside `folder` (or is it): a prefix test on both paths made absolute
 // and clean, element by element, case-sensitive.

@@ -114,8 +114,10 @@ bool TForm1::PointerButtonDown()
 void TForm1::ShowStatus(int panel, const QString &text)
 {
     // A message of the surface takes the place of the build's status text.
-    if (panel == 0)
+    if (panel == 0) {
         statusBar()->clearMessage();
+        m_statusTellsFormSize = false;
+    }
     (panel == 0 ? StatusPanel0 : StatusPanel1)->setText(text);
 }
 

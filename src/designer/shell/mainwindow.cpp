@@ -305,13 +305,24 @@ void TForm1::setSurface(TForm2 *surface)
     surface->resize(400, 300);
     placeSurface();
     FormFrame = new SurfaceFrame(surface, Workspace);
-    const auto showSize = [this](QSize size) {
-        ShowStatus(0, QStringLiteral("Name: %1   W: %2   H: %3").arg(CurrentFormName()).arg(size.width()).arg(size.height()));
-    };
-    connect(FormFrame, &SurfaceFrame::sizing, this, showSize);
-    connect(FormFrame, &SurfaceFrame::sized, this, showSize);
+    connect(FormFrame, &SurfaceFrame::sizing, this, &TForm1::ShowFormSize);
+    connect(FormFrame, &SurfaceFrame::sized, this, &TForm1::ShowFormSize);
     surface->show();
     Panel5->raise();
+}
+
+void TForm1::ShowFormSize()
+{
+    if (!Form2)
+        return;
+    ShowStatus(0, QStringLiteral("Name: %1   W: %2   H: %3").arg(CurrentFormName()).arg(Form2->width()).arg(Form2->height()));
+    m_statusTellsFormSize = true;
+}
+
+void TForm1::RefreshFormSize()
+{
+    if (m_statusTellsFormSize)
+        ShowFormSize();
 }
 
 void TForm1::placeSurface()

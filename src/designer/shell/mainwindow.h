@@ -155,6 +155,8 @@ public:
     bool AskToSaveProject() override;
     void RunSaveAs() override;
     EventEditorHook CurrentEventEditor() override { return EventEditor; }
+    void ShowFormSize() override;
+    void RefreshFormSize() override;
 
     // --- SurfaceServices ---------------------------------------------------------------------
     void LogLine(const QString &message) override;
@@ -259,6 +261,7 @@ private:
     ObjectPalette *m_palette = nullptr;
     FormList *m_formList = nullptr;   // owned by ListBox1
     MainConfig m_config;
+    bool m_statusTellsFormSize = false;   // panel 0 shows the form's name and size
     bool m_closeAllowed = false;
 };
 

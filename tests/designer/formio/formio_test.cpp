@@ -5,6 +5,7 @@
 #include "designer_fixture.h"
 #include "objects/designobject.h"
 #include "objects/objectregistry.h"
+#include "objects/vlnlabel.h"
 #include "projectfiles/inibox.h"
 #include "projectfiles/projectconfig.h"
 #include "projectfiles/virtualinifile.h"
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace vrl;
 
@@ -324,6 +327,51 @@ TEST_F(FormIoTest, WhatTheWriterStoresPerKey)
     EXPECT_EQ(bld.readSection("obj_1").mid(0, 12), d.readSection("obj_1").mid(0, 12));
     // Sections in the order main, zindex, objects.
     EXPECT_EQ(d.readSections().mid(0, 3), (QStringList{"main", "zindex", "obj_1"}));
+}
+
+// A new label shows the form's colour; the file stores the colour shown, and the reload shows
+// the label as it was: still following the form, or in its own colour.
+TEST_F(FormIoTest, ALabelComesBackWithTheBackgroundItShowed)
+{
+    const TColor formColour = 0x00E0F0D0;
+    auto a = newSurface();
+    setSurfaceColor(*a, formColour);
+    struct Case {
+        const char *name;
+        std::function<void(QWidget *)> apply;
+        TColor stored;
+        bool follows;
+    };
+    const Case cases[] = {
+        {"Plain", [](QWidget *) {}, formColour, true},
+        {"RedText", [](QWidget *l) { asDesignObject(l)->setFontColor(clRed); }, formColour, true},
+        {"Yellow", [](QWidget *l) { set(l, "Color", clYellow); }, clYellow, false},
+        // The file cannot tell a chosen form colour from a followed one: both follow the form.
+        {"FormColoured", [formColour](QWidget *l) { set(l, "Color", formColour); }, formColour, true},
+    };
+    int left = 10;
+    for (const Case &c : cases) {
+        c.apply(add(*a, "TVLNLabel", c.name, {left, 10, 60, 20}));
+        left += 70;
+    }
+    save(*a, io);
+
+    auto b = newSurface();
+    LoadForm(*b, io, QStringLiteral("DEF"), true, false, true);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DesignFormStore().ini(QStringLiteral("MainForm")).readInteger(QStringLiteral("obj_%1").arg(i + 1), "Color", 0),
+                  c.stored);
+        auto *label = qobject_cast<TVLNLabel *>(b->FindComponent(QLatin1String(c.name)));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->followsParentColor(), c.follows);
+        EXPECT_EQ(label->property("Color").toInt(), c.stored);
+    }
+    // The form's colour changed later: the labels that follow it take the new colour.
+    setSurfaceColor(*b, clWhite);
+    EXPECT_EQ(b->FindComponent(QStringLiteral("Plain"))->property("Color").toInt(), clWhite);
+    EXPECT_EQ(b->FindComponent(QStringLiteral("Yellow"))->property("Color").toInt(), clYellow);
 }
 
 TEST_F(FormIoTest, FilterRewritesOnlyNamedObjectsAndObjCountStillCountsAll)

@@ -245,13 +245,19 @@ TEST_F(NewProjectTest, ProjectCreationDialogAsTheUserSeesIt)
 
 TEST_F(NewProjectTest, GalleryShowsPictureAuthorAndDescriptionOrTheirDefaults)
 {
+    // Without templates nothing is chosen; with them the first one is, at once.
+    Temples->FormActivate();
+    EXPECT_TRUE(Temples->TemplateNames().isEmpty());
+    EXPECT_FALSE(Temples->Button1->isEnabled());
     writeTemplate(QStringLiteral("Menu"), picture(640, 400),
                   {QStringLiteral("[info]"), QStringLiteral("author=Мастер"), QStringLiteral("about=Меню для диска")});
     writeTemplate(QStringLiteral("Bare"));
     writeTemplate(QStringLiteral("Small"), picture(100, 60));
     Temples->FormActivate();
     EXPECT_EQ(Temples->TemplateNames(), (QStringList{"Bare", "Menu", "Small"}));
-    EXPECT_FALSE(Temples->Button1->isEnabled());
+    EXPECT_TRUE(Temples->Button1->isEnabled());
+    EXPECT_EQ(Temples->Label1->text(), QStringLiteral("Bare"));
+    EXPECT_EQ(Temples->ListView1->selectedItems().value(0), Temples->ListView1->item(0));
 
     select(QStringLiteral("Menu"));
     EXPECT_TRUE(Temples->Button1->isEnabled());

@@ -268,6 +268,51 @@ TEST_F(ResourceEditor, TypedNamesArePlainNames)
     EXPECT_TRUE(QFileInfo::exists(res("Sprites/d.png")));
 }
 
+TEST_F(ResourceEditor, RenamingToANameTakenInTheFolderSaysSoAndChangesNothing)
+{
+    put(res("Readme.txt"), "text");
+    put(res("logo.png"), "png");
+    put(res("Sprites/a.png"), "a");
+    open();
+    const QStringList before = shown();
+    const struct {
+        const char *name;
+        const char *message;
+    } cases[] = {
+        {"Sprites", "В этой папке уже есть папка \"Sprites\". Выберите другое имя."},
+        {"logo.png", "В этой папке уже есть файл \"logo.png\". Выберите другое имя."},
+        // Names are found without regard to case, as the project's files are.
+        {"SPRITES", "В этой папке уже есть папка \"Sprites\". Выберите другое имя."},
+    };
+    for (const auto &c : cases) {
+        for (const bool byMenu : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (byMenu ? " by F2" : " by the button"));
+            click(res("Readme.txt"));
+            messages.clear();
+            const QString name = QString::fromUtf8(c.name);
+            if (byMenu) {
+                answer = [name](QDialog &d) { typeAnswer(d, name); };
+                editor->TreeView1->setFocus();
+                QTest::keyClick(editor->TreeView1, Qt::Key_F2);
+            } else {
+                editor->Edit1->setText(name);
+                editor->b_Rename->click();
+            }
+            EXPECT_EQ(messages, QStringList{QString::fromUtf8(c.message)});
+            EXPECT_EQ(bytesOf(res("Readme.txt")), "text");
+            EXPECT_EQ(bytesOf(res("logo.png")), "png");
+            EXPECT_EQ(shown(), before);
+            EXPECT_EQ(current(), QDir::cleanPath(res("Readme.txt")));
+        }
+    }
+    // The entry may change the case of its own name.
+    click(res("Readme.txt"));
+    editor->Edit1->setText(QStringLiteral("README.txt"));
+    editor->b_Rename->click();
+    EXPECT_EQ(bytesOf(res("README.txt")), "text");
+    EXPECT_FALSE(QFileInfo::exists(res("Readme.txt")));
+}
+
 TEST_F(ResourceEditor, EditingKeepsPlainTextPlainAndRichTextRich)
 {
     put(res("list.lst"), "one\r\ntwo\r\n");

@@ -984,6 +984,34 @@ TEST_F(MainWindow, FormIsSizedByDraggingItsBorderAndCorners)
     mouse->drag(corner, corner - QPoint(900, 900));
     EXPECT_EQ(surface->size(), smallest);
     EXPECT_EQ(object(QStringLiteral("Button_1"))->pos(), QPoint(16, 16));
+
+    // "Вернуть" gives the form its stored size back: the status bar tells that size.
+    Form1->findChild<QAction *>(QStringLiteral("N44"))->trigger();
+    EXPECT_NE(surface->size(), smallest);
+    EXPECT_EQ(Form1->StatusPanel0->text(),
+              QStringLiteral("Name: MainForm   W: %1   H: %2").arg(surface->width()).arg(surface->height()));
+}
+
+TEST_F(MainWindow, TheStatusBarTellsTheFormShownAfterADrag)
+{
+    Form1->SetFormNames({QStringLiteral("MainForm"), QStringLiteral("About")});
+    Form1->SwitchToForm(0);
+    SurfaceFrame *frame = Form1->FormFrame;
+    const QPoint corner = mouse->at(frame, QPoint(frame->width() - 2, frame->height() - 2));
+    mouse->drag(corner, corner + QPoint(80, 60));
+    ASSERT_TRUE(Form1->StatusPanel0->text().startsWith(QStringLiteral("Name: MainForm ")));
+    auto shows = [this](const QString &form) {
+        return QStringLiteral("Name: %1   W: %2   H: %3").arg(form).arg(surface->width()).arg(surface->height());
+    };
+    QTest::mouseClick(Form1->ListForm, Qt::LeftButton, {}, Form1->ListForm->tabRect(1).center());
+    ASSERT_EQ(Form1->ShownFormName(), QStringLiteral("About"));
+    EXPECT_EQ(Form1->StatusPanel0->text(), shows(QStringLiteral("About")));
+    QTest::mouseClick(Form1->ListForm, Qt::LeftButton, {}, Form1->ListForm->tabRect(0).center());
+    EXPECT_EQ(Form1->StatusPanel0->text(), shows(QStringLiteral("MainForm")));
+    // Any other text of the status bar stays as it is.
+    Form1->ShowStatus(0, QStringLiteral("Проект успешно сохранен..."));
+    QTest::mouseClick(Form1->ListForm, Qt::LeftButton, {}, Form1->ListForm->tabRect(1).center());
+    EXPECT_EQ(Form1->StatusPanel0->text(), QStringLiteral("Проект успешно сохранен..."));
 }
 
 TEST_F(MainWindow, DraggingInsideTheFormStillDrawsTheBandAndLeavesItsSize)
