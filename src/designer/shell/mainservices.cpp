@@ -364,7 +364,7 @@ QRect TForm1::WorkspaceInView()
 
 QRect TForm1::ObjectTreeArea()
 {
-    const int toolBars = Panel2->height() + Panel4->height();
+    const int toolBars = Panel2->height() + Panel6->height() + Panel4->height();
     return QRect(mapToGlobal(QPoint(0, toolBars)),
                  QSize(width() - Panel3->width(), height() - toolBars - statusBar()->height()));
 }
