@@ -24,6 +24,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -400,16 +401,56 @@ void ShowObjectInspector(DesignerServices *main)
     window->RefreshTree();
 }
 
+namespace {
+
+// The first place of the tree: beside the inspector column, below the tool bars. The main
+// window is sized by the window system after it is shown (it opens maximised): the tree takes
+// its place again once, at the main window's first change of size.
+class FirstPlace : public QObject {
+public:
+    FirstPlace(TObjectInspector *tree, DesignerServices *main) : QObject(tree), m_tree(tree), m_main(main)
+    {
+        place();
+        if (QWidget *panel = main->WorkspacePanel())
+            panel->window()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            watched->removeEventFilter(this);
+            // After the main window has laid out its bars at the new size.
+            QTimer::singleShot(0, this, [this] {
+                if (m_tree->isWindow())
+                    place();
+            });
+        }
+        return false;
+    }
+
+private:
+    void place()
+    {
+        const QRect area = m_main->ObjectTreeArea();
+        const int caption = m_tree->frameGeometry().height() - m_tree->height();
+        m_tree->resize(m_tree->width(), std::max(120, area.height() - 60 - caption));
+        m_tree->move(area.left() + area.width() - m_tree->width() - 15, area.top() + 50);
+    }
+
+    TObjectInspector *m_tree;
+    DesignerServices *m_main;
+};
+
+} // namespace
+
 void ReadObjectInspectorConfig(const IniFile &ini, DesignerServices *main)
 {
     TObjectInspector *window = CreateObjectInspector(main);
     const QString s = QStringLiteral("ObjInspector");
     if (!ini.sectionExists(s)) {
-        // Beside the inspector column, below the tool bars.
-        const QRect area = main->ObjectTreeArea();
-        window->resize(window->width(), std::max(120, area.height() - 60));
-        window->move(area.left() + area.width() - window->width() - 15, area.top() + 50);
         window->show();
+        new FirstPlace(window, main);
         return;
     }
     window->SetPinned(ini.readInteger(s, QStringLiteral("style"), window->IsPinned() ? kStayOnTopStyle : 0)

@@ -317,6 +317,34 @@ TEST_F(ObjectTree, ConfigSectionDecidesHowTheWindowStarts)
     EXPECT_EQ(none.readInteger(QStringLiteral("ObjInspector"), QStringLiteral("Visible"), -1), 0);
 }
 
+// At the first start the tree goes beside the inspector column, below the bars; the window
+// system gives the main window its maximised size only after it is shown, and the tree then
+// takes its place again, off the form's corner.
+TEST_F(ObjectTree, WithoutASectionItGoesBesideTheInspectorColumnOfTheShownWindow)
+{
+    delete ObjectInspector;
+    writeLines(QStringLiteral("first.ini"), {QStringLiteral("[main]")});
+    Form1->resize(600, 400);
+    ReadObjectInspectorConfig(IniFile(path(QStringLiteral("first.ini"))), Form1);
+    ASSERT_TRUE(ObjectInspector);
+    const auto besideTheColumn = [] {
+        const QRect area = Form1->ObjectTreeArea();
+        EXPECT_EQ(ObjectInspector->x() + ObjectInspector->width(), area.right() + 1 - 15);
+        EXPECT_EQ(ObjectInspector->y(), area.top() + 50);
+    };
+    besideTheColumn();
+    Form1->resize(1200, 800);
+    QApplication::processEvents();
+    besideTheColumn();
+    EXPECT_GT(ObjectInspector->x(), 600 - 15 - ObjectInspector->width());
+
+    // Once placed, later changes of the main window leave it where it is.
+    const QPoint placed = ObjectInspector->pos();
+    Form1->resize(900, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(ObjectInspector->pos(), placed);
+}
+
 TEST_F(ObjectTree, ChoosingAFormInTheListOpensIt)
 {
     make(QStringLiteral("TVLNLabel"), QStringLiteral("Label1"));
