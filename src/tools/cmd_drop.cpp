@@ -44,21 +44,7 @@ void line(const QString &text)
     writeOut(text.toUtf8() + '\n');
 }
 
-struct Refusal {
-    QString message;
-};
-
-void showForm(const QString &form)
-{
-    const QStringList forms = vrl::Form1->FormNames();
-    for (qsizetype i = 0; i < forms.size(); ++i)
-        if (vrl::sameText(forms[i], form)) {
-            if (!vrl::sameText(vrl::Form1->ShownFormName(), forms[i]))
-                vrl::Form1->SwitchToForm(int(i));
-            return;
-        }
-    throw Refusal{QStringLiteral("the project has no form \"%1\"").arg(form)};
-}
+using vrl::tool::Refusal;
 
 // Does the action; prints what it made.
 void act(const QString &kind, const QString &path)
@@ -160,10 +146,10 @@ int drop(const QStringList &args)
         writeErr(QStringLiteral("vrltool drop: the designer did not start: %1\n").arg(failures.join(u' ')));
         rc = 1;
     } else {
-        try {
+        rc = vrl::tool::runRefusable(QStringLiteral("drop"), [&] {
             if (!failures.isEmpty())
                 throw Refusal{failures.join(u'\n')};
-            showForm(form);
+            vrl::tool::showProjectForm(form);
             vrl::SurfaceMousePos = at;
             vrl::DroppedFilePath = path;
             act(kind, path);
@@ -171,18 +157,9 @@ int drop(const QStringList &args)
             if (!failures.isEmpty())
                 throw Refusal{failures.join(u'\n')};
             vrl::tool::saveShownForm();
-        } catch (const Refusal &refusal) {
-            writeErr(QStringLiteral("vrltool drop: %1\n").arg(refusal.message));
-            rc = 1;
-        } catch (const vrl::Exception &e) {
-            writeErr(QStringLiteral("vrltool drop: %1\n").arg(e.message()));
-            rc = 1;
-        }
+        });
     }
-    vrl::modalHook = nullptr;
-    vrl::messageBoxHook = nullptr;
-    vrl::ApplicationExceptionHandler = nullptr;
-    vrl::shutdownForms();
+    vrl::tool::endDesignerCommand();
     return rc;
 }
 

@@ -61,10 +61,7 @@ using vrl::tool::writeErr;
 
 constexpr char kUsage[] = "usage: vrltool inspect [--program-dir DIR] PROJECTDIR FORM NAMES CONTROL VALUE\n";
 
-// A refusal of the request: the message goes to standard error and the exit code is 1.
-struct Refusal {
-    QString message;
-};
+using vrl::tool::Refusal;
 
 void releaseKey(QLineEdit *edit)
 {
@@ -241,18 +238,6 @@ QWidget *inspectorControl(const QString &name)
     return nullptr;
 }
 
-void showForm(const QString &form)
-{
-    const QStringList forms = vrl::Form1->FormNames();
-    for (qsizetype i = 0; i < forms.size(); ++i)
-        if (vrl::sameText(forms[i], form)) {
-            if (!vrl::sameText(vrl::Form1->ShownFormName(), forms[i]))
-                vrl::Form1->SwitchToForm(int(i));
-            return;
-        }
-    throw Refusal{QStringLiteral("the project has no form \"%1\"").arg(form)};
-}
-
 void selectObjects(const QStringList &names)
 {
     vrl::TForm2 *surface = vrl::Form1->surface();
@@ -347,11 +332,10 @@ int inspect(const QStringList &args)
     }
     // Errors are reported on standard error, not in the designer's error dialog.
     vrl::ApplicationExceptionHandler = [&failures](const QString &message) { failures << message; };
-    int rc = 0;
-    try {
+    const int rc = vrl::tool::runRefusable(QStringLiteral("inspect"), [&] {
         if (!failures.isEmpty())
             throw Refusal{failures.join(u'\n')};
-        showForm(form);
+        vrl::tool::showProjectForm(form);
         selectObjects(names);
         vrl::Inspector &inspector = *vrl::Form1->inspector();
         QWidget *control = inspectorControl(controlName);
@@ -372,17 +356,8 @@ int inspect(const QStringList &args)
             throw Refusal{failures.join(u'\n')};
         vrl::tool::saveShownForm();
         vrl::tool::writeOut(logFrom(mark));
-    } catch (const Refusal &refusal) {
-        writeErr(QStringLiteral("vrltool inspect: %1\n").arg(refusal.message));
-        rc = 1;
-    } catch (const vrl::Exception &e) {
-        writeErr(QStringLiteral("vrltool inspect: %1\n").arg(e.message()));
-        rc = 1;
-    }
-    vrl::modalHook = nullptr;
-    vrl::messageBoxHook = nullptr;
-    vrl::ApplicationExceptionHandler = nullptr;
-    vrl::shutdownForms();
+    });
+    vrl::tool::endDesignerCommand();
     return rc;
 }
 

@@ -9,6 +9,9 @@
 #include "designer/shell/startup.h"
 #include "platform/paths.h"
 #include "platform/shellfiles.h"
+#include "text/casefold.h"
+#include "text/exceptions.h"
+#include "tools/command.h"
 
 #include <QDir>
 
@@ -60,6 +63,42 @@ void saveShownForm()
     FormBridge::WriteFormFiles(Form1->CurrentFormName());
 }
 
+void showProjectForm(const QString &form)
+{
+    const QStringList forms = Form1->FormNames();
+    for (qsizetype i = 0; i < forms.size(); ++i)
+        if (sameText(forms[i], form)) {
+            if (!sameText(Form1->ShownFormName(), forms[i]))
+                Form1->SwitchToForm(int(i));
+            return;
+        }
+    throw Refusal{QStringLiteral("the project has no form \"%1\"").arg(form)};
+}
+
+int runRefusable(const QString &command, const std::function<void()> &work)
+{
+    QString refusal;
+    try {
+        work();
+        return 0;
+    } catch (const Refusal &r) {
+        refusal = r.message;
+    } catch (const Exception &e) {
+        refusal = e.message();
+    }
+    writeErr(QStringLiteral("vrltool %1: %2\n").arg(command, refusal));
+    return 1;
+}
+
+void endDesignerCommand()
+{
+    // Closing still answers its own questions through the hooks.
+    shutdownForms();
+    ApplicationExceptionHandler = nullptr;
+    messageBoxHook = nullptr;
+    modalHook = nullptr;
+}
+
 DesignerSession::DesignerSession(const QString &programDir)
 {
     messageBoxHook = [this](const QString &caption, const QString &text, QMessageBox::StandardButtons buttons) {
@@ -76,10 +115,7 @@ DesignerSession::DesignerSession(const QString &programDir)
 
 DesignerSession::~DesignerSession()
 {
-    shutdownForms();
-    ApplicationExceptionHandler = nullptr;
-    messageBoxHook = nullptr;
-    modalHook = nullptr;
+    endDesignerCommand();
 }
 
 bool DesignerSession::openProject(const QString &folder)

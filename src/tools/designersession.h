@@ -34,6 +34,22 @@ QString scratchProgramFolder(const QString &scratch);
 // Saves the form on the surface into both stores and writes its two files, as "Сохранить" does.
 void saveShownForm();
 
+// A refusal of the request: the message goes to standard error and the exit code is 1.
+struct Refusal {
+    QString message;
+};
+
+// Brings the open project's form FORM (any case) onto the surface; a Refusal when there is none.
+void showProjectForm(const QString &form);
+
+// Runs `work`; a Refusal or an error of the designer goes to standard error as
+// "vrltool COMMAND: message". 1 after such, else 0.
+int runRefusable(const QString &command, const std::function<void()> &work);
+
+// Closes the designer's windows and unsets the hooks a command set (message boxes, modal
+// windows, the error handler).
+void endDesignerCommand();
+
 class DesignerSession {
 public:
     // Opens the designer's windows offscreen on the program folder.
