@@ -26,12 +26,18 @@ bool isText(const QVariant &value)
     return value.metaType().id() == QMetaType::QString;
 }
 
+// The refusal of an element, by name or by number, that the type does not have.
+EPropertyConvertError invalidElement(const QString &element)
+{
+    return EPropertyConvertError(QStringLiteral("Недопустимое значение свойства: ") + element);
+}
+
 int enumElement(const QMetaEnum &type, const QString &name)
 {
     for (int i = 0; i < type.keyCount(); ++i)
         if (sameText(QLatin1String(type.key(i)), name))
             return type.value(i);
-    throw EPropertyConvertError(QStringLiteral("Недопустимое значение свойства: ") + name);
+    throw invalidElement(name);
 }
 
 // A value of the property's own enumeration or set type from its number.
@@ -54,7 +60,7 @@ int enumValue(const QMetaProperty &property, const QVariant &value)
     if (!isText(value)) {
         const int number = value.toInt();
         if (!holdsValue(type, number))
-            throw EPropertyConvertError(QStringLiteral("Invalid property element: ") + QString::number(number));
+            throw invalidElement(QString::number(number));
         return number;
     }
     QString text = value.toString().trimmed();

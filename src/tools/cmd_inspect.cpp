@@ -8,8 +8,9 @@
 // a key released; up-downs get a click on "up" or "down"; choice lists the entry of that text;
 // text fields the text confirmed in their editor; resource fields the file of that path (full
 // or below Res) picked from their menu, picture fields that file confirmed in the picture
-// viewer ("" clears them; the address field takes other text typed); colour fields and buttons the colour (a name, decimal or "$" hexadecimal) picked in
-// the palette; event buttons and edits the script lines confirmed in the event editor.
+// viewer ("" clears them; the address field takes other text typed); colour fields and
+// buttons the colour (a name, decimal or "$" hexadecimal) picked in the palette; event buttons
+// and edits the script lines confirmed in the event editor.
 #include "builder/prebuild.h"
 #include "common/klvcolordialogbtn.h"
 #include "common/klvcolorform.h"

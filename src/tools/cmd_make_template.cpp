@@ -4,7 +4,6 @@
 // saved again as the designer saves it (both copies, the build copy through the program
 // folder's pre-pass), and is packed as DEMOSDIR/NAME.vln; DEMOSDIR/NAME.jpg is the picture of
 // its first form as "Сохранить как шаблон" takes it.
-#include "builder/prebuild.h"
 #include "designer/project/projectcommands.h"
 #include "designer/surface/designsurface.h"
 #include "platform/files.h"
@@ -120,8 +119,7 @@ int makeTemplate(const QStringList &args)
         return 1;
     }
     renderDrawings(project);
-    InstallBuildPrePass(tool::programDirOf(*arguments));
-    tool::resaveProjectForms(project);
+    tool::resaveProjectForms(project, {}, tool::programDirOf(*arguments));
     const QByteArray packed = packProjectFolder(project).SaveToStream().value_or(QByteArray());
     const QByteArray picture = firstFormPicture(project);
     QDir().mkpath(demos);

@@ -396,40 +396,47 @@ void storeSteps(TVirtualIniFile &store, const WriteContext &c, bool writeMain, c
 
 // ---- reader ---------------------------------------------------------------------------------
 
-// Numbers of a form file that no object can take (an enumeration's value it does not have, a
-// position or size beyond what a surface holds): the object keeps its class default or the
-// nearest value it can hold, and the file's load logs them once.
-struct OutOfRangeValues {
-    int count = 0;
-    QString first;   // "obj_3 Layout=4"
+// What a form file's load replaced or kept by name only, logged once per file with the count
+// and the first case of each kind.
+struct LoadFindings {
+    struct FirstOfMany {
+        int count = 0;
+        QString first;
+        void note(const QString &what)
+        {
+            if (count++ == 0)
+                first = what;
+        }
+    };
+    // Numbers no object can take (an enumeration's value it does not have, a position or size
+    // beyond what a surface holds): the object keeps its class default or the nearest value it
+    // can hold. "obj_3 Layout=4"
+    FirstOfMany outOfRange;
+    // Resource files that are there but do not load (a text chosen as a button's picture, a
+    // damaged picture): the object keeps the path, which its setter stores first, and the load
+    // goes on, so that the objects after it are still there at the next save.
+    // "obj_3 ResFile=Readme.txt: <the loader's message>"
+    FirstOfMany unloaded;
 
-    void note(const QString &section, QLatin1StringView key, int value)
+    void log(FormIoAdapter &io, const QString &form) const
     {
-        if (count++ == 0)
-            first = section + u' ' + key + u'=' + QString::number(value);
-    }
-};
-
-// Resource files that are there but do not load (a text chosen as a button's picture, a
-// damaged picture): the object keeps the path, which its setter stores first, and the load goes
-// on, so that the objects after it are still there at the next save; the file's load logs them
-// once.
-struct UnloadedResources {
-    int count = 0;
-    QString first;   // "obj_3 ResFile=Readme.txt: <the loader's message>"
-
-    void note(const QString &section, const QString &stored, const QString &message)
-    {
-        if (count++ == 0)
-            first = section + QStringLiteral(" ResFile=") + stored + QStringLiteral(": ") + message;
+        if (outOfRange.count > 0)
+            io.LogLine(QStringLiteral("Form %1: %2 value(s) out of range replaced by what an object can hold, the first: %3")
+                           .arg(form)
+                           .arg(outOfRange.count)
+                           .arg(outOfRange.first));
+        if (unloaded.count > 0)
+            io.LogLine(QStringLiteral("Form %1: %2 resource file(s) that do not load kept by name only, the first: %3")
+                           .arg(form)
+                           .arg(unloaded.count)
+                           .arg(unloaded.first));
     }
 };
 
 class SectionReader {
 public:
-    SectionReader(const TVirtualIniFile &store, QString section, OutOfRangeValues &outOfRange,
-                  UnloadedResources &unloaded)
-        : m_store(store), m_section(std::move(section)), m_outOfRange(outOfRange), m_unloaded(unloaded)
+    SectionReader(const TVirtualIniFile &store, QString section, LoadFindings &findings)
+        : m_store(store), m_section(std::move(section)), m_findings(findings)
     {
     }
     QString text(QLatin1StringView key, const QString &def = {}) const { return m_store.readString(m_section, key, def); }
@@ -437,8 +444,14 @@ public:
     // A position or a size, kept within what a surface holds.
     int coordinate(QLatin1StringView key) const { return kept(key, clampCoordinate); }
     int extent(QLatin1StringView key) const { return kept(key, clampExtent); }
-    void outOfRange(QLatin1StringView key, int value) const { m_outOfRange.note(m_section, key, value); }
-    void unloaded(const QString &stored, const QString &message) const { m_unloaded.note(m_section, stored, message); }
+    void outOfRange(QLatin1StringView key, int value) const
+    {
+        m_findings.outOfRange.note(m_section + u' ' + key + u'=' + QString::number(value));
+    }
+    void unloaded(const QString &stored, const QString &message) const
+    {
+        m_findings.unloaded.note(m_section + QStringLiteral(" ResFile=") + stored + QStringLiteral(": ") + message);
+    }
     bool boolean(QLatin1StringView key, bool def = false) const { return m_store.readBool(m_section, key, def); }
     bool has(QLatin1StringView key) const
     {
@@ -460,8 +473,7 @@ private:
 
     const TVirtualIniFile &m_store;
     QString m_section;
-    OutOfRangeValues &m_outOfRange;
-    UnloadedResources &m_unloaded;
+    LoadFindings &m_findings;
 };
 
 void readCommonKeys(QWidget *o, const SectionReader &r)
@@ -684,7 +696,7 @@ constexpr std::array<const char *, 12> kReadOrder{"CodeList",   "CodeKey",     "
                                                   "CodeMMove",  "CodeMUp",     "CodeMEnter", "CodeMLeave"};
 
 void createObjectByType(TForm2 &surface, FormIoAdapter &io, const TVirtualIniFile &store, const QString &section,
-                        const QString &type, OutOfRangeValues &outOfRange, UnloadedResources &unloaded)
+                        const QString &type, LoadFindings &findings)
 {
     const QString resDir = withTrailingSlash(joinPath(io.ProjectDir(), kProjectResFolder));
     const QString className = classForTypeKey(type);
@@ -697,7 +709,7 @@ void createObjectByType(TForm2 &surface, FormIoAdapter &io, const TVirtualIniFil
     if (!o)
         return;
     try {
-        const SectionReader r(store, section, outOfRange, unloaded);
+        const SectionReader r(store, section, findings);
         loadClassKeys(o, type, r, resDir);
         readSounds(o, r);
         for (const char *list : kReadOrder)
@@ -839,20 +851,7 @@ void LoadForm(TForm2 &surface, FormIoAdapter &io, const QString &name, bool load
         surface.ObjectList();
     };
     if (loadObjects) {
-        OutOfRangeValues outOfRange;
-        UnloadedResources unloaded;
-        const auto logOutOfRange = [&] {
-            if (outOfRange.count > 0)
-                io.LogLine(QStringLiteral("Form %1: %2 value(s) out of range replaced by what an object can hold, the first: %3")
-                               .arg(resolveName(io, name))
-                               .arg(outOfRange.count)
-                               .arg(outOfRange.first));
-            if (unloaded.count > 0)
-                io.LogLine(QStringLiteral("Form %1: %2 resource file(s) that do not load kept by name only, the first: %3")
-                               .arg(resolveName(io, name))
-                               .arg(unloaded.count)
-                               .arg(unloaded.first));
-        };
+        LoadFindings findings;
         try {
             const int count = objectCount(store);
             for (int i = 1; i <= count; ++i) {
@@ -860,7 +859,7 @@ void LoadForm(TForm2 &surface, FormIoAdapter &io, const QString &name, bool load
                 const QString type = store.readString(section, QStringLiteral("type"), QString());
                 if (type == kOldLabelTypeKey)
                     io.ShowLoadingPanel();
-                createObjectByType(surface, io, store, section, type, outOfRange, unloaded);
+                createObjectByType(surface, io, store, section, type, findings);
                 // Every new control posts its polish and layout requests; Qt searches the whole
                 // queue for each one it may merge, so a large form hands them out as it goes.
                 if (i % kObjectsPerEventFlush == 0)
@@ -868,11 +867,11 @@ void LoadForm(TForm2 &surface, FormIoAdapter &io, const QString &name, bool load
             }
             readZOrder(surface, store);
         } catch (...) {
-            logOutOfRange();
+            findings.log(io, resolveName(io, name));
             finish();
             throw;
         }
-        logOutOfRange();
+        findings.log(io, resolveName(io, name));
     }
     finish();
 }

@@ -9,6 +9,7 @@
 #include "designer/formio/formbridge.h"
 #include "designer/guarded.h"
 #include "designer/messages.h"
+#include "designer/named.h"
 #include "designer/project/formlist.h"
 #include "designer/surface/designglobals.h"
 #include "designer/surface/designsurface.h"
@@ -376,12 +377,8 @@ TLoadProject::TLoadProject(QWidget *parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::StyledPanel);
     auto *panel = new QVBoxLayout(Panel1);
-    for (const auto &[name, text] : {std::pair{"Label1", "Загрузка проекта, подождите..."},
-                                     std::pair{"Label3", "Выгружаемый файл:"}}) {
-        auto *l = new QLabel(QString::fromUtf8(text), Panel1);
-        l->setObjectName(QLatin1String(name));
-        panel->addWidget(l);
-    }
+    panel->addWidget(named<QLabel>("Label1", QStringLiteral("Загрузка проекта, подождите..."), Panel1));
+    panel->addWidget(named<QLabel>("Label3", QStringLiteral("Выгружаемый файл:"), Panel1));
     Label4 = new QLabel(Panel1);
     Label4->setObjectName(QStringLiteral("Label4"));
     panel->addWidget(Label4);
