@@ -2,8 +2,6 @@
 
 #include "common/chooserglyphs.h"
 #include "common/messages.h"
-#include "common/modalhook.h"
-#include "common/shellfilemodel.h"
 #include "platform/files.h"
 #include "text/cp1251.h"
 #include "text/strings.h"
@@ -40,18 +38,6 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QPixmap &glyph,
     return button;
 }
 
-QFileDialog *fileDialog(QWidget *parent, const char *name, QFileDialog::AcceptMode mode, const QStringList &filters)
-{
-    auto *dialog = new QFileDialog(parent);
-    dialog->setObjectName(QString::fromLatin1(name));
-    useShellColumns(*dialog);
-    dialog->setAcceptMode(mode);
-    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog->setNameFilters(filters);
-    // As the class library's save dialog: no question before replacing a file.
-    dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    return dialog;
-}
 
 } // namespace
 
@@ -160,34 +146,32 @@ void TKLVTextDialogFrm::SaveToFile(const QString &path)
 QFileDialog *TKLVTextDialogFrm::OpenDialog()
 {
     if (!m_openDialog)
-        m_openDialog = fileDialog(this, "OpenDialog", QFileDialog::AcceptOpen,
-                                  {QStringLiteral("Text files (*.txt)"), QStringLiteral("All (*)")});
+        m_openDialog = newFileDialog(this, FileDialogKind::Open, "OpenDialog",
+                                     {QStringLiteral("Text files (*.txt)"), QStringLiteral("All (*)")});
     return m_openDialog;
 }
 
 QFileDialog *TKLVTextDialogFrm::SaveDialog()
 {
     if (!m_saveDialog)
-        m_saveDialog = fileDialog(this, "SaveDialog", QFileDialog::AcceptSave,
-                                  {QStringLiteral("Text file (*.txt)"), QStringLiteral("All (*)")});
+        m_saveDialog = newFileDialog(this, FileDialogKind::Save, "SaveDialog",
+                                     {QStringLiteral("Text file (*.txt)"), QStringLiteral("All (*)")});
     return m_saveDialog;
 }
 
 void TKLVTextDialogFrm::openClicked()
 {
-    QFileDialog *dialog = OpenDialog();
-    if (execModal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return;
-    if (!refusedAsSpecialFile(this, dialog->selectedFiles().constFirst()))
-        LoadFromFile(dialog->selectedFiles().constFirst());
+    const QString path = runFileDialog(*OpenDialog());
+    if (!path.isEmpty() && !refusedAsSpecialFile(this, path))
+        LoadFromFile(path);
 }
 
 void TKLVTextDialogFrm::saveClicked()
 {
     QFileDialog *dialog = SaveDialog();
-    if (execModal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    QString path = runFileDialog(*dialog);
+    if (path.isEmpty())
         return;
-    QString path = dialog->selectedFiles().constFirst();
     const bool firstFilter = dialog->selectedNameFilter() == dialog->nameFilters().constFirst();
     if (firstFilter && QFileInfo(path).suffix().prepend(u'.') != QStringLiteral(".txt"))
         path += QStringLiteral(".txt");

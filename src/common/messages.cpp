@@ -34,10 +34,8 @@ bool refusedAsSpecialFile(QWidget *parent, const QString &path)
     return true;
 }
 
-QString fileDialog(QWidget *parent, FileDialogKind kind, const QString &dialogName, const QString &caption,
-                   const QString &start, const QString &filter)
+void prepareFileDialog(QFileDialog &dialog, FileDialogKind kind, const QString &dialogName)
 {
-    QFileDialog dialog(parent, caption);
     dialog.setObjectName(dialogName);
     useShellColumns(dialog);
     switch (kind) {
@@ -56,6 +54,28 @@ QString fileDialog(QWidget *parent, FileDialogKind kind, const QString &dialogNa
         dialog.setOption(QFileDialog::ShowDirsOnly);
         break;
     }
+}
+
+QFileDialog *newFileDialog(QWidget *parent, FileDialogKind kind, const char *dialogName, const QStringList &filters)
+{
+    auto *dialog = new QFileDialog(parent);
+    prepareFileDialog(*dialog, kind, QLatin1String(dialogName));
+    dialog->setNameFilters(filters);
+    return dialog;
+}
+
+QString runFileDialog(QFileDialog &dialog)
+{
+    if (execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString fileDialog(QWidget *parent, FileDialogKind kind, const QString &dialogName, const QString &caption,
+                   const QString &start, const QString &filter)
+{
+    QFileDialog dialog(parent, caption);
+    prepareFileDialog(dialog, kind, dialogName);
     if (!filter.isEmpty())
         dialog.setNameFilters(filter.split(QStringLiteral(";;")));
     if (!start.isEmpty()) {
@@ -67,10 +87,8 @@ QString fileDialog(QWidget *parent, FileDialogKind kind, const QString &dialogNa
             dialog.selectFile(info.fileName());
         }
     }
-    if (execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    const QString chosen = dialog.selectedFiles().constFirst();
-    if (kind == FileDialogKind::Open && refusedAsSpecialFile(parent, chosen))
+    const QString chosen = runFileDialog(dialog);
+    if (kind == FileDialogKind::Open && !chosen.isEmpty() && refusedAsSpecialFile(parent, chosen))
         return {};
     return chosen;
 }

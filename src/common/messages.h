@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QFileDialog;
+
 namespace vrl {
 
 using MessageBoxHook = std::function<QMessageBox::StandardButton(
@@ -34,6 +36,17 @@ enum class FileDialogKind { Open, Save, Folder };
 // would end reading it.
 QString fileDialog(QWidget *parent, FileDialogKind kind, const QString &dialogName, const QString &caption,
                    const QString &start, const QString &filter = {});
+
+// Makes a file dialog of the program ready to run: named `dialogName` (the key of tests and
+// language files), its file lists in the shell's columns of the interface language, and the
+// kind's mode; a save dialog replaces a file without asking, as the class library's does.
+void prepareFileDialog(QFileDialog &dialog, FileDialogKind kind, const QString &dialogName);
+
+// A file dialog a window keeps (a child of `parent`), prepared as above, with its name filters.
+QFileDialog *newFileDialog(QWidget *parent, FileDialogKind kind, const char *dialogName, const QStringList &filters);
+
+// Runs a file dialog modally (execModal): the chosen path, empty when cancelled.
+QString runFileDialog(QFileDialog &dialog);
 
 // The class library's InputQuery: a QInputDialog named "InputQuery" run modally; true when
 // confirmed, `value` then holds the answer.

@@ -2,9 +2,8 @@
 
 #include "common/editorservices.h"
 #include "common/lazyicon.h"
-#include "common/modalhook.h"
 #include "common/runstate.h"
-#include "common/shellfilemodel.h"
+#include "common/messages.h"
 #include "platform/colors.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -51,24 +50,13 @@ QPushButton *dialogButton(QWidget *parent, const char *name, const QString &capt
     return button;
 }
 
-QFileDialog *fileDialog(QWidget *parent, const char *name, QFileDialog::AcceptMode mode)
+QFileDialog *fileDialog(QWidget *parent, const char *name, FileDialogKind kind)
 {
-    auto *dialog = new QFileDialog(parent);
-    dialog->setObjectName(QLatin1String(name));
-    useShellColumns(*dialog);
+    QFileDialog *dialog = newFileDialog(parent, kind, name, {QStringLiteral("All files (*)")});
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(mode);
-    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog->setNameFilter(QStringLiteral("All files (*)"));
+    // The code editor asks before it replaces a file.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
     return dialog;
-}
-
-// The file the dialog was confirmed with; empty when cancelled.
-QString chosenFile(QFileDialog *dialog)
-{
-    if (execModal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return {};
-    return dialog->selectedFiles().constFirst();
 }
 
 } // namespace
@@ -313,8 +301,8 @@ void TCodEdit::SpeedButton6Click()
 void TCodEdit::SpeedButton7Click()
 {
     if (!ShowOpen)
-        ShowOpen = fileDialog(this, "ShowOpen", QFileDialog::AcceptOpen);
-    const QString file = chosenFile(ShowOpen);
+        ShowOpen = fileDialog(this, "ShowOpen", FileDialogKind::Open);
+    const QString file = runFileDialog(*ShowOpen);
     if (!file.isEmpty())
         SynEdit1->setLines(splitLines(fromCp1251(readFileBytes(file))));
 }
@@ -322,8 +310,8 @@ void TCodEdit::SpeedButton7Click()
 void TCodEdit::SpeedButton5Click()
 {
     if (!ShowSave)
-        ShowSave = fileDialog(this, "ShowSave", QFileDialog::AcceptSave);
-    const QString file = chosenFile(ShowSave);
+        ShowSave = fileDialog(this, "ShowSave", FileDialogKind::Save);
+    const QString file = runFileDialog(*ShowSave);
     if (!file.isEmpty())
         writeFileAtomically(file, toCp1251(joinLines(SynEdit1->lines())));
 }

@@ -2,7 +2,6 @@
 
 #include "common/klveditbtn.h"
 #include "common/messages.h"
-#include "common/modalhook.h"
 #include "common/runstate.h"
 
 #include <QApplication>
@@ -34,21 +33,6 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption, QPoint 
     return l;
 }
 
-// The path chosen in a file dialog; empty when cancelled.
-QString choosePath(QWidget *parent, const char *name, QFileDialog::FileMode mode, const QString &filter)
-{
-    QFileDialog dialog(parent);
-    dialog.setObjectName(QLatin1String(name));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(mode);
-    if (mode == QFileDialog::Directory)
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-    else
-        dialog.setNameFilter(filter);
-    if (execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
-}
 
 QString title()
 {
@@ -97,14 +81,14 @@ Td_RegActions::Td_RegActions(QWidget *parent) : QDialog(parent)
 
 void Td_RegActions::KLVEditBtn1ButtonClick()
 {
-    const QString folder = choosePath(this, "FolderDialog", QFileDialog::Directory, {});
+    const QString folder = fileDialog(this, FileDialogKind::Folder, QStringLiteral("FolderDialog"), {}, {});
     if (!folder.isEmpty())
         KLVEditBtn1->putText(folder);
 }
 
 void Td_RegActions::Button1Click()
 {
-    const QString file = choosePath(this, "OpenDialog", QFileDialog::ExistingFile,
+    const QString file = fileDialog(this, FileDialogKind::Open, QStringLiteral("OpenDialog"), {},
                                     QStringLiteral("Zip Archive (*.zip);;All files (*)"));
     if (!file.isEmpty())
         KLVEditBtn1->putText(file);

@@ -2,6 +2,7 @@
 
 #include "common/modalhook.h"
 #include "designer/guarded.h"
+#include "designer/messages.h"
 #include "designer/named.h"
 #include "platform/files.h"
 #include "text/cp1251.h"
@@ -15,24 +16,7 @@ namespace vrl {
 
 namespace {
 
-QFileDialog *fileDialog(QWidget *parent, const char *name, QFileDialog::AcceptMode mode)
-{
-    auto *dialog = named<QFileDialog>(name, parent);
-    dialog->setAcceptMode(mode);
-    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog->setNameFilter(QStringLiteral("Any (*)"));
-    // As the class library's save dialog: no question before replacing a file.
-    dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    return dialog;
-}
 
-// The path a file dialog was confirmed with, "" when it was not.
-QString chosenFile(QFileDialog *dialog)
-{
-    if (execModal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return {};
-    return dialog->selectedFiles().constFirst();
-}
 
 } // namespace
 
@@ -92,8 +76,8 @@ void TItemsEditor::SaveToFile(const QString &path) const
 void TItemsEditor::Button1Click()
 {
     if (!OpenDialog1)
-        OpenDialog1 = fileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen);
-    const QString path = chosenFile(OpenDialog1);
+        OpenDialog1 = newFileDialog(this, FileDialogKind::Open, "OpenDialog1", {QStringLiteral("Any (*)")});
+    const QString path = runFileDialog(*OpenDialog1);
     if (!path.isEmpty())
         LoadFromFile(path);
 }
@@ -101,8 +85,8 @@ void TItemsEditor::Button1Click()
 void TItemsEditor::Button2Click()
 {
     if (!SaveDialog1)
-        SaveDialog1 = fileDialog(this, "SaveDialog1", QFileDialog::AcceptSave);
-    const QString path = chosenFile(SaveDialog1);
+        SaveDialog1 = newFileDialog(this, FileDialogKind::Save, "SaveDialog1", {QStringLiteral("Any (*)")});
+    const QString path = runFileDialog(*SaveDialog1);
     if (!path.isEmpty())
         SaveToFile(path);
 }

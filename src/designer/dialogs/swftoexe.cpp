@@ -4,26 +4,12 @@
 #include "designer/messages.h"
 #include "designer/named.h"
 
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace vrl {
-
-namespace {
-
-QFileDialog *fileDialog(QWidget *parent, const char *name, QFileDialog::AcceptMode mode, const QStringList &filters)
-{
-    auto *dialog = named<QFileDialog>(name, parent);
-    dialog->setAcceptMode(mode);
-    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog->setNameFilters(filters);
-    // As the class library's save dialog: no question before replacing a file.
-    dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    return dialog;
-}
-
-} // namespace
 
 QString SwfOutputFileName(const QString &chosen)
 {
@@ -43,10 +29,10 @@ Td_SwfToExe::Td_SwfToExe(QWidget *parent) : QDialog(parent)
     KLVEditBtn1 = named<TKLVEditBtn>("KLVEditBtn1", this);
     KLVEditBtn2 = named<TKLVEditBtn>("KLVEditBtn2", this);
     KLVEditBtn3 = named<TKLVEditBtn>("KLVEditBtn3", this);
-    OpenSwf = fileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen,
+    OpenSwf = newFileDialog(this, FileDialogKind::Open, "OpenDialog1",
                          {QStringLiteral("Flash movies (*.swf)"), QStringLiteral("All (*)")});
-    SaveExe = fileDialog(this, "SaveDialog1", QFileDialog::AcceptSave, {QStringLiteral("Flash application (*.exe)")});
-    OpenPlayer = fileDialog(this, "OpenDialog2", QFileDialog::AcceptOpen,
+    SaveExe = newFileDialog(this, FileDialogKind::Save, "SaveDialog1", {QStringLiteral("Flash application (*.exe)")});
+    OpenPlayer = newFileDialog(this, FileDialogKind::Open, "OpenDialog2",
                             {QStringLiteral("Flash player (*.exe)"), QStringLiteral("All (*)")});
     BitBtn1 = named<QPushButton>("BitBtn1", QStringLiteral("Конвертировать"), this);
     BitBtn2 = named<QPushButton>("BitBtn2", QStringLiteral("Отмена"), this);
@@ -73,9 +59,9 @@ Td_SwfToExe::Td_SwfToExe(QWidget *parent) : QDialog(parent)
 
 void Td_SwfToExe::choose(TKLVEditBtn *field, QFileDialog *dialog)
 {
-    if (execModal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    const QString file = runFileDialog(*dialog);
+    if (file.isEmpty())
         return;
-    const QString file = dialog->selectedFiles().first();
     field->putText(dialog == SaveExe ? SwfOutputFileName(file) : file);
 }
 

@@ -3,6 +3,7 @@
 #include "common/klveditcolor.h"
 #include "common/klvedittext.h"
 #include "common/klvtextdialogfrm.h"
+#include "common/shellfilemodel.h"
 #include "common/modalhook.h"
 #include "designer/dialogs/anchors.h"
 #include "designer/dialogs/fontdlg.h"
@@ -259,10 +260,12 @@ TEST_F(ObjectDialogs, FileDialogsForAnyFileListFilesWithoutADot)
     make(QStringLiteral("TVLNButton"), QStringLiteral("Button1"));
 
     QStringList listed;
+    bool shellColumns = false;
     const std::function<void(QDialog &)> listFiles = [&](QDialog &dialog) {
         auto *files = qobject_cast<QFileDialog *>(&dialog);
         if (!files)
             return;
+        shellColumns = qobject_cast<ShellFileColumns *>(files->proxyModel()) != nullptr;
         files->setDirectory(path(QStringLiteral("pick")));
         // The filter for any file: the last one where the dialog has several.
         files->selectNameFilter(files->nameFilters().constLast());
@@ -297,6 +300,7 @@ TEST_F(ObjectDialogs, FileDialogsForAnyFileListFilesWithoutADot)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         listed.clear();
+        shellColumns = false;
         select({QLatin1String(c.objectName)});
         modalHook = [&](QDialog &dialog) {
             if (qobject_cast<QFileDialog *>(&dialog))
@@ -307,6 +311,8 @@ TEST_F(ObjectDialogs, FileDialogsForAnyFileListFilesWithoutADot)
         click(control<TKLVEditText>(QLatin1String(c.field))->button());
         modalHook = nullptr;
         EXPECT_TRUE(listed.contains(QStringLiteral("README"))) << listed.join(u',').toStdString();
+        // Sizes, dates and "Папка" in the interface language, as in every file dialog.
+        EXPECT_TRUE(shellColumns);
     }
 }
 
