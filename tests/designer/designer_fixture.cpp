@@ -1,6 +1,7 @@
 #include "designer_fixture.h"
 
 #include "designer/messages.h"
+#include "modals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QMessageBox>
 #include <QScopedValueRollback>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -39,7 +39,8 @@ void showWindow(QWidget *window)
 {
     window->show();
     window->activateWindow();
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(window);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window)) << "the window " << window->objectName().toStdString()
+                                                      << " was not exposed in time";
     QApplication::processEvents();
 }
 
@@ -112,16 +113,7 @@ QString saveAreaScreenshot(QWidget *widget, const QString &area, const QString &
 void answerRealMessageBox(const std::function<void()> &open, const std::function<void(QMessageBox &)> &answer)
 {
     const QScopedValueRollback hook(messageBoxHook, MessageBoxHook());
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        timer.stop();
-        answer(*box);
-    });
-    timer.start(10);
-    open();
+    answerNextModal<QMessageBox>("the message box", open, answer);
 }
 
 } // namespace vrl::test

@@ -43,7 +43,8 @@ private:
 
 // Runs `open`, which shows a message box for real (the message box hook is off meanwhile), and
 // hands the box to `answer` once it is the active modal window; `answer` closes it by its keys
-// or buttons.
+// (keyToWindow) or buttons. A box that does not come up, or stays open after its answer, fails
+// the test and is closed.
 void answerRealMessageBox(const std::function<void()> &open, const std::function<void(QMessageBox &)> &answer);
 
 // Writes a picture of a widget under the build folder (screenshots/designer/); returns the

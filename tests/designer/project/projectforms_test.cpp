@@ -7,6 +7,7 @@
 #include "designer/surface/designglobals.h"
 #include "designer/surface/designsurface.h"
 #include "designer_fixture.h"
+#include "modals.h"
 #include "projectfiles/inibox.h"
 #include "startup_fixture.h"
 
@@ -264,11 +265,9 @@ TEST_F(ProjectFormsTest, DeleteAsksFirstNamingTheFormAndEnterKeepsIt)
     } steps[] = {
         {"Enter", [](QMessageBox &box) {
              saveScreenshot(&box, QStringLiteral("delete-form-question.png"));
-             // Never left open: a box that did not become active still takes the key itself.
-             const bool active = QTest::qWaitForWindowActive(&box);
-             EXPECT_TRUE(active);
-             QWidget *focus = active ? QApplication::focusWidget() : nullptr;
-             QTest::keyClick(focus ? focus : &box, Qt::Key_Return);
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&box)) << "the question did not become the active window";
+             // The key goes to the box's own focus: the application's may still be the surface.
+             keyToWindow(box, Qt::Key_Return);
          }, false},
         {"No", [](QMessageBox &box) { QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton); }, false},
         {"Yes", [](QMessageBox &box) { QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton); }, true},
