@@ -83,7 +83,7 @@ QtScriptHost::~QtScriptHost() = default;   // timers are children and go with th
 void QtScriptHost::engineStarted(ScriptEngine &engine)
 {
     m_controls.engineStarted(engine);
-    registerTimerClass(engine, this);
+    registerTimerClass(engine, timerParent());
 }
 
 void QtScriptHost::engineStopped(ScriptEngine &engine)
@@ -245,7 +245,7 @@ void QtScriptHost::loadForm(const QString &name, int64_t mode)
 std::shared_ptr<PObj> QtScriptHost::createScriptTimer(ScriptEngine &engine, const QString &functionText,
                                                       int64_t interval, bool oneShot)
 {
-    return CreateScriptTimer(engine, this, functionText, interval, oneShot);
+    return CreateScriptTimer(engine, timerParent(), functionText, interval, oneShot);
 }
 
 QString QtScriptHost::objectPathValue(const QString &path)
@@ -324,7 +324,7 @@ QList<QObject *> QtScriptHost::activeFormComponents()
 
 int QtScriptHost::timerCount() const
 {
-    int running = 0;
+    int running = m_clock ? m_clock->scheduledCount() : 0;
     for (const QTimer *t : findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
         running += t->isActive() ? 1 : 0;
     return running;

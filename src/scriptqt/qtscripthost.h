@@ -7,6 +7,7 @@
 #include "script/commandhost.h"
 #include "script/scripthost.h"
 #include "scriptqt/controls.h"
+#include "scriptqt/scripttimer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -67,9 +68,14 @@ public:
     QWidget *findForm(const QString &name) const { return m_controls.FindFormByName(name); }
     // Script timers still running.
     int timerCount() const;
+    // Script timers started from now on tick on `clock` instead of Qt's timers (nullptr: Qt's).
+    void setTimerClock(ManualTimerClock *clock) { m_clock = clock; }
 
 private:
+    QObject *timerParent() { return m_clock ? static_cast<QObject *>(m_clock.data()) : this; }
+
     VLNControls m_controls{*this};
+    QPointer<ManualTimerClock> m_clock;
 };
 
 } // namespace vrl::script

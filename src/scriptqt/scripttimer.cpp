@@ -22,8 +22,48 @@ bool isTrueText(const QString &text)
 
 } // namespace
 
-TimerProc::TimerProc(ScriptEngine &engine, QObject *timerParent) : PObj(engine), m_timer(new QTimer(timerParent))
+void ManualTimerClock::advance(qint64 milliseconds, const std::function<void()> &afterTick)
 {
+    const qint64 until = m_now + std::max<qint64>(milliseconds, 0);
+    for (;;) {
+        const auto next = std::min_element(m_due.begin(), m_due.end(), [](const Due &a, const Due &b) {
+            return a.at != b.at ? a.at < b.at : a.order < b.order;
+        });
+        if (next == m_due.end() || next->at > until)
+            break;
+        m_now = next->at;
+        TimerProc *timer = next->timer;
+        // The next tick is due one interval on, unless the tick stops, frees or restarts it.
+        next->at += std::max(timer->m_interval, 1);
+        next->order = ++m_started;
+        timer->tickFromTimer();
+        if (afterTick)
+            afterTick();
+    }
+    m_now = until;
+}
+
+void ManualTimerClock::schedule(TimerProc *timer, qint64 interval)
+{
+    cancel(timer);
+    m_due.push_back({timer, m_now + std::max<qint64>(interval, 1), ++m_started});
+}
+
+void ManualTimerClock::cancel(TimerProc *timer)
+{
+    std::erase_if(m_due, [timer](const Due &d) { return d.timer == timer; });
+}
+
+bool ManualTimerClock::isScheduled(const TimerProc *timer) const
+{
+    return std::any_of(m_due.begin(), m_due.end(), [timer](const Due &d) { return d.timer == timer; });
+}
+
+TimerProc::TimerProc(ScriptEngine &engine, QObject *timerParent)
+    : PObj(engine), m_clock(qobject_cast<ManualTimerClock *>(timerParent))
+{
+    if (!m_clock)
+        m_timer = new QTimer(timerParent);
     keepUntilFreed();   // a running timer needs no variable to live
     SetMethod(QStringLiteral("TimerOnClick"), [this](HostCall &) { TimerOnClick(); }, {});
     SetMethod(QStringLiteral("GETInterval"), [this](HostCall &call) { call.result = m_interval; }, {});
@@ -31,12 +71,15 @@ TimerProc::TimerProc(ScriptEngine &engine, QObject *timerParent) : PObj(engine),
               [this](HostCall &call) { setInterval(strToInt64(call.args.value(0).toString())); }, {256});
     SetPropVal(QStringLiteral("FuncName"), QString());
     SetPropVal(QStringLiteral("IsOut"), BoolToText(false));
-    QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] { tickFromTimer(); });
+    if (m_timer)
+        QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] { tickFromTimer(); });
     setInterval(m_interval);
 }
 
 TimerProc::~TimerProc()
 {
+    if (m_clock)
+        m_clock->cancel(this);
     // The timer may be the one whose tick is being delivered: it goes once that is over.
     if (m_timer) {
         m_timer->stop();
@@ -44,17 +87,35 @@ TimerProc::~TimerProc()
     }
 }
 
+bool TimerProc::isRunning() const
+{
+    return m_clock ? m_clock->isScheduled(this) : m_timer && m_timer->isActive();
+}
+
+void TimerProc::start()
+{
+    if (m_clock)
+        m_clock->schedule(this, m_interval);
+    else if (m_timer)
+        m_timer->start(m_interval);
+}
+
+void TimerProc::stop()
+{
+    if (m_clock)
+        m_clock->cancel(this);
+    else if (m_timer)
+        m_timer->stop();
+}
+
 void TimerProc::setInterval(int64_t milliseconds)
 {
     m_interval = int(std::clamp<int64_t>(milliseconds, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    if (!m_timer)
-        return;
     // A class-library timer with no interval is idle; a positive one starts again.
-    if (m_interval <= 0) {
-        m_timer->stop();
-        return;
-    }
-    m_timer->start(m_interval);
+    if (m_interval <= 0)
+        stop();
+    else
+        start();
 }
 
 void TimerProc::TimerOnClick()
@@ -67,8 +128,7 @@ void TimerProc::TimerOnClick()
     e.currentScope()->SetVar(QStringLiteral("$SELF"), referenceText(ScriptObjectMark, this));
     EvaluateToString(function);
     if (isTrueText(GetPropVal(QStringLiteral("IsOut")))) {
-        if (m_timer)
-            m_timer->stop();
+        stop();
         e.objects().remove(this);
     }
 }
@@ -77,8 +137,7 @@ void TimerProc::tickFromTimer()
 {
     // A timer that a script freed (or whose engine ended) ticks no more.
     if (isFreed()) {
-        if (m_timer)
-            m_timer->stop();
+        stop();
         return;
     }
     ScriptEngine &e = engine();
@@ -91,8 +150,8 @@ void TimerProc::tickFromTimer()
     } catch (const std::exception &) {
         // Nothing crosses the event loop.
     }
-    if (isFreed() && m_timer)
-        m_timer->stop();
+    if (isFreed())
+        stop();
 }
 
 std::shared_ptr<TimerProc> CreateScriptTimer(ScriptEngine &engine, QObject *timerParent, const QString &function,

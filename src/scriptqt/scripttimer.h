@@ -11,24 +11,61 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace vrl::script {
 
+class TimerProc;
+
+// A clock for script timers that only moves when it is told to. A harness that runs a program
+// step by step (vrltool runform) gives it to the host as the timers' parent: the timers then
+// tick only while it advances, in the order of their times, however busy the machine.
+class ManualTimerClock : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // Moves the clock on by `milliseconds`, ticking every timer that falls due on the way;
+    // `afterTick` runs after each tick (the harness lets the tick's events through).
+    void advance(qint64 milliseconds, const std::function<void()> &afterTick);
+    int scheduledCount() const { return int(m_due.size()); }
+
+private:
+    friend class TimerProc;
+    struct Due {
+        TimerProc *timer;
+        qint64 at;
+        quint64 order;   // timers due at the same time tick in the order they were started
+    };
+    void schedule(TimerProc *timer, qint64 interval);
+    void cancel(TimerProc *timer);
+    bool isScheduled(const TimerProc *timer) const;
+
+    std::vector<Due> m_due;
+    qint64 m_now = 0;
+    quint64 m_started = 0;
+};
+
 class TimerProc : public PObj {
 public:
-    // The timer lives under timerParent (the host) so that it never outlives the program.
+    // The timer lives under timerParent (the host) so that it never outlives the program. When
+    // the parent is a ManualTimerClock, the timer ticks on that clock instead of Qt's.
     TimerProc(ScriptEngine &engine, QObject *timerParent);
     ~TimerProc() override;
 
     void TimerOnClick();
     int interval() const { return m_interval; }
     void setInterval(int64_t milliseconds);
-    bool isRunning() const { return m_timer && m_timer->isActive(); }
+    bool isRunning() const;
 
 private:
+    friend class ManualTimerClock;
     void tickFromTimer();
+    void start();
+    void stop();
     QPointer<QTimer> m_timer;
+    QPointer<ManualTimerClock> m_clock;
     int m_interval = 1000;
 };
 

@@ -7,7 +7,8 @@
 // (Windows-1251) and the items run in order:
 //   [FORM.]OBJECT.EVENT  the event fired as a real Qt event: a click at the centre, the key "A"
 //   ?PATH                the value of the object path, one line
-//   +MS                  the event loop runs MS milliseconds
+//   +MS                  the program's clock moves on MS milliseconds: script timers tick only
+//                        then, in the order of their times, whatever the machine's speed
 // Output as vrltool run prints it (messages, "Error: " lines, actions; a modal form is printed,
 // not entered; $ResDir$ is the project's Res folder). At the end the forms are destroyed, running
 // ONDESTROY. Exit 0; 1 when the project cannot be loaded or an item names no object; 2 on a
@@ -35,11 +36,9 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -126,10 +125,12 @@ void settle()
 // ---- the host ---------------------------------------------------------------------------------
 
 // The widget host with vrltool run's output: dialogs, errors and programs print a line each;
-// forms and controls are real.
+// forms and controls are real; script timers run on a clock that the items move.
 class RunFormHost : public QtScriptHost {
 public:
-    explicit RunFormHost(ConsoleRunHost::Output out) : m_console(std::move(out)) {}
+    explicit RunFormHost(ConsoleRunHost::Output out) : m_console(std::move(out)) { setTimerClock(&m_clock); }
+
+    ManualTimerClock &clock() { return m_clock; }
 
     ErrorChoice askScriptError(const QString &text) override { return m_console.askScriptError(text); }
     ErrorChoice scriptError(ScriptHost &host, const QString &lineText, const QString &message, int lineIndex) override
@@ -163,6 +164,7 @@ public:
 private:
     ConsoleRunHost m_console;
     QString m_resourceFolder;
+    ManualTimerClock m_clock;
 };
 
 // ---- arguments ----------------------------------------------------------------------------------
@@ -217,7 +219,8 @@ QString usageText()
     return QStringLiteral(
                "PROJECTDIR [--form NAME] [--init FILE] ITEM...\n"
                "      ITEM: [FORM.]OBJECT.EVENT fires the event (a click at the centre, the key \"A\"),\n"
-               "      ?PATH prints the value of the object path, +MS runs the event loop MS milliseconds.\n"
+               "      ?PATH prints the value of the object path, +MS moves the program's clock on MS\n"
+               "      milliseconds (script timers tick only then, in the order of their times).\n"
                "      The objects' event lists stand in for the runtime module's events:\n"
                "      %1;\n"
                "      CodeCreate runs once after loading, the other lists are not bound.")
@@ -310,9 +313,7 @@ public:
             return true;
         }
         if (item.startsWith(u'+')) {
-            QEventLoop loop;
-            QTimer::singleShot(item.mid(1).toInt(), &loop, &QEventLoop::quit);
-            loop.exec();
+            m_host.clock().advance(item.mid(1).toInt(), settle);
             settle();
             return true;
         }

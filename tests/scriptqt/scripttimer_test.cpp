@@ -16,8 +16,6 @@ protected:
         return std::dynamic_pointer_cast<TimerProc>(script.engine().rootScope()->GetScriptObject(variable));
     }
     QString root(const QString &variable) { return script.engine().rootScope()->GetVarText(variable); }
-    // Lets the event loop run for a while.
-    static void spin(int ms) { waitFor([] { return false; }, ms); }
 };
 
 TEST_F(ScriptTimerTest, AOneShotTimerRunsOnceAndIsGone)
@@ -25,8 +23,8 @@ TEST_F(ScriptTimerTest, AOneShotTimerRunsOnceAndIsGone)
     run(QStringLiteral("FUNCTION ONCE(){\nSTATIC $RUNS\nINC($RUNS)\nGLOBAL $SELF\nmessage($SELF.ISOUT . \" \" . $SELF.FUNCNAME)\n}\n"
                        "SETTIMEOUT(ONCE(), 5)"));
     EXPECT_EQ(host.timerCount(), 1);
-    ASSERT_TRUE(waitFor([this] { return host.timerCount() == 0; }));
-    spin(30);
+    ASSERT_TRUE(waitUntil([this] { return host.timerCount() == 0; }, "the timer to be gone"));
+    runEventsFor(30);
     EXPECT_EQ(root(QStringLiteral("$RUNS")), QStringLiteral("1"));
     EXPECT_EQ(host.messages, QStringList{QStringLiteral("TRUE ONCE()")});
     EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join(u'|').toStdString();
@@ -42,18 +40,18 @@ TEST_F(ScriptTimerTest, IntervalReadsBackAndZeroOrLessNeverFires)
     t->SetPropVal(QStringLiteral("FuncName"), QStringLiteral("TICK()"));
     EXPECT_EQ(host.messages, (QStringList{QStringLiteral("250"), QStringLiteral("0")}));
     EXPECT_FALSE(t->isRunning());
-    spin(30);
+    runEventsFor(30);
     EXPECT_EQ(root(QStringLiteral("$TICKS")), NilReference);
 
     run(QStringLiteral("SETTIMER(TICK(), -5)"));
     EXPECT_EQ(host.timerCount(), 0);
-    spin(30);
+    runEventsFor(30);
     EXPECT_EQ(root(QStringLiteral("$TICKS")), NilReference);
 
     // A positive interval starts it again.
     run(QStringLiteral("$T.INTERVAL = 1"));
     EXPECT_TRUE(t->isRunning());
-    ASSERT_TRUE(waitFor([this] { return root(QStringLiteral("$TICKS")).toInt() >= 2; }));
+    ASSERT_TRUE(waitUntil([this] { return root(QStringLiteral("$TICKS")).toInt() >= 2; }, "two ticks"));
     run(QStringLiteral("$T.INTERVAL = \"soon\""));
     EXPECT_EQ(host.errors.size(), 1);
     EXPECT_TRUE(t->isRunning());
@@ -71,13 +69,13 @@ TEST_F(ScriptTimerTest, ATickSetsSelfAndErrorsAreReportedWhileTheTimerGoesOn)
 
     host.errors.clear();
     run(QStringLiteral("$T.INTERVAL = 1"));
-    ASSERT_TRUE(waitFor([this] { return host.errors.size() >= 2; }));
+    ASSERT_TRUE(waitUntil([this] { return host.errors.size() >= 2; }, "a second error from a tick"));
     EXPECT_EQ(host.errors.first(), QStringLiteral("Unknow function #Nosuchfunction"));
     EXPECT_TRUE(timer(QStringLiteral("$T"))->isRunning());
     run(QStringLiteral("$T.FREE"));
-    spin(20);
+    runEventsFor(20);
     const int reported = int(host.errors.size());
-    spin(20);
+    runEventsFor(20);
     EXPECT_EQ(host.errors.size(), reported);
     EXPECT_EQ(host.timerCount(), 0);
 }
@@ -86,11 +84,34 @@ TEST_F(ScriptTimerTest, ATimerThatFreesItselfInItsTickGoesAfterTheTick)
 {
     run(QStringLiteral("FUNCTION TICK(){\nGLOBAL $SELF\n$SELF.FREE\nmessage('freed')\nmessage($SELF.INTERVAL)\n}\n"
                        "SETTIMER(TICK(), 1)"));
-    ASSERT_TRUE(waitFor([this] { return host.timerCount() == 0; }));
+    ASSERT_TRUE(waitUntil([this] { return host.timerCount() == 0; }, "the timer to be gone"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    spin(20);
+    runEventsFor(20);
     EXPECT_EQ(host.messages, QStringList{QStringLiteral("freed")});
     EXPECT_EQ(host.errors, QStringList{QStringLiteral("$SELF.INTERVAL - this object is not assigned!")});
+}
+
+// A harness's clock: timers tick only while it advances, in the order of their times.
+TEST_F(ScriptTimerTest, OnAManualClockTimersTickOnlyAsItMovesInTheOrderOfTheirTimes)
+{
+    ManualTimerClock clock;
+    host.setTimerClock(&clock);
+    run(QStringLiteral("FUNCTION A(){\nmessage('a')\n}\nFUNCTION B(){\nmessage('b')\n}\n"
+                       "SETTIMER(A(), 10)\nSETTIMEOUT(B(), 15)"));
+    EXPECT_EQ(host.timerCount(), 2);
+    runEventsFor(40);
+    EXPECT_TRUE(host.messages.isEmpty()) << "a tick without the clock moving";
+    const struct {
+        int by;
+        QStringList ticked;
+    } steps[] = {{9, {}}, {1, {"a"}}, {15, {"a", "b", "a"}}, {0, {"a", "b", "a"}}, {30, {"a", "b", "a", "a", "a", "a"}}};
+    for (const auto &step : steps) {
+        clock.advance(step.by, {});
+        EXPECT_EQ(host.messages, step.ticked) << "after " << step.by << " ms more";
+    }
+    EXPECT_EQ(host.timerCount(), 1) << "the one-shot timer is gone";
+    EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join(u'|').toStdString();
+    host.setTimerClock(nullptr);
 }
 
 } // namespace

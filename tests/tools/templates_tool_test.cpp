@@ -162,7 +162,9 @@ TEST(ShippedTemplates, ButtonsDoWhatTheySayUnderRunform)
             put(init, vrl::toCp1251(c.init));
             args << QStringLiteral("--init") << init;
         }
-        const VrltoolResult r = runVrltool(args + c.items);
+        // The templates are made for a Russian machine, where a comma is the decimal separator
+        // that the converter's number field keeps.
+        const VrltoolResult r = runVrltool(args + c.items, {}, {}, {QStringLiteral("LC_ALL=ru_RU.UTF-8")});
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_EQ(QString::fromUtf8(r.out), c.printed.join(u'\n') + u'\n');
     }
