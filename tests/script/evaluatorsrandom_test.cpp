@@ -5,8 +5,6 @@
 #include "script/expressions.h"
 #include "script/values.h"
 
-#include <QElapsedTimer>
-
 #include <random>
 
 using namespace vrl::script;
@@ -69,10 +67,10 @@ TEST_F(EvaluatorsRandom, EveryTextGivesAValueOrAScriptError)
     EXPECT_GT(errors, 0);
 }
 
-TEST_F(EvaluatorsRandom, LongTextsStayFast)
+// Their time is measured by bench/evaluators; here a pass that grew out of bounds ends at the
+// test's time limit.
+TEST_F(EvaluatorsRandom, LongTextsGiveTheirValues)
 {
-    QElapsedTimer timer;
-    timer.start();
     const QString sum = QStringList(2000, "1").join('+');
     EXPECT_EQ(EvaluateNumberText(sum), "2000");
     const QString nested = QString(500, '(') + "1" + QString(500, ')');
@@ -81,7 +79,6 @@ TEST_F(EvaluatorsRandom, LongTextsStayFast)
     for (int i = 0; i < 1500; ++i)
         terms.append("(1<2)");
     EXPECT_TRUE(EvaluateBoolean(terms.join("&&")));
-    EXPECT_LT(timer.elapsed(), 5000);
 }
 
 } // namespace

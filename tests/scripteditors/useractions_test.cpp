@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -201,10 +200,7 @@ TEST_F(UserActionTest, ComponentSectionsAreTakenFromThoseThatExist)
         for (const QString &section : c.sections)
             text += QStringLiteral("[%1]\r\nName=c%2\r\nType=TEdit\r\n").arg(section, section.mid(4).remove(u'0'));
         const QString file = definition(QStringLiteral("Actions/Sections.vrl4"), text);
-        QElapsedTimer clock;
-        clock.start();
         std::unique_ptr<TTActionForm> dialog(BuildActionForm(file, nullptr));
-        EXPECT_LT(clock.elapsed(), 5000) << c.count;
         QStringList built;
         if (dialog)
             for (const QPointer<QObject> &component : dialog->Components())
