@@ -57,7 +57,7 @@ ProcessResult runProgram(const QString &program, const QStringList &args, int ti
     p.start(program, args);
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
-        r.err = "did not finish";
+        r.err = (program + " did not finish within " + QString::number(timeoutMs) + " ms").toUtf8();
         return r;
     }
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;

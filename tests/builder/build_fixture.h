@@ -1,6 +1,8 @@
 #pragma once
 // A program folder and a project folder for build tests: two forms with scripts, resources
 // named and not, a package, environment folders and a two-image icon.
+#include "waits.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -40,6 +42,6 @@ struct ProcessResult {
     int exitCode = -1;
     QByteArray out, err;
 };
-ProcessResult runProgram(const QString &program, const QStringList &args, int timeoutMs = 60000);
+ProcessResult runProgram(const QString &program, const QStringList &args, int timeoutMs = vrl::test::kProgramDeadlineMs);
 
 } // namespace vrl::test

@@ -5,6 +5,7 @@
 #include "common/runstate.h"
 
 #include "common_fixture.h"
+#include "waits.h"
 #include "editorservices_fixture.h"
 
 #include <QDialog>
@@ -138,7 +139,7 @@ TEST_F(AnyForm, FieldsFollowTheProjectFolder)
 
     // The timer does it by itself within one interval.
     ProjectDir = dir.filePath(QStringLiteral("ProjectC/"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return field->ResPath == ProjectDir + QStringLiteral("Res/"); }, 2000));
+    waitUntil([&] { return field->ResPath == ProjectDir + QStringLiteral("Res/"); }, "the timer to rebind the field");
 }
 
 TEST_F(AnyForm, ReadOnlyFieldsShowWhatTheSelectedObjectUses)

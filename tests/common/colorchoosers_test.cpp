@@ -7,6 +7,7 @@
 #include "common/klvcombocolor.h"
 
 #include "common_fixture.h"
+#include "modals.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -238,10 +239,11 @@ TEST_F(ColorChoosers, ExecutePlacesThePalette)
 
 TEST_F(ColorChoosers, PaletteWithoutHookAnsweredFromATimer)
 {
-    // The real modal loop: a timer presses "None" once the palette runs.
+    // The real modal loop: "None" is pressed once the palette runs.
     TKLVColorDialog dialog;
-    QTimer::singleShot(0, [&] { mouseClick(dialog.form()->SpeedButton2); });
-    EXPECT_TRUE(dialog.Execute(5, 5));
+    answerNextModal<QDialog>(
+        "the colour palette", [&] { EXPECT_TRUE(dialog.Execute(5, 5)); },
+        [&](QDialog &) { mouseClick(dialog.form()->SpeedButton2); });
     EXPECT_EQ(dialog.getColor(), clNone);
 }
 

@@ -1,5 +1,7 @@
 #include "common_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -58,7 +60,8 @@ ModalAnswer::~ModalAnswer()
 void showAndWait(QWidget &widget)
 {
     widget.show();
-    (void)QTest::qWaitForWindowExposed(&widget);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget)) << "the window " << widget.objectName().toStdString()
+                                                        << " was not exposed in time";
 }
 
 namespace {

@@ -4,10 +4,10 @@
 #include "common/messages.h"
 #include "common/shellfilemodel.h"
 #include "common_fixture.h"
+#include "waits.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -73,15 +73,14 @@ TEST_F(RussianInterface, FileDialogsShowTheColumnsInTheInterfaceLanguage)
         ASSERT_NE(view, nullptr);
         const auto rowOf = [view](const QString &name) {
             QModelIndex found;
-            QElapsedTimer clock;
-            clock.start();
-            while (!found.isValid() && clock.elapsed() < 5000) {
-                for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
-                    if (view->model()->index(r, 0, view->rootIndex()).data().toString() == name)
-                        found = view->model()->index(r, 0, view->rootIndex());
-                if (!found.isValid())
-                    QTest::qWait(10);
-            }
+            waitUntil(
+                [&] {
+                    for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+                        if (view->model()->index(r, 0, view->rootIndex()).data().toString() == name)
+                            found = view->model()->index(r, 0, view->rootIndex());
+                    return found.isValid();
+                },
+                "the file dialog to list " + name.toStdString());
             QStringList cells;
             for (int column = 0; column < 4; ++column)
                 cells << found.siblingAtColumn(column).data().toString();

@@ -8,6 +8,7 @@
 #include "text/exceptions.h"
 
 #include "common_fixture.h"
+#include "modals.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -150,11 +151,11 @@ TEST_F(TextDialog, ExecuteResults)
         EXPECT_EQ(dialog.getText().toStdString(), c.text) << c.name;
     }
 
-    // The real modal loop, answered from a timer.
+    // The real modal loop, answered once the window runs.
     TKLVTextDialog dialog;
     dialog.putText(QStringLiteral("timer"));
-    QTimer::singleShot(0, [&] { ok(*dialog.form()); });
-    EXPECT_TRUE(dialog.Execute());
+    answerNextModal<QDialog>(
+        "the text editor", [&] { EXPECT_TRUE(dialog.Execute()); }, [&](QDialog &) { ok(*dialog.form()); });
     EXPECT_EQ(dialog.getText(), "timer");
 }
 

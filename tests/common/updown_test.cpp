@@ -3,6 +3,7 @@
 #include "common/updown.h"
 
 #include "common_fixture.h"
+#include "waits.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -91,7 +92,7 @@ TEST_F(UpDown, HeldArrowRepeats)
     control->putMax(1000);
     QSignalSpy clicks(control.get(), &TUpDown::clicked);
     QTest::mousePress(control.get(), Qt::LeftButton, {}, QPoint(8, 3));
-    QTest::qWait(520);
+    waitUntil([&] { return clicks.size() >= 2; }, "the held arrow to repeat");
     QTest::mouseRelease(control.get(), Qt::LeftButton, {}, QPoint(8, 3));
     EXPECT_GE(clicks.size(), 2);
     EXPECT_EQ(control->getPosition(), clicks.size());

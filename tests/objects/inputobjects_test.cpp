@@ -17,6 +17,7 @@
 #include "objects/vlnlist.h"
 #include "objects/vlnmemo.h"
 #include "objects_fixture.h"
+#include "waits.h"
 #include "text/cp1251.h"
 
 using namespace vrl;
@@ -127,12 +128,12 @@ TEST(EditFilter, RefilterCleansProgramText)
         edit.refilter();
         EXPECT_EQ(edit.text(), c.result) << "filter " << c.filter;
     }
-    // The edit's own timer does it within 100 ms.
+    // The edit's own timer does it by itself.
     TVLNEdit edit;
     edit.putFilter(2);
     edit.setText("a1b2");
-    QTest::qWait(250);
-    EXPECT_EQ(edit.text(), "12");
+    EXPECT_TRUE(vrl::test::waitUntil([&] { return edit.text() == "12"; }, "the filter's timer to refilter the text"))
+        << edit.text().toStdString();
 }
 
 TEST(EditFilter, PasswordMaskFollowsFilter12)

@@ -1,9 +1,9 @@
 // The custom progress bar: bar length, blocks, colour tables and hiding at the end.
-#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "objects/qprogressbar.h"
+#include "waits.h"
 
 using namespace vrl;
 
@@ -133,12 +133,11 @@ TEST(QProgressBar, HidesWhenTheMaximumIsReached)
     host.show();
     bar->setProperty("hideOnTerminate", true);
     bar->setProperty("position", 99);
-    QTest::qWait(150);
+    vrl::test::runEventsFor(150);
     EXPECT_TRUE(bar->isVisible());
     bar->setProperty("position", 100);
     EXPECT_TRUE(bar->isVisible());
-    QTest::qWait(250);
-    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(vrl::test::waitUntil([bar] { return !bar->isVisible(); }, "the full bar to hide"));
 }
 
 TEST(QProgressBar, PaintsTheBarFromItsTables)

@@ -1,10 +1,10 @@
 #include "platform/menulauncher.h"
+#include "waits.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,7 @@ void writeRecorder(const QString &path, const QString &record)
 // The lines written, joined with "|" for readable failures.
 std::string waitForLines(const QString &file)
 {
-    for (int i = 0; i < 300 && !QFileInfo::exists(file); ++i)
-        QThread::msleep(10);
+    vrl::test::waitUntil([&] { return QFileInfo::exists(file); }, "the started program's record " + file.toStdString());
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return {};

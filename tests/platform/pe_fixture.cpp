@@ -1,4 +1,5 @@
 #include "pe_fixture.h"
+#include "waits.h"
 
 #include <QtEndian>
 
@@ -270,7 +271,7 @@ ToolResult runTool(const QString &program, const QStringList &args)
     }
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(30000)) {
+    if (!p.waitForFinished(vrl::test::kProgramDeadlineMs)) {
         r.err = "did not finish";
         return r;
     }

@@ -1,11 +1,11 @@
 #include "platform/processlist.h"
+#include "waits.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ QString processState(qint64 pid)
 bool ended(QProcess &p)
 {
     // The parent reaps its child; a killed process is then gone.
-    return p.waitForFinished(3000) && p.exitStatus() == QProcess::CrashExit;
+    return p.waitForFinished(vrl::test::kWaitDeadlineMs) && p.exitStatus() == QProcess::CrashExit;
 }
 
 } // namespace
@@ -72,14 +72,14 @@ TEST(ProcessList, KillProcessByNameEndsProgramsByFileNameOrWindowsPath)
     for (QProcess *p : {&byFile, &byWinePath, &other})
         ASSERT_TRUE(p->waitForStarted());
     // Until bash has replaced itself, its command line still names bash.
-    bool seen = false;
-    for (int i = 0; i < 100 && !seen; ++i) {
-        for (const ProcessEntry &e : listProcesses())
-            seen = seen || (e.pid == byWinePath.processId() && e.argv0.endsWith(name.toUpper()));
-        if (!seen)
-            QThread::msleep(10);
-    }
-    ASSERT_TRUE(seen);
+    ASSERT_TRUE(vrl::test::waitUntil(
+        [&] {
+            for (const ProcessEntry &e : listProcesses())
+                if (e.pid == byWinePath.processId() && e.argv0.endsWith(name.toUpper()))
+                    return true;
+            return false;
+        },
+        "bash to become the program of the Windows path"));
 
     EXPECT_TRUE(KillProcessByName(name.toLower()));
     EXPECT_TRUE(ended(byFile));

@@ -1,4 +1,5 @@
 #include "script/codecs.h"
+#include "waits.h"
 
 #include "text/cp1251.h"
 #include "text/exceptions.h"
@@ -35,7 +36,8 @@ QByteArray runTool(const QString &program, const QStringList &args, const QByteA
         return "<not started>";
     p.write(input);
     p.closeWriteChannel();
-    p.waitForFinished();
+    if (!p.waitForFinished(vrl::test::kProgramDeadlineMs))
+        return "<did not end>";
     return p.readAllStandardOutput();
 }
 

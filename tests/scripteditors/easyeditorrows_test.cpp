@@ -4,6 +4,7 @@
 #include "scripteditors/easyeditor.h"
 
 #include "easyeditor_fixture.h"
+#include "waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -295,7 +297,8 @@ TEST_F(EasyEditorRows, ButtonsDraggedIntoTheListInsertWhereTheyAreDropped)
     // 100 ms after the release the drop is gone.
     fill(kSix);
     dragButton("SpeedButton15");
-    QTest::qWait(150);
+    EXPECT_TRUE(editor->DropTimer->isActive());
+    test::waitUntil([this] { return !editor->DropTimer->isActive(); }, "the armed drop's timer");
     moveOver(rowCentre(1));
     EXPECT_EQ(lines(), kSix);
     // A click appends once; moving over the list afterwards adds nothing.

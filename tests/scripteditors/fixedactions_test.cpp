@@ -7,6 +7,7 @@
 #include "scripteditors/fixedactions.h"
 
 #include "actions_fixture.h"
+#include "waits.h"
 #include "common_fixture.h"
 #include "typical_lines_fixture.h"
 
@@ -236,7 +237,7 @@ TEST_F(FixedActions, RealActivationFillsTheControls)
     d->CommandText = QStringLiteral("CopyFile(`a`,`b`,tcShellApi)");
     d->show();
     d->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get(), test::kWaitDeadlineMs)) << "the dialog did not become active";
     EXPECT_EQ(shown(*d, "pr1_dlg_cm"), QStringLiteral("a"));
     EXPECT_EQ(shown(*d, "pr3_list"), QStringLiteral("tcShellApi"));
 }

@@ -3,6 +3,7 @@
 #include "scripteditors/minihelp.h"
 
 #include "editors_fixture.h"
+#include "waits.h"
 #include "platform/desktop.h"
 #include "text/cp1251.h"
 
@@ -93,7 +94,7 @@ TEST(MiniHelp, PageWithAScriptAndRemoteResourcesShowsItsTextRunsAndFetchesNothin
     Td_MiniHelp help;
     test::showWindow(&help);
     help.Navigate(dir.path() + QStringLiteral("//f_Copy.html"));
-    QTest::qWait(200);
+    test::waitUntil([&] { return !help.WB->toPlainText().isEmpty(); }, "the page to show");
     const QString text = help.WB->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("Копирует файлы и папки."))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("INJECTED")));
@@ -113,7 +114,7 @@ TEST(MiniHelp, PageWithAScriptAndRemoteResourcesShowsItsTextRunsAndFetchesNothin
     EXPECT_EQ(help.WB->source().fileName(), QStringLiteral("other.html"));
     EXPECT_TRUE(help.WB->toPlainText().contains(QStringLiteral("Other page")));
     EXPECT_EQ(opened.size(), 1);
-    QTest::qWait(50);
+    test::runEventsFor(50);
     EXPECT_EQ(connections, 0);
     desktopOpenHook = nullptr;
 }

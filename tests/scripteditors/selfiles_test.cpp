@@ -10,11 +10,11 @@
 #include "common/resourcetree.h"
 #include "common/runstate.h"
 #include "editors_fixture.h"
+#include "waits.h"
 #include "platform/colors.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QLibraryInfo>
@@ -86,14 +86,6 @@ TEST(SelFilesRules, ResultsOfThePages)
 
 // --- the window ------------------------------------------------------------------------------
 
-void waitFor(const std::function<bool()> &done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 5000)
-        QTest::qWait(10);
-}
-
 class SelFilesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -133,15 +125,16 @@ protected:
     {
         auto *model = static_cast<QFileSystemModel *>(list->model());
         QModelIndex found;
-        waitFor([&] {
-            for (int r = 0; r < model->rowCount(list->rootIndex()); ++r) {
-                const QModelIndex i = model->index(r, 0, list->rootIndex());
-                if (model->fileName(i) == name)
-                    found = i;
-            }
-            return found.isValid();
-        });
-        EXPECT_TRUE(found.isValid()) << name.toStdString();
+        test::waitUntil(
+            [&] {
+                for (int r = 0; r < model->rowCount(list->rootIndex()); ++r) {
+                    const QModelIndex i = model->index(r, 0, list->rootIndex());
+                    if (model->fileName(i) == name)
+                        found = i;
+                }
+                return found.isValid();
+            },
+            "the shell list to show " + name.toStdString());
         return found;
     }
 

@@ -7,8 +7,6 @@
 #include "text/strings.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QThread>
 
 namespace vrl::script::test {
 
@@ -86,19 +84,6 @@ QString ControlsTest::value(const QString &expression)
 QString ControlsTest::reference(QObject *control)
 {
     return referenceText(ControlMark, script.engine().objects().control(control).get());
-}
-
-bool ControlsTest::waitFor(const std::function<bool()> &condition, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
 }
 
 } // namespace vrl::script::test

@@ -3,6 +3,7 @@
 // component whose engine the host's events run on.
 #include "script/tvlnscript.h"
 #include "scriptqt/qtscripthost.h"
+#include "waits.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -15,6 +16,9 @@
 #include <vector>
 
 namespace vrl::script::test {
+
+using vrl::test::runEventsFor;
+using vrl::test::waitUntil;
 
 // The widget host with messages, errors and modal forms recorded instead of shown. With
 // `answerModal` set, a modal form is shown and answered by it (as a user would, before the
@@ -62,8 +66,6 @@ protected:
     QString value(const QString &expression);
     // The reference text of a control.
     QString reference(QObject *control);
-    // Runs the event loop until the condition holds or the time is up.
-    static bool waitFor(const std::function<bool()> &condition, int ms = 3000);
 
     RecordingQtHost host;
     TVLNScript script{&host};

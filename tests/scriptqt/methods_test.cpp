@@ -191,7 +191,7 @@ TEST_F(MethodsTest, ZOrderAlignmentAndEditingOperations)
     EXPECT_EQ(paints, 1);
     run(QStringLiteral("FIRST.INVALIDATE"));
     EXPECT_EQ(paints, 1);
-    EXPECT_TRUE(waitFor([&paints] { return paints == 2; }));
+    EXPECT_TRUE(waitUntil([&paints] { return paints == 2; }, "the invalidated form's paint"));
 
     auto *layout = new QVBoxLayout(f);
     run(QStringLiteral("MAIN.DISABLEALIGN"));
@@ -367,7 +367,7 @@ TEST_F(MethodsTest, TheVideosPublishedMethodsDriveItsPlayerAndStopAndClearStillS
     ASSERT_NE(video, nullptr);
     video->setProperty("ResFile", temp.filePath(QStringLiteral("clip.wav")));
     video->setProperty("Active", false);
-    ASSERT_TRUE(waitFor([video] { return video->player()->mediaStatus() == QMediaPlayer::LoadedMedia; }));
+    ASSERT_TRUE(waitUntil([video] { return video->player()->mediaStatus() == QMediaPlayer::LoadedMedia; }, "the clip to load"));
 
     run(QStringLiteral("MAIN.VIDEO_1.PLAY"));
     EXPECT_TRUE(video->property("Active").toBool());

@@ -5,6 +5,7 @@
 #include "script/tvlnscript.h"
 #include "scriptqt/qtscripthost.h"
 #include "text/strings.h"
+#include "modals.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,9 +13,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
-#include <QThread>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -46,31 +44,15 @@ protected:
         w->setGeometry(geometry);
         return w;
     }
-    // Presses a button of the next message box that opens, after grabbing it to a file.
-    static void answerNextBox(QMessageBox::StandardButton button, const QString &shot = QString())
+    // Opens a box with `open` and presses one of its buttons, after grabbing it to a file.
+    static void answerBox(const std::function<void()> &open, QMessageBox::StandardButton button,
+                          const QString &shot = QString())
     {
-        QTimer::singleShot(50, [button, shot] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
+        vrl::test::answerNextModal<QMessageBox>("the script's message box", open, [button, shot](QMessageBox &box) {
             if (!shot.isEmpty())
-                box->grab().save(QStringLiteral(VRL_BUILD_DIR "/") + shot);
-            box->button(button)->click();
+                box.grab().save(QStringLiteral(VRL_BUILD_DIR "/") + shot);
+            box.button(button)->click();
         });
-    }
-
-    // Runs the event loop until the condition holds or the time is up.
-    template <typename F>
-    static bool waitFor(F &&condition, int ms = 5000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(5);
-        }
-        return true;
     }
 
     QtScriptHost host;
@@ -85,12 +67,16 @@ TEST_F(QtHostTest, ErrorBoxAnswersAbortRetryIgnore)
                  {QMessageBox::Retry, ErrorChoice::Retry},
                  {QMessageBox::Ignore, ErrorChoice::Ignore}};
     for (const auto &c : cases) {
-        answerNextBox(c.button, c.choice == ErrorChoice::Abort ? QStringLiteral("script_error_box.png") : QString());
-        EXPECT_EQ(host.askScriptError(scriptErrorText(QStringLiteral("FOOBAR"), QStringLiteral("Unknow command FOOBAR"), 3)),
-                  c.choice);
+        answerBox(
+            [&] {
+                EXPECT_EQ(host.askScriptError(
+                              scriptErrorText(QStringLiteral("FOOBAR"), QStringLiteral("Unknow command FOOBAR"), 3)),
+                          c.choice);
+            },
+            c.button, c.choice == ErrorChoice::Abort ? QStringLiteral("script_error_box.png") : QString());
     }
-    answerNextBox(QMessageBox::Ok, QStringLiteral("script_message_error.png"));
-    host.messageDialog(QStringLiteral("Файл не найден"), MessageKind::Error);
+    answerBox([this] { host.messageDialog(QStringLiteral("Файл не найден"), MessageKind::Error); }, QMessageBox::Ok,
+              QStringLiteral("script_message_error.png"));
 }
 
 TEST_F(QtHostTest, FormsAreFoundByNameHiddenShownAndLoaded)
@@ -166,7 +152,7 @@ TEST_F(QtHostTest, ATimerStopsWhenItsScriptObjectIsGone)
     QString result;
     script.Run(-1, -1, result);
     EXPECT_EQ(host.timerCount(), 2);
-    EXPECT_TRUE(waitFor([this] { return host.timerCount() == 0; }));
+    EXPECT_TRUE(vrl::test::waitUntil([this] { return host.timerCount() == 0; }, "both timers to end"));
     // Each ticked as long as its object lived: the repeating one twice, the one-shot once.
     QCoreApplication::processEvents();
     EXPECT_EQ(script.engine().rootScope()->GetVarText(QStringLiteral("$N")), QStringLiteral("2"));
@@ -180,7 +166,7 @@ TEST_F(QtHostTest, ProgramsGetArgumentListsNeverAShell)
     // A shell would run the second command; an argument list creates one file of that name.
     const QString odd = temp.filePath(QStringLiteral("a;touch b"));
     host.winExec(QStringLiteral("touch \"") + odd + u'"', 5);
-    EXPECT_TRUE(waitFor([&odd] { return QFile::exists(odd); }));
+    EXPECT_TRUE(vrl::test::waitUntil([&odd] { return QFile::exists(odd); }, "the started program's file"));
     EXPECT_FALSE(QFile::exists(temp.filePath(QStringLiteral("a"))));
 
     const QString tool = temp.filePath(QStringLiteral("tool.sh"));
@@ -191,7 +177,7 @@ TEST_F(QtHostTest, ProgramsGetArgumentListsNeverAShell)
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
     const QString made = temp.filePath(QStringLiteral("made by tool"));
     host.shellExecute(tool, u'"' + made + u'"', 5);
-    EXPECT_TRUE(waitFor([&made] { return QFile::exists(made); }));
+    EXPECT_TRUE(vrl::test::waitUntil([&made] { return QFile::exists(made); }, "the tool's file"));
 }
 
 TEST_F(QtHostTest, ShowWindowTouchesOnlyOwnWindows)

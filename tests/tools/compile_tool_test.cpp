@@ -1,5 +1,6 @@
 // vrltool compile: the golden files byte for byte through the tool, and its errors.
 #include "platform/files.h"
+#include "waits.h"
 
 #include <QDir>
 #include <QProcess>
@@ -19,7 +20,7 @@ Result runCompile(const QStringList &args)
 {
     QProcess process;
     process.start(QStringLiteral(VRLTOOL_PATH), QStringList{QStringLiteral("compile")} + args);
-    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_TRUE(process.waitForFinished(vrl::test::kProgramDeadlineMs)) << "vrltool compile " << args.join(u' ').toStdString();
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 

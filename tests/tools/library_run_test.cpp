@@ -1,6 +1,7 @@
 // vrltool run: the golden scripts of the built-ins and script classes that touch files, the
 // registry store and streams, each in a temporary folder with a registry file of its own.
 #include "platform/files.h"
+#include "waits.h"
 
 #include <QDir>
 #include <QProcess>
@@ -24,7 +25,7 @@ TEST(RunLibrary, PrintsTheGoldenOutputOfEveryScript)
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(temp.path());
         process.start(QStringLiteral(VRLTOOL_PATH), {QStringLiteral("run"), dir.absoluteFilePath(script)});
-        ASSERT_TRUE(process.waitForFinished(120000));
+        ASSERT_TRUE(process.waitForFinished(vrl::test::kProgramDeadlineMs)) << "vrltool run " << script.toStdString();
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         const QString expected = dir.filePath(QFileInfo(script).completeBaseName() + QStringLiteral(".expected"));
         EXPECT_EQ(process.readAllStandardOutput().toStdString(), vrl::readFileBytes(expected).toStdString());

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "waits.h"
 #include "platform/pe/icons.h"
 #include "platform/versioninfo.h"
 
@@ -20,7 +21,7 @@ ToolRun vrltool(const QStringList &args)
 {
     QProcess p;
     p.start(QStringLiteral(VRLTOOL_PATH), args);
-    p.waitForFinished(30000);
+    EXPECT_TRUE(p.waitForFinished(vrl::test::kProgramDeadlineMs)) << "vrltool " << args.join(u' ').toStdString();
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
 

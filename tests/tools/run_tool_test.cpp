@@ -1,5 +1,6 @@
 // vrltool run: the golden scripts of tests/script/run through the tool, and its exit status.
 #include "platform/files.h"
+#include "waits.h"
 
 #include <QDir>
 #include <QProcess>
@@ -21,7 +22,7 @@ Result runScript(const QStringList &args, const QString &folder = QString())
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
     process.start(QStringLiteral(VRLTOOL_PATH), QStringList{QStringLiteral("run")} + args);
-    EXPECT_TRUE(process.waitForFinished(120000));
+    EXPECT_TRUE(process.waitForFinished(vrl::test::kProgramDeadlineMs)) << "vrltool run " << args.join(u' ').toStdString();
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 

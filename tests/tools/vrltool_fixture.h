@@ -10,8 +10,10 @@ struct VrltoolResult {
 };
 
 // `input` is written to its standard input, which is then closed. Relative paths among the
-// arguments are taken from the working folder when one is given.
-VrltoolResult runVrltool(const QStringList &args, const QByteArray &input = {}, const QString &workingFolder = {});
+// arguments are taken from the working folder when one is given; `environment` adds NAME=VALUE
+// entries to the test's own. A run that does not end in time fails the test and is killed.
+VrltoolResult runVrltool(const QStringList &args, const QByteArray &input = {}, const QString &workingFolder = {},
+                         const QStringList &environment = {});
 
 // Whole contents of a file; empty when it cannot be read.
 QByteArray bytesOf(const QString &path);

@@ -1,6 +1,7 @@
 #include "updater/selfupdate.h"
 
 #include "platform/files.h"
+#include "waits.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -72,8 +73,9 @@ TEST(SelfUpdateScript, SwapsWaitsAndRestores)
         if (withNewProgram)
             writeStandIn(program + ".upd", marker, "new");
 
+        // The old process lives until the test ends it, however slow the machine.
         QProcess old;
-        old.start("sleep", {"0.5"});
+        old.start("sleep", {"60"});
         ASSERT_TRUE(old.waitForStarted());
         writeSelfUpdateScript(program, old.processId());
         const QString script = selfUpdateScriptPath(program);
@@ -84,8 +86,9 @@ TEST(SelfUpdateScript, SwapsWaitsAndRestores)
         ASSERT_TRUE(QProcess::startDetached(script, {}, dir));
         QThread::msleep(200);
         EXPECT_FALSE(QFileInfo::exists(marker)) << "did not wait for the old process";
+        old.kill();
         old.waitForFinished();
-        ASSERT_TRUE(waitForFile(marker, 10000));
+        ASSERT_TRUE(waitForFile(marker, vrl::test::kWaitDeadlineMs)) << "the program was not started after the old one ended";
         const QByteArray started = contentOf(marker).trimmed();
         EXPECT_EQ(started, QString((withNewProgram ? "new " : "old ") + program + " -check -update").toUtf8());
         EXPECT_FALSE(QFileInfo::exists(script));
@@ -105,15 +108,15 @@ TEST(SelfUpdateScript, AnUnreapedOldProcessCountsAsEnded)
     writeStandIn(program, marker, "old");
     writeStandIn(program + ".upd", marker, "new");
 
-    // The child ends after 0.2 s, but its parent never waits for it for 5 s.
+    // The child ends after 0.2 s, but its parent never waits for it.
     QProcess parent;
-    parent.start("sh", {"-c", "sleep 0.2 & echo $!; exec sleep 5"});
+    parent.start("sh", {"-c", "sleep 0.2 & echo $!; exec sleep 60"});
     ASSERT_TRUE(parent.waitForReadyRead(5000));
     const qint64 child = parent.readLine().trimmed().toLongLong();
     ASSERT_GT(child, 0);
     writeSelfUpdateScript(program, child);
     ASSERT_TRUE(QProcess::startDetached(selfUpdateScriptPath(program), {}, tmp.path()));
-    EXPECT_TRUE(waitForFile(marker, 3000));
+    EXPECT_TRUE(waitForFile(marker, vrl::test::kWaitDeadlineMs)) << "the update waited for an ended process";
     EXPECT_EQ(contentOf(marker).trimmed(), ("new " + program + " -check -update").toUtf8());
     parent.kill();
     parent.waitForFinished();

@@ -63,7 +63,4 @@ unsigned modeOf(const QString &path);
 QByteArray zipBytes(const QList<ZipFixtureEntry> &entries);
 QString sha256Hex(const QByteArray &bytes);
 
-// Runs the event loop until `done` holds or `ms` have passed.
-bool waitUntil(const std::function<bool()> &done, int ms = 10000);
-
 } // namespace vrl::test

@@ -1,6 +1,7 @@
 // The update program against a real HTTP server on 127.0.0.1: the check list, downloads,
 // installation with backups, hostile servers, the command line and the main window.
 #include "updatescenario_fixture.h"
+#include "waits.h"
 #include "zipwriter_fixture.h"
 
 #include "platform/registry.h"
@@ -17,6 +18,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QImage>
 
@@ -318,9 +320,9 @@ TEST(UpdateWindowEndToEnd, CommandLine)
         auto w = s.makeWindow(c.args);
         w->show();
         if (c.fetches) {
-            EXPECT_TRUE(waitUntil([&] { return w->checkList()->count() == 3; })) << c.args.join(' ').toStdString();
+            EXPECT_TRUE(waitUntil([&] { return w->checkList()->count() == 3; }, "the list of three updates")) << c.args.join(' ').toStdString();
         } else {
-            waitUntil([] { return false; }, 300);
+            runEventsFor(300);
             EXPECT_TRUE(s.server.requests().isEmpty()) << c.args.join(' ').toStdString();
         }
     }
@@ -329,7 +331,7 @@ TEST(UpdateWindowEndToEnd, CommandLine)
     MainScenario s;
     auto w = s.makeWindow({"vrlUpdate", "-check", "-update"});
     w->show();
-    EXPECT_TRUE(waitUntil([&] { return w->statusText() == "Все файлы успешно обновлены!"; }));
+    EXPECT_TRUE(waitUntil([&] { return w->statusText() == "Все файлы успешно обновлены!"; }, "the end of the update"));
     EXPECT_EQ(contentOf(s.programDir + "vrlcore"), s.newCore);
 }
 
@@ -342,7 +344,7 @@ TEST(UpdateWindowEndToEnd, UnknownDesignerFolder)
     EXPECT_FALSE(w->findButton()->isEnabled());
     EXPECT_FALSE(w->updateButton()->isEnabled());
     w->show();
-    waitUntil([] { return false; }, 300);
+    runEventsFor(300);
     EXPECT_EQ(w->statusText(), kNotFound);
     EXPECT_TRUE(s.server.requests().isEmpty());
 
@@ -367,14 +369,30 @@ TEST(UpdateWindowEndToEnd, ClosingDuringADownloadAbortsCleanly)
     w->show();
     w->findButton()->click();
     ASSERT_TRUE(w->updateButton()->isEnabled());
+    // Closed once the download is under way; the stalled route never ends it by itself, so the
+    // window is closed past the deadline too.
+    const auto downloading = [&] {
+        for (const HttpRequestRecord &r : s.server.requests())
+            if (r.method == "GET" && r.path == "/updates/big.bin")
+                return true;
+        return false;
+    };
     bool closedWhileBusy = false;
-    QTimer::singleShot(300, w.get(), [&] {
-        closedWhileBusy = !w->findButton()->isEnabled() && !w->updateButton()->isEnabled();
+    QTimer closer;
+    QDeadlineTimer deadline(kWaitDeadlineMs);
+    QObject::connect(&closer, &QTimer::timeout, w.get(), [&] {
+        const bool busy = !w->findButton()->isEnabled() && !w->updateButton()->isEnabled() && downloading();
+        if (!busy && !deadline.hasExpired())
+            return;
+        closer.stop();
+        closedWhileBusy = busy;
         w->close();
     });
+    closer.start(10);
     w->updateButton()->click();
+    closer.stop();
     EXPECT_TRUE(closedWhileBusy);
-    EXPECT_TRUE(waitUntil([&] { return !w->isVisible(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return !w->isVisible(); }, "the window to close"));
     EXPECT_FALSE(QFile::exists(s.appDir + "download/big.bin"));
     EXPECT_FALSE(QFile::exists(s.programDir + "big.bin"));
 }

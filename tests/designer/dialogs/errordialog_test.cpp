@@ -6,6 +6,7 @@
 #include "designer/dialogs/errordialog.h"
 #include "designer/shell/mainwindow.h"
 #include "designer_fixture.h"
+#include "waits.h"
 #include "startup_fixture.h"
 #include "text/exceptions.h"
 
@@ -125,7 +126,7 @@ TEST_F(ErrorDialog, EnterPressesTheRecommendedButtonAndLosesNothing)
     bool defaultButton = false;
     raise([&](Td_Excaption *d) {
         d->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d, kWaitDeadlineMs)) << "the error dialog did not become active";
         // The button the dialog gives the focus when it comes up.
         QWidget *focus = d->focusWidget();
         ASSERT_NE(focus, nullptr);

@@ -15,6 +15,7 @@
 #include "designer/surface/designglobals.h"
 #include "designer/surface/designsurface.h"
 #include "designer_fixture.h"
+#include "waits.h"
 #include "inspector_fixture.h"
 #include "objects/designobject.h"
 #include "projectfiles/inibox.h"
@@ -277,8 +278,8 @@ TEST_F(ObjectDialogs, FileDialogsForAnyFileListFilesWithoutADot)
                 out << view->model()->index(row, 0, view->rootIndex()).data().toString();
             return out;
         };
-        // The list is filled by a thread of the file model: what it shows after the wait is checked below.
-        (void)QTest::qWaitFor([&] { return names().contains(QStringLiteral("notes.txt")); }, 5000);
+        // The list is filled by a thread of the file model.
+        waitUntil([&] { return names().contains(QStringLiteral("notes.txt")); }, "the file dialog to list notes.txt");
         listed = names();
         static_cast<QDialog *>(files)->reject();
     };

@@ -6,6 +6,7 @@
 #include "designer/resources/picview.h"
 #include "designer/surface/designglobals.h"
 #include "designer_fixture.h"
+#include "waits.h"
 #include "inspector_fixture.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ protected:
     {
         InspectorTest::SetUp();
         // The window binds its resource fields at its first tick after start.
-        ASSERT_TRUE(QTest::qWaitFor([] { return Form1->anyForm().BoundProjectDir == ProjectDir; }, 3000));
+        ASSERT_TRUE(waitUntil([] { return Form1->anyForm().BoundProjectDir == ProjectDir; }, "the inspector to bind its fields"));
     }
 
     // A picture outside the project, as a person downloads one.

@@ -11,6 +11,7 @@
 #include "designer/shell/mainwindow.h"
 #include "designer/surface/designglobals.h"
 #include "designer_fixture.h"
+#include "modals.h"
 #include "platform/files.h"
 #include "projectfiles/streamdirector.h"
 #include "startup_fixture.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTimer>
 
 using namespace vrl;
 using namespace vrl::test;
@@ -331,13 +331,14 @@ TEST_F(LoadProjectTest, DialogAsTheUserSeesIt)
     modalHook = nullptr;
     ProjectDir = path(QStringLiteral("Project//"));
     LoadProject->OpenFolderOnly = true;
-    QTimer::singleShot(0, [this] {
-        LoadProject->Panel1->show();
-        LoadProject->Label4->setText(QStringLiteral("$R\\Sprites\\logo.bmp"));
-        EXPECT_TRUE(QFile::exists(saveScreenshot(LoadProject, QStringLiteral("loadproject.png"))));
-        LoadProject->Button2->click();
-    });
-    EXPECT_EQ(LoadProject->exec(), int(QDialog::Rejected));
+    answerNextModal<QDialog>(
+        "the folder dialog", [] { EXPECT_EQ(LoadProject->exec(), int(QDialog::Rejected)); },
+        [this](QDialog &) {
+            LoadProject->Panel1->show();
+            LoadProject->Label4->setText(QStringLiteral("$R\\Sprites\\logo.bmp"));
+            EXPECT_TRUE(QFile::exists(saveScreenshot(LoadProject, QStringLiteral("loadproject.png"))));
+            LoadProject->Button2->click();
+        });
     // Activation collapses the first doubled separator of the project folder.
     EXPECT_EQ(LoadProject->sDirectoryEdit1->text(), path(QStringLiteral("Project/")));
     EXPECT_EQ(LoadProject->windowTitle(), QStringLiteral("Выберите папку для проекта:"));

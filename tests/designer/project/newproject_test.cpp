@@ -9,6 +9,7 @@
 #include "designer/shell/mainwindow.h"
 #include "designer/surface/designglobals.h"
 #include "designer_fixture.h"
+#include "modals.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "projectfiles/inibox.h"
@@ -25,7 +26,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 using namespace vrl;
 using namespace vrl::test;
@@ -232,11 +232,12 @@ TEST_F(NewProjectTest, ProjectInTheFolderAndTheOpenProjectAreAskedAboutFirst)
 TEST_F(NewProjectTest, ProjectCreationDialogAsTheUserSeesIt)
 {
     modalHook = nullptr;
-    QTimer::singleShot(0, [] {
-        EXPECT_TRUE(QFile::exists(saveScreenshot(Form5, QStringLiteral("newproject.png"))));
-        Form5->BitBtn2->click();
-    });
-    EXPECT_EQ(Form5->exec(), int(QDialog::Rejected));
+    answerNextModal<QDialog>(
+        "the project creation dialog", [] { EXPECT_EQ(Form5->exec(), int(QDialog::Rejected)); },
+        [](QDialog &) {
+            EXPECT_TRUE(QFile::exists(saveScreenshot(Form5, QStringLiteral("newproject.png"))));
+            Form5->BitBtn2->click();
+        });
     EXPECT_EQ(Form5->sDirectoryEdit1->text(), ProjectDir);
     EXPECT_EQ(Form5->windowTitle(), QStringLiteral("Создание проекта"));
 }
@@ -437,13 +438,14 @@ TEST_F(NewProjectTest, TransferCopiesTheProjectAndLeavesTheOldFolder)
 TEST_F(NewProjectTest, TransferDialogAsTheUserSeesIt)
 {
     modalHook = nullptr;
-    QTimer::singleShot(0, [] {
-        ReplaceProject->sDirectoryEdit1->setText(QStringLiteral("/home/user/Projects/Menu"));
-        ReplaceProject->Panel1->show();
-        EXPECT_TRUE(QFile::exists(saveScreenshot(ReplaceProject, QStringLiteral("transfer.png"))));
-        ReplaceProject->BitBtn2->click();
-    });
-    EXPECT_EQ(ReplaceProject->exec(), int(QDialog::Rejected));
+    answerNextModal<QDialog>(
+        "the transfer dialog", [] { EXPECT_EQ(ReplaceProject->exec(), int(QDialog::Rejected)); },
+        [](QDialog &) {
+            ReplaceProject->sDirectoryEdit1->setText(QStringLiteral("/home/user/Projects/Menu"));
+            ReplaceProject->Panel1->show();
+            EXPECT_TRUE(QFile::exists(saveScreenshot(ReplaceProject, QStringLiteral("transfer.png"))));
+            ReplaceProject->BitBtn2->click();
+        });
     EXPECT_EQ(ReplaceProject->windowTitle(), QStringLiteral("Перенос проекта..."));
     EXPECT_TRUE(ReplaceProject->Label2->isHidden());
 }

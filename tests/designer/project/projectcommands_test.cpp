@@ -8,6 +8,7 @@
 #include "designer/dialogs/infofile.h"
 #include "designer/formio/archivprogress.h"
 #include "designer/messages.h"
+#include "designer/project/buildguard.h"
 #include "designer/project/loadproject.h"
 #include "designer/project/newproject.h"
 #include "designer/project/projectcommands.h"
@@ -16,6 +17,7 @@
 #include "designer/shell/mainwindow.h"
 #include "designer/surface/designglobals.h"
 #include "designer_fixture.h"
+#include "waits.h"
 #include "fulldisk_fixture.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
@@ -118,12 +120,8 @@ protected:
     // Waits for the n-th launch to be recorded (the launcher runs apart from the designer).
     bool waitForLaunch(int n) const
     {
-        for (int i = 0; i < 300; ++i) {
-            if (exists(QStringLiteral("launched/run%1").arg(n)) && launchedPid(n) > 0)
-                return true;
-            QThread::msleep(10);
-        }
-        return false;
+        return waitUntil([this, n] { return exists(QStringLiteral("launched/run%1").arg(n)) && launchedPid(n) > 0; },
+                         "launch " + std::to_string(n) + " of the built program");
     }
     QAction *action(const char *name) const
     {
@@ -191,7 +189,7 @@ TEST_F(ProjectCommandsTest, CompileAndRunTwiceEndsTheFirstProgram)
     Form6->CheckBox3->setChecked(false);
     action("Compil")->trigger();
     ASSERT_TRUE(waitForLaunch(1));
-    EXPECT_TRUE(processEnded(first));
+    EXPECT_TRUE(waitUntil([first] { return processEnded(first); }, "the first program to end"));
     EXPECT_EQ(launchLines(1), (QStringList{withoutTrailingSlash(ProjectDir), ProjectDir + QStringLiteral("Menu.exe")}));
     EXPECT_EQ(action("Compil")->shortcut(), QKeySequence(Qt::Key_F9));
 
@@ -199,28 +197,38 @@ TEST_F(ProjectCommandsTest, CompileAndRunTwiceEndsTheFirstProgram)
     const qint64 second = launchedPid(1);
     EXPECT_EQ(action("KillMenu")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F2));
     button("SpeedButton38")->click();
-    for (int i = 0; i < 100 && !processEnded(second); ++i)
-        QThread::msleep(10);
-    EXPECT_TRUE(processEnded(second));
+    EXPECT_TRUE(waitUntil([second] { return processEnded(second); }, "Ctrl+F2 to end the program"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
 TEST_F(ProjectCommandsTest, CommandsArrivingDuringABuildAreRefused)
 {
-    // The packer runs long enough for the events to come in while the build waits for it.
-    writeFileAtomically(path(QStringLiteral("Temples/upx.exe")), "#!/bin/sh\nsleep 0.6\n");
+    // The packer runs until the events have come in while the build waits for it (or ten
+    // seconds have passed).
+    const QString go = path(QStringLiteral("packer-may-end"));
+    writeFileAtomically(path(QStringLiteral("Temples/upx.exe")),
+                        QStringLiteral("#!/bin/sh\nfor i in $(seq 1000); do [ -e '%1' ] && exit 0; sleep 0.01; done\n")
+                            .arg(go)
+                            .toUtf8());
     QFile::setPermissions(path(QStringLiteral("Temples/upx.exe")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     Form6->CheckBox2->setChecked(true);
     QStringList seen;
-    QTimer::singleShot(200, [&] {
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (!BuildInProgress())
+            return;
+        during.stop();
         seen << status();
         action("Compil")->trigger();
         action("N67")->trigger();
         Form1->Edit1->setText(QStringLiteral("Second"));
         Form1->findChild<QToolButton *>(QStringLiteral("SpeedButton33"))->click();
         seen << Form1->StatusPanel0->text();
+        writeFileAtomically(go, "");
     });
+    during.start(5);
     action("Compil")->trigger();
+    during.stop();
     ASSERT_TRUE(waitForLaunch(0));
     EXPECT_EQ(seen, (QStringList{QStringLiteral("     Compiling..."), QStringLiteral("Идет компиляция: команда отменена")}));
     EXPECT_EQ(launches().size(), 1);
@@ -520,7 +528,7 @@ TEST_F(ProjectCommandsTest, TheFolderDialogKeepsItsSizeAfterOpeningOverAProject)
     bool asked = false;
     messageBoxHook = [&](const QString &, const QString &text, QMessageBox::StandardButtons) {
         asked = asked || text.startsWith(QStringLiteral("В папке найден проект VLN"));
-        QTest::qWait(100);
+        runEventsFor(100);
         return QMessageBox::Yes;
     };
     // The second open finds the first one's project in the folder and asks; the third shows

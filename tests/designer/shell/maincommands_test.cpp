@@ -19,6 +19,7 @@
 #include "designer/surface/designsurface.h"
 #include "designer/surface/objclipboard.h"
 #include "designer_fixture.h"
+#include "waits.h"
 #include "objects/designobject.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
@@ -41,8 +42,6 @@
 #include <QSet>
 #include <QStatusBar>
 #include <QTest>
-#include <QThread>
-#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -53,17 +52,6 @@ using namespace vrl;
 using namespace vrl::test;
 
 namespace {
-
-bool waitFor(const std::function<bool()> &done, int ms = 5000)
-{
-    for (int waited = 0; waited < ms; waited += 10) {
-        QApplication::processEvents();
-        if (done())
-            return true;
-        QThread::msleep(10);
-    }
-    return done();
-}
 
 class MainCommandsTest : public ProgramFolderTest {
 protected:
@@ -381,7 +369,7 @@ TEST_F(MainCommandsTest, EveryMenuItemActionAndButtonDoesItsJob)
         {{"Compil", "SpeedButton15"}, [this] { QFile::remove(path(QStringLiteral("launched"))); },
          [this](const QString &) {
              EXPECT_TRUE(QFile::exists(ProjectDir + QStringLiteral("Menu.exe")));
-             EXPECT_TRUE(waitFor([this] { return exists(QStringLiteral("launched")); }));
+             waitUntil([this] { return exists(QStringLiteral("launched")); }, "the built program to be started");
              EXPECT_EQ(Form1->statusBar()->currentMessage(), QStringLiteral("     Done"));
          }},
         {{"KillMenu", "SpeedButton38"},
@@ -541,7 +529,7 @@ TEST_F(MainCommandsTest, EveryMenuItemActionAndButtonDoesItsJob)
         {{"N18"}, {}, opens("d_DayTip")},
         {{"N15"}, {},
          [this](const QString &) {
-             EXPECT_TRUE(waitFor([this] { return exists(QStringLiteral("update.args")); }));
+             waitUntil([this] { return exists(QStringLiteral("update.args")); }, "the update program to be started");
              EXPECT_EQ(read(QStringLiteral("update.args")), QByteArray("-check\n"));
          }},
         {{"N24"}, {}, [this](const QString &) { EXPECT_EQ(opened, QStringList{QLatin1String(ProductWebSite)}); }},
@@ -674,19 +662,12 @@ TEST_F(MainCommandsTest, SmallWindowsAreWideEnoughForTheirWholeCaption)
     modalHook = nullptr;
 
     // A message box with a short text: "Help not found!" under "Vorlane VRL".
-    messageBoxHook = nullptr;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        answer.stop();
-        record(box);
-        saveScreenshot(box, QStringLiteral("dialogs/help-not-found.png"));
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    });
-    answer.start(20);
-    trigger(QStringLiteral("N21"));
+    answerRealMessageBox([this] { trigger(QStringLiteral("N21")); },
+                         [&](QMessageBox &box) {
+                             record(&box);
+                             saveScreenshot(&box, QStringLiteral("dialogs/help-not-found.png"));
+                             QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+                         });
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Выравнивание"), QStringLiteral("Vorlane VRL")}));
 }
 

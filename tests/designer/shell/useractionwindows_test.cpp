@@ -9,6 +9,7 @@
 #include "designer/shell/startup.h"
 #include "designer/surface/designsurface.h"
 #include "designer_fixture.h"
+#include "waits.h"
 #include "scripteditors/actionbuilder.h"
 #include "scripteditors/actiondialogs.h"
 #include "scripteditors/actionform.h"
@@ -243,7 +244,7 @@ TEST_F(UserActionWindows, TheMediaPagesVideoButtonsInsertLinesThatTheRunRuns)
     QProcess run;
     run.start(QStringLiteral(VRLTOOL_PATH), {QStringLiteral("runform"), ProjectDir, QStringLiteral("?Video_1.Active"),
                                              QStringLiteral("Button_1.ONCLICK"), QStringLiteral("?Video_1.Active")});
-    ASSERT_TRUE(run.waitForFinished(60000));
+    ASSERT_TRUE(run.waitForFinished(kProgramDeadlineMs)) << "vrltool runform";
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     EXPECT_EQ(run.readAllStandardOutput().toStdString(), "False\nTrue\n");
 
