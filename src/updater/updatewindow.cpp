@@ -362,6 +362,7 @@ QUrl UpdateWindow::checkedUrl(const QString &url) const
 
 bool UpdateWindow::urlExists(const QString &url)
 {
+    checkAborted();
     const HttpResult r = m_http.head(checkedUrl(url), QStringLiteral("InetURL:/1.0"));
     if (r.aborted)
         throw EAbort();
@@ -370,6 +371,7 @@ bool UpdateWindow::urlExists(const QString &url)
 
 int64_t UpdateWindow::getUrlSize(const QString &url)
 {
+    checkAborted();
     const HttpResult r = m_http.head(checkedUrl(url), QStringLiteral("GetUrlSize"));
     if (r.aborted)
         throw EAbort();
@@ -378,6 +380,7 @@ int64_t UpdateWindow::getUrlSize(const QString &url)
 
 QString UpdateWindow::getUrlText(const QString &url)
 {
+    checkAborted();
     const HttpResult r = m_http.get(checkedUrl(url), m_settings.agent);
     if (r.aborted)
         throw EAbort();
@@ -565,6 +568,9 @@ bool UpdateWindow::downloadFile(const QString &url, const QString &localPath, co
             setStatus(text);
         }
     };
+    // A close asked for between two transfers (while the status was shown) ends the step here:
+    // the transfer's abort only reaches a transfer that is running.
+    checkAborted();
     const HttpResult r = m_http.download(address, QFileInfo(m_settings.programFile).fileName(), localPath,
                                          [&](qint64 received, qint64) { show((received + 1023) / 1024); });
     if (r.aborted)

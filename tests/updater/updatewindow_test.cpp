@@ -397,6 +397,38 @@ TEST(UpdateWindowEndToEnd, ClosingDuringADownloadAbortsCleanly)
     EXPECT_FALSE(QFile::exists(s.programDir + "big.bin"));
 }
 
+// A close that comes while the status is shown, between two transfers, starts no further one.
+TEST(UpdateWindowEndToEnd, ClosingBetweenTwoTransfersStartsNoOther)
+{
+    UpdateScenario s;
+    s.setList("[Big]\nurl=big.bin\nfile=$VLN$big.bin\nver=2.0\nname=Big\n");
+    HttpRoute big;
+    big.body = QByteArray(64 * 1024, 'b');
+    s.server.setRoute("/updates/big.bin", big);
+    auto w = s.makeWindow();
+    w->show();
+    w->findButton()->click();
+    ASSERT_TRUE(w->updateButton()->isEnabled());
+    // A zero timer runs at the first events after the click: those of the status shown before
+    // the download.
+    qsizetype requestsAtClose = -1;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, w.get(), [&] {
+        if (w->updateButton()->isEnabled())
+            return;
+        closer.stop();
+        requestsAtClose = s.server.requests().size();
+        w->close();
+    });
+    closer.start(0);
+    w->updateButton()->click();
+    closer.stop();
+    ASSERT_GE(requestsAtClose, 0) << "the window was never closed while busy";
+    EXPECT_EQ(s.server.requests().size(), requestsAtClose) << "a transfer started after the close";
+    EXPECT_TRUE(waitUntil([&] { return !w->isVisible(); }, "the window to close"));
+    EXPECT_FALSE(QFile::exists(s.programDir + "big.bin"));
+}
+
 TEST(UpdateWindowEndToEnd, ProgressNeverPassesAHundredPercent)
 {
     UpdateScenario s;
