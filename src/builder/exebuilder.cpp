@@ -70,15 +70,19 @@ bool boundsName(QChar c)
 }
 
 // Whether the name stands in the text as a whole name (the text folded to upper case, "/"
-// written as "\").
-bool holdsWholeName(const QString &text, const QString &name)
+// written as "\"). A folder's name must also end the path it stands in: Photos\2020 names the
+// folder 2020, not all of Photos.
+bool holdsWholeName(const QString &text, const QString &name, bool folder = false)
 {
     if (name.isEmpty())
         return false;
     for (qsizetype at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + 1)) {
         const qsizetype end = at + name.size();
-        if ((at == 0 || boundsName(text.at(at - 1))) && (end == text.size() || boundsName(text.at(end))))
-            return true;
+        if ((at > 0 && !boundsName(text.at(at - 1))) || (end < text.size() && !boundsName(text.at(end))))
+            continue;
+        if (folder && end + 1 < text.size() && text.at(end) == u'\\' && !boundsName(text.at(end + 1)))
+            continue;
+        return true;
     }
     return false;
 }
@@ -93,6 +97,86 @@ void loadIniIfPresent(TVirtualIniFile &ini, const QString &file)
 {
     if (QFileInfo(file).isFile())
         ini.loadFromFile(file);
+}
+
+// The text of a script file read for the names it holds; "" when it is a link or cannot be read
+// (the attaching step reports a file it cannot read).
+QString scriptText(const QString &file)
+{
+    if (QFileInfo(file).isSymLink())
+        return {};
+    try {
+        return fromCp1251(readFileBytes(file));
+    } catch (const Exception &) {
+        return {};
+    }
+}
+
+// Whether the folded text names the Res file by its path or its name, or (with `folders`) a
+// folder that holds it by the folder's path or name, each as a whole name.
+bool namesResource(const QString &text, const QString &path, bool folders)
+{
+    const QString folded = foldedPath(path);
+    if (holdsWholeName(text, folded) || holdsWholeName(text, fileNamePart(folded)))
+        return true;
+    if (!folders)
+        return false;
+    for (qsizetype at = folded.indexOf(u'\\'); at > 0; at = folded.indexOf(u'\\', at + 1)) {
+        const QString folder = folded.left(at);
+        if (holdsWholeName(text, folder, true) || holdsWholeName(text, fileNamePart(folder), true))
+            return true;
+    }
+    return false;
+}
+
+// What follows INCLUDE or INCLUDE_ONCE (any case, as a word) to the end of its line, one line
+// each: the files a script includes are named there.
+QString includeArguments(const QString &text)
+{
+    static const QString keyword = QStringLiteral("INCLUDE");
+    const QString upper = upperCase(text);
+    QStringList arguments;
+    for (qsizetype at = upper.indexOf(keyword); at >= 0; at = upper.indexOf(keyword, at + 1)) {
+        if (at > 0 && (upper.at(at - 1).isLetterOrNumber() || QStringView(u"_$#").contains(upper.at(at - 1))))
+            continue;
+        const qsizetype start = at + keyword.size();
+        const qsizetype end = upper.indexOf(u'\n', start);
+        arguments << upper.mid(start, end < 0 ? -1 : end - start);
+    }
+    return arguments.join(u'\n');
+}
+
+// The texts of the Res scripts that the texts include, and of those they include in turn,
+// each read once.
+QStringList includedScripts(const QStringList &texts, const QStringList &paths, const QString &resDir)
+{
+    QStringList found;
+    QSet<QString> read;
+    QStringList pending = texts;
+    while (!pending.isEmpty()) {
+        const QString arguments = foldedPath(includeArguments(pending.takeLast()));
+        if (arguments.isEmpty())
+            continue;
+        for (const QString &path : paths) {
+            if (read.contains(path) || !namesResource(arguments, path, false))
+                continue;
+            read.insert(path);
+            const QString script = scriptText(joinPath(resDir, fromStoredPath(path)));
+            found << script;
+            pending << script;
+        }
+    }
+    return found;
+}
+
+// The texts of the scripts of the project's Package folder.
+QStringList packageScripts(const QString &packageDir)
+{
+    QStringList texts;
+    for (const QString &path : storedFileList(packageDir))
+        if (path.endsWith(QStringLiteral(".vlnsc"), Qt::CaseInsensitive))
+            texts << scriptText(joinPath(packageDir, fromStoredPath(path)));
+    return texts;
 }
 
 // The compiled lines of a script file.
@@ -359,11 +443,16 @@ QStringList ExeBuilder::FilterUnusedResources(const QStringList &paths)
     }
     // A value names a file when its last element is the file's name; a script names it
     // anywhere in its text (Run(`$ResDir$\Readme.txt`)), by its path or its name, in any
-    // case, as the built program finds its records.
+    // case, as the built program finds its records, or names a folder that holds it
+    // (ImageDir=`$ResDir$\Album`). The scripts are those of the forms, the project's package
+    // scripts and the Res scripts these include.
     QSet<QString> lastElements;
     for (const QString &value : std::as_const(values))
         lastElements.insert(fileNamePart(value));
-    const QString allValues = foldedPath(values.join(u'\n'));
+    QStringList texts = values;
+    texts << packageScripts(resolveCaseInsensitive(context.projectDir, QStringLiteral("Package")));
+    texts << includedScripts(texts, paths, resolveCaseInsensitive(context.projectDir, QStringLiteral("Res")));
+    const QString named = foldedPath(texts.join(u'\n'));
 
     const QString resDir = context.projectResDir();
     QStringList &always = context.alwaysToAddList;
@@ -377,7 +466,7 @@ QStringList ExeBuilder::FilterUnusedResources(const QStringList &paths)
     QStringList kept;
     for (const QString &path : paths) {
         if (lastElements.contains(fileNamePart(path)) || IndexOfString(path, alwaysStored) >= 0
-            || holdsWholeName(allValues, foldedPath(path)) || holdsWholeName(allValues, foldedPath(fileNamePart(path))))
+            || namesResource(named, path, true))
             kept.append(path);
     }
     return kept;

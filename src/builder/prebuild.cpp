@@ -32,6 +32,62 @@ std::optional<BuildConstants> &constantsOfRun()
     return constants;
 }
 
+// A letter, a digit, "_" or "$": a character that continues a name. A variable begins with "$".
+bool continuesName(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
+// Where the constant stands in the text as a whole name, from `from` on: an end of the constant
+// that is part of a name touches no other character of a name. -1 when it does not stand there.
+qsizetype indexOfWholeName(const QString &text, const QString &name, qsizetype from)
+{
+    const bool checkHead = continuesName(name.front());
+    const bool checkTail = continuesName(name.back());
+    for (qsizetype at = indexOfText(name, text, from); at >= 0; at = indexOfText(name, text, at + 1)) {
+        const qsizetype end = at + name.size();
+        if (checkHead && at > 0 && continuesName(text.at(at - 1)))
+            continue;
+        if (checkTail && end < text.size() && continuesName(text.at(end)))
+            continue;
+        return at;
+    }
+    return -1;
+}
+
+// A constant that begins or ends like a name (mtInfo, VK_F1) is a name; one that does neither
+// (<Prog_Dir>) is a placeholder.
+bool isNameConstant(const QString &constant)
+{
+    return continuesName(constant.front()) || continuesName(constant.back());
+}
+
+// Each constant, any case, standing as a whole name in the text replaced by its value
+// upper-cased (a to z only); with `placeholdersOnly`, only the constants that are no names.
+QString replaceConstantNames(const QString &text, const BuildConstants &constants, bool placeholdersOnly)
+{
+    QString result = text;
+    const qsizetype count = qMin(constants.consts.size(), constants.vals.size());
+    for (qsizetype i = 0; i < count && !result.isEmpty(); ++i) {
+        const QString &name = constants.consts.at(i);
+        if (name.isEmpty() || (placeholdersOnly && isNameConstant(name)))
+            continue;
+        const QString value = upperCaseAscii(constants.vals.at(i));
+        QString out;
+        qsizetype from = 0;
+        for (qsizetype at = indexOfWholeName(result, name, 0); at >= 0; at = indexOfWholeName(result, name, from)) {
+            out += QStringView(result).mid(from, at - from);
+            out += value;
+            from = at + name.size();
+        }
+        if (from > 0) {
+            out += QStringView(result).mid(from);
+            result = out;
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 QString BuildContext::projectResDir() const
@@ -72,14 +128,27 @@ void ResetBuildConstants()
 
 QString ReplaceConstants(const QString &line, const BuildConstants &constants)
 {
-    QString result = line;
-    const qsizetype count = qMin(constants.consts.size(), constants.vals.size());
-    for (qsizetype i = 0; i < count; ++i) {
-        if (constants.consts.at(i).isEmpty())
+    // Text in back quotes is what the user wrote: no name is replaced there, only a placeholder
+    // such as <Prog_Dir>, as in the rest of the line. Text in double or single quotes is left
+    // whole; the inside of a quote that is never closed counts as unquoted.
+    QString result;
+    QString chunk;
+    QChar quote;
+    for (const QChar c : line) {
+        if (quote.isNull() && (c == u'"' || c == u'\'' || c == u'`')) {
+            result += replaceConstantNames(chunk, constants, false);
+            quote = c;
+        } else if (c == quote) {
+            result += quote == u'`' ? replaceConstantNames(chunk, constants, true) : chunk;
+            quote = QChar();
+        } else {
+            chunk += c;
             continue;
-        result = ReplaceOutsideQuotes(result, constants.consts.at(i), upperCaseAscii(constants.vals.at(i)));
+        }
+        chunk.clear();
+        result += c;
     }
-    return result;
+    return result + replaceConstantNames(chunk, constants, false);
 }
 
 QString ReplaceEnvironmentFolders(const QString &line, const EnvironmentFolders &folders)

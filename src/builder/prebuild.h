@@ -24,8 +24,11 @@ const BuildConstants &BuildConstantsOfRun();
 // Forget the constants read, so the next call reads the file again (tests).
 void ResetBuildConstants();
 
-// Each constant outside quotes, any case, replaced by its value upper-cased (a to z only).
-// A shorter value list limits the count; empty constants are skipped.
+// Each constant, any case, replaced by its value upper-cased (a to z only) where it stands
+// outside quotes as a whole name: not inside a variable ($name) nor inside a longer word. Text
+// in back quotes is the user's: only a placeholder that is no name (<Prog_Dir>) is replaced
+// there; text in double or single quotes is left whole. A shorter value list limits the count;
+// empty constants are skipped.
 QString ReplaceConstants(const QString &line, const BuildConstants &constants);
 // Each environment folder's name, any case and inside quotes too, replaced by the path of its
 // copy under the built program's folder; then "\\" outside quotes collapsed to "\".

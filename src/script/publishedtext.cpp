@@ -32,10 +32,15 @@ QString enumText(const QMetaEnum &e, int value)
     return key ? QString::fromLatin1(key) : QString::number(value);
 }
 
+// The value of an element by name or by number; none for a name or a number the type lacks (a
+// set takes any bits).
 std::optional<int> enumValue(const QMetaEnum &e, const QString &text)
 {
-    if (const auto number = tryStrToInt(text))
+    if (const auto number = tryStrToInt(text)) {
+        if (!e.isFlag() && !e.valueToKey(*number))
+            return std::nullopt;
         return *number;
+    }
     if (!e.isFlag()) {
         for (int i = 0; i < e.keyCount(); ++i)
             if (sameText(QString::fromLatin1(e.key(i)), text.trimmed()))

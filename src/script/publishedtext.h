@@ -24,9 +24,10 @@ QString variantText(const QVariant &value);
 bool propertyText(QObject *object, const QString &name, QString &value);
 
 // Sets a published property from text: integers (decimal or "$" hexadecimal), booleans
-// (True, False or a number), enumerations and sets by value name or number, numbers with "."
-// or the user's decimal separator, texts, string lists (one line each). False when the object
-// has no such writable property or the text does not fit its type.
+// (True, False or a number), enumerations and sets by value name or number (an enumeration
+// takes only its own values), numbers with "." or the user's decimal separator, texts, string
+// lists (one line each). False when the object has no such writable property or the text does
+// not fit its type.
 bool setPropertyText(QObject *object, const QString &name, const QString &text);
 
 } // namespace vrl::script

@@ -305,6 +305,8 @@ void TTActionForm::FormActivate()
                 ParamText = parts.paramText;
                 for (int i = 0; i < parts.params.size() && i < kParamSlots; ++i)
                     Param[i + 1] = parts.params.at(i);
+            } else {
+                ObjectParam = parts.object;
             }
             CommentText = parts.commentText;
             if (parts.comment)

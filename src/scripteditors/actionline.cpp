@@ -50,6 +50,10 @@ ActionLineParts ParseActionLine(const QString &line)
     if (line.startsWith(QLatin1String("//"))) {
         parts.comment = true;
         parts.commentText = trim(line.mid(2));
+    } else if (parts.shape == ActionLineParts::Plain) {
+        // A dialog of a method line (the video's Play) shows the object it acts on.
+        const qsizetype dot = line.lastIndexOf(u'.');
+        parts.object = dot < 0 ? QString() : line.left(dot);
     }
     return parts;
 }

@@ -42,7 +42,9 @@ struct ActionLineParts {
     Shape shape = Plain;
     // Assignment: split at the first "=" outside quotes and brackets.
     QString target;        // the text before it (Param[1])
-    QString object;        // target up to its last "." ("" without one) (ObjectParam)
+    // ObjectParam: the target up to its last "." ("" without one); for a plain line that names
+    // an object's method (Video_1.Play), the line up to its last ".".
+    QString object;
     QString value;         // the text after it (Param[2])
     // Call (a "(" outside quotes, no assignment): the text between the first "(" and the last
     // ")", and its comma-separated fields as written (quotes and brackets kept). All fields

@@ -127,6 +127,8 @@ void Te_DllModuls::AcceptClick()
         ModuleItemName = command;
     else if (!function.isEmpty())
         ModuleItemName = function;
+    else
+        ModuleItemName.clear();   // nothing chosen: nothing to insert, never an earlier pick
     accept();
 }
 

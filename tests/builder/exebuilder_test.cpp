@@ -84,6 +84,53 @@ TEST(ExeBuilder, ResourceFilterKeepsWhatAScriptNamesAsAWholeName)
     EXPECT_FALSE(menu.contains("$R\\UNUSED.BIN"));
 }
 
+TEST(ExeBuilder, ResourceFilterKeepsWhatFoldersPackageScriptsAndIncludedScriptsName)
+{
+    BuildFixture f;
+    TVirtualIniFile vnf;
+    vnf.writeString(QStringLiteral("main"), QStringLiteral("Caption"), QStringLiteral("MainForm"));
+    vnf.writeString(QStringLiteral("obj_1"), QStringLiteral("ImageDir"), QStringLiteral("`$ResDir$\\Album`"));
+    WriteIniList(vnf, QStringLiteral("obj_2"), QStringLiteral("CodeList"),
+                 {QStringLiteral("Include(`$ResDir$\\lib.vlnsc`)"), QStringLiteral("Image_2.ImageDir=`$ResDir$\\Photos\\2020`")});
+    BuildFixture::put(f.project("MainForm.vnf"), vnf.saveToBytes());
+    BuildFixture::put(f.project("Package/music.vlnsc"), "MciPlay(`$ResDir$\\music.mp3`)\r\nRun(`old_song.mp3`)\r\n");
+    const struct {
+        const char *path;
+        QByteArray text;
+        bool kept;
+    } files[] = {
+        // A folder a value names keeps what it holds, by its path or its name.
+        {"Album\\1.jpg", "", true},
+        {"Album\\2.jpg", "", true},
+        {"Album\\inner\\3.jpg", "", true},
+        {"Albums\\4.jpg", "", false},
+        {"Photos\\2020\\5.jpg", "", true},
+        {"Photos\\2021\\6.jpg", "", false},
+        // Named only in the project's package script.
+        {"music.mp3", "", true},
+        {"song.mp3", "", false},
+        // An included script, followed through its own includes.
+        {"lib.vlnsc", "Run(`$ResDir$\\inner.txt`)\r\nINCLUDE_ONCE(`$ResDir$\\sub\\deeper.vlnsc`)\r\n", true},
+        {"inner.txt", "", true},
+        {"sub\\deeper.vlnsc", "Message(#FILE_STR(`$ResDir$\\deepest.txt`))\r\n", true},
+        {"deepest.txt", "", true},
+        // A script nothing includes is not read.
+        {"spare.vlnsc", "Run(`$ResDir$\\spare.txt`)\r\n", false},
+        {"spare.txt", "", false},
+        {"nothing.txt", "", false},
+    };
+    QStringList all, kept;
+    for (const auto &file : files) {
+        const QString path = QString::fromLatin1(file.path);
+        BuildFixture::put(f.project(QStringLiteral("Res/") + QString(path).replace(u'\\', u'/')), file.text);
+        all << path;
+        if (file.kept)
+            kept << path;
+    }
+    ExeBuilder b = builderFor(f);
+    EXPECT_EQ(b.FilterUnusedResources(all), kept);
+}
+
 TEST(ExeBuilder, PackerArgumentsPerLevel)
 {
     BuildFixture f;

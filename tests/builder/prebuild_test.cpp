@@ -23,6 +23,44 @@ TEST(PreBuild, ReplaceConstants)
         EXPECT_EQ(ReplaceConstants(k.line, c), k.result) << k.line.toStdString();
 }
 
+TEST(PreBuild, ConstantsAreReplacedOnlyAsWholeNamesOutsideTheUsersText)
+{
+    const BuildConstants shipped = loadBuildConstants(QStringLiteral(VRL_DATA_DIR));
+    const std::pair<const char *, const char *> lines[] = {
+        // Inside a variable's name or a longer word a constant is no constant.
+        {"$myclRedvar=1", "$myclRedvar=1"},
+        {"$a=$vk_upper", "$a=$vk_upper"},
+        {"$a=$x_clRed", "$a=$x_clRed"},
+        {"$mtInfo$=2", "$mtInfo$=2"},
+        {"Label_1.Caption=clRedish", "Label_1.Caption=clRedish"},
+        {"Label_1.Caption=xclRed", "Label_1.Caption=xclRed"},
+        {"Label_1.Caption=VK_F1x", "Label_1.Caption=VK_F1x"},
+        {"Label_1.Caption=VK_F12", "Label_1.Caption=123"},
+        {"Label_1.Caption=clRedЖ", "Label_1.Caption=clRedЖ"},
+        {"Run(`x.exe`,SW_SHOWNORMAL)", "Run(`x.exe`,1)"},
+        {"ShowForm(`Page2`,SW_SHOWMODAL)", "ShowForm(`Page2`,0)"},
+        // Text in back quotes is the user's; the arguments beside it are replaced.
+        {"Message(`Press VK_F1 clRed`,mtInfo)", "Message(`Press VK_F1 clRed`,1)"},
+        {"Message(`mtInfo`,mtInfo)", "Message(`mtInfo`,1)"},
+        {"$t=`SW_SHOW`.SW_SHOW", "$t=`SW_SHOW`.7"},
+        {"Message('clRed',\"VK_F1\")", "Message('clRed',\"VK_F1\")"},
+        // Alone, beside signs and brackets, any case, once or more.
+        {"Label_1.Color=clRed", "Label_1.Color=255"},
+        {"$k=VK_F1+vk_f2*(VK_LEFT)", "$k=112+113*(37)"},
+        {"OnKeyUp(VK_F1)", "OnKeyUp(112)"},
+        {"If($k==VK_RETURN){", "If($k==13){"},
+        {"ShowForm(`Page2`,SW_SHOW) ShowForm(`Page3`,SW_SHOW)", "ShowForm(`Page2`,7) ShowForm(`Page3`,7)"},
+        // A placeholder that is no name is replaced wherever it stands outside " and '.
+        {"Run(<Prog_Dir>\\a.exe)", "Run($PROG_DIR$\\a.exe)"},
+        {"Run(`<Prog_Dir>\\a.exe`,SW_SHOW)", "Run(`$PROG_DIR$\\a.exe`,7)"},
+        {"Run(\"<Prog_Dir>\\a.exe\")", "Run(\"<Prog_Dir>\\a.exe\")"},
+        // A quote never closed: what follows it counts as unquoted, as before.
+        {"Message(`open,mtInfo)", "Message(`open,1)"},
+    };
+    for (const auto &[line, result] : lines)
+        EXPECT_EQ(ReplaceConstants(QString::fromUtf8(line), shipped), QString::fromUtf8(result)) << line;
+}
+
 TEST(PreBuild, EnvironmentFolderNamesBecomePathsBelowTheProgram)
 {
     EnvironmentFolders env;
@@ -59,12 +97,6 @@ TEST(PreBuild, ShippedConstantsGiveTheCommandsTheirOwnCodes)
 {
     const BuildConstants shipped = loadBuildConstants(QStringLiteral(VRL_DATA_DIR));
     ASSERT_EQ(shipped.vals.size(), shipped.consts.size());
-    // Each name is replaced wherever it stands, so none may lie inside a name after it
-    // (SW_SHOW would cut SW_SHOWMODAL, VK_F1 VK_F12).
-    for (qsizetype i = 0; i < shipped.consts.size(); ++i)
-        for (qsizetype j = i + 1; j < shipped.consts.size(); ++j)
-            EXPECT_FALSE(shipped.consts.at(j).contains(shipped.consts.at(i), Qt::CaseInsensitive))
-                << shipped.consts.at(i).toStdString() << " inside " << shipped.consts.at(j).toStdString();
 
     const std::pair<const char *, const char *> lines[] = {
         // SHOWFORM shows without waiting and HIDEFORM hides only for 7; any other mode waits or closes.
@@ -81,6 +113,11 @@ TEST(PreBuild, ShippedConstantsGiveTheCommandsTheirOwnCodes)
         {"OnKeyUp(VK_LEFT)", "OnKeyUp(37)"},
         {"OnKeyUp(VK_RETURN)", "OnKeyUp(13)"},
         {"Message(\"SW_SHOW stays in quotes\",mtInfo)", "Message(\"SW_SHOW stays in quotes\",1)"},
+        // RUN and WINEXEC take the Windows show codes.
+        {"Run(`x.exe`,SW_SHOWNORMAL)", "Run(`x.exe`,1)"},
+        {"Run(`x.exe`,sw_maximize)", "Run(`x.exe`,3)"},
+        {"WinExec(`setup.exe /quiet`,SW_HIDE)", "WinExec(`setup.exe /quiet`,0)"},
+        {"WinExec(`calc.exe`,SW_MINIMIZE)", "WinExec(`calc.exe`,6)"},
     };
     for (const auto &[line, result] : lines)
         EXPECT_EQ(ReplaceConstants(QLatin1String(line), shipped), QLatin1String(result)) << line;

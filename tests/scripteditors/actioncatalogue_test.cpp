@@ -312,3 +312,41 @@ TEST(ShippedCatalogue, EveryActionLineShowsItsDialogAndIcon)
             EXPECT_TRUE(file.contains(QStringLiteral("/Resource/"))) << section.name.toStdString() << " " << file.toStdString();
         }
 }
+
+TEST(ShippedCatalogue, VideoRowsCatchVideoLinesOnly)
+{
+    const QString program = QStringLiteral(VRL_TEST_DATA_DIR "/../../data/");
+    const ActionCatalogue catalogue = ActionCatalogue::load(catalogueFilePath(program, QStringLiteral("Russian (RU)")));
+    struct Case {
+        const char *line;
+        const char *caption;   // nullptr: "Line: ", the row of a line no section matches
+        const char *form;      // nullptr: any row but a video row
+    };
+    const Case cases[] = {
+        {"Video_1.Play", "Видео: воспроизвести", "f_SpeedButton11"},
+        {"Video_1.Pause", "Видео: пауза", "f_SpeedButton12"},
+        {"Video_1.Stop", "Видео: остановить", "f_SpeedButton13"},
+        {"MainForm.Video_2.Stop", "Видео: остановить", "f_SpeedButton13"},
+        {"video_1.clear", "Видео: очистить", "f_SpeedButton14"},
+        // The browser stops and the text objects clear as they did.
+        {"Browser_1.Stop", nullptr, "f_LineCode"},
+        {"MainForm.Browser_1.Stop", nullptr, "f_LineCode"},
+        {"Edit_1.Clear", nullptr, "f_LineCode"},
+        {"List_1.Clear", nullptr, "f_LineCode"},
+        {"Memo_1.Clear", nullptr, "f_LineCode"},
+        {"Video_1.Caption=Stop", nullptr, nullptr},   // a property, not a method
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const CatalogueRow row = catalogue.row(QString::fromUtf8(c.line), {});
+        if (!c.form) {
+            EXPECT_FALSE(row.caption.startsWith(QStringLiteral("Видео"))) << row.caption.toStdString();
+            continue;
+        }
+        EXPECT_EQ(row.form.toStdString(), c.form);
+        EXPECT_EQ(row.caption, c.caption ? QString::fromUtf8(c.caption) : QStringLiteral("Line: "));
+        if (c.caption) {
+            EXPECT_EQ(row.detail, QString::fromUtf8(c.line).section(u'.', 0, -2));
+        }
+    }
+}

@@ -67,7 +67,9 @@ TEST(ActionLine, ShapesOfLines)
         {"SETHSPEED()", Sh::Call, "", "", "", "", {}},
         {"Run(x", Sh::Call, "", "", "", "", {}},
         {"Close", Sh::Plain, "", "", "", "", {}},
-        {"Image_1.NextImage", Sh::Plain, "", "", "", "", {}},
+        // A method line names its object.
+        {"Image_1.NextImage", Sh::Plain, "", "Image_1", "", "", {}},
+        {"MainForm.Video_1.Play", Sh::Plain, "", "MainForm.Video_1", "", "", {}},
         {"", Sh::Plain, "", "", "", "", {}},
     };
     for (const auto &c : cases) {

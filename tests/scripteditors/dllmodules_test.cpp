@@ -137,7 +137,11 @@ TEST_F(ModuleTest, NavigatorShowsWhatTheClickedModuleOffersAndReturnsThePick)
         {0, "Сигнал", "Avg", QStringLiteral("Сигнал")},
         {0, nullptr, "Avg", QStringLiteral("Avg")},
         {1, "Beep", "Avg", QStringLiteral("Avg")},
-        {1, "Beep", nullptr, QStringLiteral("Avg")},   // nothing to take: the last pick stays
+        // Nothing to take on the page shown, or nothing chosen at all: nothing, never the
+        // last pick again.
+        {1, "Beep", nullptr, QString()},
+        {0, nullptr, "Avg", QStringLiteral("Avg")},
+        {0, nullptr, nullptr, QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.result.toStdString());

@@ -318,8 +318,16 @@ TEST_F(EasyEditorTest, TheModuleNavigatorButtonInsertsTheCommandPickedThere)
     EXPECT_EQ(lines(), (QStringList{QStringLiteral("Hide"), QStringLiteral("Сигнал")}));
     expectRowsShowLines();
 
-    // Cancelled: nothing is inserted.
+    // Cancelled, or accepted with nothing chosen: nothing is inserted, not the last pick again.
     inOtherWindow = [&navigator](QDialog &) { QTest::mouseClick(navigator.Button2, Qt::LeftButton); };
+    QTest::mouseClick(modules, Qt::LeftButton);
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("Hide"), QStringLiteral("Сигнал")}));
+    inOtherWindow = [&navigator](QDialog &) {
+        navigator.ListBox2->clearSelection();
+        navigator.ListBox3->clearSelection();
+        QTest::mouseClick(navigator.Button1, Qt::LeftButton);
+    };
+    navigator.ModuleItemName = QStringLiteral("Сигнал");   // the pick of an earlier opening
     QTest::mouseClick(modules, Qt::LeftButton);
     EXPECT_EQ(lines(), (QStringList{QStringLiteral("Hide"), QStringLiteral("Сигнал")}));
     e_DllModuls = nullptr;

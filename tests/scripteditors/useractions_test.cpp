@@ -556,7 +556,7 @@ TEST_F(UserActionTest, ShippedDefinitionsGiveTheEventEditorsButtonsTheirDialogs)
          " \tCOLORDIALOG(CLRED,TRUE)"},
         {"f_OnKeyUp", {{"pr1_key", "VK_F5"}}, "OnKeyUp(VK_F5)", " \t$KEY_UP$==VK_F5"},
         // The video object's methods: lines of an object and a method, which the catalogue
-        // edits by choosing another object (as Image_1.NextImage).
+        // edits in the same dialog, on the line's object.
         {"f_SpeedButton11", {{"obj1_obj", "Video_1"}}, "Video_1.Play", "VIDEO_1.PLAY"},
         {"f_SpeedButton12", {{"obj1_obj", "Video_1"}}, "Video_1.Pause", "VIDEO_1.PAUSE"},
         {"f_SpeedButton13", {{"obj1_obj", "Video_1"}}, "Video_1.Stop", "VIDEO_1.STOP"},
@@ -576,18 +576,14 @@ TEST_F(UserActionTest, ShippedDefinitionsGiveTheEventEditorsButtonsTheirDialogs)
         QTest::mouseClick(dialog->b_Ok, Qt::LeftButton);
         const QString line = dialog->CommandText;
         EXPECT_EQ(line, QString::fromUtf8(c.line)) << c.form;
-        // The catalogue shows the line as this action, edited in this dialog, or for a method
-        // line by the object picker.
-        const bool methodLine = !line.contains(u'(') && !line.startsWith(QLatin1String("//"));
-        EXPECT_EQ(catalogue.match(line, {}).form, methodLine ? QStringLiteral("OBJ") : form) << c.form;
-        // Opened on its line, the dialog shows what was typed (a method line has no fields).
-        if (!methodLine) {
-            open(*dialog, line);
-            for (const auto &[name, value] : c.values)
-                EXPECT_EQ(TTActionForm::RawControlValue(qobject_cast<QWidget *>(dialog->FindComponent(QLatin1String(name)))),
-                          QString::fromUtf8(value))
-                    << c.form << ' ' << name;
-        }
+        // The catalogue shows the line as this action, edited in this dialog.
+        EXPECT_EQ(catalogue.match(line, {}).form, form) << c.form;
+        // Opened on its line, the dialog shows what was typed.
+        open(*dialog, line);
+        for (const auto &[name, value] : c.values)
+            EXPECT_EQ(TTActionForm::RawControlValue(qobject_cast<QWidget *>(dialog->FindComponent(QLatin1String(name)))),
+                      QString::fromUtf8(value))
+                << c.form << ' ' << name;
         // The script compiler reads it as the language's own command.
         QStringList compiled{line};
         script::PreprocessScript(compiled);
@@ -597,8 +593,8 @@ TEST_F(UserActionTest, ShippedDefinitionsGiveTheEventEditorsButtonsTheirDialogs)
             EXPECT_TRUE(!compiled.isEmpty() && compiled.first().startsWith(QString::fromUtf8(c.compiled)))
                 << c.form << ": " << compiled.join(u'|').toStdString();
     }
-    // Every shipped definition is in the table, and gives the row of the shipped catalogue
-    // that its line shows.
+    // Every shipped definition is in the table, and agrees with the row of the shipped
+    // catalogue that its line shows, so an installed copy edits its lines the same way.
     QStringList files = QDir(shipped + QStringLiteral("Actions")).entryList(QDir::Files);
     for (QString &f : files)
         f.chop(5);
@@ -609,8 +605,8 @@ TEST_F(UserActionTest, ShippedDefinitionsGiveTheEventEditorsButtonsTheirDialogs)
         const ActionDefinition d = ReadActionDefinition(shipped + QStringLiteral("Actions/") + form + QStringLiteral(".vrl4"));
         EXPECT_TRUE(std::any_of(catalogue.sections().cbegin(), catalogue.sections().cend(),
                                 [&](const CatalogueSection &s) {
-                                    return s.mask == d.regMask && (s.form == form || s.form == QLatin1String("OBJ"))
-                                           && s.cap == d.regCap && s.sub == d.regSub;
+                                    return s.mask == d.regMask && s.form == form && s.cap == d.regCap
+                                           && s.sub == d.regSub;
                                 }))
             << form.toStdString();
     }

@@ -55,6 +55,8 @@ protected:
 
 TEST_F(PropertiesTest, SettingByNameTakesTheSpecialNamesAndRefusesWhatDoesNotFit)
 {
+    QWidget *shape = object(main, QStringLiteral("TVLNShape"), QStringLiteral("Shape1"), QRect(200, 10, 50, 50));
+    const QVariant shapeBefore = shape->property("Shape"), fillBefore = shape->property("FillDirection");
     struct Case {
         const char *object;
         const char *name;
@@ -80,6 +82,14 @@ TEST_F(PropertiesTest, SettingByNameTakesTheSpecialNamesAndRefusesWhatDoesNotFit
         {"Label1", "ALIGNMENT", "taCenter", "taCenter"},
         {"Label1", "ALIGNMENT", "0", "taLeftJustify"},
         {"Label1", "ALIGNMENT", "taNowhere", nullptr},
+        // A number is a value of the enumeration only when the type has it.
+        {"Label1", "ALIGNMENT", "2", "taCenter"},
+        {"Label1", "ALIGNMENT", "9", nullptr},
+        {"Label1", "LAYOUT", "7", nullptr},
+        {"Label1", "LAYOUT", "tlCenter", "tlCenter"},
+        {"Shape1", "SHAPE", "99", nullptr},
+        {"Shape1", "SHAPE", "-1", nullptr},
+        {"Shape1", "FILLDIRECTION", "-5", nullptr},
         {"Label1", "ANCHORS", "[akLeft,akRight]", "akLeft,akRight"},
         {"Label1", "VISIBLE", "0", "FALSE"},
         {"Label1", "URL", "http://x", nullptr},      // no browser
@@ -107,6 +117,9 @@ TEST_F(PropertiesTest, SettingByNameTakesTheSpecialNamesAndRefusesWhatDoesNotFit
     }
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Other caption"));
     EXPECT_FALSE(label->isVisibleTo(main));
+    // What was refused was not stored.
+    EXPECT_EQ(shape->property("Shape"), shapeBefore);
+    EXPECT_EQ(shape->property("FillDirection"), fillBefore);
 }
 
 TEST_F(PropertiesTest, ReadingByNameGivesTextNumbersTruthValuesAndTheControlForUnknownNames)

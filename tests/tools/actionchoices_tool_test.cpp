@@ -73,6 +73,25 @@ const QList<ChoiceList> &choiceLists()
     return lists;
 }
 
+const QString kShippedActions = QStringLiteral(VRL_TEST_DATA_DIR "/../../data/Language/Russian (RU)/Actions/");
+
+// The items of a list control of a shipped definition: i1, i2, ... of the section whose Name is
+// the control's.
+QStringList definitionItems(const QString &file, const QString &control)
+{
+    QStringList items;
+    bool inControl = false;
+    for (const QString &line : vrl::fromCp1251(bytesOf(file)).split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(u'['))
+            inControl = false;
+        else if (line == QStringLiteral("Name=") + control)
+            inControl = true;
+        else if (inControl && line.startsWith(u'i') && line.contains(u'='))
+            items << line.section(u'=', 1);
+    }
+    return items;
+}
+
 // A project of two forms: MainForm with one button per line (B1, B2, ...) and the objects the
 // typical lines name, and Form2.
 void writeProject(const QString &dir, const QStringList &lines)
@@ -172,15 +191,42 @@ TEST(ActionChoicesTool, EveryChoiceOfTheFixedDialogsListsRuns)
             expectRunsWell(lines.at(i), list.choices.at(i), output, list.runs, QLatin1String(list.unknown));
             // Where the engine takes the value, it is the one the command expects.
             const QString choice = list.choices.at(i);
-            if (QLatin1String(list.form) == QLatin1String("f_Message"))
+            if (QLatin1String(list.form) == QLatin1String("f_Message")) {
                 EXPECT_EQ(output.toStdString(), "Hi\n") << choice.toStdString();
-            if (QLatin1String(list.form) == QLatin1String("f_ShowForm"))
+            }
+            if (QLatin1String(list.form) == QLatin1String("f_ShowForm")) {
                 EXPECT_EQ(output.toStdString(), choice == QLatin1String("SW_SHOW") ? "|True\n"
                                                                                    : "SHOWFORM(\"Form2\", 0)\n|False\n")
                     << choice.toStdString();
-            if (QLatin1String(list.form) == QLatin1String("f_LoadForm"))
+            }
+            if (QLatin1String(list.form) == QLatin1String("f_LoadForm")) {
                 EXPECT_EQ(output.toStdString(), "|True\n") << choice.toStdString();
+            }
         }
+    }
+}
+
+TEST(ActionChoicesTool, EveryKeyOfTheKeyActionRuns)
+{
+    // The key action's list, and the keys the event editor's key menu opens it on.
+    const QString definition = kShippedActions + QStringLiteral("f_OnKeyUp.vrl4");
+    const QStringList items = definitionItems(definition, QStringLiteral("pr1_key"));
+    ASSERT_GE(items.size(), 27);
+    QStringList lines;
+    for (const QString &key : items) {
+        const QStringList printed = composed({"action-def", definition, QStringLiteral("pr1_key=") + key}).split(u'\n');
+        ASSERT_TRUE(printed.last().startsWith(QStringLiteral("line "))) << printed.join(u'|').toStdString();
+        lines << printed.last().mid(5);
+    }
+    QStringList keys = items;
+    for (int f = 13; f <= 21; ++f)
+        lines << QStringLiteral("OnKeyUp(VK_F%1)").arg(f), keys << QStringLiteral("VK_F%1").arg(f);
+    for (int n = 22; n <= 24; ++n)
+        lines << QStringLiteral("OnKeyUp(VK_%1)").arg(n), keys << QStringLiteral("VK_%1").arg(n);
+    const QStringList outputs = runLines(lines);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines.at(i), QStringLiteral("OnKeyUp(") + keys.at(i) + u')');
+        expectRunsWell(lines.at(i), keys.at(i), outputs.value(i), Runs::Here, {});
     }
 }
 

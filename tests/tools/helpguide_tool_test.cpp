@@ -7,6 +7,8 @@
 #include "vrltool_fixture.h"
 
 #include <QDir>
+#include <QMap>
+#include <QSet>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -149,6 +151,51 @@ TEST_F(HelpGuide, EveryActionPageIsInTheChapterOfActionsAndTheContents)
         EXPECT_TRUE(chapter.contains(QStringLiteral("href=\"actions/") + name + u'"')) << name.toStdString();
         EXPECT_TRUE(contents.contains(QStringLiteral("value=\"actions/") + name + u'"')) << name.toStdString();
     }
+}
+
+TEST_F(HelpGuide, EveryShowCodeTheGuideNamesIsAConstantOfItsValue)
+{
+    // The constants the build replaces: [Consts] and [Vals] of Temples/Consts.lst.
+    QMap<QString, QString> constants;
+    {
+        QMap<QString, QString> names, values;
+        QMap<QString, QString> *section = nullptr;
+        static const QRegularExpression entry(QStringLiteral("^(\\d+)=\"(.*)\"$"));
+        for (const QString &line : vrl::fromCp1251(bytesOf(QStringLiteral(VRL_TEST_DATA_DIR "/../../data/Temples/Consts.lst")))
+                                       .split(QStringLiteral("\r\n"))) {
+            if (line == QLatin1String("[Consts]"))
+                section = &names;
+            else if (line == QLatin1String("[Vals]"))
+                section = &values;
+            else if (const QRegularExpressionMatch m = entry.match(line); m.hasMatch() && section)
+                section->insert(m.captured(1), m.captured(2));
+        }
+        for (auto it = names.cbegin(); it != names.cend(); ++it)
+            constants.insert(it.value().toUpper(), values.value(it.key()));
+    }
+    // RUN and WINEXEC take the Windows codes; SW_SHOW and SW_SHOWMODAL are the modes of
+    // SHOWFORM and HIDEFORM (7 shows without waiting).
+    const QMap<QString, QString> codes = {{"SW_HIDE", "0"},     {"SW_SHOWNORMAL", "1"}, {"SW_MAXIMIZE", "3"},
+                                          {"SW_MINIMIZE", "6"}, {"SW_SHOW", "7"},       {"SW_SHOWMODAL", "0"}};
+    static const QRegularExpression named(QStringLiteral("\\bSW_[A-Z0-9_]+"));
+    static const QRegularExpression runWithShow(QStringLiteral("(RUN|WINEXEC)\\s*\\([^)]*,\\s*SW_SHOW\\s*\\)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QStringList files = guidePages();
+    for (const QString &name : QDir(kActionPages).entryList({QStringLiteral("*.html")}, QDir::Files))
+        files << kActionPages + u'/' + name;
+    QSet<QString> seen;
+    for (const QString &file : files) {
+        const QString text = page(file);
+        EXPECT_FALSE(runWithShow.match(text).hasMatch()) << file.toStdString() << ": " << runWithShow.match(text).captured().toStdString();
+        for (auto it = named.globalMatch(text); it.hasNext();) {
+            const QString code = it.next().captured();
+            seen.insert(code);
+            EXPECT_TRUE(codes.contains(code)) << file.toStdString() << ": " << code.toStdString();
+            EXPECT_EQ(constants.value(code), codes.value(code)) << code.toStdString();
+        }
+    }
+    for (const char *code : {"SW_HIDE", "SW_SHOWNORMAL", "SW_MAXIMIZE", "SW_MINIMIZE", "SW_SHOW"})
+        EXPECT_TRUE(seen.contains(QLatin1String(code))) << code;
 }
 
 TEST_F(HelpGuide, TheBuildPutsTheCompiledGuideIntoTheLanguageFolder)

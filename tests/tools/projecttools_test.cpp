@@ -44,6 +44,51 @@ TEST(VrltoolProject, ResaveGivesStableFormFiles)
     EXPECT_EQ(bytesOf(tmp.path() + "/MainForm.vnb"), vnb);
 }
 
+TEST(VrltoolProject, ResaveReplacesConstantsOnlyWhereTheyStandAsWholeNames)
+{
+    // Each line as the user wrote it, and as the build copy must read it: the compiled lines of
+    // the second are what the resave writes for the first.
+    const std::pair<const char *, const char *> lines[] = {
+        {"$myclRedvar=1", "$myclRedvar=1"},
+        {"$a=$vk_upper", "$a=$vk_upper"},
+        {"Run(`x.exe`,SW_SHOWNORMAL)", "Run(`x.exe`,1)"},
+        {"Message(`Press VK_F1 clRed`,mtInfo)", "Message(`Press VK_F1 clRed`,1)"},
+        {"ShowForm(`About`,SW_SHOW)", "ShowForm(`About`,7)"},
+        {"OnKeyUp(VK_F1)", "OnKeyUp(112)"},
+        {"Label1.Color=clRed", "Label1.Color=255"},
+    };
+    QTemporaryDir tmp;
+    makeProject(tmp.path());
+    QByteArray form = bytesOf(tmp.path() + "/MainForm.vnf");
+    QByteArray script, expected;
+    for (int i = 0; i < int(std::size(lines)); ++i) {
+        script += QByteArray("r") + QByteArray::number(i + 1) + "=\"" + lines[i].first + "\"\r\n";
+        expected += QByteArray(lines[i].second) + "\r\n";
+    }
+    form.replace("r1=\"MESSAGE(hi)\"\r\n", script);
+    put(tmp.path() + "/MainForm.vnf", form);
+    put(tmp.path() + "/expected.vrl", expected);
+    ASSERT_EQ(runVrltool({"resave", tmp.path()}).exitCode, 0);
+    const VrltoolResult compiled = runVrltool({"compile", tmp.path() + "/expected.vrl"});
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.err.constData();
+    int n = 0;
+    for (QByteArray line : compiled.out.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        ++n;
+        // compile writes control characters and backslashes as \xNN.
+        for (qsizetype at = line.indexOf("\\x"); at >= 0 && at + 3 < line.size(); at = line.indexOf("\\x", at + 1))
+            line.replace(at, 4, QByteArray(1, char(line.mid(at + 2, 2).toInt(nullptr, 16))));
+        const VrltoolResult written = runVrltool({"ini-get", tmp.path() + "/MainForm.vnb", "obj_1", QStringLiteral("r%1").arg(n)});
+        EXPECT_EQ(written.out, line) << "line " << n;
+    }
+    EXPECT_EQ(n, int(std::size(lines)));
+    // The form's own copy keeps the lines as written.
+    for (int i = 0; i < int(std::size(lines)); ++i)
+        EXPECT_EQ(runVrltool({"ini-get", tmp.path() + "/MainForm.vnf", "obj_1", QStringLiteral("r%1").arg(i + 1)}).out,
+                  QByteArray(lines[i].first));
+}
+
 TEST(VrltoolProject, PackUnpackPackIsByteIdentical)
 {
     QTemporaryDir tmp;

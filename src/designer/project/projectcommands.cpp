@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QMenu>
+#include <QPointer>
 
 #ifdef Q_OS_UNIX
 #include <pwd.h>
@@ -195,6 +196,7 @@ void ProjectCommands::CompileAndRun()
     const BuildGuard building;
     m_main->surface()->SetEditTXT();
     BuildAttempts = 0;
+    ++m_runs;   // the program about to be ended has not failed
     KillProcessByName(MenuProgramName);
     saveAndBuild();
     if (Form6->CheckBox1->isChecked()) {
@@ -202,22 +204,43 @@ void ProjectCommands::CompileAndRun()
         autorun.writeString(QStringLiteral("autorun"), QStringLiteral("icon"), QStringLiteral("Menu.exe"));
         autorun.writeString(QStringLiteral("autorun"), QStringLiteral("open"), QStringLiteral("Menu.exe"));
     }
-    const QStringList arguments = Form6->CheckBox3->isChecked() ? QStringList{QStringLiteral("/compil")} : QStringList();
-    switch (MenuLauncher::start(menuExe(), arguments, ProjectDir)) {
+    runBuiltProgram(Form6->CheckBox3->isChecked() ? QStringList{QStringLiteral("/compil")} : QStringList());
+}
+
+void ProjectCommands::runBuiltProgram(const QStringList &arguments)
+{
+    const QString program = QDir::toNativeSeparators(menuExe());
+    QString cause;
+    const QPointer<ProjectCommands> self(this);
+    const auto failed = [self, run = m_runs, program](const QString &why) {
+        if (self && self->m_runs == run)
+            self->builtProgramFailed(program, why);
+    };
+    switch (MenuLauncher::start(menuExe(), arguments, ProjectDir, &cause, failed)) {
     case MenuLauncher::Result::Started:
+        m_main->ShowBuildStatus(QStringLiteral("     Done"));
         break;
     case MenuLauncher::Result::NoLauncher:
+        m_main->ClearBuildStatus();
         messageBox(m_main->MainWindow(), QStringLiteral("Vorlane VRL"),
                    QStringLiteral("Menu.exe — программа для Windows: для ее запуска здесь нужен wine."),
                    QMessageBox::Ok, QMessageBox::Information);
         break;
     case MenuLauncher::Result::Failed:
+        m_main->ClearBuildStatus();
         messageBox(m_main->MainWindow(), QStringLiteral("Vorlane VRL"),
-                   QStringLiteral("Не удается запустить \"%1\".").arg(QDir::toNativeSeparators(menuExe())),
-                   QMessageBox::Ok, QMessageBox::Warning);
+                   QStringLiteral("Не удается запустить \"%1\": %2.").arg(program, cause), QMessageBox::Ok,
+                   QMessageBox::Warning);
         break;
     }
-    m_main->ShowBuildStatus(QStringLiteral("     Done"));
+}
+
+void ProjectCommands::builtProgramFailed(const QString &program, const QString &cause)
+{
+    m_main->ClearBuildStatus();
+    messageBox(m_main->MainWindow(), QStringLiteral("Vorlane VRL"),
+               QStringLiteral("Программа \"%1\" не запустилась или завершилась с ошибкой: %2.").arg(program, cause),
+               QMessageBox::Ok, QMessageBox::Warning);
 }
 
 void ProjectCommands::EndRunningProgram()
@@ -225,6 +248,7 @@ void ProjectCommands::EndRunningProgram()
     if (RefusedDuringBuild())
         return;
     m_main->surface()->SetEditTXT();
+    ++m_runs;
     KillProcessByName(MenuProgramName);
 }
 

@@ -60,8 +60,16 @@ private:
     void saveAndBuild();
     bool openFile(const QString &file);   // false: the file could not be read (the user was told)
     void moveToTopOfRecent(const QString &file);
+    // Starts the built Menu.exe; "     Done" only when it could be started.
+    void runBuiltProgram(const QStringList &arguments);
+    // The program's runner ended with an error: the user is told, and the status no longer says
+    // "Done".
+    void builtProgramFailed(const QString &program, const QString &cause);
 
     DesignerServices *m_main;
+    // Counts the programs started; a runner that ends after the designer ended its program, or
+    // after a later start, is no longer heard.
+    quint64 m_runs = 0;
     QString m_openFileName;   // the open dialog's last choice
 };
 

@@ -201,6 +201,94 @@ TEST_F(ProjectCommandsTest, CompileAndRunTwiceEndsTheFirstProgram)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
+// The lines of a record the built program carries; empty when it has none.
+QStringList recordLines(const QByteArray &program, const QByteArray &name)
+{
+    const QByteArray open = "SO!#" + name + "\xB6", close = "EO!#" + name;
+    const qsizetype from = program.indexOf(open);
+    const qsizetype to = from < 0 ? -1 : program.indexOf(close, from);
+    if (to < 0)
+        return {};
+    return QString::fromLatin1(program.mid(from + open.size(), to - from - open.size())).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+TEST_F(ProjectCommandsTest, CompileAndRunKeepsEveryResourceTheProgramUses)
+{
+    // With the unused-resource filter on (the default), the program gets each file that a value,
+    // a package script or an included script names, itself or by its folder, and nothing else.
+    ASSERT_TRUE(Form6->CheckBox4->isChecked());
+    const struct {
+        const char *path;
+        const char *text;
+        bool kept;
+    } files[] = {
+        {"Album/1.jpg", "", true},                 // the album's folder
+        {"Album/2.jpg", "", true},
+        {"music.mp3", "", true},                   // the package script
+        {"song.mp3", "", false},                   // old_song.mp3 is another file
+        {"lib.vlnsc", "Run(`$ResDir$\\inner.txt`)\r\n", true},   // included by the button
+        {"inner.txt", "", true},                   // named by the included script
+        {"readme.txt", "", true},                  // named by a value, as before
+        {"nothing.txt", "", false},
+    };
+    QStringList expected;
+    for (const auto &f : files) {
+        const QString file = path(QStringLiteral("Project/Res/") + QLatin1String(f.path));
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        writeFileAtomically(file, f.text);
+        if (f.kept)
+            expected << QString::fromLatin1(f.path).replace(u'/', u'\\');
+    }
+    writeFileAtomically(path(QStringLiteral("Project/Package/music.vlnsc")),
+                        "FUNCTION Music() {\r\nMciPlay(`$ResDir$\\music.mp3`)\r\n}\r\n");
+    Form1->CreateDesignObject(QStringLiteral("TVLNImage"), QStringLiteral("Image_1"))
+        ->setProperty("CodeCreate", QStringList{QStringLiteral("Image_1.ImageDir=`$ResDir$\\Album`")});
+    Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"))
+        ->setProperty("CodeList", QStringList{QStringLiteral("Include(`$ResDir$\\lib.vlnsc`)"),
+                                              QStringLiteral("MciPlay(`$ResDir$\\old_song.mp3`)"),
+                                              QStringLiteral("Run(`$ResDir$\\readme.txt`)")});
+    action("Compil")->trigger();
+    ASSERT_TRUE(waitForLaunch(0));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    QStringList list = recordLines(read(QStringLiteral("Project/Menu.exe")), "$RESLIST");
+    list.sort();
+    expected.sort();
+    EXPECT_EQ(list, expected);
+}
+
+TEST_F(ProjectCommandsTest, WhenTheBuiltProgramCannotStartTheUserIsToldWhyAndTheStatusIsNotDone)
+{
+    const QString menu = QDir::toNativeSeparators(ProjectDir + QStringLiteral("Menu.exe"));
+    struct Case {
+        const char *what;
+        QByteArray launcher;   // the runner's script; empty: a file that cannot be executed
+        QString message;
+    };
+    const Case cases[] = {
+        {"the runner exits with 126", "#!/bin/sh\nexit 126\n",
+         QStringLiteral("Программа \"%1\" не запустилась или завершилась с ошибкой: \"%2\" завершился с кодом 126.")
+             .arg(menu, path(QStringLiteral("runner")))},
+        {"the runner cannot be started", {},
+         QStringLiteral("Не удается запустить \"%1\": \"%2\": ").arg(menu, path(QStringLiteral("runner")))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        writeFileAtomically(path(QStringLiteral("runner")), c.launcher.isEmpty() ? QByteArray("not a program") : c.launcher);
+        QFile::setPermissions(path(QStringLiteral("runner")), c.launcher.isEmpty()
+                                                                   ? QFile::ReadOwner | QFile::WriteOwner
+                                                                   : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("VRL_MENU_LAUNCHER", path(QStringLiteral("runner")).toUtf8());
+        action("Compil")->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 60000)) << "no message about the program";
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.first().startsWith(c.message)) << messages.first().toStdString();
+        EXPECT_NE(status(), QStringLiteral("     Done"));
+        EXPECT_TRUE(exists(QStringLiteral("Project/Menu.exe")));
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
 TEST_F(ProjectCommandsTest, CommandsArrivingDuringABuildAreRefused)
 {
     // The packer runs until the events have come in while the build waits for it (or ten
@@ -259,6 +347,7 @@ TEST_F(ProjectCommandsTest, WithoutWineTheUserIsTold)
     qputenv("PATH", pathBefore);
     EXPECT_EQ(messages, QStringList{QStringLiteral("Menu.exe — программа для Windows: для ее запуска здесь нужен wine.")});
     EXPECT_TRUE(exists(QStringLiteral("Project/Menu.exe")));
+    EXPECT_NE(status(), QStringLiteral("     Done"));
 }
 
 TEST_F(ProjectCommandsTest, SaveAsExecutableCopiesTheBuiltProgram)
