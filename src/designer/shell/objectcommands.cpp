@@ -129,6 +129,7 @@ void TForm1::CreateAsObject(int x, int y)
         made->resize(wide ? band.width : made->width(), high ? band.height : made->height());
         Form2->ClearCTRL();
         Form2->AddControl(made);
+        Form2->ShowObjectStatus();
     }
     m_palette->ResetToPointer();
 }
@@ -231,8 +232,10 @@ bool TForm1::RenameObject(QWidget *object, const QString &name)
     const int entry = box->findText(old);
     if (entry >= 0)
         box->setItemText(entry, name);
+    // A caption that followed the name changed with it: the inspector and the status bar
+    // show the object as it is now.
     if (object == Form2->CurrentObject())
-        o_name->setText(name);
+        SetProp();
     return true;
 }
 

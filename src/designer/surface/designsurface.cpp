@@ -180,7 +180,11 @@ TForm2::TForm2(SurfaceServices *services, QWidget *parent) : QWidget(parent), m_
     SizeCtrl1->OnDuringSizeMove = [this](TSizeCtrl *, int dx, int dy, TSCState state) {
         SizeCtrl1DuringSizeMove(dx, dy, state);
     };
-    SizeCtrl1->OnEndSizeMove = [this](TSizeCtrl *, TSCState) { update(); };
+    SizeCtrl1->OnEndSizeMove = [this](TSizeCtrl *, TSCState) {
+        update();
+        // Where the move or size left the object, also after the keys, which show nothing on the way.
+        ShowObjectStatus();
+    };
 
     // FormCreate.
     MenuStyle = false;
@@ -534,15 +538,24 @@ void TForm2::SizeCtrl1DuringSizeMove(int dx, int dy, TSCState state)
     QWidget *o = CurrentObject();
     if (!o)
         return;
-    int x = o->x(), y = o->y(), w = o->width(), h = o->height();
-    if (state == scsMoving) {
-        x += dx;
-        y += dy;
-    } else {
-        w += dx;
-        h += dy;
-    }
-    QString text = QStringLiteral("Name: %1   X: %2   Y: %3   W: %4   H: %5").arg(o->objectName()).arg(x).arg(y).arg(w).arg(h);
+    QRect r = o->geometry();
+    if (state == scsMoving)
+        r.translate(dx, dy);
+    else
+        r.setSize(r.size() + QSize(dx, dy));
+    showObjectStatus(o, r);
+}
+
+void TForm2::ShowObjectStatus()
+{
+    if (QWidget *o = CurrentObject())
+        showObjectStatus(o, o->geometry());
+}
+
+void TForm2::showObjectStatus(QWidget *o, const QRect &r)
+{
+    QString text = QStringLiteral("Name: %1   X: %2   Y: %3   W: %4   H: %5")
+                       .arg(o->objectName()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     if (hasPublishedProperty(o, "AVisible"))
         text += o->property("AVisible").toBool() ? QStringLiteral("   Visible: Show") : QStringLiteral("   Visible: Hide");
     if (hasPublishedProperty(o, "FixMove"))

@@ -63,6 +63,8 @@ public:
     void SetActionNull();
     void SetEditTXT();
     void RegisterDesignObjects(QWidget *parent, TSizeCtrl *grips);
+    // Panel 0 of the status bar: the current object's name, place and size as they are now.
+    void ShowObjectStatus();
 
     // The band as last shown (zero when none is being dragged).
     BandRect SelBand() const { return Sel->band(); }
@@ -117,6 +119,7 @@ private:
     void SizeCtrl1MouseDown(QWidget *target, QPoint targetPt, bool &handled);
     void SizeCtrl1ContextPopup();
     void SizeCtrl1DuringSizeMove(int dx, int dy, TSCState state);
+    void showObjectStatus(QWidget *object, const QRect &bounds);
     void zOrder(bool toFront);
     void deleteSoundCopy(QWidget *component, const QString &value);
     QString soundRelativePath(const QString &value) const;

@@ -1,5 +1,6 @@
 // The main window with simulated input: palette, names, form tabs and list, shortcuts, log.
 #include "designer/shell/application.h"
+#include "common/klvedittext.h"
 #include "common/modalhook.h"
 #include "designer/designerstate.h"
 #include "designer/dialogs/objecttree.h"
@@ -359,6 +360,41 @@ TEST_F(MainWindow, NameFieldRenamesAndRefusesBadNames)
         EXPECT_EQ(Form1->o_name->text(), QStringLiteral("Title1x"));
         EXPECT_EQ(objectNames(), (QStringList{QStringLiteral("Title1x"), QStringLiteral("Label_2")}));
     }
+}
+
+TEST_F(MainWindow, InspectorAndStatusBarShowTheObjectAsItIsNow)
+{
+    const auto status = [](const QWidget *o) {
+        return QStringLiteral("Name: %1   X: %2   Y: %3   W: %4   H: %5")
+            .arg(o->objectName()).arg(o->x()).arg(o->y()).arg(o->width()).arg(o->height());
+    };
+    // A new object: the status bar names it where it landed.
+    QWidget *first = place(QStringLiteral("TVLNButton"), QPoint(37, 45));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(Form1->StatusPanel0->text().startsWith(status(first))) << Form1->StatusPanel0->text().toStdString();
+    QWidget *button = drawn(QStringLiteral("TVLNButton"), QPoint(40, 120), QPoint(200, 152));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(Form1->StatusPanel0->text().startsWith(status(button))) << Form1->StatusPanel0->text().toStdString();
+
+    // Renamed in the name field: the caption that followed the name shows the new one in the
+    // inspector as on the form, and so does the status bar.
+    Form1->o_name->selectAll();
+    QTest::keyClick(Form1->o_name, Qt::Key_Backspace);
+    QTest::keyClicks(Form1->o_name, QStringLiteral("Answer"));
+    QTest::keyClick(Form1->o_name, Qt::Key_Return);
+    ASSERT_EQ(button->objectName(), QStringLiteral("Answer"));
+    EXPECT_EQ(button->property("Caption").toString(), QStringLiteral("Answer"));
+    auto *caption = Form1->findChild<TKLVEditText *>(QStringLiteral("btn_Caption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getText(), QStringLiteral("Answer"));
+    EXPECT_TRUE(Form1->StatusPanel0->text().startsWith(status(button))) << Form1->StatusPanel0->text().toStdString();
+
+    // Moved with the keys: the status bar follows.
+    mouse->click(mouse->at(button, {5, 5}));
+    QTest::keyClick(surface, Qt::Key_Right);
+    QTest::keyClick(surface, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(button->geometry(), QRect(48, 120, 160, 40));
+    EXPECT_TRUE(Form1->StatusPanel0->text().startsWith(status(button))) << Form1->StatusPanel0->text().toStdString();
 }
 
 TEST_F(MainWindow, ARefusedDuplicateNameIsAPlainWarningOverTheWindow)
