@@ -239,6 +239,19 @@ int TForm2::ComponentIndex(const QObject *component) const
     return -1;
 }
 
+int TForm2::ObjectNumber(const QObject *object) const
+{
+    int number = 0;
+    for (const auto &c : m_components) {
+        if (!c || componentTag(c) == kOwnComponentTag)
+            continue;
+        ++number;
+        if (c.data() == object)
+            return number;
+    }
+    return 0;
+}
+
 QObject *TForm2::FindComponent(const QString &name) const
 {
     if (name.isEmpty())
@@ -342,10 +355,10 @@ void TForm2::deleteSoundCopy(QWidget *component, const QString &value)
     if (soundNamedOnSurface(component, relative) || m_services->SoundNamedElsewhere(relative))
         return;
     const QString resDir = joinPath(m_services->ProjectDir(), QStringLiteral("Res"));
-    const QString path = resolveCaseInsensitive(resDir, relative);
-    const QFileInfo info(path);
-    if (info.isFile() && !info.isSymLink())
-        QFile::remove(path);
+    // The copy goes when the form is saved without the object, unless something names it then.
+    Deleted.DeleteLater(resolveCaseInsensitive(resDir, relative), [this, relative] {
+        return soundNamedOnSurface(nullptr, relative) || m_services->SoundNamedElsewhere(relative);
+    });
 }
 
 void TForm2::ObjectList()

@@ -511,8 +511,32 @@ TEST_F(SoundFiles, DeleteRemovesAnUnsharedSoundCopy)
     a->m_musicMove = QStringLiteral("Sounds\\b.wav"); // stored form, found by its relative path
     surface->AddControl(a);
     surface->MenuItem3->trigger();
+    // The copies stay until the form is saved without the object.
+    EXPECT_TRUE(exists("Res/a.wav"));
+    surface->Deleted.Commit();
     EXPECT_FALSE(exists("Res/a.wav"));
     EXPECT_FALSE(exists("Res/Sounds/b.wav"));
+}
+
+TEST_F(SoundFiles, CopyNamedAgainByTheSaveOrForgottenStays)
+{
+    a->m_musicDown = inRes("a.wav");
+    b->m_musicDown = inRes("clip.wav");
+    surface->AddControl(a);
+    surface->AddControl(b);
+    surface->MenuItem3->trigger();
+    // Another object takes a.wav before the save; a form left unsaved keeps its copies.
+    c->m_musicMove = inRes("a.wav");
+    surface->Deleted.Commit();
+    EXPECT_TRUE(exists("Res/a.wav"));
+    EXPECT_FALSE(exists("Res/clip.wav"));
+    auto *d = new FakeLabel(QStringLiteral("Label_9"), QRect(5, 5, 10, 10), surface);
+    d->m_musicDown = inRes("shared.wav");
+    surface->AddControl(d);
+    surface->MenuItem3->trigger();
+    surface->Deleted.Forget();
+    surface->Deleted.Commit();
+    EXPECT_TRUE(exists("Res/shared.wav"));
 }
 
 TEST_F(SoundFiles, SharedCutOrUnsafeNamesKeepTheFiles)
@@ -524,6 +548,7 @@ TEST_F(SoundFiles, SharedCutOrUnsafeNamesKeepTheFiles)
     surface->AddControl(a);
     surface->AddControl(b);
     surface->MenuItem3->trigger();
+    surface->Deleted.Commit();
     EXPECT_TRUE(exists("Res/shared.wav")) << "another object names it";
     EXPECT_TRUE(exists("Res/clip.wav")) << "another form or the clipboard names it";
     // Cut never deletes.
@@ -537,6 +562,7 @@ TEST_F(SoundFiles, SharedCutOrUnsafeNamesKeepTheFiles)
         o->m_musicDown = bad;
         surface->DelControl(o);
         delete o;
+        surface->Deleted.Commit();
         EXPECT_TRUE(exists("keep.wav")) << bad.toStdString();
         EXPECT_TRUE(QDir(project.filePath(QStringLiteral("Res"))).exists());
     }
