@@ -11,13 +11,27 @@ enum Column { Name, Size, Kind, Modified };
 
 } // namespace
 
+namespace {
+
+// The locale's name of a kilobyte, as it writes one.
+QString kilobyteUnit(const QLocale &locale)
+{
+    const QString one = locale.formattedDataSize(1024, 0, QLocale::DataSizeTraditionalFormat);
+    return one.mid(one.indexOf(u' ') + 1);
+}
+
+} // namespace
+
 QString shellSizeText(qint64 bytes)
 {
     const QLocale locale;
-    // The locale's name of a kilobyte, as it writes one.
-    const QString one = locale.formattedDataSize(1024, 0, QLocale::DataSizeTraditionalFormat);
-    const QString unit = one.mid(one.indexOf(u' ') + 1);
-    return locale.toString((qMax<qint64>(bytes, 0) + 1023) / 1024) + u' ' + unit;
+    return locale.toString((qMax<qint64>(bytes, 0) + 1023) / 1024) + u' ' + kilobyteUnit(locale);
+}
+
+QString shellKilobytesText(qint64 bytes)
+{
+    const QLocale locale;
+    return locale.toString(double(qMax<qint64>(bytes, 0)) / 1024, 'f', 1) + u' ' + kilobyteUnit(locale);
 }
 
 std::optional<QString> shellColumnText(const QFileSystemModel &model, const QModelIndex &index)

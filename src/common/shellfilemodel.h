@@ -20,6 +20,9 @@ std::optional<QString> shellColumnText(const QFileSystemModel &model, const QMod
 // A size as the shell's list shows it: kilobytes rounded up ("0" only for an empty file), in
 // the locale's digits and unit.
 QString shellSizeText(qint64 bytes);
+// A size as the shell's properties of one file show it: kilobytes to one decimal ("5,9 кБ"),
+// in the locale's digits and unit.
+QString shellKilobytesText(qint64 bytes);
 
 class ShellFileModel : public QFileSystemModel {
     Q_OBJECT

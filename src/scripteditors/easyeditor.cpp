@@ -13,6 +13,7 @@
 #include "text/casefold.h"
 #include "text/exceptions.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QCursor>
@@ -22,6 +23,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -49,6 +52,23 @@ QString notInstalledMessage(const QString &formName)
                           "кнопкой \"Другие действия\".")
         .arg(formName);
 }
+
+// Every row is as high as a picture, also one without: the rows all take the first row's
+// height, and a short first row would let the pictures below it overlap.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem withPicture = option;
+        initStyleOption(&withPicture, index);
+        withPicture.features |= QStyleOptionViewItem::HasDecoration;
+        withPicture.decorationSize = QSize(kIconSize, kIconSize);
+        const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        return QStyledItemDelegate::sizeHint(option, index)
+            .expandedTo(style->sizeFromContents(QStyle::CT_ItemViewItem, &withPicture, QSize(), option.widget));
+    }
+};
 
 } // namespace
 
@@ -221,6 +241,7 @@ void TEasyEditor::buildList()
     L->setAllColumnsShowFocus(true);
     L->setEditTriggers(QAbstractItemView::NoEditTriggers);
     L->setIconSize(QSize(kIconSize, kIconSize));
+    L->setItemDelegate(new RowDelegate(L));
     QFont font(QStringLiteral("Verdana"));
     font.setPixelSize(13);
     L->setFont(font);

@@ -544,6 +544,36 @@ TEST_F(EasyEditorTest, TheCodeEditorEditsTheLinesAsText)
     expectRowsShowLines();
 }
 
+TEST_F(EasyEditorTest, RowsKeepAPicturesHeightAfterTheCodeEditor)
+{
+    TCodEdit code(&services);
+    code.setEventEditor(&editor->EditorLines, [this](QStringList &l) { editor->ShowEditor(l, false); });
+    TCodEdit *const previous = CodEdit;
+    CodEdit = &code;
+    // The first line has no picture of its own (no action makes it), the others have one.
+    inOtherWindow = [&](QDialog &) {
+        code.SynEdit1->setPlainText(QStringLiteral("STATIC $left\nDEC($left)\nMessage(`Осталось $left сек.`,mtInfo)\nClose"));
+        QTest::mouseClick(code.b_Ok, Qt::LeftButton);
+    };
+    fill({QStringLiteral("Close")});
+    editor->resize(680, 560);
+    showWindow(editor.get());
+    QTest::mouseClick(button("SpeedButton9"), Qt::LeftButton);
+    CodEdit = previous;
+    ASSERT_EQ(editor->L->topLevelItemCount(), 4);
+    ASSERT_TRUE(row(0)->icon(0).isNull());
+    ASSERT_FALSE(row(2)->icon(0).isNull());
+    QApplication::processEvents();
+    for (int i = 0; i < 4; ++i) {
+        const QRect r = editor->L->visualItemRect(row(i));
+        EXPECT_GE(r.height(), editor->L->iconSize().height()) << "row " << i;
+        if (i > 0) {
+            EXPECT_GE(r.top(), editor->L->visualItemRect(row(i - 1)).bottom()) << "row " << i;
+        }
+    }
+    saveScreenshot(editor.get(), QStringLiteral("easyeditor_rows_after_code_editor.png"));
+}
+
 TEST_F(EasyEditorTest, BoundsAndColumnWidthsComeAndGoThroughTheSettings)
 {
     editor->SetBounds({40, 50, 700, 520, 200, 300});

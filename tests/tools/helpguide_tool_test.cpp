@@ -1,8 +1,12 @@
 // The user's guide (help/ru) checked against the engine and the program folder: each script
 // example compiles under `vrltool compile` and prints what the guide shows under it when run
 // (`vrltool run`; an example marked "form" runs under `vrltool runform` on the small project
-// beside this test); every statement and built-in the guide's tables name is used by some
-// example; every shipped action page is reachable from the guide; the build made Help.chm.
+// beside this test, and one marked "event" is an object's event script there, fired once per
+// numbered line of its result, the output compared after each firing); every statement and
+// built-in the guide's tables name is used by some example; every shipped action page is
+// reachable from the guide; the build made Help.chm.
+#include "projectfiles/formfile.h"
+#include "projectfiles/virtualinifile.h"
 #include "text/cp1251.h"
 #include "vrltool_fixture.h"
 
@@ -20,11 +24,20 @@ const QString kGuide = QStringLiteral(VRL_TEST_DATA_DIR "/../../help/ru");
 const QString kFormProject = QStringLiteral(VRL_TEST_DATA_DIR "/helpguide");
 const QString kActionPages = QStringLiteral(VRL_TEST_DATA_DIR "/../../data/Language/Russian (RU)/Help");
 
+// One event script of an example: `<pre class="vrl event" data-object="Button_1"
+// data-event="CodeList">`.
+struct EventScript {
+    QString object;
+    QString list;
+    QString code;
+};
+
 struct Example {
     QString page;
     QString code;
     QString output;
     bool onForm = false;
+    QList<EventScript> events;
 };
 
 QString unescapeHtml(QString text)
@@ -50,10 +63,17 @@ QStringList guidePages()
     return files;
 }
 
-// Each <pre class="vrl"> block with the <pre class="out"> block that follows it.
+QString attribute(const QString &attributes, const char *name)
+{
+    const QRegularExpression value(QLatin1String(name) + QStringLiteral("=\"([^\"]*)\""));
+    return value.match(attributes).captured(1);
+}
+
+// Each <pre class="vrl"> block with the <pre class="out"> block that follows it; the event
+// scripts before one result make one example.
 QList<Example> examples()
 {
-    static const QRegularExpression block(QStringLiteral("<pre class=\"(vrl[^\"]*|out)\">(.*?)</pre>"),
+    static const QRegularExpression block(QStringLiteral("<pre class=\"(vrl[^\"]*|out)\"([^>]*)>(.*?)</pre>"),
                                           QRegularExpression::DotMatchesEverythingOption);
     QList<Example> found;
     for (const QString &file : guidePages()) {
@@ -61,18 +81,92 @@ QList<Example> examples()
         bool waiting = false;
         for (auto it = block.globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            const QString body = unescapeHtml(m.captured(2));
+            const QString body = unescapeHtml(m.captured(3));
             if (m.captured(1) == QLatin1String("out")) {
                 if (waiting)
                     found.last().output = body;
                 waiting = false;
                 continue;
             }
-            found.append({QFileInfo(file).fileName(), body, QString(), m.captured(1).contains(QLatin1String("form"))});
+            if (m.captured(1).contains(QLatin1String("event"))) {
+                if (!waiting || found.last().events.isEmpty()) {
+                    found.append({QFileInfo(file).fileName(), QString(), QString(), false, {}});
+                    waiting = true;
+                }
+                found.last().events.append({attribute(m.captured(2), "data-object"), attribute(m.captured(2), "data-event"), body});
+                found.last().code += body + u'\n';
+                continue;
+            }
+            found.append({QFileInfo(file).fileName(), body, QString(), m.captured(1).contains(QLatin1String("form")), {}});
             waiting = true;
         }
     }
     return found;
+}
+
+// The result of an event example by firing: "Нажатие 2: text" and the lines after it up to
+// the next numbered line are what the second firing prints; lines before the first numbered
+// one are printed when the form is loaded.
+QStringList outputPerFiring(const QString &output)
+{
+    static const QRegularExpression numbered(QStringLiteral("^\\S+ (\\d+):\\s?(.*)$"));
+    QStringList groups{QString()};
+    for (const QString &line : output.trimmed().split(u'\n')) {
+        const QRegularExpressionMatch m = numbered.match(line);
+        if (m.hasMatch() && m.captured(1).toInt() == groups.size()) {
+            groups << m.captured(2) + u'\n';
+            continue;
+        }
+        groups.last() += line + u'\n';
+    }
+    return groups;
+}
+
+// A copy of the small project with the example's event scripts put into its objects.
+void projectWithEvents(const QString &folder, const QList<EventScript> &events)
+{
+    QDir().mkpath(folder);
+    for (const QString &name : QDir(kFormProject).entryList(QDir::Files))
+        put(folder + u'/' + name, bytesOf(kFormProject + u'/' + name));
+    vrl::TVirtualIniFile form;
+    form.loadFromFile(folder + QStringLiteral("/MainForm.vnf"));
+    for (const EventScript &e : events) {
+        QString section;
+        for (const QString &s : form.readSections())
+            if (form.readString(s, QStringLiteral("Name"), QString()) == e.object)
+                section = s;
+        ASSERT_FALSE(section.isEmpty()) << "no object " << e.object.toStdString();
+        const QChar prefix = vrl::formfile::eventListPrefix(e.list);
+        ASSERT_FALSE(prefix.isNull()) << "no event list " << e.list.toStdString();
+        vrl::WriteIniList(form, section, QString(prefix), e.code.split(u'\n', Qt::SkipEmptyParts));
+    }
+    form.saveToFile(folder + QStringLiteral("/MainForm.vnf"));
+}
+
+// Fires the example's click event once per numbered line of its result; after each firing the
+// whole output so far is what the guide shows up to that line.
+void expectEachFiringPrintsItsLines(const Example &e, const QString &work)
+{
+    const QString project = work + QStringLiteral("/project");
+    projectWithEvents(project, e.events);
+    QString clicked;
+    for (const EventScript &script : e.events)
+        if (script.list == QLatin1String("CodeList") && clicked.isEmpty())
+            clicked = script.object + QStringLiteral(".ONCLICK");
+    ASSERT_FALSE(clicked.isEmpty()) << "an event example needs a CodeList script to fire";
+    const QStringList groups = outputPerFiring(e.output);
+    ASSERT_GE(groups.size(), 3) << "an event example shows at least two numbered firings";
+    QString expected;
+    QStringList items;
+    for (qsizetype firing = 0; firing < groups.size(); ++firing) {
+        SCOPED_TRACE(testing::Message() << "after firing " << firing);
+        expected += groups[firing];
+        if (firing > 0)
+            items << clicked;
+        const VrltoolResult result = runVrltool(QStringList{QStringLiteral("runform"), project} + items, {}, work);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(QString::fromUtf8(result.out).trimmed().toStdString(), expected.trimmed().toStdString());
+    }
 }
 
 // The names the guide's tables give as statements (class "cmd") and built-ins (class "fn").
@@ -111,6 +205,15 @@ TEST_F(HelpGuide, EveryExampleCompilesAndPrintsWhatTheGuideShows)
         ASSERT_FALSE(e.output.isNull()) << "no <pre class=\"out\"> after the example";
         // Each example in a folder of its own: some write files beside themselves.
         const QString work = QDir(temp.path()).filePath(QString::number(++folder));
+        if (!e.events.isEmpty()) {
+            for (const EventScript &script : e.events) {
+                put(work + QStringLiteral("/event.vrl"), scriptBytes(script.code));
+                const VrltoolResult compiled = runVrltool({QStringLiteral("compile"), work + QStringLiteral("/event.vrl")}, {}, work);
+                EXPECT_EQ(compiled.exitCode, 0) << compiled.err.toStdString();
+            }
+            expectEachFiringPrintsItsLines(e, work);
+            continue;
+        }
         const QString script = work + QStringLiteral("/example.vrl");
         put(script, scriptBytes(e.code));
 

@@ -5,6 +5,8 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "projectfiles/formfile.h"
+#include "projectfiles/inibox.h"
+#include "projectfiles/virtualinifile.h"
 #include "text/casefold.h"
 #include "text/exceptions.h"
 
@@ -52,6 +54,8 @@ void FormBridge::LoadForm(TForm2 *surface, const QString &formName)
         return;
     const QString name = resolve(formName);
     m_brokenForm.clear();
+    // What was kept of deleted objects belongs to the form shown until now.
+    surface->Deleted.Forget();
     try {
         vrl::LoadForm(*surface, m_io, name, true, false, true);
     } catch (...) {
@@ -64,6 +68,34 @@ void FormBridge::SaveCurrentForm(TForm2 *surface)
 {
     SaveINI(surface, QStringLiteral("DEF"), true, true, QStringLiteral("null"));
     WriteFormFiles(m_io.CurrentFormName());
+    if (surface)
+        surface->Deleted.Commit();
+}
+
+void FormBridge::KeepDeleted(TForm2 *surface, const QList<QWidget *> &objects)
+{
+    const QString name = m_io.CurrentFormName();
+    if (!surface || objects.isEmpty() || sameText(name, m_brokenForm))
+        return;
+    // Each object's sections stand at its number once every object is in the stores.
+    SaveINI(surface, name, false, true, QStringLiteral("null"));
+    const TVirtualIniFile &design = DesignFormStore().ini(name), &build = BuildFormStore().ini(name);
+    std::vector<DeletedObjects::Object> kept;
+    for (const QWidget *object : objects)
+        if (const int number = surface->ObjectNumber(object); number > 0)
+            kept.push_back({number - 1, design.readSectionValues(formfile::objectSection(number)),
+                            build.readSectionValues(formfile::objectSection(number))});
+    surface->Deleted.Keep(std::move(kept));
+}
+
+bool FormBridge::PutBackDeleted(TForm2 *surface)
+{
+    if (!surface)
+        return false;
+    const QString name = m_io.CurrentFormName();
+    return !surface->Deleted
+                .PutBack(DesignFormStore().ini(name), BuildFormStore().ini(name), surface->ZOrderList)
+                .isEmpty();
 }
 
 namespace {

@@ -5,7 +5,10 @@
 // (the shell's MainFormIo in the running designer).
 #include "designer/formio/formio.h"
 
+#include <QList>
 #include <QString>
+
+class QWidget;
 
 namespace vrl {
 
@@ -28,6 +31,13 @@ public:
     // Saving the current form: the surface into both stores ("DEF", main section and every
     // object), then the form's two files written from them.
     void SaveCurrentForm(TForm2 *surface);
+    // Before objects of the current form are deleted: every object into both stores, then the
+    // sections of those objects kept on the surface (TForm2::Deleted) for "Вернуть". Nothing is
+    // kept for a form that was not loaded whole: its stores still hold every object.
+    void KeepDeleted(TForm2 *surface, const QList<QWidget *> &objects);
+    // "Вернуть" after deletes: the kept objects back into the current form's stores; false when
+    // none were kept.
+    bool PutBackDeleted(TForm2 *surface);
     // The form whose last load broke off ("" when none).
     QString BrokenForm() const { return m_brokenForm; }
     // Writes the form's two stores as ProjectDir + name + ".vnf" / ".vnb". Names that are not

@@ -158,6 +158,8 @@ QString FormList::saveShownForm()
         // The stores hold the form: a switch may go on, the failure is shown after it.
         return e.message();
     }
+    // Saved and left: what deleted objects left behind goes now.
+    m_designer.surface()->Deleted.Commit();
     return {};
 }
 

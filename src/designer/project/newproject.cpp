@@ -505,8 +505,8 @@ void TTemples::Button1Click()
     if (execModal(*LoadProject) != QDialog::Accepted)
         return;
     QApplication::beep();
-    if (designerServices)
-        designerServices->ShowLoadingPanel();
+    // The project is on the surface already: no "Loading..." is left over it, which only a
+    // move of the mouse over it would take away.
     accept();
 }
 

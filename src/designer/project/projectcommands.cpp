@@ -293,6 +293,7 @@ void ProjectCommands::SaveAs()
         return;
     writeProjectSettings();
     FormBridge::WriteFormFiles(m_main->CurrentFormName());
+    m_main->surface()->Deleted.Commit();
     if (Archiv_Progress) {
         Archiv_Progress->show();
         Archiv_Progress->showText(QStringLiteral("Save to file..."));
@@ -345,6 +346,7 @@ bool ProjectCommands::openFile(const QString &file)
         // What the surface shows goes into the stores first, so a cancelled open loses nothing.
         m_main->forms().SaveINI(surface, QStringLiteral("DEF"), true, true, QStringLiteral("null"));
         FormBridge::WriteFormFiles(m_main->CurrentFormName());
+        surface->Deleted.Commit();
         surface->ClearCTRL();
         SelectedObjectIndex = 0;
         LoadProject->OpenFolderOnly = false;
@@ -435,6 +437,7 @@ void ProjectCommands::InsertIntoProject()
     TForm2 *surface = m_main->surface();
     m_main->forms().SaveINI(surface, QStringLiteral("DEF"), true, true, QStringLiteral("null"));
     FormBridge::WriteFormFiles(m_main->CurrentFormName());
+    surface->Deleted.Commit();
     // The open project's settings as they are now stay; the inserted project's are not read.
     writeProjectSettings();
     surface->ClearCTRL();

@@ -237,6 +237,8 @@ bool ProjectForms::DeleteForm()
         if (QFileInfo(file).isFile() || QFileInfo(file).isSymLink())
             QFile::remove(file);
     }
+    // The form is gone, and with it what its deleted objects left to be removed at its save.
+    m_main->surface()->Deleted.Commit();
     m_forms.Remove(row);
     m_forms.Select(row > 0 ? row - 1 : 0);
     m_main->ListBox1Click();
@@ -259,6 +261,8 @@ void ProjectForms::RevertForm()
         m_main->SetProp();
         m_main->ShowFormSize();
     });
+    // Objects deleted since the last save come back with the rest of the form.
+    m_main->forms().PutBackDeleted(surface);
     m_main->forms().LoadForm(surface, QStringLiteral("DEF"));
 }
 

@@ -6,6 +6,7 @@
 #include "common/modalhook.h"
 #include "common/resourcetree.h"
 #include "common/runstate.h"
+#include "common/shellfilemodel.h"
 #include "common/sytax.h"
 #include "designer/guarded.h"
 #include "designer/messages.h"
@@ -350,7 +351,7 @@ void Tm_ResEdit::showFileInfo(const QString &path)
         l_Name->setText(file.nameWithoutExt());
         l_Created->setText(dateTimeText(file.creationTime()));
         l_Modified->setText(dateTimeText(file.lastWriteTime()));
-        l_Size->setText(floatToStr(double(file.size()) * 8 / 1024) + QStringLiteral(" Kb"));
+        l_Size->setText(shellKilobytesText(file.size()));
     } catch (const Exception &) {
         clearFileInfo();
     }

@@ -94,6 +94,9 @@ void TForm1::SetProp()
 {
     showCurrentObjectName();
     m_inspector->SetProp();
+    // The status bar names the object the inspector shows, not the one a drag left there.
+    if (Form2)
+        Form2->ShowObjectStatus();
 }
 
 void TForm1::SetProperty(const QString &name, const QVariant &value)

@@ -129,6 +129,7 @@ void TForm1::CreateAsObject(int x, int y)
         made->resize(wide ? band.width : made->width(), high ? band.height : made->height());
         Form2->ClearCTRL();
         Form2->AddControl(made);
+        Form2->ShowObjectStatus();
     }
     m_palette->ResetToPointer();
 }
@@ -159,20 +160,31 @@ void TForm1::a_DelObjClick()
     SelectedObjectIndex = 0;
     const QStringList names = Form2->SelectedObjectNames();
     const QString res = joinPath(vrl::ProjectDir, QStringLiteral("Res"));
-    QStringList resFiles;
+    QList<QWidget *> going;
     for (qsizetype i = names.size() - 1; i >= 0; --i) {
         QObject *c = Form2->FindComponent(names[i]);
-        if (!c || !c->isWidgetType() || componentTag(c) == kOwnComponentTag)
-            continue;
-        const int entry = box->findText(names[i]);
+        if (c && c->isWidgetType() && componentTag(c) != kOwnComponentTag)
+            going << static_cast<QWidget *>(c);
+    }
+    // Nothing is lost until the form is saved or left: "Вернуть" brings the objects back with
+    // their scripts, and their files stay in Res until then.
+    m_forms->KeepDeleted(Form2, going);
+    QStringList resFiles;
+    for (QWidget *w : std::as_const(going)) {
+        const QString name = w->objectName();
+        const int entry = box->findText(name);
         if (entry >= 0)
             box->removeItem(entry);
-        auto *w = static_cast<QWidget *>(c);
         Form2->DelControl(w);
-        resFiles << objectResFiles(res, names[i]);
+        resFiles << objectResFiles(res, name);
         delete w;
     }
-    deleteObjectResFiles(this, res, resFiles);
+    if (askToDeleteResFiles(this, resFiles))
+        for (const QString &file : std::as_const(resFiles)) {
+            // Files of a name that an object bears again at the save are that object's now.
+            const QString name = file.left(file.indexOf(u'.'));
+            Form2->Deleted.DeleteLater(joinPath(res, file), [surface = Form2, name] { return surface->FindComponent(name) != nullptr; });
+        }
     if (box->count() == 0) {
         Panel3Stack->setCurrentWidget(p_Forms);
     } else if (QObject *last = Form2->FindComponent(box->itemText(box->count() - 1)); last && last->isWidgetType()) {
@@ -231,8 +243,10 @@ bool TForm1::RenameObject(QWidget *object, const QString &name)
     const int entry = box->findText(old);
     if (entry >= 0)
         box->setItemText(entry, name);
+    // A caption that followed the name changed with it: the inspector and the status bar
+    // show the object as it is now.
     if (object == Form2->CurrentObject())
-        o_name->setText(name);
+        SetProp();
     return true;
 }
 

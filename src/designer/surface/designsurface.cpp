@@ -180,7 +180,11 @@ TForm2::TForm2(SurfaceServices *services, QWidget *parent) : QWidget(parent), m_
     SizeCtrl1->OnDuringSizeMove = [this](TSizeCtrl *, int dx, int dy, TSCState state) {
         SizeCtrl1DuringSizeMove(dx, dy, state);
     };
-    SizeCtrl1->OnEndSizeMove = [this](TSizeCtrl *, TSCState) { update(); };
+    SizeCtrl1->OnEndSizeMove = [this](TSizeCtrl *, TSCState) {
+        update();
+        // Where the move or size left the object, also after the keys, which show nothing on the way.
+        ShowObjectStatus();
+    };
 
     // FormCreate.
     MenuStyle = false;
@@ -233,6 +237,19 @@ int TForm2::ComponentIndex(const QObject *component) const
         if (m_components[i].data() == component)
             return i;
     return -1;
+}
+
+int TForm2::ObjectNumber(const QObject *object) const
+{
+    int number = 0;
+    for (const auto &c : m_components) {
+        if (!c || componentTag(c) == kOwnComponentTag)
+            continue;
+        ++number;
+        if (c.data() == object)
+            return number;
+    }
+    return 0;
 }
 
 QObject *TForm2::FindComponent(const QString &name) const
@@ -338,10 +355,10 @@ void TForm2::deleteSoundCopy(QWidget *component, const QString &value)
     if (soundNamedOnSurface(component, relative) || m_services->SoundNamedElsewhere(relative))
         return;
     const QString resDir = joinPath(m_services->ProjectDir(), QStringLiteral("Res"));
-    const QString path = resolveCaseInsensitive(resDir, relative);
-    const QFileInfo info(path);
-    if (info.isFile() && !info.isSymLink())
-        QFile::remove(path);
+    // The copy goes when the form is saved without the object, unless something names it then.
+    Deleted.DeleteLater(resolveCaseInsensitive(resDir, relative), [this, relative] {
+        return soundNamedOnSurface(nullptr, relative) || m_services->SoundNamedElsewhere(relative);
+    });
 }
 
 void TForm2::ObjectList()
@@ -534,15 +551,24 @@ void TForm2::SizeCtrl1DuringSizeMove(int dx, int dy, TSCState state)
     QWidget *o = CurrentObject();
     if (!o)
         return;
-    int x = o->x(), y = o->y(), w = o->width(), h = o->height();
-    if (state == scsMoving) {
-        x += dx;
-        y += dy;
-    } else {
-        w += dx;
-        h += dy;
-    }
-    QString text = QStringLiteral("Name: %1   X: %2   Y: %3   W: %4   H: %5").arg(o->objectName()).arg(x).arg(y).arg(w).arg(h);
+    QRect r = o->geometry();
+    if (state == scsMoving)
+        r.translate(dx, dy);
+    else
+        r.setSize(r.size() + QSize(dx, dy));
+    showObjectStatus(o, r);
+}
+
+void TForm2::ShowObjectStatus()
+{
+    if (QWidget *o = CurrentObject())
+        showObjectStatus(o, o->geometry());
+}
+
+void TForm2::showObjectStatus(QWidget *o, const QRect &r)
+{
+    QString text = QStringLiteral("Name: %1   X: %2   Y: %3   W: %4   H: %5")
+                       .arg(o->objectName()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     if (hasPublishedProperty(o, "AVisible"))
         text += o->property("AVisible").toBool() ? QStringLiteral("   Visible: Show") : QStringLiteral("   Visible: Hide");
     if (hasPublishedProperty(o, "FixMove"))

@@ -3,6 +3,7 @@
 // its components in the order they were made (the form file's section numbers depend on it;
 // raising and lowering objects does not change it), runs the grips, the rubber band and the
 // context menu, and draws the grid.
+#include "designer/surface/deletedobjects.h"
 #include "designer/surface/sizecontrol.h"
 #include "designer/surface/surfaceservices.h"
 
@@ -50,6 +51,9 @@ public:
     QObject *Components(int index) const;
     int ComponentIndex(const QObject *component) const;
     QObject *FindComponent(const QString &name) const;
+    // The number of the object's sections in the form stores ("obj_1" for the first user
+    // object in component order); 0 for anything else.
+    int ObjectNumber(const QObject *object) const;
     // The current object (`SelectedObjectIndex`), nullptr when none.
     QWidget *CurrentObject() const;
     // TForm1.SelectedObjectNames: the names of the grips' targets in target order.
@@ -63,6 +67,8 @@ public:
     void SetActionNull();
     void SetEditTXT();
     void RegisterDesignObjects(QWidget *parent, TSizeCtrl *grips);
+    // Panel 0 of the status bar: the current object's name, place and size as they are now.
+    void ShowObjectStatus();
 
     // The band as last shown (zero when none is being dragged).
     BandRect SelBand() const { return Sel->band(); }
@@ -98,6 +104,8 @@ public:
 
     // One entry per z-order command: the name (to the front) or "@" and the name (to the back).
     QStringList ZOrderList;
+    // The objects deleted from the form shown since it was last saved, with their files.
+    DeletedObjects Deleted;
     bool MenuStyle = false;
     // The Windows character set of the form's font (the project's choice); Qt fonts carry
     // none, so it is kept as a number.
@@ -117,6 +125,7 @@ private:
     void SizeCtrl1MouseDown(QWidget *target, QPoint targetPt, bool &handled);
     void SizeCtrl1ContextPopup();
     void SizeCtrl1DuringSizeMove(int dx, int dy, TSCState state);
+    void showObjectStatus(QWidget *object, const QRect &bounds);
     void zOrder(bool toFront);
     void deleteSoundCopy(QWidget *component, const QString &value);
     QString soundRelativePath(const QString &value) const;

@@ -107,13 +107,18 @@ QStringList objectResFiles(const QString &resFolder, const QString &objectName)
     return files;
 }
 
-void deleteObjectResFiles(QWidget *parent, const QString &resFolder, const QStringList &files)
+bool askToDeleteResFiles(QWidget *parent, const QStringList &files)
 {
-    if (files.isEmpty()
-        || messageBox(parent, QStringLiteral("Warning!"),
+    return !files.isEmpty()
+        && messageBox(parent, QStringLiteral("Warning!"),
                       QStringLiteral("В папке ресурсов есть файлы с тем же именем:\n%1\nУдалить их?").arg(files.join(u'\n')),
                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
-               != QMessageBox::Yes)
+               == QMessageBox::Yes;
+}
+
+void deleteObjectResFiles(QWidget *parent, const QString &resFolder, const QStringList &files)
+{
+    if (!askToDeleteResFiles(parent, files))
         return;
     for (const QString &file : files)
         QFile::remove(joinPath(resFolder, file));

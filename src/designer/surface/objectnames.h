@@ -30,9 +30,10 @@ QString pasteNamePrefix(const QString &className);
 // The resource files of an object or form: the names of the files of `resFolder` named
 // name + "." + anything (links left out). None for a name that is not an identifier.
 QStringList objectResFiles(const QString &resFolder, const QString &objectName);
-// Deletes those files of `resFolder` after one Yes/No question that lists them; nothing is
-// asked when there are none. The designer makes no such files itself: they are the user's,
-// so No keeps them.
+// One Yes/No question that lists those files; false without asking when there are none. The
+// designer makes no such files itself: they are the user's, so No keeps them.
+bool askToDeleteResFiles(QWidget *parent, const QStringList &files);
+// Deletes those files of `resFolder` when the question is answered Yes.
 void deleteObjectResFiles(QWidget *parent, const QString &resFolder, const QStringList &files);
 
 } // namespace vrl

@@ -924,16 +924,30 @@ bool TSizeCtrl::keyDown(int key, Qt::KeyboardModifiers modifiers, bool fromForm)
     }
 }
 
+namespace {
+
+// The next grid line past `value` in the direction `step` (+1 or -1), `value` itself for 0; a
+// step of 1 is one pixel.
+int nextGridLine(int value, int step, int g)
+{
+    if (step == 0)
+        return value;
+    const int below = value - ((value % g) + g) % g;   // the line at or below, also for negatives
+    if (step > 0)
+        return below + g;
+    return below == value ? value - g : below;
+}
+
+} // namespace
+
 void TSizeCtrl::keyMove(int a, int b)
 {
     for (const auto &t : m_targets)
         if (controlAlign(t->control) != alNone)
             return;
+    // The arrows go the way they point: to the next grid line on that side.
     const int g = gridStep();
-    changeTargets([&](QWidget *c) {
-        const int x = c->x() + a, y = c->y() + b;
-        c->move(x - x % g, y - y % g);
-    });
+    changeTargets([&](QWidget *c) { c->move(nextGridLine(c->x(), a, g), nextGridLine(c->y(), b, g)); });
 }
 
 template <typename Change>
@@ -954,11 +968,14 @@ void TSizeCtrl::keySize(int a, int b)
         return;
     if (b != 0 && !gripEnabledOnFirst(6) && !gripEnabledOnFirst(2))
         return;
+    // Right and Down grow to the next grid step, Left and Up shrink to the one before; a size
+    // never shrinks below one step, so that the object stays where a click can reach it.
     const int g = gridStep();
-    changeTargets([&](QWidget *c) {
-        const int w = c->width() + a, h = c->height() + b;
-        c->resize(std::max(0, w) - w % g, std::max(0, h) - h % g);
-    });
+    const auto sized = [g](int size, int step) {
+        const int next = nextGridLine(size, step, g);
+        return next >= g ? next : size;
+    };
+    changeTargets([&](QWidget *c) { c->resize(sized(c->width(), a), sized(c->height(), b)); });
 }
 
 // --- the filter -------------------------------------------------------------------------------

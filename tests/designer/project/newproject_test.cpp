@@ -301,10 +301,7 @@ TEST_F(NewProjectTest, TemplateOpensAsANewProjectThroughTheFolderDialog)
     EXPECT_FALSE(Temples->isVisible());
     EXPECT_EQ(ProjectDir, path(QStringLiteral("mine/")));
     EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MenuForm")});
-    EXPECT_TRUE(Form1->Panel5->isVisible());
-    // The overlay goes as soon as the mouse moves over it.
-    QTest::mouseMove(Form1->Panel5, Form1->Panel5->rect().center());
-    QApplication::processEvents();
+    // The project is there: nothing says it is still loading.
     EXPECT_FALSE(Form1->Panel5->isVisible());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }

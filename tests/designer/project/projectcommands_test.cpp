@@ -481,7 +481,8 @@ TEST_F(ProjectCommandsTest, SavesOnAFullDiskKeepTheOldFilesAndSaySo)
     for (const QString &f : files)
         before << read(f);
     ASSERT_GT(before[0].size(), 16384);
-    Form1->CreateDesignObject(QStringLiteral("TVLNLabel"), QStringLiteral("Label_1"));
+    // A change the next save writes; a new object would take the status bar for its name.
+    Form1->surface()->FindComponent(QStringLiteral("Button_1"))->setProperty("Caption", QStringLiteral("Другой текст"));
 
     ASSERT_EQ(Form1->StatusPanel0->text(), QStringLiteral("Проект успешно сохранен..."));
     errors.clear();

@@ -23,9 +23,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
@@ -120,6 +122,7 @@ TEST_F(ResourceEditor, EmptyFolderAndAFileAddedWithNothingSelected)
 TEST_F(ResourceEditor, SelectingAFileShowsItsFactsAndWhetherItCanBeEdited)
 {
     put(res("Texts/kilo.dat"), QByteArray(1024, 'k'));
+    put(res("Texts/picture.png"), QByteArray(6022, 'p'));
     const struct {
         const char *name;
         bool editable;
@@ -128,8 +131,14 @@ TEST_F(ResourceEditor, SelectingAFileShowsItsFactsAndWhetherItCanBeEdited)
     for (const auto &c : cases)
         put(res(QLatin1String("Texts/") + QLatin1String(c.name)), "x");
     open();
+    // Sizes in kilobytes to one decimal, in the interface's locale, as the shell shows a file's.
+    const QLocale interfaceLocale;
+    QLocale::setDefault(QLocale(QStringLiteral("ru")));
+    const auto restoreLocale = qScopeGuard([&] { QLocale::setDefault(interfaceLocale); });
+    click(res("Texts/picture.png"));
+    EXPECT_EQ(editor->l_Size->text(), QStringLiteral("5,9 кБ"));
     click(res("Texts/kilo.dat"));
-    EXPECT_EQ(editor->l_Size->text(), "8 Kb");
+    EXPECT_EQ(editor->l_Size->text(), QStringLiteral("1,0 кБ"));
     EXPECT_EQ(editor->l_Name->text(), "kilo");
     EXPECT_FALSE(editor->l_Created->text().isEmpty());
     EXPECT_TRUE(editor->c_AlwaysToAdd->isEnabled());

@@ -1,5 +1,6 @@
 // The main window with simulated input: palette, names, form tabs and list, shortcuts, log.
 #include "designer/shell/application.h"
+#include "common/klvedittext.h"
 #include "common/modalhook.h"
 #include "designer/designerstate.h"
 #include "designer/dialogs/objecttree.h"
@@ -361,6 +362,41 @@ TEST_F(MainWindow, NameFieldRenamesAndRefusesBadNames)
     }
 }
 
+TEST_F(MainWindow, InspectorAndStatusBarShowTheObjectAsItIsNow)
+{
+    const auto status = [](const QWidget *o) {
+        return QStringLiteral("Name: %1   X: %2   Y: %3   W: %4   H: %5")
+            .arg(o->objectName()).arg(o->x()).arg(o->y()).arg(o->width()).arg(o->height());
+    };
+    // A new object: the status bar names it where it landed.
+    QWidget *first = place(QStringLiteral("TVLNButton"), QPoint(37, 45));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(Form1->StatusPanel0->text().startsWith(status(first))) << Form1->StatusPanel0->text().toStdString();
+    QWidget *button = drawn(QStringLiteral("TVLNButton"), QPoint(40, 120), QPoint(200, 152));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(Form1->StatusPanel0->text().startsWith(status(button))) << Form1->StatusPanel0->text().toStdString();
+
+    // Renamed in the name field: the caption that followed the name shows the new one in the
+    // inspector as on the form, and so does the status bar.
+    Form1->o_name->selectAll();
+    QTest::keyClick(Form1->o_name, Qt::Key_Backspace);
+    QTest::keyClicks(Form1->o_name, QStringLiteral("Answer"));
+    QTest::keyClick(Form1->o_name, Qt::Key_Return);
+    ASSERT_EQ(button->objectName(), QStringLiteral("Answer"));
+    EXPECT_EQ(button->property("Caption").toString(), QStringLiteral("Answer"));
+    auto *caption = Form1->findChild<TKLVEditText *>(QStringLiteral("btn_Caption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getText(), QStringLiteral("Answer"));
+    EXPECT_TRUE(Form1->StatusPanel0->text().startsWith(status(button))) << Form1->StatusPanel0->text().toStdString();
+
+    // Moved with the keys: the status bar follows.
+    mouse->click(mouse->at(button, {5, 5}));
+    QTest::keyClick(surface, Qt::Key_Right);
+    QTest::keyClick(surface, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(button->geometry(), QRect(48, 120, 160, 40));
+    EXPECT_TRUE(Form1->StatusPanel0->text().startsWith(status(button))) << Form1->StatusPanel0->text().toStdString();
+}
+
 TEST_F(MainWindow, ARefusedDuplicateNameIsAPlainWarningOverTheWindow)
 {
     QWidget *a = place(QStringLiteral("TVLNList"), QPoint(16, 16));
@@ -417,11 +453,17 @@ TEST_F(MainWindow, DeleteAsksOnceBeforeRemovingResourceFilesOfTheNamesOnly)
         ASSERT_EQ(messages.size(), 1);
         EXPECT_EQ(messages[0], QStringLiteral("В папке ресурсов есть файлы с тем же именем:\n"
                                               "Button_1.txt\nImage_1.bmp\nimage_1.PNG\nУдалить их?"));
-        QStringList left = QDir(res).entryList(QDir::Files);
-        left.sort(Qt::CaseInsensitive);
+        const auto left = [&res] {
+            QStringList files = QDir(res).entryList(QDir::Files);
+            files.sort(Qt::CaseInsensitive);
+            return files;
+        };
         const QStringList all{QStringLiteral("Button_1.txt"), QStringLiteral("Image_1.bmp"), QStringLiteral("image_1.PNG"),
                               QStringLiteral("Image_10.bmp"), QStringLiteral("Image_1x.bmp"), QStringLiteral("Other.bmp")};
-        EXPECT_EQ(left, a == QMessageBox::Yes ? others : all);
+        // The files go when the form is saved without the objects.
+        EXPECT_EQ(left(), all);
+        Form1->findChild<QAction *>(QStringLiteral("N67"))->trigger();
+        EXPECT_EQ(left(), a == QMessageBox::Yes ? others : all);
         // Either way the objects are gone, and the form list comes to the front.
         EXPECT_EQ(Form1->FrontPanel(), Form1->p_Forms);
         EXPECT_EQ(surface->FindComponent(QStringLiteral("Image_1")), nullptr);
@@ -776,6 +818,99 @@ TEST_F(MainWindow, FormsComeBackFromTheirFilesAfterAnUnfinishedRun)
     EXPECT_FALSE(exists(QStringLiteral("Project/About.vnf")));
 }
 
+TEST_F(MainWindow, VernutBringsDeletedObjectsBackUntilTheFormIsSaved)
+{
+    const QString res = ProjectDir + QStringLiteral("Res/");
+    writeLines(QStringLiteral("Project/Res/Sounds/click.wav"), {QStringLiteral("x")});
+    writeLines(QStringLiteral("Project/Res/Button_1.txt"), {QStringLiteral("notes")});
+    QWidget *label = drawn(QStringLiteral("TVLNLabel"), QPoint(16, 16), QPoint(200, 40));
+    QWidget *button = place(QStringLiteral("TVLNButton"), QPoint(40, 80));
+    QWidget *edit = place(QStringLiteral("TVLNEdit"), QPoint(40, 160));
+    ASSERT_TRUE(label && button && edit);
+    label->setProperty("Caption", QStringLiteral("Вопрос 1"));
+    button->setProperty("Caption", QStringLiteral("Ответить"));
+    button->setProperty("CodeList", QStringList{QStringLiteral("STATIC $score"), QStringLiteral("INC($score)")});
+    button->setProperty("MusicDown", res + QStringLiteral("Sounds/click.wav"));
+    button->resize(120, 30);
+    const QStringList order = objectNames();
+    const auto expectBack = [&] {
+        EXPECT_EQ(objectNames(), order);
+        QWidget *b = object(QStringLiteral("Button_1"));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->property("Caption").toString(), QStringLiteral("Ответить"));
+        EXPECT_EQ(b->property("CodeList").toStringList(), (QStringList{QStringLiteral("STATIC $score"), QStringLiteral("INC($score)")}));
+        EXPECT_EQ(b->geometry(), QRect(40, 80, 120, 30));
+        EXPECT_TRUE(b->property("MusicDown").toString().endsWith(QStringLiteral("click.wav")));
+        ASSERT_NE(object(QStringLiteral("Label_1")), nullptr);
+        EXPECT_EQ(object(QStringLiteral("Label_1"))->property("Caption").toString(), QStringLiteral("Вопрос 1"));
+        EXPECT_TRUE(QFile::exists(res + QStringLiteral("Sounds/click.wav")));
+        EXPECT_TRUE(QFile::exists(res + QStringLiteral("Button_1.txt")));
+    };
+
+    // Del over the form takes the button and the label; the files named after the button go
+    // only once the form is saved.
+    answers[QStringLiteral("Warning!")] = QMessageBox::Yes;
+    mouse->click(mouse->at(object(QStringLiteral("Button_1")), {5, 5}));
+    mouse->click(mouse->at(object(QStringLiteral("Label_1")), {5, 5}), Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(surface->SelectedObjectNames().size(), 2);
+    mouse->move(mouse->at(surface, QPoint(300, 250)));
+    QTest::keyClick(surface, Qt::Key_Delete);
+    ASSERT_EQ(objectNames(), QStringList{QStringLiteral("Edit_1")});
+    EXPECT_TRUE(QFile::exists(res + QStringLiteral("Button_1.txt")));
+
+    // "Вернуть" (Ctrl+Z) brings both back as they were.
+    QTest::keyClick(surface, Qt::Key_Z, Qt::ControlModifier);
+    expectBack();
+    saveScreenshot(Form1, QStringLiteral("shell/deleted-objects-back.png"));
+
+    // Saved and opened again, they are still there.
+    QTest::keyClick(surface, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(restart());
+    expectBack();
+
+    // Deleted and saved: the objects and their files are gone for good, also after a reopen.
+    mouse->click(mouse->at(object(QStringLiteral("Button_1")), {5, 5}));
+    mouse->move(mouse->at(surface, QPoint(300, 250)));
+    QTest::keyClick(surface, Qt::Key_Delete);
+    QTest::keyClick(surface, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(QFile::exists(res + QStringLiteral("Button_1.txt")));
+    EXPECT_FALSE(QFile::exists(res + QStringLiteral("Sounds/click.wav")));
+    QTest::keyClick(surface, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(objectNames(), (QStringList{QStringLiteral("Label_1"), QStringLiteral("Edit_1")}));
+    ASSERT_TRUE(restart());
+    EXPECT_EQ(objectNames(), (QStringList{QStringLiteral("Label_1"), QStringLiteral("Edit_1")}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+TEST_F(MainWindow, VernutUndoesSeveralDeletesAndRenamesWhatANewObjectTook)
+{
+    QWidget *first = place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    place(QStringLiteral("TVLNShape"), QPoint(16, 80));
+    QWidget *label = place(QStringLiteral("TVLNLabel"), QPoint(16, 160));
+    ASSERT_TRUE(first && label);
+    first->setProperty("CodeList", QStringList{QStringLiteral("Message(`первая`)")});
+    selectOnly(object(QStringLiteral("Shape_1")));
+    surface->MenuItem8Click();   // to the front: the stacking comes back too
+    // Two deletes, then a new button that takes the first one's name.
+    selectOnly(object(QStringLiteral("Shape_1")));
+    Form1->a_DelObjClick();
+    selectOnly(object(QStringLiteral("Button_1")));
+    Form1->a_DelObjClick();
+    QWidget *newer = place(QStringLiteral("TVLNButton"), QPoint(200, 16));
+    ASSERT_NE(newer, nullptr);
+    ASSERT_EQ(newer->objectName(), QStringLiteral("Button_1"));
+    Form1->findChild<QAction *>(QStringLiteral("N44"))->trigger();
+    // Each deleted object is back in its place; the one whose name was taken has a free one.
+    EXPECT_EQ(objectNames(), (QStringList{QStringLiteral("Button_2"), QStringLiteral("Shape_1"), QStringLiteral("Label_1"),
+                                          QStringLiteral("Button_1")}));
+    ASSERT_NE(object(QStringLiteral("Button_2")), nullptr);
+    EXPECT_EQ(object(QStringLiteral("Button_2"))->property("CodeList").toStringList(),
+              QStringList{QStringLiteral("Message(`первая`)")});
+    EXPECT_TRUE(object(QStringLiteral("Button_1"))->property("CodeList").toStringList().isEmpty());
+    EXPECT_EQ(surface->ZOrderList, QStringList{QStringLiteral("Shape_1")});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
 TEST_F(MainWindow, SoundOfAnotherFormIsKeptWhenAnObjectGoes)
 {
     const QString sound = ProjectDir + QStringLiteral("Res/Sounds/click.wav");
@@ -794,6 +929,8 @@ TEST_F(MainWindow, SoundOfAnotherFormIsKeptWhenAnObjectGoes)
     EXPECT_EQ(object(QStringLiteral("Button_1"))->property("MusicMove").toString(), sound);
     selectOnly(object(QStringLiteral("Button_1")));
     Form1->a_DelObjClick();
+    EXPECT_TRUE(QFile::exists(sound)) << "kept until the form is saved";
+    Form1->findChild<QAction *>(QStringLiteral("N67"))->trigger();
     EXPECT_FALSE(QFile::exists(sound));
 }
 

@@ -216,20 +216,73 @@ TEST_F(SurfaceTest, StatusBarFollowsTheDrag)
     mouse->release(grip + QPoint(4, 6));
 }
 
-TEST_F(SurfaceTest, KeyboardMovesTheSelection)
+TEST_F(SurfaceTest, ArrowsMoveAndSizeTheWayTheyPoint)
 {
+    // Right and Down go to the next grid line, Left and Up to the one before, one pixel without
+    // a grid; Shift sizes the same way. The keys reach the surface, which has the keyboard.
+    const struct {
+        int grid;
+        QRect from;
+        int key;
+        bool shift;
+        QRect to;
+    } cases[] = {
+        {10, {356, 272, 75, 25}, Qt::Key_Right, false, {360, 272, 75, 25}},
+        {10, {356, 272, 75, 25}, Qt::Key_Left, false, {350, 272, 75, 25}},
+        {10, {356, 272, 75, 25}, Qt::Key_Down, false, {356, 280, 75, 25}},
+        {10, {356, 272, 75, 25}, Qt::Key_Up, false, {356, 270, 75, 25}},
+        {10, {356, 272, 75, 25}, Qt::Key_Right, true, {356, 272, 80, 25}},
+        {10, {356, 272, 75, 25}, Qt::Key_Left, true, {356, 272, 70, 25}},
+        {10, {356, 272, 75, 25}, Qt::Key_Down, true, {356, 272, 75, 30}},
+        {10, {356, 272, 75, 25}, Qt::Key_Up, true, {356, 272, 75, 20}},
+        {10, {350, 270, 80, 30}, Qt::Key_Right, false, {360, 270, 80, 30}},
+        {10, {350, 270, 80, 30}, Qt::Key_Left, false, {340, 270, 80, 30}},
+        {10, {350, 270, 80, 30}, Qt::Key_Down, false, {350, 280, 80, 30}},
+        {10, {350, 270, 80, 30}, Qt::Key_Up, false, {350, 260, 80, 30}},
+        {10, {350, 270, 80, 30}, Qt::Key_Right, true, {350, 270, 90, 30}},
+        {10, {350, 270, 80, 30}, Qt::Key_Up, true, {350, 270, 80, 20}},
+        {10, {350, 270, 10, 10}, Qt::Key_Left, true, {350, 270, 10, 10}},   // one step is the least
+        {10, {-3, -12, 40, 20}, Qt::Key_Right, false, {0, -12, 40, 20}},    // beyond the form's corner
+        {10, {-3, -12, 40, 20}, Qt::Key_Up, false, {-3, -20, 40, 20}},
+        {5, {356, 272, 75, 23}, Qt::Key_Right, false, {360, 272, 75, 23}},
+        {5, {356, 272, 75, 23}, Qt::Key_Left, false, {355, 272, 75, 23}},
+        {5, {355, 270, 75, 23}, Qt::Key_Down, false, {355, 275, 75, 23}},
+        {5, {356, 272, 75, 23}, Qt::Key_Down, true, {356, 272, 75, 25}},
+        {5, {356, 272, 75, 23}, Qt::Key_Up, true, {356, 272, 75, 20}},
+        {1, {356, 272, 75, 25}, Qt::Key_Right, false, {357, 272, 75, 25}},
+        {1, {356, 272, 75, 25}, Qt::Key_Up, false, {356, 271, 75, 25}},
+        {1, {356, 272, 75, 25}, Qt::Key_Left, true, {356, 272, 74, 25}},
+        {1, {356, 272, 1, 25}, Qt::Key_Left, true, {356, 272, 1, 25}},
+        {0, {356, 272, 75, 25}, Qt::Key_Left, false, {355, 272, 75, 25}},
+        {0, {356, 272, 75, 25}, Qt::Key_Down, false, {356, 273, 75, 25}},
+        {0, {356, 272, 75, 25}, Qt::Key_Right, true, {356, 272, 76, 25}},
+        {0, {356, 272, 75, 25}, Qt::Key_Down, true, {356, 272, 75, 26}},
+    };
+    surface->resize(640, 480);
+    for (const auto &tc : cases) {
+        SCOPED_TRACE(testing::Message() << "grid " << tc.grid << " key " << tc.key << (tc.shift ? " shift" : "")
+                                        << " from " << tc.from.x() << "," << tc.from.y());
+        setGrid(tc.grid);
+        a->setGeometry(tc.from);
+        surface->ClearCTRL();
+        surface->AddControl(a);
+        services.status0.clear();
+        QTest::keyClick(surface, Qt::Key(tc.key), tc.shift ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(a->geometry(), tc.to);
+        // The status bar tells where the keys left the object.
+        EXPECT_TRUE(services.status0.startsWith(QStringLiteral("Name: Label_1   X: %1   Y: %2   W: %3   H: %4")
+                                                    .arg(tc.to.x()).arg(tc.to.y()).arg(tc.to.width()).arg(tc.to.height())))
+            << services.status0.toStdString();
+    }
+    // Every selected object moves.
     setGrid(8);
+    a->setGeometry(40, 40, 80, 40);
+    surface->ClearCTRL();
     surface->AddControl(a);
     surface->AddControl(c);
     QTest::keyClick(surface, Qt::Key_Left);
-    QTest::keyClick(surface, Qt::Key_Up);
-    QTest::keyClick(surface, Qt::Key_Right); // on the grid Right does not move
-    EXPECT_EQ(a->pos(), QPoint(32, 32));
-    EXPECT_EQ(c->pos(), QPoint(32, 152));
-    setGrid(1);
-    QTest::keyClick(surface, Qt::Key_Right);
-    QTest::keyClick(surface, Qt::Key_Down, Qt::ShiftModifier);
-    EXPECT_EQ(a->geometry(), QRect(33, 32, 80, 41));
+    EXPECT_EQ(a->pos(), QPoint(32, 40));
+    EXPECT_EQ(c->pos(), QPoint(32, 160));
 }
 
 TEST_F(SurfaceTest, ContextMenuShowsWhatTheCurrentObjectHas)
@@ -458,8 +511,32 @@ TEST_F(SoundFiles, DeleteRemovesAnUnsharedSoundCopy)
     a->m_musicMove = QStringLiteral("Sounds\\b.wav"); // stored form, found by its relative path
     surface->AddControl(a);
     surface->MenuItem3->trigger();
+    // The copies stay until the form is saved without the object.
+    EXPECT_TRUE(exists("Res/a.wav"));
+    surface->Deleted.Commit();
     EXPECT_FALSE(exists("Res/a.wav"));
     EXPECT_FALSE(exists("Res/Sounds/b.wav"));
+}
+
+TEST_F(SoundFiles, CopyNamedAgainByTheSaveOrForgottenStays)
+{
+    a->m_musicDown = inRes("a.wav");
+    b->m_musicDown = inRes("clip.wav");
+    surface->AddControl(a);
+    surface->AddControl(b);
+    surface->MenuItem3->trigger();
+    // Another object takes a.wav before the save; a form left unsaved keeps its copies.
+    c->m_musicMove = inRes("a.wav");
+    surface->Deleted.Commit();
+    EXPECT_TRUE(exists("Res/a.wav"));
+    EXPECT_FALSE(exists("Res/clip.wav"));
+    auto *d = new FakeLabel(QStringLiteral("Label_9"), QRect(5, 5, 10, 10), surface);
+    d->m_musicDown = inRes("shared.wav");
+    surface->AddControl(d);
+    surface->MenuItem3->trigger();
+    surface->Deleted.Forget();
+    surface->Deleted.Commit();
+    EXPECT_TRUE(exists("Res/shared.wav"));
 }
 
 TEST_F(SoundFiles, SharedCutOrUnsafeNamesKeepTheFiles)
@@ -471,6 +548,7 @@ TEST_F(SoundFiles, SharedCutOrUnsafeNamesKeepTheFiles)
     surface->AddControl(a);
     surface->AddControl(b);
     surface->MenuItem3->trigger();
+    surface->Deleted.Commit();
     EXPECT_TRUE(exists("Res/shared.wav")) << "another object names it";
     EXPECT_TRUE(exists("Res/clip.wav")) << "another form or the clipboard names it";
     // Cut never deletes.
@@ -484,6 +562,7 @@ TEST_F(SoundFiles, SharedCutOrUnsafeNamesKeepTheFiles)
         o->m_musicDown = bad;
         surface->DelControl(o);
         delete o;
+        surface->Deleted.Commit();
         EXPECT_TRUE(exists("keep.wav")) << bad.toStdString();
         EXPECT_TRUE(QDir(project.filePath(QStringLiteral("Res"))).exists());
     }

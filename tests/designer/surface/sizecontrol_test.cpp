@@ -253,13 +253,13 @@ TEST_F(GripsTest, KeyboardMovesAndSizesOnTheGrid)
     a->setGeometry(16, 24, 80, 64);
     grips->SelectObject(a);
     const struct { int key; Qt::KeyboardModifiers mods; QRect expected; } steps[] = {
-        {Qt::Key_Right, {}, QRect(16, 24, 80, 64)},   // on the grid Right stays
-        {Qt::Key_Left, {}, QRect(8, 24, 80, 64)},     // Left takes a whole step
-        {Qt::Key_Down, {}, QRect(8, 24, 80, 64)},
-        {Qt::Key_Up, {}, QRect(8, 16, 80, 64)},
-        {Qt::Key_Right, Qt::ShiftModifier, QRect(8, 16, 80, 64)}, // an on-grid width does not grow
-        {Qt::Key_Left, Qt::ShiftModifier, QRect(8, 16, 72, 64)},
-        {Qt::Key_Up, Qt::ShiftModifier, QRect(8, 16, 72, 56)},
+        {Qt::Key_Right, {}, QRect(24, 24, 80, 64)},   // each arrow takes a whole step its way
+        {Qt::Key_Left, {}, QRect(16, 24, 80, 64)},
+        {Qt::Key_Down, {}, QRect(16, 32, 80, 64)},
+        {Qt::Key_Up, {}, QRect(16, 24, 80, 64)},
+        {Qt::Key_Right, Qt::ShiftModifier, QRect(16, 24, 88, 64)},
+        {Qt::Key_Left, Qt::ShiftModifier, QRect(16, 24, 80, 64)},
+        {Qt::Key_Up, Qt::ShiftModifier, QRect(16, 24, 80, 56)},
     };
     for (const auto &s : steps) {
         QTest::keyClick(form, Qt::Key(s.key), s.mods);
@@ -268,8 +268,8 @@ TEST_F(GripsTest, KeyboardMovesAndSizesOnTheGrid)
     grips->setGridSize(1);
     QTest::keyClick(form, Qt::Key_Right);
     QTest::keyClick(form, Qt::Key_Down, Qt::ShiftModifier);
-    EXPECT_EQ(a->geometry(), QRect(9, 16, 72, 57));
-    EXPECT_EQ(grips->Grip(a, 1)->pos(), QPoint(7, 14));
+    EXPECT_EQ(a->geometry(), QRect(17, 24, 80, 57));
+    EXPECT_EQ(grips->Grip(a, 1)->pos(), QPoint(15, 22));
 }
 
 TEST_F(GripsTest, KeysReachTheGripsThroughARegisteredControl)

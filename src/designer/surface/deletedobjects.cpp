@@ -1,0 +1,133 @@
+#include "designer/surface/deletedobjects.h"
+
+#include "designer/surface/objectnames.h"
+#include "projectfiles/formfile.h"
+#include "projectfiles/virtualinifile.h"
+#include "text/casefold.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace vrl {
+
+namespace {
+
+struct Entry {
+    QStringList design, build;
+    bool putBack = false;
+};
+
+bool nameTaken(const QStringList &names, const QString &name)
+{
+    return std::any_of(names.cbegin(), names.cend(), [&](const QString &n) { return sameText(n, name); });
+}
+
+void writeSection(TVirtualIniFile &store, const QString &section, const QStringList &lines)
+{
+    TLocateHashedStringList &list = store.addSection(section);
+    for (const QString &line : lines)
+        list.add(line);
+}
+
+} // namespace
+
+void DeletedObjects::Keep(std::vector<Object> objects)
+{
+    if (!objects.empty())
+        m_batches.push_back(std::move(objects));
+}
+
+void DeletedObjects::DeleteLater(const QString &path, std::function<bool()> stillNamed)
+{
+    m_files.push_back({path, std::move(stillNamed)});
+}
+
+QStringList DeletedObjects::PutBack(TVirtualIniFile &design, TVirtualIniFile &build, const QStringList &zOrder)
+{
+    using formfile::objectSection;
+    m_files.clear();
+    if (m_batches.empty())
+        return {};
+    const int count = formfile::objectCount(design);
+    std::vector<Entry> objects;
+    for (int i = 1; i <= count; ++i)
+        objects.push_back({design.readSectionValues(objectSection(i)), build.readSectionValues(objectSection(i))});
+    // The last delete first, so that each place is counted among the objects it was counted in.
+    for (auto batch = m_batches.rbegin(); batch != m_batches.rend(); ++batch) {
+        std::vector<Object> byPlace = *batch;
+        std::stable_sort(byPlace.begin(), byPlace.end(), [](const Object &a, const Object &b) { return a.place < b.place; });
+        for (const Object &o : byPlace) {
+            const auto at = std::clamp<qsizetype>(o.place, 0, qsizetype(objects.size()));
+            objects.insert(objects.begin() + at, Entry{o.design, o.build, true});
+        }
+    }
+    m_batches.clear();
+
+    const int written = int(objects.size());
+    for (TVirtualIniFile *store : {&design, &build}) {
+        for (int i = 1; i <= std::max(count, written); ++i)
+            store->eraseSection(objectSection(i));
+        for (int i = 0; i < written; ++i)
+            writeSection(*store, objectSection(i + 1), store == &design ? objects[i].design : objects[i].build);
+        store->writeInteger(formfile::kMainSection, formfile::key::obj_count, written);
+    }
+
+    // Names stay unique on the form: one that another object took meanwhile is given up.
+    const QString nameKey = formfile::key::Name;
+    QStringList names;
+    for (int i = 0; i < written; ++i)
+        names << (objects[i].putBack ? QString() : design.readString(objectSection(i + 1), nameKey, QString()));
+    QStringList restored;
+    for (int i = 0; i < written; ++i) {
+        if (!objects[i].putBack)
+            continue;
+        const QString section = objectSection(i + 1);
+        QString name = design.readString(section, nameKey, QString());
+        if (name.isEmpty() || nameTaken(names, name)) {
+            const QString className = formfile::classForTypeKey(design.readString(section, formfile::key::Type, QString()));
+            const QString prefix = pasteNamePrefix(className);
+            int n = 1;
+            while (nameTaken(names, prefix + QString::number(n)))
+                ++n;
+            name = prefix + QString::number(n);
+            design.writeString(section, nameKey, name);
+            build.writeString(section, nameKey, name);
+        }
+        names[i] = name;
+        restored << name;
+    }
+
+    QStringList stacking;
+    for (const QString &entry : zOrder)
+        if (nameTaken(names, entry.startsWith(formfile::kSendToBackMark) ? entry.mid(1) : entry))
+            stacking << entry;
+    for (TVirtualIniFile *store : {&design, &build}) {
+        store->eraseSection(formfile::kZOrderSection);
+        WriteIniList(*store, formfile::kZOrderSection, formfile::kZOrderPrefix, stacking);
+    }
+    return restored;
+}
+
+void DeletedObjects::Commit()
+{
+    const std::vector<PendingFile> files = std::move(m_files);
+    m_files.clear();
+    m_batches.clear();
+    for (const PendingFile &f : files) {
+        if (f.stillNamed && f.stillNamed())
+            continue;
+        const QFileInfo info(f.path);
+        if (info.isFile() && !info.isSymLink())
+            QFile::remove(f.path);
+    }
+}
+
+void DeletedObjects::Forget()
+{
+    m_batches.clear();
+    m_files.clear();
+}
+
+} // namespace vrl
