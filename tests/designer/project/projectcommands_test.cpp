@@ -280,7 +280,7 @@ TEST_F(ProjectCommandsTest, WhenTheBuiltProgramCannotStartTheUserIsToldWhyAndThe
                                                                    : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("VRL_MENU_LAUNCHER", path(QStringLiteral("runner")).toUtf8());
         action("Compil")->trigger();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 60000)) << "no message about the program";
+        ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty(); }, "the message about the program"));
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages.first().startsWith(c.message)) << messages.first().toStdString();
         EXPECT_NE(status(), QStringLiteral("     Done"));
