@@ -27,7 +27,8 @@ void writeRecorder(const QString &path, const QString &record)
 // The lines written, joined with "|" for readable failures.
 std::string waitForLines(const QString &file)
 {
-    vrl::test::waitUntil([&] { return QFileInfo::exists(file); }, "the started program's record " + file.toStdString());
+    vrl::test::waitUntil([&] { return QFileInfo::exists(file); }, "the started program's record " + file.toStdString(),
+                         vrl::test::kProgramDeadlineMs);
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return {};

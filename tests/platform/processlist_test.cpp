@@ -79,7 +79,7 @@ TEST(ProcessList, KillProcessByNameEndsProgramsByFileNameOrWindowsPath)
                     return true;
             return false;
         },
-        "bash to become the program of the Windows path"));
+        "bash to become the program of the Windows path", vrl::test::kProgramDeadlineMs));
 
     EXPECT_TRUE(KillProcessByName(name.toLower()));
     EXPECT_TRUE(ended(byFile));

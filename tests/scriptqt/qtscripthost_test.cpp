@@ -166,7 +166,7 @@ TEST_F(QtHostTest, ProgramsGetArgumentListsNeverAShell)
     // A shell would run the second command; an argument list creates one file of that name.
     const QString odd = temp.filePath(QStringLiteral("a;touch b"));
     host.winExec(QStringLiteral("touch \"") + odd + u'"', 5);
-    EXPECT_TRUE(vrl::test::waitUntil([&odd] { return QFile::exists(odd); }, "the started program's file"));
+    EXPECT_TRUE(vrl::test::waitUntil([&odd] { return QFile::exists(odd); }, "the started program's file", vrl::test::kProgramDeadlineMs));
     EXPECT_FALSE(QFile::exists(temp.filePath(QStringLiteral("a"))));
 
     const QString tool = temp.filePath(QStringLiteral("tool.sh"));
@@ -177,7 +177,7 @@ TEST_F(QtHostTest, ProgramsGetArgumentListsNeverAShell)
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
     const QString made = temp.filePath(QStringLiteral("made by tool"));
     host.shellExecute(tool, u'"' + made + u'"', 5);
-    EXPECT_TRUE(vrl::test::waitUntil([&made] { return QFile::exists(made); }, "the tool's file"));
+    EXPECT_TRUE(vrl::test::waitUntil([&made] { return QFile::exists(made); }, "the tool's file", vrl::test::kProgramDeadlineMs));
 }
 
 TEST_F(QtHostTest, ShowWindowTouchesOnlyOwnWindows)

@@ -121,7 +121,7 @@ protected:
     bool waitForLaunch(int n) const
     {
         return waitUntil([this, n] { return exists(QStringLiteral("launched/run%1").arg(n)) && launchedPid(n) > 0; },
-                         "launch " + std::to_string(n) + " of the built program");
+                         "launch " + std::to_string(n) + " of the built program", kProgramDeadlineMs);
     }
     QAction *action(const char *name) const
     {
@@ -280,7 +280,7 @@ TEST_F(ProjectCommandsTest, WhenTheBuiltProgramCannotStartTheUserIsToldWhyAndThe
                                                                    : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("VRL_MENU_LAUNCHER", path(QStringLiteral("runner")).toUtf8());
         action("Compil")->trigger();
-        ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty(); }, "the message about the program"));
+        ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty(); }, "the message about the program", kProgramDeadlineMs));
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages.first().startsWith(c.message)) << messages.first().toStdString();
         EXPECT_NE(status(), QStringLiteral("     Done"));

@@ -369,7 +369,7 @@ TEST_F(MainCommandsTest, EveryMenuItemActionAndButtonDoesItsJob)
         {{"Compil", "SpeedButton15"}, [this] { QFile::remove(path(QStringLiteral("launched"))); },
          [this](const QString &) {
              EXPECT_TRUE(QFile::exists(ProjectDir + QStringLiteral("Menu.exe")));
-             waitUntil([this] { return exists(QStringLiteral("launched")); }, "the built program to be started");
+             waitUntil([this] { return exists(QStringLiteral("launched")); }, "the built program to be started", kProgramDeadlineMs);
              EXPECT_EQ(Form1->statusBar()->currentMessage(), QStringLiteral("     Done"));
          }},
         {{"KillMenu", "SpeedButton38"},
@@ -529,7 +529,7 @@ TEST_F(MainCommandsTest, EveryMenuItemActionAndButtonDoesItsJob)
         {{"N18"}, {}, opens("d_DayTip")},
         {{"N15"}, {},
          [this](const QString &) {
-             waitUntil([this] { return exists(QStringLiteral("update.args")); }, "the update program to be started");
+             waitUntil([this] { return exists(QStringLiteral("update.args")); }, "the update program to be started", kProgramDeadlineMs);
              EXPECT_EQ(read(QStringLiteral("update.args")), QByteArray("-check\n"));
          }},
         {{"N24"}, {}, [this](const QString &) { EXPECT_EQ(opened, QStringList{QLatin1String(ProductWebSite)}); }},
