@@ -11,10 +11,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -112,9 +114,19 @@ TEST(Form6, ResourceProgressShowsTheRecord)
 TEST(Form6, PackerWaitKeepsEventsGoing)
 {
     app();
+    // The program ends only once a timer of ours has run (or after ten seconds): it can end in
+    // time only when the wait lets events through.
+    QTemporaryDir dir;
+    const QString signal = dir.filePath(QStringLiteral("timer-ran"));
     bool fired = false;
-    QTimer::singleShot(50, [&] { fired = true; });
-    EXPECT_TRUE(RunAndWait(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.4")}));
+    QTimer::singleShot(50, [&] {
+        fired = true;
+        QFile(signal).open(QIODevice::WriteOnly);
+    });
+    EXPECT_TRUE(RunAndWait(QStringLiteral("/bin/sh"),
+                           {QStringLiteral("-c"),
+                            QStringLiteral("for i in $(seq 1000); do [ -e \"$1\" ] && exit 0; sleep 0.01; done; exit 1"),
+                            QStringLiteral("sh"), signal}));
     EXPECT_TRUE(fired);
 }
 
