@@ -2,6 +2,9 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QImage>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QMediaPlayer>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -302,6 +305,16 @@ TEST(VideoObject, NamesVolumeAndBalance)
         EXPECT_TRUE(QMetaObject::invokeMethod(&video, method)) << method;
     video.setProperty("DVDName", "D:");
     EXPECT_EQ(video.property("DVDName").toString(), "");
+}
+
+// The sound goes to an output only where the system has an audio device: the media back end
+// writes an attached output's sound to the device, and crashes when there is none.
+TEST(VideoObject, HasASoundOutputOnlyWhereTheSystemHasAnAudioDevice)
+{
+    TVLNVideo video;
+    EXPECT_EQ(video.player()->audioOutput() != nullptr, !QMediaDevices::audioOutputs().isEmpty());
+    video.setProperty("Volume", 8000);
+    EXPECT_EQ(video.property("Volume").toInt(), 8000);
 }
 
 TEST(VideoObject, DrawsAPlaceholderAndHasNoVideoSurfaceWhileNothingPlays)
