@@ -1,6 +1,7 @@
 #include "objects/vlnlabel.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace vrl {
@@ -121,7 +122,7 @@ QImage boxBlurred(const QImage &source, int passes)
     return img;
 }
 
-void TVLNLabel::paintEvent(QPaintEvent *)
+void TVLNLabel::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     if (!m_transparent && m_colorSet)
@@ -131,15 +132,21 @@ void TVLNLabel::paintEvent(QPaintEvent *)
     // A shadow without offset and blur lies wholly under the text: drawn, it only darkens the
     // text's smoothed edges.
     if (m_shadowOn && (m_shadowDistance != 0 || m_shadowBlur > 0)) {
-        QImage shadow(size(), QImage::Format_ARGB32_Premultiplied);
-        shadow.fill(Qt::transparent);
-        {
-            QPainter sp(&shadow);
-            sp.setFont(shown);
-            sp.setPen(toQColor(m_shadowColor));
-            sp.drawText(rect().translated(m_shadowDistance, m_shadowDistance), flags, m_caption);
+        // Only the part being painted is made, with the margin each blur pass draws from: a
+        // label far larger than its window costs what the window shows of it.
+        const QRect area = event->rect().adjusted(-m_shadowBlur, -m_shadowBlur, m_shadowBlur, m_shadowBlur) & rect();
+        if (!area.isEmpty()) {
+            QImage shadow(area.size(), QImage::Format_ARGB32_Premultiplied);
+            shadow.fill(Qt::transparent);
+            {
+                QPainter sp(&shadow);
+                sp.translate(-area.topLeft());
+                sp.setFont(shown);
+                sp.setPen(toQColor(m_shadowColor));
+                sp.drawText(rect().translated(m_shadowDistance, m_shadowDistance), flags, m_caption);
+            }
+            p.drawImage(area.topLeft(), m_shadowBlur > 0 ? boxBlurred(shadow, m_shadowBlur) : shadow);
         }
-        p.drawImage(0, 0, m_shadowBlur > 0 ? boxBlurred(shadow, m_shadowBlur) : shadow);
     }
     p.setFont(shown);
     p.setPen(isEnabled() ? displayedTextColor() : palette().color(QPalette::Disabled, QPalette::WindowText));
