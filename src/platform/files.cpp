@@ -36,6 +36,11 @@ QString folderNotCreatedReason()
     return QStringLiteral("Не удается создать папку.");
 }
 
+QString fileTooLargeMessage(const QString &path, qint64 limit)
+{
+    return readErrorMessage(path, QStringLiteral("Файл больше %1 байт.").arg(limit));
+}
+
 void requireRegularFile(const QString &path)
 {
     const QFileInfo info(path);
@@ -54,9 +59,7 @@ QByteArray readFileBytes(const QString &path, qint64 limit)
 {
     QFile file(path);
     openForReading(file);
-    const auto tooLarge = [&] {
-        return EReadError(readErrorMessage(path, QStringLiteral("Файл больше %1 байт.").arg(limit)));
-    };
+    const auto tooLarge = [&] { return EReadError(fileTooLargeMessage(path, limit)); };
     if (file.size() > limit)
         throw tooLarge();
     QByteArray bytes = file.readAll();

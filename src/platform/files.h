@@ -71,5 +71,7 @@ QString createErrorMessage(const QString &path, const QString &reason);
 QString readErrorMessage(const QString &path, const QString &reason);
 // The reason of a file not written because its folder could not be made.
 QString folderNotCreatedReason();
+// "Не удается прочитать файл "<path>". Файл больше <limit> байт.": a file too large to be read whole.
+QString fileTooLargeMessage(const QString &path, qint64 limit = kWholeFileLimit);
 
 } // namespace vrl

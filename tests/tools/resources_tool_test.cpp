@@ -177,3 +177,105 @@ TEST(VrltoolResources, DropsOfDevicesAndPipesAreRefused)
             EXPECT_FALSE(QFileInfo::exists(project + "/Temp/Project.ico"));
         }
 }
+
+// What a drop cannot take is refused before anything is copied or read: a file larger than the
+// designer reads whole (a sparse one here, which takes no disk), a folder dropped as a picture,
+// a button, the icon or a cursor, a file dropped as an album. The message says which; nothing is
+// made, copied or saved.
+TEST(VrltoolResources, DropsThatCannotBeTakenLeaveNothingBehind)
+{
+    QTemporaryDir tmp;
+    const QString root = QDir(tmp.path()).canonicalPath();
+    const QString project = makeDropProject(root);
+    const qint64 tooLarge = (qint64(1) << 30) + 1;
+    for (const char *name : {"big.png", "big.ico"}) {
+        QFile big(root + "/in/" + name);
+        QDir().mkpath(root + "/in");
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(tooLarge));
+    }
+    QDir().mkpath(root + "/in/pictures.png");
+    QDir().mkpath(root + "/in/icons.ico");
+    put(root + "/in/notes.txt", "not a folder");
+    const struct {
+        const char *item, *kind, *message;
+    } cases[] = {
+        {"big.png", "image", "Файл больше 1073741824 байт."},
+        {"big.png", "button", "Файл больше 1073741824 байт."},
+        {"big.ico", "main-cursor", "Файл больше 1073741824 байт."},
+        {"big.ico", "hand-cursor", "Файл больше 1073741824 байт."},
+        {"big.ico", "icon", "Файл больше 1073741824 байт."},
+        {"pictures.png", "image", "- папка: ее нельзя добавить как изображение"},
+        {"pictures.png", "button", "- папка: ее нельзя добавить как кнопку"},
+        {"icons.ico", "icon", "- папка: ее нельзя добавить как иконку программы"},
+        {"icons.ico", "main-cursor", "- папка: ее нельзя добавить как курсор"},
+        {"icons.ico", "hand-cursor", "- папка: ее нельзя добавить как курсор"},
+        {"notes.txt", "album", "- не папка: фото альбом делается только из папки"},
+    };
+    const QByteArray form = bytesOf(project + "/MainForm.vnf");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " as " + c.kind);
+        const QString path = root + "/in/" + c.item;
+        const VrltoolResult r = runVrltool({"drop", project, "MainForm", c.kind, path});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(("\"" + path + "\"").toUtf8())) << r.err.constData();
+        EXPECT_TRUE(r.err.contains(QByteArray(c.message))) << r.err.constData();
+        EXPECT_EQ(bytesOf(project + "/MainForm.vnf"), form);
+        EXPECT_FALSE(QFileInfo::exists(project + "/Res"));
+        EXPECT_FALSE(QFileInfo::exists(project + "/Albums"));
+        EXPECT_FALSE(QFileInfo::exists(project + "/Temp/Project.ico"));
+    }
+}
+
+// A dropped file never takes the place of a different one of the same name: pictures placed
+// before keep theirs. A file of the same content is used again (whatever the case of its name);
+// another gets the first free name, as the album copies do.
+TEST(VrltoolResources, ADroppedFileNeverReplacesADifferentOne)
+{
+    QTemporaryDir tmp;
+    const QString root = QDir(tmp.path()).canonicalPath();
+    const QString project = makeDropProject(root);
+    const auto png = [](Qt::GlobalColor color) {
+        QImage image(3, 2, QImage::Format_RGB32);
+        image.fill(color);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    put(root + "/first/logo.png", png(Qt::red));
+    put(root + "/second/logo.png", png(Qt::blue));
+    put(root + "/third/LOGO.png", png(Qt::red));
+    put(root + "/fourth/logo.png", png(Qt::green));
+    const struct {
+        const char *source, *kind, *stored;
+    } drops[] = {
+        {"first/logo.png", "image", "Sprites\\logo.png"},
+        {"second/logo.png", "image", "Sprites\\logo_2.png"},
+        {"third/LOGO.png", "image", "Sprites\\logo.png"},
+        {"second/logo.png", "image", "Sprites\\logo_2.png"},
+        {"fourth/logo.png", "image", "Sprites\\logo_3.png"},
+        {"second/logo.png", "button", "Buttons\\logo.png"},
+    };
+    for (const auto &d : drops) {
+        SCOPED_TRACE(std::string(d.source) + " as " + d.kind);
+        const VrltoolResult r = runVrltool({"drop", project, "MainForm", d.kind, root + "/" + d.source});
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    }
+    // The objects in the order they were made, each with the file it shows.
+    QStringList stored;
+    for (const QByteArray &line : bytesOf(project + "/MainForm.vnf").split('\n'))
+        if (line.startsWith("ResFile="))
+            stored << QString::fromUtf8(line.trimmed().mid(9).chopped(1));
+    QStringList wanted;
+    for (const auto &d : drops)
+        wanted << QString::fromLatin1(d.stored);
+    EXPECT_EQ(stored, wanted);
+    EXPECT_EQ(QDir(project + "/Res/Sprites").entryList(QDir::Files, QDir::Name),
+              (QStringList{"logo.png", "logo_2.png", "logo_3.png"}));
+    EXPECT_EQ(bytesOf(project + "/Res/Sprites/logo.png"), png(Qt::red));
+    EXPECT_EQ(bytesOf(project + "/Res/Sprites/logo_2.png"), png(Qt::blue));
+    EXPECT_EQ(bytesOf(project + "/Res/Sprites/logo_3.png"), png(Qt::green));
+    EXPECT_EQ(bytesOf(project + "/Res/Buttons/logo.png"), png(Qt::blue));
+}
