@@ -136,6 +136,23 @@ void ReplaceExeIcon(const QString &programFile, const QString &iconFile)
     pe::replaceExeIcon(programFile, iconFile);
 }
 
+QString BuildCopyFault(const QString &projectDir, const QString &form)
+{
+    const QFileInfo design(resolveCaseInsensitive(projectDir, form + formfile::kDesignExt));
+    const QFileInfo build(resolveCaseInsensitive(projectDir, form + formfile::kBuildExt));
+    if (!design.isFile())
+        return {};
+    if (!build.exists())
+        return QStringLiteral("no build copy");
+    if (build.lastModified() < design.lastModified())
+        return QStringLiteral("the build copy is older than the design copy");
+    try {
+        return formfile::formFileFault(readFileBytes(build.filePath()));
+    } catch (const Exception &e) {
+        return e.message();
+    }
+}
+
 QString ExeBuilder::menuExePath() const
 {
     return joinPath(context.projectDir, QStringLiteral("Menu.exe"));
@@ -255,6 +272,12 @@ void ExeBuilder::AttachSources(TExeStream &stream)
             continue;
         if (!isPlainName(form + QStringLiteral(".vnb")))
             throw EFOpenError(QStringLiteral("Invalid form name \"%1\" in Project.vlnpr.").arg(form));
+        // A save broken off between the form's two files leaves the build copy older than the
+        // design copy; the build never carries it.
+        if (const QString fault = BuildCopyFault(context.projectDir, form); !fault.isEmpty() && context.remakeBuildCopy) {
+            context.log(QStringLiteral("Build copy of ") + quoted(form) + QStringLiteral(" made again from its design copy: ") + fault);
+            context.remakeBuildCopy(form);
+        }
         const QString file = resolveCaseInsensitive(context.projectDir, form + QStringLiteral(".vnb"));
         const QByteArray bytes = readFileBytes(file);
         // The build goes on (the runtime module decides what it makes of it), but says so.

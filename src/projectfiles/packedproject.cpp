@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "projectfiles/formfile.h"
 #include "projectfiles/projectconfig.h"
 #include "text/casefold.h"
 #include "text/cp1251.h"
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <vector>
 
 namespace vrl {
 
@@ -120,7 +123,13 @@ void unpackProject(const TStreamDirector &container, const QString &folder)
             throw EFCreateError(unsafeEntryMessage(item.Name));
         paths << path;
     }
-    for (size_t i = 0; i < container.Items().size(); ++i) {
+    // Build copies last: none is then older than its design copy (the build would make it again).
+    std::vector<size_t> order;
+    for (const bool buildCopies : {false, true})
+        for (size_t i = 0; i < container.Items().size(); ++i)
+            if (endsWithText(paths[qsizetype(i)], formfile::kBuildExt) == buildCopies)
+                order.push_back(i);
+    for (const size_t i : order) {
         const QString target = joinPath(folder, paths[qsizetype(i)]);
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
             throw EFCreateError(createErrorMessage(target, folderNotCreatedReason()));

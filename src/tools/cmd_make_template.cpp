@@ -94,7 +94,7 @@ QByteArray firstFormPicture(const QString &projectDir)
     if (io.formNames.isEmpty())
         throw EFOpenError(QStringLiteral("The project has no forms: ") + projectDir);
     TForm2 surface(nullptr);
-    tool::loadProjectForm(surface, io, io.formNames.first());
+    LoadProjectForm(surface, io, io.formNames.first());
     surface.show();
     return CaptureTemplatePicture(&surface);
 }

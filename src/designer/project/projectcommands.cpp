@@ -8,6 +8,7 @@
 #include "designer/designerstate.h"
 #include "designer/formio/formbridge.h"
 #include "designer/formio/archivprogress.h"
+#include "designer/formio/offscreenform.h"
 #include "designer/guarded.h"
 #include "designer/messages.h"
 #include "designer/project/buildguard.h"
@@ -95,6 +96,7 @@ void syncBuildContext()
     c.alwaysToAddList = settings.AlwaysToAdd;
     c.formNames = designerServices->FormNames();
     c.logLine = [](const QString &line) { LogLine(line); };
+    c.remakeBuildCopy = [](const QString &form) { RemakeBuildCopy(designerServices->forms().io(), form); };
 }
 
 // What the build changed of the designer's state.
