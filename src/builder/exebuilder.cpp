@@ -42,14 +42,18 @@ QString fileNamePart(const QString &path)
     return path.mid(at + 1);
 }
 
-// Every file below the folder, relative and with "\" between elements.
-QStringList storedFileList(const QString &folder)
+// Every file below the folder, relative and with "\" between elements; links that lead
+// nowhere are left out, and named in the log.
+QStringList storedFileList(const QString &folder, const BuildContext &context)
 {
     QStringList list;
     if (!QFileInfo(folder).isDir())
         return list;
-    for (const QString &path : ListFilesRecursive(folder, false))
+    QStringList deadLinks;
+    for (const QString &path : ListFilesRecursive(folder, false, &deadLinks))
         list.append(toStoredPath(path));
+    for (const QString &link : std::as_const(deadLinks))
+        context.log(QStringLiteral("Skipped link that leads nowhere: ") + toStoredPath(link));
     return list;
 }
 
@@ -322,7 +326,7 @@ void ExeBuilder::AttachResources(TExeStream &stream)
 {
     context.log(QStringLiteral("Attaching res files..."));
     const QString resDir = resolveCaseInsensitive(context.projectDir, QStringLiteral("Res"));
-    const QStringList resources = FilterUnusedResources(storedFileList(resDir));
+    const QStringList resources = FilterUnusedResources(storedFileList(resDir, context));
 
     context.log(QStringLiteral("Attaching skin file..."));
     if (!context.projectSkinName.isEmpty()) {
@@ -346,7 +350,7 @@ void ExeBuilder::AttachResources(TExeStream &stream)
 
     context.log(QStringLiteral("Attaching package\\*.* file..."));
     const QString packageDir = resolveCaseInsensitive(context.projectDir, QStringLiteral("Package"));
-    const QStringList packageFiles = storedFileList(packageDir);
+    const QStringList packageFiles = storedFileList(packageDir, context);
     stream.AddStrings(QStringLiteral("$PackList"), packageFiles);
     for (const QString &path : packageFiles) {
         const QString record = QStringLiteral("$P\\") + path;

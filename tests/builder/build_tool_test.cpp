@@ -178,6 +178,21 @@ TEST(BuildTool, ABuildCopyOlderThanItsDesignCopyIsMadeAgainFromIt)
     EXPECT_GE(QFileInfo(f.project("About.vnb")).lastModified(), QFileInfo(f.project("About.vnf")).lastModified());
 }
 
+// A link in Res that leads nowhere, or round in a loop, is left out of the build as out of the
+// packed project, with a note in the log.
+TEST(BuildTool, LinksThatLeadNowhereAreSkippedWithANote)
+{
+    BuildFixture f;
+    ASSERT_TRUE(QFile::link(f.project("Res/missing.png"), f.project("Res/sub/dead.png")));
+    ASSERT_TRUE(QFile::link(f.project("Res/loop.png"), f.project("Res/loop.png")));
+    const ProcessResult r = build(f);
+    ASSERT_EQ(r.exitCode, 0) << r.out.constData() << r.err.constData();
+    const QStringList log = QString::fromUtf8(r.out).split(u'\n');
+    EXPECT_TRUE(log.contains(QStringLiteral("Skipped link that leads nowhere: loop.png"))) << r.out.constData();
+    EXPECT_TRUE(log.contains(QStringLiteral("Skipped link that leads nowhere: sub\\dead.png"))) << r.out.constData();
+    EXPECT_FALSE(readBytes(f.project("Menu.exe")).contains("DEAD.PNG"));
+}
+
 TEST(BuildTool, UsageAndMissingProject)
 {
     EXPECT_EQ(runProgram(QStringLiteral(VRLTOOL_PATH), {QStringLiteral("build")}).exitCode, 2);
