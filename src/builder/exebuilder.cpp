@@ -209,8 +209,16 @@ void ExeBuilder::Compil(const QString &name)
             iconStep(name);
             break;
         } catch (...) {
-            if (BuildAttempts >= kMaxBuildAttempts)
+            if (BuildAttempts >= kMaxBuildAttempts) {
+                // The log tells why (a full disk, a folder that cannot be written).
+                try {
+                    throw;
+                } catch (const std::exception &e) {
+                    context.log(QString::fromUtf8(e.what()));
+                } catch (...) {
+                }
                 throw Exception(QStringLiteral("Compilation is filied!"));
+            }
             context.log(QStringLiteral("Compil filied... repeat.."));
         }
     }
@@ -237,7 +245,8 @@ void ExeBuilder::iconStep(const QString &name)
     const QString menu = stagingExePath();
     QDir().mkpath(QFileInfo(menu).absolutePath());
     QFile::remove(menu);
-    CopyFile(context.runtimeModulePath, menu);
+    // A copy that fails names its cause (a full disk), which the build's log then gives.
+    copyFileAtomically(context.runtimeModulePath, menu);
 
     context.log(QStringLiteral("Change ico of ") + quoted(name) + QStringLiteral(" file"));
     if (projectIcon.isEmpty()) {

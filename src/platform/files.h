@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
+#include <QStringList>
 
 class QFile;
 class QIODevice;
@@ -52,6 +53,12 @@ private:
     QSaveFile m_file;
     QByteArray m_buffer;
 };
+
+// What a save killed after its finished temporary file got its name, before it took the
+// target's place, leaves beside the target: "<target>.XXXXXX" (six letters or digits). Removes
+// those in `folder` whose target matches one of `targets` (wildcards, without regard to case;
+// links are left alone) and gives their paths.
+QStringList removeSaveLeftovers(const QString &folder, const QStringList &targets);
 
 // SafeFileWriter with all of `bytes`.
 void writeFileAtomically(const QString &path, const QByteArray &bytes);

@@ -113,14 +113,10 @@ QString packedEntryPath(const QString &entryName)
     return fromStoredPath(mapped);
 }
 
-namespace {
-
 QString unsafeEntryMessage(const QString &entryName)
 {
     return QStringLiteral("В упакованном проекте недопустимое имя файла: \"%1\"").arg(entryName);
 }
-
-} // namespace
 
 TStreamDirector readPackedProjectFile(const QString &fileName)
 {

@@ -96,7 +96,14 @@ QByteArray firstFormPicture(const QString &projectDir)
     TForm2 surface(nullptr);
     LoadProjectForm(surface, io, io.formNames.first());
     surface.show();
-    return CaptureTemplatePicture(&surface);
+    const QByteArray picture = CaptureTemplatePicture(&surface);
+    // A form larger than a picture can be (JPEG ends at 65535 pixels) gives none.
+    if (picture.isEmpty())
+        throw EFCreateError(QStringLiteral("Картинку формы \"%1\" (%2 x %3) сделать нельзя: форма слишком велика.")
+                                .arg(io.formNames.first())
+                                .arg(surface.width())
+                                .arg(surface.height()));
+    return picture;
 }
 
 int makeTemplate(const QStringList &args)

@@ -120,8 +120,10 @@ TEST(BuildTool, RuntimeModuleThatIsNoProgramFailsAfterTwentyAttempts)
         if (i < 20)
             want << "Compil filied... repeat..";
     }
-    want << "Compilation is filied!" << "";
-    EXPECT_EQ(QString::fromUtf8(r.out).split(u'\n'), want);
+    // The cause of the last attempt's failure stands next to the message.
+    want << "\"" + f.project("Temp/Menu.exe") + "\" is not a valid Windows executable: no MZ header"
+         << "Compilation is filied!" << "";
+    EXPECT_EQ(QString::fromUtf8(r.out), want.join(u'\n'));
 }
 
 // A build copy that is no form file is never carried: it is made again from its design copy,

@@ -176,7 +176,13 @@ ProjectCommands::ProjectCommands(DesignerServices *main)
 void ProjectCommands::saveAndBuild()
 {
     m_main->ShowBuildStatus(QStringLiteral("     Saving..."));
-    m_main->forms().SaveCurrentForm(m_main->surface());
+    try {
+        m_main->forms().SaveCurrentForm(m_main->surface());
+    } catch (...) {
+        // Nothing is being saved any more: the error tells what happened.
+        m_main->ClearBuildStatus();
+        throw;
+    }
     m_main->ShowBuildStatus(QStringLiteral("     Compiling..."));
     if (!Form6)
         throw Exception(QStringLiteral("The compile settings window is missing"));
@@ -263,6 +269,17 @@ void ProjectCommands::SaveAs()
 {
     if (RefusedDuringBuild())
         return;
+    try {
+        savePacked();
+    } catch (...) {
+        // A Save As that fails leaves no word of an earlier save that went well.
+        m_main->ShowStatus(0, QString());
+        throw;
+    }
+}
+
+void ProjectCommands::savePacked()
+{
     m_main->forms().SaveINI(m_main->surface(), QStringLiteral("DEF"), true, true, QStringLiteral("null"));
     SaveAsConfirmed = false;
     QString file = fileDialog(m_main->MainWindow(), FileDialogKind::Save, QStringLiteral("Save"), QStringLiteral("Сохранить как"),

@@ -58,6 +58,8 @@ public:
 private:
     // Save the current form, then build Menu.exe (TForm6.Compil) with the designer's state.
     void saveAndBuild();
+    // Save As without its status: the form saved, a file asked for and the project packed into it.
+    void savePacked();
     bool openFile(const QString &file);   // false: the file could not be read (the user was told)
     void moveToTopOfRecent(const QString &file);
 

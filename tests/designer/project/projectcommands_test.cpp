@@ -395,6 +395,8 @@ TEST_F(ProjectCommandsTest, SavesOnAFullDiskKeepTheOldFilesAndSaySo)
     EXPECT_EQ(errors, QStringList({"Не удается создать файл \"" + path("Project/MainForm.vnf") + "\". File too large"}));
     EXPECT_TRUE(Form1->StatusPanel0->text().isEmpty()) << Form1->StatusPanel0->text().toStdString();
 
+    // A packed save that fails leaves no word of an earlier save that went well.
+    Form1->ShowStatus(0, QStringLiteral("Проект успешно сохранен..."));
     errors.clear();
     {
         const FileSizeLimit full(16384);
@@ -403,6 +405,18 @@ TEST_F(ProjectCommandsTest, SavesOnAFullDiskKeepTheOldFilesAndSaySo)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].endsWith("File too large")) << errors[0].toStdString();
     EXPECT_FALSE(SaveAsConfirmed);
+    EXPECT_TRUE(Form1->StatusPanel0->text().isEmpty()) << Form1->StatusPanel0->text().toStdString();
+
+    // Nor does a build whose save fails say that it is still saving.
+    errors.clear();
+    {
+        const FileSizeLimit full(16384);
+        action("Compil")->trigger();
+    }
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].endsWith("File too large")) << errors[0].toStdString();
+    EXPECT_TRUE(status().isEmpty()) << status().toStdString();
+    EXPECT_TRUE(launches().isEmpty());
     for (int i = 0; i < files.size(); ++i)
         EXPECT_EQ(read(files[i]), before[i]) << files[i].toStdString();
     EXPECT_EQ(QDir(path("Project")).entryList(QDir::Files | QDir::Hidden).filter(".vn"),
