@@ -6,6 +6,7 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 
 #include <functional>
@@ -144,6 +145,35 @@ TEST(LabelObject, PaintsHoverColourAndShadow)
     EXPECT_GT(countPixels(label.grab().toImage(), reddish), 10);
     leave(&label);
     EXPECT_EQ(label.property("FontColor").toInt(), clBlack) << "the skin kind follows the font";
+}
+
+// The shadow is made only for the part being painted, with the margin its blur draws from:
+// painted in pieces, a blurred shadow is the same as painted whole.
+TEST(LabelObject, AShadowPaintedInPiecesIsTheShadowPaintedWhole)
+{
+    TVLNLabel label;
+    setUpForPainting(label);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSize(20);
+    label.setProperty("Font", font);
+    label.setProperty("Caption", "Shadow");
+    label.setProperty("ShadowStyle", true);
+    label.setProperty("ShadowColor", clBlue);
+    label.setProperty("ShadowDistance", -4);
+    label.setProperty("ShadowBlur", 6);
+    label.resize(160, 48);
+    const QImage whole = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage pieces(whole.size(), QImage::Format_RGB32);
+    pieces.fill(Qt::magenta);
+    {
+        QPainter p(&pieces);
+        for (int x = 0; x < label.width(); x += 23)
+            for (int y = 0; y < label.height(); y += 17) {
+                const QRect piece(x, y, 23, 17);
+                p.drawImage(piece.topLeft(), label.grab(piece).toImage());
+            }
+    }
+    EXPECT_EQ(pieces, whole);
 }
 
 // A label paints no background of its own until it is given a colour: the form shows through.
