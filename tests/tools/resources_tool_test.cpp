@@ -51,10 +51,10 @@ private:
     QByteArray m_text;
 };
 
-QByteArray pngBytes()
+QByteArray pngBytes(Qt::GlobalColor color = Qt::red)
 {
     QImage image(2, 1, QImage::Format_RGB32);
-    image.fill(Qt::red);
+    image.fill(color);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -69,6 +69,20 @@ QString makeDropProject(const QString &root)
     put(project + "/Project.vlnpr", "MainForm\r\n");
     put(project + "/MainForm.vnf", "[main]\r\ncaption=\"Main\"\r\nw=\"320\"\r\nh=\"200\"\r\nobj_count=\"0\"\r\n");
     return project;
+}
+
+// A drop of `path` as `kind` refused with a message naming the path and saying `why`: nothing
+// is made, copied or saved.
+void expectRefusedDrop(const QString &project, const char *kind, const QString &path, const QByteArray &why)
+{
+    const QByteArray form = bytesOf(project + "/MainForm.vnf");
+    const VrltoolResult r = runVrltool({"drop", project, "MainForm", kind, path});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(("\"" + path + "\"").toUtf8())) << r.err.constData();
+    EXPECT_TRUE(r.err.contains(why)) << r.err.constData();
+    EXPECT_EQ(bytesOf(project + "/MainForm.vnf"), form);
+    for (const char *made : {"/Res", "/Albums", "/Temp/Project.ico"})
+        EXPECT_FALSE(QFileInfo::exists(project + made)) << made;
 }
 
 QByteArray icoBytes()
@@ -164,17 +178,10 @@ TEST(VrltoolResources, DropsOfDevicesAndPipesAreRefused)
     QDir().mkpath(root + "/in");
     ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/in/pipe.png").constData(), 0600), 0);
     ASSERT_TRUE(QFile::link("/dev/zero", root + "/in/zeros.ico"));
-    const QByteArray form = bytesOf(project + "/MainForm.vnf");
     for (const char *item : {"pipe.png", "zeros.ico"})
         for (const char *kind : {"image", "button", "link", "icon", "main-cursor"}) {
             SCOPED_TRACE(std::string(item) + " " + kind);
-            const QString path = root + "/in/" + item;
-            const VrltoolResult r = runVrltool({"drop", project, "MainForm", kind, path});
-            EXPECT_EQ(r.exitCode, 1);
-            EXPECT_TRUE(r.err.contains(("\"" + path + "\" - не файл и не папка").toUtf8())) << r.err.constData();
-            EXPECT_EQ(bytesOf(project + "/MainForm.vnf"), form);
-            EXPECT_FALSE(QFileInfo::exists(project + "/Res"));
-            EXPECT_FALSE(QFileInfo::exists(project + "/Temp/Project.ico"));
+            expectRefusedDrop(project, kind, root + "/in/" + item, "\" - не файл и не папка");
         }
 }
 
@@ -212,18 +219,9 @@ TEST(VrltoolResources, DropsThatCannotBeTakenLeaveNothingBehind)
         {"icons.ico", "hand-cursor", "- папка: ее нельзя добавить как курсор"},
         {"notes.txt", "album", "- не папка: фото альбом делается только из папки"},
     };
-    const QByteArray form = bytesOf(project + "/MainForm.vnf");
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.item) + " as " + c.kind);
-        const QString path = root + "/in/" + c.item;
-        const VrltoolResult r = runVrltool({"drop", project, "MainForm", c.kind, path});
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(r.err.contains(("\"" + path + "\"").toUtf8())) << r.err.constData();
-        EXPECT_TRUE(r.err.contains(QByteArray(c.message))) << r.err.constData();
-        EXPECT_EQ(bytesOf(project + "/MainForm.vnf"), form);
-        EXPECT_FALSE(QFileInfo::exists(project + "/Res"));
-        EXPECT_FALSE(QFileInfo::exists(project + "/Albums"));
-        EXPECT_FALSE(QFileInfo::exists(project + "/Temp/Project.ico"));
+        expectRefusedDrop(project, c.kind, root + "/in/" + c.item, c.message);
     }
 }
 
@@ -235,19 +233,10 @@ TEST(VrltoolResources, ADroppedFileNeverReplacesADifferentOne)
     QTemporaryDir tmp;
     const QString root = QDir(tmp.path()).canonicalPath();
     const QString project = makeDropProject(root);
-    const auto png = [](Qt::GlobalColor color) {
-        QImage image(3, 2, QImage::Format_RGB32);
-        image.fill(color);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    };
-    put(root + "/first/logo.png", png(Qt::red));
-    put(root + "/second/logo.png", png(Qt::blue));
-    put(root + "/third/LOGO.png", png(Qt::red));
-    put(root + "/fourth/logo.png", png(Qt::green));
+    put(root + "/first/logo.png", pngBytes(Qt::red));
+    put(root + "/second/logo.png", pngBytes(Qt::blue));
+    put(root + "/third/LOGO.png", pngBytes(Qt::red));
+    put(root + "/fourth/logo.png", pngBytes(Qt::green));
     const struct {
         const char *source, *kind, *stored;
     } drops[] = {
@@ -274,8 +263,8 @@ TEST(VrltoolResources, ADroppedFileNeverReplacesADifferentOne)
     EXPECT_EQ(stored, wanted);
     EXPECT_EQ(QDir(project + "/Res/Sprites").entryList(QDir::Files, QDir::Name),
               (QStringList{"logo.png", "logo_2.png", "logo_3.png"}));
-    EXPECT_EQ(bytesOf(project + "/Res/Sprites/logo.png"), png(Qt::red));
-    EXPECT_EQ(bytesOf(project + "/Res/Sprites/logo_2.png"), png(Qt::blue));
-    EXPECT_EQ(bytesOf(project + "/Res/Sprites/logo_3.png"), png(Qt::green));
-    EXPECT_EQ(bytesOf(project + "/Res/Buttons/logo.png"), png(Qt::blue));
+    EXPECT_EQ(bytesOf(project + "/Res/Sprites/logo.png"), pngBytes(Qt::red));
+    EXPECT_EQ(bytesOf(project + "/Res/Sprites/logo_2.png"), pngBytes(Qt::blue));
+    EXPECT_EQ(bytesOf(project + "/Res/Sprites/logo_3.png"), pngBytes(Qt::green));
+    EXPECT_EQ(bytesOf(project + "/Res/Buttons/logo.png"), pngBytes(Qt::blue));
 }
