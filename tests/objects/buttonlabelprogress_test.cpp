@@ -7,6 +7,7 @@
 #include <QMediaPlayer>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <functional>
@@ -145,6 +146,55 @@ TEST(LabelObject, PaintsHoverColourAndShadow)
     EXPECT_GT(countPixels(label.grab().toImage(), reddish), 10);
     leave(&label);
     EXPECT_EQ(label.property("FontColor").toInt(), clBlack) << "the skin kind follows the font";
+}
+
+namespace {
+
+// One pass of the shadow's blur as plainly as it can be said: each pixel becomes the mean of
+// itself and those of its eight neighbours that lie inside the picture, channel by channel.
+QImage meanOfNeighbours(const QImage &img)
+{
+    QImage out(img.size(), img.format());
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            int a = 0, r = 0, g = 0, b = 0, n = 0;
+            for (int yy = y - 1; yy <= y + 1; ++yy)
+                for (int xx = x - 1; xx <= x + 1; ++xx)
+                    if (img.rect().contains(xx, yy)) {
+                        const QRgb px = img.pixel(xx, yy);
+                        a += qAlpha(px), r += qRed(px), g += qGreen(px), b += qBlue(px), ++n;
+                    }
+            out.setPixel(x, y, qRgba(r / n, g / n, b / n, a / n));
+        }
+    return out;
+}
+
+} // namespace
+
+TEST(LabelObject, TheShadowsBlurIsTheMeanOfEachPixelsNeighboursPassByPass)
+{
+    QRandomGenerator random(40);
+    for (const QSize size : {QSize(1, 1), QSize(1, 5), QSize(6, 1), QSize(2, 2), QSize(23, 17), QSize(40, 9)}) {
+        QImage img(size, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        // A few opaque and half-transparent spots in a transparent picture, as text leaves it.
+        for (int i = 0; i < 1 + size.width() * size.height() / 20; ++i) {
+            const QColor c(random.bounded(256), random.bounded(256), random.bounded(256), 1 + random.bounded(255));
+            img.setPixel(random.bounded(size.width()), random.bounded(size.height()), qPremultiply(c.rgba()));
+        }
+        QImage want = img;
+        int done = 0;
+        for (const int passes : {1, 2, 7}) {
+            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) + ", passes "
+                         + std::to_string(passes));
+            for (; done < passes; ++done)
+                want = meanOfNeighbours(want);
+            EXPECT_EQ(boxBlurred(img, passes), want);
+        }
+    }
+    QImage empty(5, 5, QImage::Format_ARGB32_Premultiplied);
+    empty.fill(Qt::transparent);
+    EXPECT_EQ(boxBlurred(empty, 32), empty);
 }
 
 // The shadow is made only for the part being painted, with the margin its blur draws from:
