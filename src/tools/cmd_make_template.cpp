@@ -95,9 +95,13 @@ QByteArray firstFormPicture(const QString &projectDir)
         throw EFOpenError(QStringLiteral("The project has no forms: ") + projectDir);
     TForm2 surface(nullptr);
     LoadProjectForm(surface, io, io.formNames.first());
-    surface.show();
-    const QByteArray picture = CaptureTemplatePicture(&surface);
-    // A form larger than a picture can be (JPEG ends at 65535 pixels) gives none.
+    // A form larger than a picture is taken of gives none; it is not even shown, since its
+    // window alone would take gigabytes.
+    QByteArray picture;
+    if (FitsTemplatePicture(surface.size())) {
+        surface.show();
+        picture = CaptureTemplatePicture(&surface);
+    }
     if (picture.isEmpty())
         throw EFCreateError(QStringLiteral("Картинку формы \"%1\" (%2 x %3) сделать нельзя: форма слишком велика.")
                                 .arg(io.formNames.first())

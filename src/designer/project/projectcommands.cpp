@@ -149,8 +149,15 @@ QImage CaptureWindowToJpeg(QWidget *window, int quality, QByteArray *jpeg)
     return picture;
 }
 
+bool FitsTemplatePicture(QSize formSize)
+{
+    return formSize.width() <= kMaxTemplatePictureSide && formSize.height() <= kMaxTemplatePictureSide;
+}
+
 QByteArray CaptureTemplatePicture(TForm2 *surface)
 {
+    if (!FitsTemplatePicture(surface->size()))
+        return {};
     // The picture shows the form without its grid dots.
     QByteArray jpeg;
     const int grips = surface->SizeCtrl1->GridSize(), design = DesignGridSize;
