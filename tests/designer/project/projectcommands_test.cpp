@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -240,6 +241,35 @@ TEST_F(ProjectCommandsTest, FailedBuildStartsNothingAndKeepsItsStatus)
     EXPECT_EQ(status(), QStringLiteral("     Compiling..."));
     QThread::msleep(50);
     EXPECT_TRUE(launches().isEmpty());
+}
+
+// A save broken off between a form's two files (a full disk, a kill) left the other form's build
+// copy as it was before: the build makes it again from the design copy, so that Menu.exe
+// carries the form as it was saved.
+TEST_F(ProjectCommandsTest, ABuildCopyOlderThanItsDesignCopyIsMadeAgainBeforeTheBuild)
+{
+    Form1->Edit1->setText(QStringLiteral("Second"));
+    ASSERT_TRUE(Form1->findChild<ProjectForms *>()->NewForm());
+    Form1->SwitchToForm(1);
+    ASSERT_EQ(Form1->ShownFormName(), QStringLiteral("Second"));
+    Form1->SwitchToForm(0);
+    const QByteArray before = read(QStringLiteral("Project/Second.vnb"));
+    Form1->SwitchToForm(1);
+    Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("NewButton"));
+    Form1->SwitchToForm(0);
+    ASSERT_TRUE(read(QStringLiteral("Project/Second.vnf")).contains("NewButton"));
+    // The design copy was written, the build copy was not.
+    writeFileAtomically(path(QStringLiteral("Project/Second.vnb")), before);
+    QFile old(path(QStringLiteral("Project/Second.vnb")));
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    old.close();
+
+    action("Compil")->trigger();
+    ASSERT_TRUE(waitForLaunch(0));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    EXPECT_TRUE(read(QStringLiteral("Project/Second.vnb")).contains("NewButton"));
+    EXPECT_TRUE(read(QStringLiteral("Project/Menu.exe")).contains("NewButton"));
 }
 
 TEST_F(ProjectCommandsTest, WithoutWineTheUserIsTold)
