@@ -42,14 +42,18 @@ QString fileNamePart(const QString &path)
     return path.mid(at + 1);
 }
 
-// Every file below the folder, relative and with "\" between elements.
-QStringList storedFileList(const QString &folder)
+// Every file below the folder, relative and with "\" between elements; links that lead
+// nowhere are left out, and named in the log.
+QStringList storedFileList(const QString &folder, const BuildContext &context)
 {
     QStringList list;
     if (!QFileInfo(folder).isDir())
         return list;
-    for (const QString &path : ListFilesRecursive(folder, false))
+    QStringList deadLinks;
+    for (const QString &path : ListFilesRecursive(folder, false, &deadLinks))
         list.append(toStoredPath(path));
+    for (const QString &link : std::as_const(deadLinks))
+        context.log(QStringLiteral("Skipped link that leads nowhere: ") + toStoredPath(link));
     return list;
 }
 
@@ -220,6 +224,23 @@ void ReplaceExeIcon(const QString &programFile, const QString &iconFile)
     pe::replaceExeIcon(programFile, iconFile);
 }
 
+QString BuildCopyFault(const QString &projectDir, const QString &form)
+{
+    const QFileInfo design(resolveCaseInsensitive(projectDir, form + formfile::kDesignExt));
+    const QFileInfo build(resolveCaseInsensitive(projectDir, form + formfile::kBuildExt));
+    if (!design.isFile())
+        return {};
+    if (!build.exists())
+        return QStringLiteral("no build copy");
+    if (build.lastModified() < design.lastModified())
+        return QStringLiteral("the build copy is older than the design copy");
+    try {
+        return formfile::formFileFault(readFileBytes(build.filePath()));
+    } catch (const Exception &e) {
+        return e.message();
+    }
+}
+
 QString ExeBuilder::menuExePath() const
 {
     return joinPath(context.projectDir, QStringLiteral("Menu.exe"));
@@ -272,8 +293,16 @@ void ExeBuilder::Compil(const QString &name)
             iconStep(name);
             break;
         } catch (...) {
-            if (BuildAttempts >= kMaxBuildAttempts)
+            if (BuildAttempts >= kMaxBuildAttempts) {
+                // The log tells why (a full disk, a folder that cannot be written).
+                try {
+                    throw;
+                } catch (const std::exception &e) {
+                    context.log(QString::fromUtf8(e.what()));
+                } catch (...) {
+                }
                 throw Exception(QStringLiteral("Compilation is filied!"));
+            }
             context.log(QStringLiteral("Compil filied... repeat.."));
         }
     }
@@ -300,7 +329,8 @@ void ExeBuilder::iconStep(const QString &name)
     const QString menu = stagingExePath();
     QDir().mkpath(QFileInfo(menu).absolutePath());
     QFile::remove(menu);
-    CopyFile(context.runtimeModulePath, menu);
+    // A copy that fails names its cause (a full disk), which the build's log then gives.
+    copyFileAtomically(context.runtimeModulePath, menu);
 
     context.log(QStringLiteral("Change ico of ") + quoted(name) + QStringLiteral(" file"));
     if (projectIcon.isEmpty()) {
@@ -339,6 +369,12 @@ void ExeBuilder::AttachSources(TExeStream &stream)
             continue;
         if (!isPlainName(form + QStringLiteral(".vnb")))
             throw EFOpenError(QStringLiteral("Invalid form name \"%1\" in Project.vlnpr.").arg(form));
+        // A save broken off between the form's two files leaves the build copy older than the
+        // design copy; the build never carries it.
+        if (const QString fault = BuildCopyFault(context.projectDir, form); !fault.isEmpty() && context.remakeBuildCopy) {
+            context.log(QStringLiteral("Build copy of ") + quoted(form) + QStringLiteral(" made again from its design copy: ") + fault);
+            context.remakeBuildCopy(form);
+        }
         const QString file = resolveCaseInsensitive(context.projectDir, form + QStringLiteral(".vnb"));
         const QByteArray bytes = readFileBytes(file);
         // The build goes on (the runtime module decides what it makes of it), but says so.
@@ -383,7 +419,7 @@ void ExeBuilder::AttachResources(TExeStream &stream)
 {
     context.log(QStringLiteral("Attaching res files..."));
     const QString resDir = resolveCaseInsensitive(context.projectDir, QStringLiteral("Res"));
-    const QStringList resources = FilterUnusedResources(storedFileList(resDir));
+    const QStringList resources = FilterUnusedResources(storedFileList(resDir, context));
 
     context.log(QStringLiteral("Attaching skin file..."));
     if (!context.projectSkinName.isEmpty()) {
@@ -407,7 +443,7 @@ void ExeBuilder::AttachResources(TExeStream &stream)
 
     context.log(QStringLiteral("Attaching package\\*.* file..."));
     const QString packageDir = resolveCaseInsensitive(context.projectDir, QStringLiteral("Package"));
-    const QStringList packageFiles = storedFileList(packageDir);
+    const QStringList packageFiles = storedFileList(packageDir, context);
     stream.AddStrings(QStringLiteral("$PackList"), packageFiles);
     for (const QString &path : packageFiles) {
         const QString record = QStringLiteral("$P\\") + path;

@@ -38,6 +38,11 @@ void CopyFiles(const QString &mask, const QString &targetFolder);
 // Puts the icons of the .ico file into the program as its MAINICON group; raises on failure.
 void ReplaceExeIcon(const QString &programFile, const QString &iconFile);
 
+// Whether a form's build copy (.vnb) cannot go into a build as it is while its design copy
+// (.vnf) is there: it is missing, older than the design copy (a save broken off between the two
+// files), or no form file. "" when it can; otherwise why not, for the log.
+QString BuildCopyFault(const QString &projectDir, const QString &form);
+
 class ExeBuilder {
 public:
     BuildContext context;

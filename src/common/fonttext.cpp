@@ -2,6 +2,8 @@
 
 #include "projectfiles/formfile.h"
 
+#include <limits>
+
 namespace vrl {
 
 using formfile::FontRecord;
@@ -11,11 +13,13 @@ FontWithColor TextToFont(const QString &text)
     const FontRecord r = formfile::textToFont(text);
     FontWithColor out;
     out.font.setFamily(r.face);
-    // A negative size is a height in pixels, as the class library keeps it.
+    // A negative size is a height in pixels, as the class library keeps it (the lowest one has
+    // no positive counterpart: it is the highest pixel size). The object that takes the font
+    // keeps its size within what it holds.
     if (r.size > 0)
         out.font.setPointSize(r.size);
     else if (r.size < 0)
-        out.font.setPixelSize(-r.size);
+        out.font.setPixelSize(r.size == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -r.size);
     out.font.setBold(r.bold);
     out.font.setItalic(r.italic);
     out.font.setUnderline(r.underline);

@@ -183,7 +183,8 @@ void makeFoldersWritable(const QString &folder)
         makeFoldersWritable(joinPath(folder, name));
 }
 
-void collectInterleaved(const QString &folder, const QString &relative, bool full, QStringList &out)
+void collectInterleaved(const QString &folder, const QString &relative, bool full, QStringList &out,
+                        QStringList *deadLinks)
 {
     for (const QString &name : sortedEntries(folder, QDir::AllEntries | QDir::Hidden | QDir::System)) {
         const QString path = joinPath(folder, name);
@@ -191,9 +192,11 @@ void collectInterleaved(const QString &folder, const QString &relative, bool ful
         const QString rel = relative.isEmpty() ? name : relative + u'/' + name;
         if (info.isDir()) {
             if (!info.isSymLink())
-                collectInterleaved(path, rel, full, out);
+                collectInterleaved(path, rel, full, out, deadLinks);
         } else if (info.exists()) {
             out << (full ? path : rel);
+        } else if (info.isSymLink() && deadLinks) {
+            *deadLinks << (full ? path : rel);
         }
     }
 }
@@ -208,12 +211,12 @@ bool DeleteFolderTree(const QString &Folder)
     return deleteFolderTree(Folder);
 }
 
-QStringList ListFilesRecursive(const QString &Folder, bool FullPaths)
+QStringList ListFilesRecursive(const QString &Folder, bool FullPaths, QStringList *DeadLinks)
 {
     QStringList out;
     if (Folder.isEmpty() || !QFileInfo(Folder).isDir())
         return out;
-    collectInterleaved(withoutTrailingSlash(Folder), QString(), FullPaths, out);
+    collectInterleaved(withoutTrailingSlash(Folder), QString(), FullPaths, out, DeadLinks);
     return out;
 }
 

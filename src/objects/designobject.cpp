@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "text/casefold.h"
 
@@ -51,8 +52,21 @@ QStringList sortedItems(QStringList items)
 
 int roundHalfEven(double value)
 {
-    // nearbyint follows the default rounding mode, which is to nearest, ties to even.
-    return int(std::nearbyint(value));
+    // nearbyint follows the default rounding mode, which is to nearest, ties to even. What lies
+    // beyond an integer's range becomes its nearest end (NaN 0), never an undefined conversion.
+    const double rounded = std::nearbyint(value);
+    if (std::isnan(rounded))
+        return 0;
+    return int(std::clamp(rounded, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
+QFont boundedFont(QFont font)
+{
+    if (font.pointSize() > kMaxFontSize)
+        font.setPointSize(kMaxFontSize);
+    else if (font.pixelSize() > kMaxFontSize)
+        font.setPixelSize(kMaxFontSize);
+    return font;
 }
 
 DesignObject::DesignObject(QWidget *self)
@@ -105,7 +119,7 @@ void DesignObject::putColor(TColor v)
 
 void DesignObject::putFont(const QFont &font)
 {
-    m_self->setFont(font);
+    m_self->setFont(boundedFont(font));
     fontChanged();
 }
 

@@ -71,6 +71,27 @@ inline int clampExtent(int v)
 {
     return std::clamp(v, 0, kMaxCoordinate);
 }
+// Other numbers that decide how much a paint draws, kept as sane whatever a file, a script or
+// the inspector says: font sizes (points, or pixels for a height) and a label's shadow offset
+// (a larger one makes every paint of the object slow and its image huge), and a progress
+// range (so that its span and a position within it stay inside 32 bits).
+inline constexpr int kMaxFontSize = 1000;
+inline constexpr int kMaxShadowDistance = 1000;
+inline constexpr int kMaxProgressValue = 1000000000;
+QFont boundedFont(QFont font);
+inline constexpr int kMaxShadowBlur = 32;   // passes of the label's shadow blur
+inline int clampShadowDistance(int v)
+{
+    return std::clamp(v, -kMaxShadowDistance, kMaxShadowDistance);
+}
+inline int clampShadowBlur(int v)
+{
+    return std::clamp(v, 0, kMaxShadowBlur);
+}
+inline int clampProgressValue(int v)
+{
+    return std::clamp(v, -kMaxProgressValue, kMaxProgressValue);
+}
 // Moves a widget to a position kept in that range.
 inline void moveWithinSurface(QWidget *widget, QPoint to)
 {

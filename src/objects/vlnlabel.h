@@ -70,9 +70,9 @@ public:
     int getShadowColor() const { return m_shadowColor; }
     void putShadowColor(int v) { m_shadowColor = v; update(); }
     int getShadowDistance() const { return m_shadowDistance; }
-    void putShadowDistance(int v) { m_shadowDistance = v; adjustAutoSize(); update(); }
+    void putShadowDistance(int v) { m_shadowDistance = clampShadowDistance(v); adjustAutoSize(); update(); }
     int getShadowBlur() const { return m_shadowBlur; }
-    void putShadowBlur(int v) { m_shadowBlur = qBound(0, v, 32); update(); }
+    void putShadowBlur(int v) { m_shadowBlur = clampShadowBlur(v); update(); }
 
     // Until a colour is set the label follows its parent: it paints no background of its own and
     // its colour is the parent's, as the class library's parent colour does.

@@ -22,7 +22,7 @@ void TVLNProgress::sync()
 
 void TVLNProgress::putMin(int v)
 {
-    m_min = v;
+    m_min = clampProgressValue(v);
     if (m_max < m_min)
         m_max = m_min;
     m_position = qBound(m_min, m_position, m_max);
@@ -31,7 +31,7 @@ void TVLNProgress::putMin(int v)
 
 void TVLNProgress::putMax(int v)
 {
-    m_max = v;
+    m_max = clampProgressValue(v);
     if (m_min > m_max)
         m_min = m_max;
     m_position = qBound(m_min, m_position, m_max);

@@ -27,9 +27,8 @@ QWidget *preferFfmpegBackend(QWidget *parent)
 
 TVLNVideo::TVLNVideo(QWidget *parent)
     : QWidget(preferFfmpegBackend(parent)), DesignObject(this),
-      m_player(new QMediaPlayer(this)), m_audio(new QAudioOutput(this))
+      m_player(new QMediaPlayer(this)), m_audio(AttachAudioOutput(m_player))
 {
-    m_player->setAudioOutput(m_audio);
     // The surface goes when the video stops, whoever stops it.
     connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
         if (state == QMediaPlayer::StoppedState)
@@ -131,7 +130,8 @@ float TVLNVideo::linearVolume(int volume)
 void TVLNVideo::putVolume(int v)
 {
     m_volume = qBound(0, v, 10000);
-    m_audio->setVolume(linearVolume(m_volume));
+    if (m_audio)
+        m_audio->setVolume(linearVolume(m_volume));
 }
 
 int TVLNVideo::getLength() const

@@ -82,7 +82,7 @@ private:
     void dropVideoSurface();
 
     QMediaPlayer *m_player;
-    QAudioOutput *m_audio;
+    QAudioOutput *m_audio;   // nullptr on a system without an audio device
     QPointer<QVideoWidget> m_surface;
     QString m_dvdName;
     int m_volume = 10000, m_balance = 0;

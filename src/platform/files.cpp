@@ -2,8 +2,12 @@
 
 #include "text/exceptions.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -36,6 +40,11 @@ QString folderNotCreatedReason()
     return QStringLiteral("Не удается создать папку.");
 }
 
+QString fileTooLargeMessage(const QString &path, qint64 limit)
+{
+    return readErrorMessage(path, QStringLiteral("Файл больше %1 байт.").arg(limit));
+}
+
 void requireRegularFile(const QString &path)
 {
     const QFileInfo info(path);
@@ -54,9 +63,7 @@ QByteArray readFileBytes(const QString &path, qint64 limit)
 {
     QFile file(path);
     openForReading(file);
-    const auto tooLarge = [&] {
-        return EReadError(readErrorMessage(path, QStringLiteral("Файл больше %1 байт.").arg(limit)));
-    };
+    const auto tooLarge = [&] { return EReadError(fileTooLargeMessage(path, limit)); };
     if (file.size() > limit)
         throw tooLarge();
     QByteArray bytes = file.readAll();
@@ -142,6 +149,30 @@ void SafeFileWriter::commit()
 #endif
     if (!m_file.commit())
         throw EFCreateError(createErrorMessage(m_path, m_file.errorString()));
+}
+
+QStringList removeSaveLeftovers(const QString &folder, const QStringList &targets)
+{
+    static const QRegularExpression leftover(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    QList<QRegularExpression> patterns;
+    for (const QString &target : targets)
+        patterns << QRegularExpression(QRegularExpression::wildcardToRegularExpression(target),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QStringList removed;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+    for (const QString &name : names) {
+        const QRegularExpressionMatch match = leftover.match(name);
+        if (!match.hasMatch())
+            continue;
+        const QString target = match.captured(1);
+        if (std::none_of(patterns.cbegin(), patterns.cend(),
+                         [&target](const QRegularExpression &p) { return p.match(target).hasMatch(); }))
+            continue;
+        const QString path = QDir(folder).filePath(name);
+        if (!QFileInfo(path).isSymLink() && QFile::remove(path))
+            removed << path;
+    }
+    return removed;
 }
 
 void writeFileAtomically(const QString &path, const QByteArray &bytes)

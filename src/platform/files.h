@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
+#include <QStringList>
 
 class QFile;
 class QIODevice;
@@ -53,6 +54,12 @@ private:
     QByteArray m_buffer;
 };
 
+// What a save killed after its finished temporary file got its name, before it took the
+// target's place, leaves beside the target: "<target>.XXXXXX" (six letters or digits). Removes
+// those in `folder` whose target matches one of `targets` (wildcards, without regard to case;
+// links are left alone) and gives their paths.
+QStringList removeSaveLeftovers(const QString &folder, const QStringList &targets);
+
 // SafeFileWriter with all of `bytes`.
 void writeFileAtomically(const QString &path, const QByteArray &bytes);
 
@@ -71,5 +78,7 @@ QString createErrorMessage(const QString &path, const QString &reason);
 QString readErrorMessage(const QString &path, const QString &reason);
 // The reason of a file not written because its folder could not be made.
 QString folderNotCreatedReason();
+// "Не удается прочитать файл "<path>". Файл больше <limit> байт.": a file too large to be read whole.
+QString fileTooLargeMessage(const QString &path, qint64 limit = kWholeFileLimit);
 
 } // namespace vrl

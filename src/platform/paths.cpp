@@ -104,13 +104,25 @@ QStringList sortedEntries(const QString &folder, QDir::Filters filters, const QS
 
 namespace {
 
-void collectFiles(const QString &folder, const QStringList &nameFilters, QStringList &out)
+void collectFiles(const QString &folder, const QStringList &nameFilters, QStringList &out, QStringList *skippedLinks)
 {
-    const QDir::Filters base = QDir::Hidden | QDir::System | QDir::NoSymLinks;
-    for (const QString &f : sortedEntries(folder, QDir::Files | base, nameFilters))
-        out << joinPath(folder, f);
-    for (const QString &d : sortedEntries(folder, QDir::Dirs | base))
-        collectFiles(joinPath(folder, d), nameFilters, out);
+    // QDir lists a link that leads nowhere among the system entries, whatever NoSymLinks says.
+    const QDir::Filters base = QDir::Hidden | QDir::System;
+    for (const QString &f : sortedEntries(folder, QDir::Files | base, nameFilters)) {
+        const QString path = joinPath(folder, f);
+        const QFileInfo info(path);
+        if (info.isSymLink()) {
+            if (skippedLinks)
+                *skippedLinks << path;
+        } else if (info.isFile()) {
+            out << path;
+        }
+    }
+    for (const QString &d : sortedEntries(folder, QDir::Dirs | base | QDir::NoSymLinks)) {
+        const QString path = joinPath(folder, d);
+        if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+            collectFiles(path, nameFilters, out, skippedLinks);
+    }
 }
 
 bool removeTree(const QString &path)
@@ -127,11 +139,11 @@ bool removeTree(const QString &path)
 
 } // namespace
 
-QStringList listFilesRecursive(const QString &folder, const QStringList &nameFilters)
+QStringList listFilesRecursive(const QString &folder, const QStringList &nameFilters, QStringList *skippedLinks)
 {
     QStringList out;
     if (QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink())
-        collectFiles(withoutTrailingSlash(folder), nameFilters, out);
+        collectFiles(withoutTrailingSlash(folder), nameFilters, out, skippedLinks);
     return out;
 }
 

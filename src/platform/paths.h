@@ -30,8 +30,11 @@ void sortTexts(QStringList &names);
 // Entry names of a folder, sorted; `filters` as QDir's (no "." and ".." ever).
 QStringList sortedEntries(const QString &folder, QDir::Filters filters, const QStringList &nameFilters = {});
 
-// All files below a folder (full paths), sorted folder by folder; links are not followed.
-QStringList listFilesRecursive(const QString &folder, const QStringList &nameFilters = {});
+// All regular files below a folder (full paths), sorted folder by folder. Links are neither
+// followed nor listed (also one that leads nowhere or round in a loop); those that match go to
+// `skippedLinks` when it is given.
+QStringList listFilesRecursive(const QString &folder, const QStringList &nameFilters = {},
+                               QStringList *skippedLinks = nullptr);
 
 // Deletes a folder and everything in it without following links. Refuses "", "/" and the
 // home folder. True when the folder is gone afterwards.

@@ -55,4 +55,19 @@ bool pathStaysInside(const QString &path, const QString &folder)
     return strictlyBelow(resolved, canonicalRoot);
 }
 
+QString linkOnTheWay(const QString &path, const QString &folder)
+{
+    const QString target = cleanAbsolute(path);
+    const QString root = cleanAbsolute(folder);
+    if (!strictlyBelow(target, root))
+        return {};
+    QString current = root;
+    for (const QString &element : target.mid(root.size() + 1).split(QLatin1Char('/'))) {
+        current += QLatin1Char('/') + element;
+        if (QFileInfo(current).isSymLink())
+            return current;
+    }
+    return {};
+}
+
 } // namespace vrl

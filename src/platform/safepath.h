@@ -10,4 +10,8 @@ namespace vrl {
 // link on the way is refused, since writing through it could land anywhere.
 bool pathStaysInside(const QString &path, const QString &folder);
 
+// The first element of `path` below `folder` that is a symbolic link (its full path), "" when
+// none is: what leads a path out of its folder although its name stays inside.
+QString linkOnTheWay(const QString &path, const QString &folder);
+
 } // namespace vrl

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "projectfiles/formfile.h"
 #include "projectfiles/projectconfig.h"
 #include "text/casefold.h"
 #include "text/cp1251.h"
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <vector>
 
 namespace vrl {
 
@@ -27,10 +30,25 @@ void checkName(const QString &name)
                                 .arg(name));
 }
 
-QStringList filesWithExt(const QString &folder, const QString &ext)
+// The names of the folder's regular files; links of any kind (QDir lists those that lead
+// nowhere whatever NoSymLinks says) are never packed, and named to `skipped`.
+QStringList regularFiles(const QString &folder, const std::function<void(const QString &link)> &skipped)
 {
     QStringList out;
-    for (const QString &name : sortedEntries(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks))
+    for (const QString &name : sortedEntries(folder, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QFileInfo info(joinPath(folder, name));
+        if (info.isSymLink())
+            skipped(name);
+        else if (info.isFile())
+            out << name;
+    }
+    return out;
+}
+
+QStringList filesWithExt(const QStringList &names, const QString &ext)
+{
+    QStringList out;
+    for (const QString &name : names)
         if (endsWithText(name, ext))
             out << name;
     return out;
@@ -49,22 +67,32 @@ TStreamDirector packProjectFolder(const QString &projectDir, const PackObserver 
         say(obs.entryAdded, entry);
         dir.AddFile(entry, file);
     };
+    const auto skipped = [&obs](const QString &link) {
+        say(obs.logLine, QStringLiteral("Link not packed (links are never followed): ") + link);
+    };
     say(obs.logLine, QStringLiteral("Begin of Writing VLN File"));
     add(kProjectFormListFile, resolveCaseInsensitive(root, kProjectFormListFile));
-    for (const QString &name : filesWithExt(root, QStringLiteral(".vnb")))
+    const QStringList rootFiles = regularFiles(root, [&](const QString &name) {
+        if (endsWithText(name, QStringLiteral(".vnb")) || endsWithText(name, QStringLiteral(".vnf")))
+            skipped(name);
+    });
+    for (const QString &name : filesWithExt(rootFiles, QStringLiteral(".vnb")))
         add(name, joinPath(root, name));
     say(obs.logLine, QStringLiteral("------------------"));
     say(obs.logLine, QStringLiteral("VLN File write *.vnf files"));
-    for (const QString &name : filesWithExt(root, QStringLiteral(".vnf")))
+    for (const QString &name : filesWithExt(rootFiles, QStringLiteral(".vnf")))
         add(name, joinPath(root, name));
     say(obs.logLine, QStringLiteral("VLN File write all resources files"));
     const QString res = resolveCaseInsensitive(root, kProjectResFolder);
-    for (const QString &file : listFilesRecursive(res))
+    QStringList resLinks;
+    for (const QString &file : listFilesRecursive(res, {}, &resLinks))
         add(QStringLiteral("$R\\") + toStoredPath(QDir(res).relativeFilePath(file)), file);
+    for (const QString &link : std::as_const(resLinks))
+        skipped(QStringLiteral("$R\\") + toStoredPath(QDir(res).relativeFilePath(link)));
     say(obs.logLine, QStringLiteral("VLN File write temp\\*.* files"));
     const QString temp = resolveCaseInsensitive(root, kProjectTempFolder);
     if (QFileInfo(temp).isDir())
-        for (const QString &name : sortedEntries(temp, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks))
+        for (const QString &name : regularFiles(temp, [&](const QString &link) { skipped(QStringLiteral("$T\\") + link); }))
             if (name.contains(u'.'))
                 add(QStringLiteral("$T\\") + name, joinPath(temp, name));
     say(obs.logLine, QStringLiteral("End of VLN Writing file"));
@@ -85,14 +113,10 @@ QString packedEntryPath(const QString &entryName)
     return fromStoredPath(mapped);
 }
 
-namespace {
-
 QString unsafeEntryMessage(const QString &entryName)
 {
     return QStringLiteral("В упакованном проекте недопустимое имя файла: \"%1\"").arg(entryName);
 }
-
-} // namespace
 
 TStreamDirector readPackedProjectFile(const QString &fileName)
 {
@@ -120,7 +144,13 @@ void unpackProject(const TStreamDirector &container, const QString &folder)
             throw EFCreateError(unsafeEntryMessage(item.Name));
         paths << path;
     }
-    for (size_t i = 0; i < container.Items().size(); ++i) {
+    // Build copies last: none is then older than its design copy (the build would make it again).
+    std::vector<size_t> order;
+    for (const bool buildCopies : {false, true})
+        for (size_t i = 0; i < container.Items().size(); ++i)
+            if (endsWithText(paths[qsizetype(i)], formfile::kBuildExt) == buildCopies)
+                order.push_back(i);
+    for (const size_t i : order) {
         const QString target = joinPath(folder, paths[qsizetype(i)]);
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
             throw EFCreateError(createErrorMessage(target, folderNotCreatedReason()));

@@ -24,6 +24,10 @@ TStreamDirector packProjectFolder(const QString &projectDir, const PackObserver 
 // separators; empty when the name (before or after mapping) is no safe relative name.
 QString packedEntryPath(const QString &entryName);
 
+// "В упакованном проекте недопустимое имя файла: "<entry>"": the refusal of an entry name
+// that is no safe relative name.
+QString unsafeEntryMessage(const QString &entryName);
+
 // Reads a packed project file whose every entry name is safe. Errors name the file:
 // EFOpenError when it cannot be read, EReadError when it is damaged or holds an unsafe name.
 TStreamDirector readPackedProjectFile(const QString &fileName);

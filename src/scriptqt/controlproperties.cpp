@@ -25,7 +25,9 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vrl::script {
 
@@ -93,7 +95,8 @@ struct FontTarget {
     QMetaProperty property;
 
     QFont font() const { return property.read(object).value<QFont>(); }
-    void setFont(const QFont &font) const { property.write(object, font); }
+    // Kept within the sizes an object holds, also on a window that is no design object.
+    void setFont(const QFont &font) const { property.write(object, boundedFont(font)); }
     bool hasColor() const { return object->isWidgetType() && sameText(QString::fromLatin1(property.name()), QStringLiteral("Font")); }
     TColor color() const
     {
@@ -198,7 +201,7 @@ bool setFontSubProperty(const FontTarget &f, const QString &name, const QString 
         if (sameText(name, QStringLiteral("Size")) && *v > 0)
             font.setPointSize(*v);
         else if (sameText(name, QStringLiteral("Height")))
-            font.setPixelSize(std::abs(*v));
+            font.setPixelSize(int(std::min<qint64>(std::abs(qint64(*v)), std::numeric_limits<int>::max())));
         else
             return false;
     } else if (sameText(name, QStringLiteral("Style"))) {

@@ -1,11 +1,15 @@
 // vrltool build PROJECTDIR [--program-dir DIR]: builds the project folder into its Menu.exe as
 // the designer's compile command does, printing the log lines. The settings come from the
-// project's Temp/Project.cfg; the program folder defaults to the one the build assembled.
+// project's Temp/Project.cfg; the program folder defaults to the one the build assembled. A
+// form's build copy that a broken-off save left older than its design copy is made again first.
+#include "builder/envfolders.h"
 #include "builder/exebuilder.h"
 #include "builder/prebuild.h"
 #include "builder/projectbuild.h"
+#include "designer/formio/offscreenform.h"
 #include "platform/paths.h"
 #include "tools/command.h"
+#include "tools/projectfolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,7 +47,15 @@ int build(const QStringList &args)
 
     vrl::ExeBuilder builder = vrl::builderForProjectFolder(projectDir, programDir);
     builder.context.logLine = [](const QString &line) { vrl::tool::writeOut((line + u'\n').toUtf8()); };
-    vrl::SetBuildProgramDir(programDir);
+    vrl::InstallBuildPrePass(programDir);
+    builder.context.remakeBuildCopy = [&](const QString &form) {
+        vrl::RecordFormIoAdapter io;
+        vrl::tool::openProjectRecord(projectDir, io);
+        vrl::readVarPath(projectDir, vrl::ProjectEnvironmentFolders());
+        vrl::RemakeBuildCopy(io, form);
+        for (const QString &line : std::as_const(io.log))
+            builder.context.log(line);
+    };
     vrl::BuildAttempts = 0;   // as compile-and-run does
     try {
         builder.Compil(QString());
@@ -56,4 +68,4 @@ int build(const QStringList &args)
 
 } // namespace
 
-VRL_TOOL_COMMAND("build", "PROJECTDIR [--program-dir DIR]", vrl::tool::AppKind::Core, build)
+VRL_TOOL_COMMAND("build", "PROJECTDIR [--program-dir DIR]", vrl::tool::AppKind::Gui, build)

@@ -94,9 +94,20 @@ QByteArray firstFormPicture(const QString &projectDir)
     if (io.formNames.isEmpty())
         throw EFOpenError(QStringLiteral("The project has no forms: ") + projectDir);
     TForm2 surface(nullptr);
-    tool::loadProjectForm(surface, io, io.formNames.first());
-    surface.show();
-    return CaptureTemplatePicture(&surface);
+    LoadProjectForm(surface, io, io.formNames.first());
+    // A form larger than a picture is taken of gives none; it is not even shown, since its
+    // window alone would take gigabytes.
+    QByteArray picture;
+    if (FitsTemplatePicture(surface.size())) {
+        surface.show();
+        picture = CaptureTemplatePicture(&surface);
+    }
+    if (picture.isEmpty())
+        throw EFCreateError(QStringLiteral("Картинку формы \"%1\" (%2 x %3) сделать нельзя: форма слишком велика.")
+                                .arg(io.formNames.first())
+                                .arg(surface.width())
+                                .arg(surface.height()));
+    return picture;
 }
 
 int makeTemplate(const QStringList &args)

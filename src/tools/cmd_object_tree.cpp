@@ -19,7 +19,7 @@ int objectTree(const QStringList &args)
     vrl::RecordFormIoAdapter io;
     vrl::tool::openProjectRecord(args[0], io);
     vrl::TForm2 surface(nullptr);
-    vrl::tool::loadProjectForm(surface, io, args[1]);
+    vrl::LoadProjectForm(surface, io, args[1]);
     QTreeWidget tree;
     vrl::FillObjectTree(&tree, args[1], surface);
     QByteArray out;

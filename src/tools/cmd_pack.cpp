@@ -1,5 +1,5 @@
 // vrltool pack DIR OUT: the project folder DIR packed into OUT as the designer's save-as
-// writes it. vrltool unpack FILE DIR: a packed project written into DIR; an entry whose name
+// writes it, printing the log lines. vrltool unpack FILE DIR: a packed project written into DIR; an entry whose name
 // would leave DIR is refused and nothing is written.
 #include "platform/files.h"
 #include "projectfiles/packedproject.h"
@@ -13,7 +13,9 @@ int runPack(const QStringList &args)
         vrl::tool::writeErr(QStringLiteral("usage: vrltool pack DIR OUT\n"));
         return 2;
     }
-    const auto bytes = vrl::packProjectFolder(args[0]).SaveToStream();
+    vrl::PackObserver log;
+    log.logLine = [](const QString &line) { vrl::tool::writeOut((line + u'\n').toUtf8()); };
+    const auto bytes = vrl::packProjectFolder(args[0], log).SaveToStream();
     vrl::writeFileAtomically(args[1], bytes.value_or(QByteArray()));
     return 0;
 }

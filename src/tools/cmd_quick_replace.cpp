@@ -56,7 +56,7 @@ int quickReplace(const QStringList &args)
         vrl::StoreFormCycle forms(surface, io);
         changed = vrl::ReplaceInAllForms(find, replacement, forms, matchCase);
     } else {
-        vrl::tool::loadProjectForm(surface, io, form);
+        vrl::LoadProjectForm(surface, io, form);
         changed = vrl::ReplaceInObjects(find, replacement, surface, matchCase);
         for (vrl::ReplacedObject &o : changed)
             o.form = form;

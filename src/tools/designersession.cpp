@@ -120,7 +120,15 @@ DesignerSession::~DesignerSession()
 
 bool DesignerSession::openProject(const QString &folder)
 {
-    return LoadProject && LoadProject->OpenAtOnce(1, {}, QDir(folder).absolutePath());
+    const qsizetype told = messages.size();
+    if (LoadProject && LoadProject->OpenAtOnce(1, {}, QDir(folder).absolutePath()))
+        return true;
+    // A folder that cannot be written is told in a message box, not raised.
+    if (errors.isEmpty())
+        errors << messages.mid(told);
+    if (errors.isEmpty())
+        errors << QStringLiteral("Проект в папке \"%1\" не открылся.").arg(QDir::toNativeSeparators(folder));
+    return false;
 }
 
 } // namespace vrl::tool

@@ -2,6 +2,7 @@
 
 #include "builder/envfolders.h"
 #include "builder/prebuild.h"
+#include "designer/formio/offscreenform.h"
 #include "designer/surface/designglobals.h"
 #include "designer/surface/designsurface.h"
 #include "platform/files.h"
@@ -19,24 +20,13 @@ void openProjectRecord(const QString &dir, RecordFormIoAdapter &io)
     io.projectDir = withTrailingSlash(dir);
     io.programVersion = QStringLiteral(VRL_VERSION_TEXT);
     io.formNames = readProjectFormList(resolveCaseInsensitive(io.projectDir, kProjectFormListFile));
+    // A blank line names no form, as the designer's list and the build read it.
+    io.formNames.removeAll(QString());
     io.project = readProjectConfigFile(
         resolveCaseInsensitive(io.projectDir, kProjectTempFolder + QStringLiteral("/") + kProjectConfigFile));
     for (const QString &name : io.formNames)
         if (!isPlainName(name))
             throw EFCreateError(QStringLiteral("The form list names an unsafe form: \"%1\"").arg(name));
-}
-
-void loadProjectForm(TForm2 &surface, RecordFormIoAdapter &io, const QString &form)
-{
-    const QString design = resolveCaseInsensitive(io.projectDir, form + formfile::kDesignExt);
-    if (!isPlainName(form) || !QFileInfo(design).isFile())
-        throw EFOpenError(openErrorMessage(io.projectDir + form + formfile::kDesignExt,
-                                           QStringLiteral("No form of that name")));
-    LoadFormFiles(form, io.projectDir);
-    io.currentForm = form;
-    surface.SizeCtrl1->setGridSize(io.project.Editor.GridSize);
-    surface.MenuStyle = io.project.Compil.MenuStyle;
-    LoadForm(surface, io, QStringLiteral("DEF"), true, false, true);
 }
 
 void resaveProjectForms(const QString &dir, const std::function<void(const QString &form, int objects)> &saved,
@@ -50,7 +40,7 @@ void resaveProjectForms(const QString &dir, const std::function<void(const QStri
     }
     TForm2 surface(nullptr);
     for (const QString &name : io.formNames) {
-        loadProjectForm(surface, io, name);
+        LoadProjectForm(surface, io, name);
         SaveFormToStores(surface, io, QStringLiteral("DEF"), true, QStringLiteral("null"), true);
         SaveFormFiles(name, io.projectDir);
         if (saved)

@@ -2,6 +2,7 @@
 // A project folder as the designer subcommands open it without the designer's windows: its
 // form list and settings in a record adapter, the forms' files read into the stores on demand.
 #include "designer/formio/formio.h"
+#include "designer/formio/offscreenform.h"
 
 #include <functional>
 
@@ -10,9 +11,6 @@ namespace vrl::tool {
 // The folder's Project.vlnpr and Temp/Project.cfg into the adapter; a form list naming a form
 // that is no plain file name is refused (EFCreateError).
 void openProjectRecord(const QString &dir, RecordFormIoAdapter &io);
-// The form's files into the stores and the form onto the surface as the current form
-// (EFOpenError when the name is no plain file name or its design file is missing).
-void loadProjectForm(TForm2 &surface, RecordFormIoAdapter &io, const QString &form);
 // Every form of the folder's list loaded onto a surface (offscreen) and saved again into its
 // .vnf and .vnb files, as the designer's save does; Project.vlnpr and Temp/Project.cfg are
 // rewritten on the way. `saved` learns each form's name and its count of objects.

@@ -110,12 +110,13 @@ BuildFixture::BuildFixture()
     put(project("Project.vlnpr"), "MainForm\r\nAbout\r\n\r\n");
     SetBuildProgramDir(programDir);
     ResetBuildConstants();
+    // A save writes the design copy first: a build copy older than it is made again.
+    put(project("MainForm.vnf"), "[main]\r\nCaption=\"MainForm\"\r\n[obj_1]\r\nPicFile=\"used.png\"\r\n");
+    put(project("About.vnf"), "[main]\r\nCaption=\"About\"\r\n[obj_1]\r\nResFile=\"other\\deep.png\"\r\n");
     put(project("MainForm.vnb"), buildCopy(QStringLiteral("MainForm"),
                                            {QStringLiteral("Run(<Prog_Dir>\\setup.exe)"),
                                             QStringLiteral("Message(\"%Pics%\\a.png\")")}));
     put(project("About.vnb"), buildCopy(QStringLiteral("About"), {QStringLiteral("$s=\"about\"")}));
-    put(project("MainForm.vnf"), "[main]\r\nCaption=\"MainForm\"\r\n[obj_1]\r\nPicFile=\"used.png\"\r\n");
-    put(project("About.vnf"), "[main]\r\nCaption=\"About\"\r\n[obj_1]\r\nResFile=\"other\\deep.png\"\r\n");
     for (const char *name : {"always.txt", "cfgpic.bmp", "sub/deep.png", "unused.bin", "used.png"})
         put(project(QStringLiteral("Res/") + name), QByteArray("res:") + name);
     put(project("Package/own.vlnsc"), "proc Own()\r\n{\r\n$y=2\r\n}\r\n");

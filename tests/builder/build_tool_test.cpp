@@ -3,9 +3,11 @@
 #include "build_fixture.h"
 
 #include "platform/pe/icons.h"
+#include "projectfiles/virtualinifile.h"
 #include "script/preprocessor.h"
 #include "text/strings.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -118,11 +120,15 @@ TEST(BuildTool, RuntimeModuleThatIsNoProgramFailsAfterTwentyAttempts)
         if (i < 20)
             want << "Compil filied... repeat..";
     }
-    want << "Compilation is filied!" << "";
-    EXPECT_EQ(QString::fromUtf8(r.out).split(u'\n'), want);
+    // The cause of the last attempt's failure stands next to the message.
+    want << "\"" + f.project("Temp/Menu.exe") + "\" is not a valid Windows executable: no MZ header"
+         << "Compilation is filied!" << "";
+    EXPECT_EQ(QString::fromUtf8(r.out), want.join(u'\n'));
 }
 
-TEST(BuildTool, FormFileOfRandomBytesIsReportedInTheLog)
+// A build copy that is no form file is never carried: it is made again from its design copy,
+// and the log says why.
+TEST(BuildTool, BuildCopyOfRandomBytesIsMadeAgainFromItsDesignCopy)
 {
     BuildFixture f;
     QByteArray noise;
@@ -132,8 +138,61 @@ TEST(BuildTool, FormFileOfRandomBytesIsReportedInTheLog)
     const ProcessResult r = build(f);
     EXPECT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_TRUE(QString::fromUtf8(r.out).split(u'\n').contains(
-        QStringLiteral("Warning: Файл \"%1\" не является файлом формы: в нем двоичные данные, а не текст.").arg(f.project("About.vnb"))))
+        QStringLiteral("Build copy of \"About\" made again from its design copy: в нем двоичные данные, а не текст")))
         << r.out.constData();
+    const QByteArray remade = readBytes(f.project("About.vnb"));
+    EXPECT_TRUE(remade.startsWith("[main]")) << remade.constData();
+    EXPECT_TRUE(readBytes(f.project("Menu.exe")).contains(record("About.vnb", remade)));
+}
+
+// A save broken off between a form's two files (a full disk, a kill) leaves the design copy new
+// and the build copy of before. The build makes the build copy again from the design copy
+// before it carries it; a build copy as new as its design copy is carried as it is.
+TEST(BuildTool, ABuildCopyOlderThanItsDesignCopyIsMadeAgainFromIt)
+{
+    BuildFixture f;
+    TVirtualIniFile design;
+    design.writeString(QStringLiteral("main"), QStringLiteral("caption"), QStringLiteral("About"));
+    design.writeInteger(QStringLiteral("main"), QStringLiteral("obj_count"), 1);
+    design.writeString(QStringLiteral("obj_1"), QStringLiteral("Name"), QStringLiteral("Label1"));
+    design.writeString(QStringLiteral("obj_1"), QStringLiteral("type"), QStringLiteral("lab"));
+    WriteIniList(design, QStringLiteral("obj_1"), QStringLiteral("r"), {QStringLiteral("$s=\"the new script\"")});
+    BuildFixture::put(f.project("About.vnf"), design.saveToBytes());
+    QFile old(f.project("About.vnb"));
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    old.close();
+    const QByteArray mainForm = readBytes(f.project("MainForm.vnb"));
+
+    const ProcessResult r = build(f);
+    ASSERT_EQ(r.exitCode, 0) << r.out.constData() << r.err.constData();
+    const QStringList log = QString::fromUtf8(r.out).split(u'\n');
+    EXPECT_TRUE(log.contains(QStringLiteral("Build copy of \"About\" made again from its design copy: the build copy is "
+                                            "older than the design copy")))
+        << r.out.constData();
+    EXPECT_FALSE(r.out.contains("\"MainForm\" made again")) << r.out.constData();
+    const QByteArray remade = readBytes(f.project("About.vnb"));
+    EXPECT_TRUE(remade.contains("the new script")) << remade.constData();
+    EXPECT_FALSE(remade.contains("about")) << remade.constData();
+    const QByteArray menu = readBytes(f.project("Menu.exe"));
+    EXPECT_TRUE(menu.contains(record("About.vnb", remade)));
+    EXPECT_TRUE(menu.contains(record("MainForm.vnb", mainForm)));
+    EXPECT_GE(QFileInfo(f.project("About.vnb")).lastModified(), QFileInfo(f.project("About.vnf")).lastModified());
+}
+
+// A link in Res that leads nowhere, or round in a loop, is left out of the build as out of the
+// packed project, with a note in the log.
+TEST(BuildTool, LinksThatLeadNowhereAreSkippedWithANote)
+{
+    BuildFixture f;
+    ASSERT_TRUE(QFile::link(f.project("Res/missing.png"), f.project("Res/sub/dead.png")));
+    ASSERT_TRUE(QFile::link(f.project("Res/loop.png"), f.project("Res/loop.png")));
+    const ProcessResult r = build(f);
+    ASSERT_EQ(r.exitCode, 0) << r.out.constData() << r.err.constData();
+    const QStringList log = QString::fromUtf8(r.out).split(u'\n');
+    EXPECT_TRUE(log.contains(QStringLiteral("Skipped link that leads nowhere: loop.png"))) << r.out.constData();
+    EXPECT_TRUE(log.contains(QStringLiteral("Skipped link that leads nowhere: sub\\dead.png"))) << r.out.constData();
+    EXPECT_FALSE(readBytes(f.project("Menu.exe")).contains("DEAD.PNG"));
 }
 
 TEST(BuildTool, UsageAndMissingProject)

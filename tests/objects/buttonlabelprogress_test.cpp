@@ -2,7 +2,12 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QImage>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QMediaPlayer>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <functional>
@@ -141,6 +146,84 @@ TEST(LabelObject, PaintsHoverColourAndShadow)
     EXPECT_GT(countPixels(label.grab().toImage(), reddish), 10);
     leave(&label);
     EXPECT_EQ(label.property("FontColor").toInt(), clBlack) << "the skin kind follows the font";
+}
+
+namespace {
+
+// One pass of the shadow's blur as plainly as it can be said: each pixel becomes the mean of
+// itself and those of its eight neighbours that lie inside the picture, channel by channel.
+QImage meanOfNeighbours(const QImage &img)
+{
+    QImage out(img.size(), img.format());
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            int a = 0, r = 0, g = 0, b = 0, n = 0;
+            for (int yy = y - 1; yy <= y + 1; ++yy)
+                for (int xx = x - 1; xx <= x + 1; ++xx)
+                    if (img.rect().contains(xx, yy)) {
+                        const QRgb px = img.pixel(xx, yy);
+                        a += qAlpha(px), r += qRed(px), g += qGreen(px), b += qBlue(px), ++n;
+                    }
+            out.setPixel(x, y, qRgba(r / n, g / n, b / n, a / n));
+        }
+    return out;
+}
+
+} // namespace
+
+TEST(LabelObject, TheShadowsBlurIsTheMeanOfEachPixelsNeighboursPassByPass)
+{
+    QRandomGenerator random(40);
+    for (const QSize size : {QSize(1, 1), QSize(1, 5), QSize(6, 1), QSize(2, 2), QSize(23, 17), QSize(40, 9)}) {
+        QImage img(size, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        // A few opaque and half-transparent spots in a transparent picture, as text leaves it.
+        for (int i = 0; i < 1 + size.width() * size.height() / 20; ++i) {
+            const QColor c(random.bounded(256), random.bounded(256), random.bounded(256), 1 + random.bounded(255));
+            img.setPixel(random.bounded(size.width()), random.bounded(size.height()), qPremultiply(c.rgba()));
+        }
+        QImage want = img;
+        int done = 0;
+        for (const int passes : {1, 2, 7}) {
+            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) + ", passes "
+                         + std::to_string(passes));
+            for (; done < passes; ++done)
+                want = meanOfNeighbours(want);
+            EXPECT_EQ(boxBlurred(img, passes), want);
+        }
+    }
+    QImage empty(5, 5, QImage::Format_ARGB32_Premultiplied);
+    empty.fill(Qt::transparent);
+    EXPECT_EQ(boxBlurred(empty, 32), empty);
+}
+
+// The shadow is made only for the part being painted, with the margin its blur draws from:
+// painted in pieces, a blurred shadow is the same as painted whole.
+TEST(LabelObject, AShadowPaintedInPiecesIsTheShadowPaintedWhole)
+{
+    TVLNLabel label;
+    setUpForPainting(label);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSize(20);
+    label.setProperty("Font", font);
+    label.setProperty("Caption", "Shadow");
+    label.setProperty("ShadowStyle", true);
+    label.setProperty("ShadowColor", clBlue);
+    label.setProperty("ShadowDistance", -4);
+    label.setProperty("ShadowBlur", 6);
+    label.resize(160, 48);
+    const QImage whole = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage pieces(whole.size(), QImage::Format_RGB32);
+    pieces.fill(Qt::magenta);
+    {
+        QPainter p(&pieces);
+        for (int x = 0; x < label.width(); x += 23)
+            for (int y = 0; y < label.height(); y += 17) {
+                const QRect piece(x, y, 23, 17);
+                p.drawImage(piece.topLeft(), label.grab(piece).toImage());
+            }
+    }
+    EXPECT_EQ(pieces, whole);
 }
 
 // A label paints no background of its own until it is given a colour: the form shows through.
@@ -302,6 +385,16 @@ TEST(VideoObject, NamesVolumeAndBalance)
         EXPECT_TRUE(QMetaObject::invokeMethod(&video, method)) << method;
     video.setProperty("DVDName", "D:");
     EXPECT_EQ(video.property("DVDName").toString(), "");
+}
+
+// The sound goes to an output only where the system has an audio device: the media back end
+// writes an attached output's sound to the device, and crashes when there is none.
+TEST(VideoObject, HasASoundOutputOnlyWhereTheSystemHasAnAudioDevice)
+{
+    TVLNVideo video;
+    EXPECT_EQ(video.player()->audioOutput() != nullptr, !QMediaDevices::audioOutputs().isEmpty());
+    video.setProperty("Volume", 8000);
+    EXPECT_EQ(video.property("Volume").toInt(), 8000);
 }
 
 TEST(VideoObject, DrawsAPlaceholderAndHasNoVideoSurfaceWhileNothingPlays)

@@ -210,6 +210,38 @@ TEST_F(PropertiesTest, PathsGoIntoTheFontAndTheStringLists)
     EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join(u'|').toStdString();
 }
 
+// Numbers that decide how much a paint draws stay sane whatever a script sets: font sizes and
+// heights, a label's shadow, a progress bar's range (on a form too, which is no design object).
+TEST_F(PropertiesTest, ScriptsSetFontSizesShadowsAndRangesWithinBounds)
+{
+    QWidget *bar = object(main, QStringLiteral("TVLNProgress"), QStringLiteral("Bar1"), QRect(10, 170, 150, 20));
+    const struct {
+        QObject *control;
+        const char *path, *value, *read;
+    } cases[] = {
+        {label, "FONT", "Arial,-2147483648,0", "Arial,-1000,0"},
+        {label, "FONT.SIZE", "2147483647", "1000"},
+        {label, "FONT.HEIGHT", "-2147483648", "-1000"},
+        {main, "FONT.SIZE", "2147483647", "1000"},
+        {label, "SHADOWDISTANCE", "-2147483648", "-1000"},
+        {label, "SHADOWDISTANCE", "30000", "1000"},
+        {label, "SHADOWBLUR", "2147483647", "32"},
+        {bar, "MIN", "-2147483648", "-1000000000"},
+        {bar, "MAX", "2147483647", "1000000000"},
+        {bar, "POSITIONPROCENT", "2147483647", "100"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.path) + "=" + c.value);
+        EXPECT_EQ(setError(c.control, QLatin1String(c.path), QLatin1String(c.value)), QString());
+        const QString read = get(c.control, QLatin1String(c.path));
+        if (qstrcmp(c.path, "FONT") == 0)
+            EXPECT_TRUE(read.startsWith(QLatin1String(c.read))) << read.toStdString();
+        else
+            EXPECT_EQ(read, QLatin1String(c.read));
+    }
+    EXPECT_EQ(bar->property("Position").toInt(), 1000000000);
+}
+
 TEST_F(PropertiesTest, AClassPropertyTakesTheSamePropertyOfTheControlAValueRefersTo)
 {
     QWidget *other = object(main, QStringLiteral("TVLNLabel"), QStringLiteral("Label2"));

@@ -68,6 +68,46 @@ TEST_F(DesignerTools, LoadProjectPrintsFormsAndSettings)
     EXPECT_EQ(bytesOf(at("p/Project.vlnpr")), QByteArray("Main\r\nHelp\r\n"));
 }
 
+// A save killed after its finished temporary file got its name, before that took the target's
+// place, leaves it beside the target: opening the project removes those of its own saves, and
+// nothing else.
+TEST_F(DesignerTools, LoadProjectRemovesWhatBrokenOffSavesLeft)
+{
+    makeProject("p", {"Main"});
+    const QStringList leftovers = {"Main.vnf.xMCCDn", "Main.vnb.Q2w3E4", "Project.vlnpr.abcDEF", "out.vln.ZzYyXx",
+                                   "Menu.exe.k9K9k9", "Temp/Project.cfg.aBcDeF", "Temp/Project.ico.HjKlMn"};
+    const QStringList kept = {"notes.txt.xMCCDn", "Main.vnf.old", "Main.vnf.backup1", "Main.vnf.ab-cde",
+                              "Res/Sprites/logo.png.abcdef", "Temp/other.cfg.abcdef", "Main.vnf"};
+    for (const QString &name : leftovers + kept)
+        if (!QFile::exists(at("p/" + name)))
+            put(at("p/" + name), "bytes");
+    ASSERT_TRUE(QFile::link(at("p/Main.vnf"), at("p/Main.vnb.LnKlnk")));
+    const VrltoolResult r = runVrltool({"loadproject", at("p")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    for (const QString &name : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(at("p/" + name))) << name.toStdString();
+    for (const QString &name : kept + QStringList{"Main.vnb.LnKlnk"})
+        EXPECT_TRUE(QFileInfo(at("p/" + name)).isFile()) << name.toStdString();
+}
+
+// A project folder whose Res is a link to somewhere else: unpacking would write there, so it is
+// refused, and the message says which link it is, in the user's language.
+TEST_F(DesignerTools, UnpackingThroughALinkSaysWhichLink)
+{
+    makeProject("src", {"Main"});
+    put(at("src/Res/pic.png"), "picture");
+    ASSERT_EQ(runVrltool({"pack", at("src"), at("in.vln")}).exitCode, 0);
+    makeProject("p", {"Main"});
+    QDir().mkpath(at("elsewhere"));
+    ASSERT_TRUE(QFile::link(at("elsewhere"), at("p/Res")));
+    const VrltoolResult r = runVrltool({"loadproject", at("p"), "--unpack", at("in.vln"), "--wipe", "no"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(("\"" + at("p/Res") + "\" - символическая ссылка").toUtf8())) << r.err.constData();
+    EXPECT_TRUE(r.err.contains("Res\\pic.png")) << r.err.constData();
+    EXPECT_FALSE(r.err.contains("unsafe")) << r.err.constData();
+    EXPECT_TRUE(QDir(at("elsewhere")).isEmpty());
+}
+
 TEST_F(DesignerTools, LoadProjectUnpacksMergingOrWiping)
 {
     makeProject("src", {"Main", "Extra"});
@@ -131,9 +171,14 @@ TEST_F(DesignerTools, LoadProjectStopsAtAFolderItCannotWrite)
     const QMap<QString, QByteArray> before{{"Project.vlnpr", bytesOf(at("p/Project.vlnpr"))},
                                            {"Main.vnf", bytesOf(at("p/Main.vnf"))},
                                            {"Gone.vnb", bytesOf(at("p/Gone.vnb"))}};
-    for (const QStringList &options : {QStringList{}, QStringList{"--unpack", at("in.vln"), "--wipe", "yes"}}) {
-        SCOPED_TRACE(options.join(' ').toStdString());
-        const SmallDiskRun r = runWithReadOnlyFolder(at("p"), QStringList{VRLTOOL_PATH, "loadproject", at("p")} + options);
+    // The form and paste commands open the project first, and say the same.
+    const QStringList commands[] = {{"loadproject", at("p")},
+                                    {"loadproject", at("p"), "--unpack", at("in.vln"), "--wipe", "yes"},
+                                    {"forms", at("p"), "new", "Third"},
+                                    {"paste", at("p"), "Main", "B1", "1"}};
+    for (const QStringList &command : commands) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const SmallDiskRun r = runWithReadOnlyFolder(at("p"), QStringList{VRLTOOL_PATH} + command);
         if (!r.ran)
             GTEST_SKIP() << "no way to make a folder read-only here";
         EXPECT_EQ(r.exitCode, 1);

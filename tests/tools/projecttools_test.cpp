@@ -121,6 +121,28 @@ TEST(VrltoolProject, PackNamesEntriesRelativeToTheProjectFolderWhateverFormItsPa
     }
 }
 
+// Links are never followed into a packed project: one that leads nowhere, or round in a loop,
+// is left out like any other link, with a note in the log, and the rest is packed.
+TEST(VrltoolProject, PackLeavesOutLinksThatLeadNowhereWithANote)
+{
+    QTemporaryDir tmp;
+    const QString p = tmp.path() + "/p";
+    makeProject(p);
+    put(tmp.path() + "/outside.png", "outside");
+    QDir().mkpath(p + "/Res/Sprites");
+    ASSERT_TRUE(QFile::link(tmp.path() + "/missing.png", p + "/Res/Sprites/dead.png"));
+    ASSERT_TRUE(QFile::link(p + "/Res/loop.png", p + "/Res/loop.png"));
+    ASSERT_TRUE(QFile::link(tmp.path() + "/outside.png", p + "/Res/alive.png"));
+    ASSERT_TRUE(QFile::link(tmp.path() + "/gone.cfg", p + "/Temp/gone.cfg"));
+    const VrltoolResult r = runVrltool({"pack", p, tmp.path() + "/out.vln"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    for (const char *link : {"$R\\Sprites\\dead.png", "$R\\loop.png", "$R\\alive.png", "$T\\gone.cfg"}) {
+        EXPECT_TRUE(r.out.contains(QByteArray("Link not packed (links are never followed): ") + link)) << r.out.constData();
+        EXPECT_FALSE(bytesOf(tmp.path() + "/out.vln").contains(link)) << link;
+    }
+    EXPECT_TRUE(bytesOf(tmp.path() + "/out.vln").contains("$R\\a.txt"));
+}
+
 TEST(VrltoolProject, UnpackRefusesUnsafeNamesAndBrokenFiles)
 {
     QTemporaryDir tmp;

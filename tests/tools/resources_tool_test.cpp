@@ -51,10 +51,10 @@ private:
     QByteArray m_text;
 };
 
-QByteArray pngBytes()
+QByteArray pngBytes(Qt::GlobalColor color = Qt::red)
 {
     QImage image(2, 1, QImage::Format_RGB32);
-    image.fill(Qt::red);
+    image.fill(color);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -69,6 +69,20 @@ QString makeDropProject(const QString &root)
     put(project + "/Project.vlnpr", "MainForm\r\n");
     put(project + "/MainForm.vnf", "[main]\r\ncaption=\"Main\"\r\nw=\"320\"\r\nh=\"200\"\r\nobj_count=\"0\"\r\n");
     return project;
+}
+
+// A drop of `path` as `kind` refused with a message naming the path and saying `why`: nothing
+// is made, copied or saved.
+void expectRefusedDrop(const QString &project, const char *kind, const QString &path, const QByteArray &why)
+{
+    const QByteArray form = bytesOf(project + "/MainForm.vnf");
+    const VrltoolResult r = runVrltool({"drop", project, "MainForm", kind, path});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(("\"" + path + "\"").toUtf8())) << r.err.constData();
+    EXPECT_TRUE(r.err.contains(why)) << r.err.constData();
+    EXPECT_EQ(bytesOf(project + "/MainForm.vnf"), form);
+    for (const char *made : {"/Res", "/Albums", "/Temp/Project.ico"})
+        EXPECT_FALSE(QFileInfo::exists(project + made)) << made;
 }
 
 QByteArray icoBytes()
@@ -164,16 +178,93 @@ TEST(VrltoolResources, DropsOfDevicesAndPipesAreRefused)
     QDir().mkpath(root + "/in");
     ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/in/pipe.png").constData(), 0600), 0);
     ASSERT_TRUE(QFile::link("/dev/zero", root + "/in/zeros.ico"));
-    const QByteArray form = bytesOf(project + "/MainForm.vnf");
     for (const char *item : {"pipe.png", "zeros.ico"})
         for (const char *kind : {"image", "button", "link", "icon", "main-cursor"}) {
             SCOPED_TRACE(std::string(item) + " " + kind);
-            const QString path = root + "/in/" + item;
-            const VrltoolResult r = runVrltool({"drop", project, "MainForm", kind, path});
-            EXPECT_EQ(r.exitCode, 1);
-            EXPECT_TRUE(r.err.contains(("\"" + path + "\" - не файл и не папка").toUtf8())) << r.err.constData();
-            EXPECT_EQ(bytesOf(project + "/MainForm.vnf"), form);
-            EXPECT_FALSE(QFileInfo::exists(project + "/Res"));
-            EXPECT_FALSE(QFileInfo::exists(project + "/Temp/Project.ico"));
+            expectRefusedDrop(project, kind, root + "/in/" + item, "\" - не файл и не папка");
         }
+}
+
+// What a drop cannot take is refused before anything is copied or read: a file larger than the
+// designer reads whole (a sparse one here, which takes no disk), a folder dropped as a picture,
+// a button, the icon or a cursor, a file dropped as an album. The message says which; nothing is
+// made, copied or saved.
+TEST(VrltoolResources, DropsThatCannotBeTakenLeaveNothingBehind)
+{
+    QTemporaryDir tmp;
+    const QString root = QDir(tmp.path()).canonicalPath();
+    const QString project = makeDropProject(root);
+    const qint64 tooLarge = (qint64(1) << 30) + 1;
+    for (const char *name : {"big.png", "big.ico"}) {
+        QFile big(root + "/in/" + name);
+        QDir().mkpath(root + "/in");
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(tooLarge));
+    }
+    QDir().mkpath(root + "/in/pictures.png");
+    QDir().mkpath(root + "/in/icons.ico");
+    put(root + "/in/notes.txt", "not a folder");
+    const struct {
+        const char *item, *kind, *message;
+    } cases[] = {
+        {"big.png", "image", "Файл больше 1073741824 байт."},
+        {"big.png", "button", "Файл больше 1073741824 байт."},
+        {"big.ico", "main-cursor", "Файл больше 1073741824 байт."},
+        {"big.ico", "hand-cursor", "Файл больше 1073741824 байт."},
+        {"big.ico", "icon", "Файл больше 1073741824 байт."},
+        {"pictures.png", "image", "- папка: ее нельзя добавить как изображение"},
+        {"pictures.png", "button", "- папка: ее нельзя добавить как кнопку"},
+        {"icons.ico", "icon", "- папка: ее нельзя добавить как иконку программы"},
+        {"icons.ico", "main-cursor", "- папка: ее нельзя добавить как курсор"},
+        {"icons.ico", "hand-cursor", "- папка: ее нельзя добавить как курсор"},
+        {"notes.txt", "album", "- не папка: фото альбом делается только из папки"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " as " + c.kind);
+        expectRefusedDrop(project, c.kind, root + "/in/" + c.item, c.message);
+    }
+}
+
+// A dropped file never takes the place of a different one of the same name: pictures placed
+// before keep theirs. A file of the same content is used again (whatever the case of its name);
+// another gets the first free name, as the album copies do.
+TEST(VrltoolResources, ADroppedFileNeverReplacesADifferentOne)
+{
+    QTemporaryDir tmp;
+    const QString root = QDir(tmp.path()).canonicalPath();
+    const QString project = makeDropProject(root);
+    put(root + "/first/logo.png", pngBytes(Qt::red));
+    put(root + "/second/logo.png", pngBytes(Qt::blue));
+    put(root + "/third/LOGO.png", pngBytes(Qt::red));
+    put(root + "/fourth/logo.png", pngBytes(Qt::green));
+    const struct {
+        const char *source, *kind, *stored;
+    } drops[] = {
+        {"first/logo.png", "image", "Sprites\\logo.png"},
+        {"second/logo.png", "image", "Sprites\\logo_2.png"},
+        {"third/LOGO.png", "image", "Sprites\\logo.png"},
+        {"second/logo.png", "image", "Sprites\\logo_2.png"},
+        {"fourth/logo.png", "image", "Sprites\\logo_3.png"},
+        {"second/logo.png", "button", "Buttons\\logo.png"},
+    };
+    for (const auto &d : drops) {
+        SCOPED_TRACE(std::string(d.source) + " as " + d.kind);
+        const VrltoolResult r = runVrltool({"drop", project, "MainForm", d.kind, root + "/" + d.source});
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    }
+    // The objects in the order they were made, each with the file it shows.
+    QStringList stored;
+    for (const QByteArray &line : bytesOf(project + "/MainForm.vnf").split('\n'))
+        if (line.startsWith("ResFile="))
+            stored << QString::fromUtf8(line.trimmed().mid(9).chopped(1));
+    QStringList wanted;
+    for (const auto &d : drops)
+        wanted << QString::fromLatin1(d.stored);
+    EXPECT_EQ(stored, wanted);
+    EXPECT_EQ(QDir(project + "/Res/Sprites").entryList(QDir::Files, QDir::Name),
+              (QStringList{"logo.png", "logo_2.png", "logo_3.png"}));
+    EXPECT_EQ(bytesOf(project + "/Res/Sprites/logo.png"), pngBytes(Qt::red));
+    EXPECT_EQ(bytesOf(project + "/Res/Sprites/logo_2.png"), pngBytes(Qt::blue));
+    EXPECT_EQ(bytesOf(project + "/Res/Sprites/logo_3.png"), pngBytes(Qt::green));
+    EXPECT_EQ(bytesOf(project + "/Res/Buttons/logo.png"), pngBytes(Qt::blue));
 }

@@ -6,6 +6,7 @@
 #include "vrltool_fixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QMap>
 #include <QRegularExpression>
@@ -171,3 +172,18 @@ TEST(ShippedTemplates, ButtonsDoWhatTheySayUnderRunform)
 }
 
 } // namespace
+
+// A first form larger than a picture can be gives no picture: the template maker says so and
+// fails, and writes neither the picture nor the template.
+TEST(MakeTemplate, AFirstFormTooLargeForAPictureIsAFailure)
+{
+    QTemporaryDir tmp;
+    const QString source = tmp.filePath(QStringLiteral("src")), demos = tmp.filePath(QStringLiteral("Demos"));
+    put(source + QStringLiteral("/Project.vlnpr"), "Main\r\n");
+    put(source + QStringLiteral("/Main.vnf"), "[main]\r\ncaption=\"Main\"\r\nw=\"16777215\"\r\nh=\"16777215\"\r\nobj_count=\"0\"\r\n");
+    const VrltoolResult r = runVrltool({QStringLiteral("make-template"), source, demos, QStringLiteral("Huge")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("Картинку формы \"Main\""))) << r.err.constData();
+    EXPECT_FALSE(QFileInfo::exists(demos + QStringLiteral("/Huge.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(demos + QStringLiteral("/Huge.vln")));
+}

@@ -444,9 +444,12 @@ public:
     // A position or a size, kept within what a surface holds.
     int coordinate(QLatin1StringView key) const { return kept(key, clampCoordinate); }
     int extent(QLatin1StringView key) const { return kept(key, clampExtent); }
-    void outOfRange(QLatin1StringView key, int value) const
+    // Any other number an object keeps within bounds (a shadow's offset, a progress range).
+    int bounded(QLatin1StringView key, int (*clamp)(int), int def) const { return kept(key, clamp, def); }
+    void outOfRange(QLatin1StringView key, int value) const { outOfRange(key, QString::number(value)); }
+    void outOfRange(QLatin1StringView key, const QString &value) const
     {
-        m_findings.outOfRange.note(m_section + u' ' + key + u'=' + QString::number(value));
+        m_findings.outOfRange.note(m_section + u' ' + key + u'=' + value);
     }
     void unloaded(const QString &stored, const QString &message) const
     {
@@ -463,9 +466,9 @@ public:
     QStringList list(const QString &prefix) const { return ReadIniList(m_store, m_section, prefix); }
 
 private:
-    int kept(QLatin1StringView key, int (*clamp)(int)) const
+    int kept(QLatin1StringView key, int (*clamp)(int), int def = 0) const
     {
-        const int value = integer(key);
+        const int value = integer(key, def);
         if (clamp(value) != value)
             outOfRange(key, value);
         return clamp(value);
@@ -499,7 +502,10 @@ void readCommonKeys(QWidget *o, const SectionReader &r)
 
 void readFont(QWidget *o, const SectionReader &r)
 {
-    const FontWithColor f = TextToFont(r.text(key::Font, kDefaultFont));
+    const QString text = r.text(key::Font, kDefaultFont);
+    const FontWithColor f = TextToFont(text);
+    if (boundedFont(f.font) != f.font)
+        r.outOfRange(key::Font, text);
     DesignObject *d = asDesignObject(o);
     d->putFont(f.font);
     d->setFontColor(f.color);
@@ -595,16 +601,16 @@ void loadClassKeys(QWidget *o, const QString &type, const SectionReader &r, cons
         readSounds(o, r);
         if (propBool(o, "ShadowStyle")) {
             integer("ShadowColor", key::ShadowColor, propInt(o, "ShadowColor"));
-            integer("ShadowDistance", key::ShadowDistance, propInt(o, "ShadowDistance"));
-            integer("ShadowBlur", key::ShadowBlurCount, propInt(o, "ShadowBlur"));
+            setProp(o, "ShadowDistance", r.bounded(key::ShadowDistance, clampShadowDistance, propInt(o, "ShadowDistance")));
+            setProp(o, "ShadowBlur", r.bounded(key::ShadowBlurCount, clampShadowBlur, propInt(o, "ShadowBlur")));
         } else {
             setProp(o, "ShadowStyle", true);
             setProp(o, "ShadowDistance", 0);
             setProp(o, "ShadowBlur", 0);
         }
         if (!propBool(o, "AutoSize")) {
-            d->putWidth(r.integer(key::Width));
-            d->putHeight(r.integer(key::Height));
+            d->putWidth(r.extent(key::Width));
+            d->putHeight(r.extent(key::Height));
         }
     } else if (type == u"pic") {
         boolean("Center", key::Center);
@@ -655,9 +661,9 @@ void loadClassKeys(QWidget *o, const QString &type, const SectionReader &r, cons
         integer("ItemIndex", key::ItemIndex, kDefaultItemIndex);
         readSounds(o, r);
     } else if (type == u"prg") {
-        integer("Min", key::Min);
-        integer("Max", key::Max, kDefaultMax);
-        integer("Position", key::Position);
+        setProp(o, "Min", r.bounded(key::Min, clampProgressValue, 0));
+        setProp(o, "Max", r.bounded(key::Max, clampProgressValue, kDefaultMax));
+        setProp(o, "Position", r.bounded(key::Position, clampProgressValue, 0));
         boolean("Smooth", key::Smooth);
         boolean("DragPosition", key::DragPosition);
         integer("Orientation", key::Orientation);

@@ -32,6 +32,7 @@ FormList::FormList(DesignerServices &designer, QListWidget *list, QTabBar *tabs,
     , m_list(list)
     , m_tabs(tabs)
     , m_nameField(nameField)
+    , m_viewport(list->viewport())
 {
     setObjectName(QStringLiteral("FormList"));
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
@@ -43,7 +44,7 @@ FormList::FormList(DesignerServices &designer, QListWidget *list, QTabBar *tabs,
         if (!m_switching && row >= 0)
             runGuarded([&] { SwitchToForm(row); });
     });
-    m_list->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 QString FormList::CurrentFormName()
@@ -250,8 +251,9 @@ void FormList::ListBox1Click()
 
 bool FormList::eventFilter(QObject *watched, QEvent *event)
 {
-    // A press in the list covers the surface until the release has switched the form.
-    if (watched == m_list->viewport()) {
+    // A press in the list covers the surface until the release has switched the form. The
+    // viewport is compared by address: its last events come while the list is being destroyed.
+    if (watched == m_viewport) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_designer.ShowLoadingPanel();
             if (TForm2 *surface = m_designer.surface())

@@ -64,6 +64,8 @@ private:
     QListWidget *m_list;
     QTabBar *m_tabs;
     QLineEdit *m_nameField;
+    // The list's viewport, whose presses are watched; only ever compared, never called.
+    QObject *m_viewport;
     QString m_shownForm;
     bool m_switching = false;
 };

@@ -38,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <vector>
 
 namespace vrl {
 
@@ -206,8 +207,19 @@ QStringList CheckUnpackTargets(const TStreamDirector &container, const QString &
     QStringList paths;
     for (const TStreamItem &item : container.Items()) {
         const QString path = packedEntryPath(item.Name);
-        if (path.isEmpty() || !pathStaysInside(joinPath(folder, path), folder))
-            throw EFCreateError(QStringLiteral("The packed project holds an unsafe entry name: \"%1\"").arg(item.Name));
+        if (path.isEmpty())
+            throw EFCreateError(unsafeEntryMessage(item.Name));
+        const QString target = joinPath(folder, path);
+        if (!pathStaysInside(target, folder)) {
+            // The name is sound; a link already in the folder would take the file elsewhere.
+            const QString link = linkOnTheWay(target, folder);
+            throw EFCreateError(link.isEmpty() ? unsafeEntryMessage(item.Name)
+                                               : QStringLiteral("Проект нельзя распаковать в папку \"%1\": \"%2\" - "
+                                                                "символическая ссылка, и файл \"%3\" попал бы за "
+                                                                "пределы папки проекта.")
+                                                     .arg(QDir::toNativeSeparators(folder),
+                                                          QDir::toNativeSeparators(link), toStoredPath(path)));
+        }
         paths << path;
     }
     return paths;
@@ -277,7 +289,14 @@ void UnpackProject(const TStreamDirector &container, const QString &folderIn, co
     for (const char *sub : {"Res", "Package", "Temp"})
         QDir().mkpath(joinPath(folder, QLatin1String(sub)));
 
-    for (size_t i = 0; i < items.size(); ++i) {
+    // Build copies come last, so that none is older than its design copy: the build would
+    // make it again.
+    std::vector<size_t> order;
+    for (const bool buildCopies : {false, true})
+        for (size_t i = 0; i < items.size(); ++i)
+            if (endsWithText(paths[qsizetype(i)], formfile::kBuildExt) == buildCopies)
+                order.push_back(i);
+    for (const size_t i : order) {
         const TStreamItem &item = items[i];
         QString path = paths[qsizetype(i)];
         if (keep[qsizetype(i)])
@@ -307,6 +326,21 @@ void UnpackProject(const TStreamDirector &container, const QString &folderIn, co
             throw EFCreateError(createErrorMessage(target, folderNotCreatedReason()));
         writeFileAtomically(target, bytes);
     }
+}
+
+void RemoveSaveLeftovers(const QString &projectDir)
+{
+    // The files the designer saves into the project folder and its Temp folder; a packed
+    // project is saved into the project folder unless the user chooses another.
+    const std::pair<QString, QStringList> places[] = {
+        {projectDir, {QStringLiteral("*.vnf"), QStringLiteral("*.vnb"), QStringLiteral("*.vln"), kProjectFormListFile,
+                      QStringLiteral("Menu.exe"), QStringLiteral("Autorun.inf"), QStringLiteral("Project.$$$")}},
+        {resolveCaseInsensitive(projectDir, kProjectTempFolder),
+         {kProjectConfigFile, QStringLiteral("Project.ico"), QStringLiteral("VarPath.ini"), QStringLiteral("Menu.exe")}},
+    };
+    for (const auto &[folder, targets] : places)
+        for (const QString &removed : removeSaveLeftovers(folder, targets))
+            LogLine(QStringLiteral("Removed what a broken-off save left: ") + removed);
 }
 
 void RequireWritableProjectFolder(const QString &folder)
@@ -561,6 +595,7 @@ void TLoadProject::LoadProjectFolder(const QString &listFile)
     const QString listFolder = withTrailingSlash(QFileInfo(listFile).absolutePath());
     const QString project = vrl::ProjectDir.isEmpty() ? listFolder : vrl::ProjectDir;
     LogLine(QStringLiteral("Open project ") + listFile);
+    RemoveSaveLeftovers(project);
     showStep(QStringLiteral("Loading forms..."));
     DesignFormStore().clear();
     BuildFormStore().clear();

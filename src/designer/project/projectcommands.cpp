@@ -8,6 +8,7 @@
 #include "designer/designerstate.h"
 #include "designer/formio/formbridge.h"
 #include "designer/formio/archivprogress.h"
+#include "designer/formio/offscreenform.h"
 #include "designer/guarded.h"
 #include "designer/messages.h"
 #include "designer/project/buildguard.h"
@@ -96,6 +97,7 @@ void syncBuildContext()
     c.alwaysToAddList = settings.AlwaysToAdd;
     c.formNames = designerServices->FormNames();
     c.logLine = [](const QString &line) { LogLine(line); };
+    c.remakeBuildCopy = [](const QString &form) { RemakeBuildCopy(designerServices->forms().io(), form); };
 }
 
 // What the build changed of the designer's state.
@@ -148,8 +150,15 @@ QImage CaptureWindowToJpeg(QWidget *window, int quality, QByteArray *jpeg)
     return picture;
 }
 
+bool FitsTemplatePicture(QSize formSize)
+{
+    return formSize.width() <= kMaxTemplatePictureSide && formSize.height() <= kMaxTemplatePictureSide;
+}
+
 QByteArray CaptureTemplatePicture(TForm2 *surface)
 {
+    if (!FitsTemplatePicture(surface->size()))
+        return {};
     // The picture shows the form without its grid dots.
     QByteArray jpeg;
     const int grips = surface->SizeCtrl1->GridSize(), design = DesignGridSize;
@@ -175,7 +184,13 @@ ProjectCommands::ProjectCommands(DesignerServices *main)
 void ProjectCommands::saveAndBuild()
 {
     m_main->ShowBuildStatus(QStringLiteral("     Saving..."));
-    m_main->forms().SaveCurrentForm(m_main->surface());
+    try {
+        m_main->forms().SaveCurrentForm(m_main->surface());
+    } catch (...) {
+        // Nothing is being saved any more: the error tells what happened.
+        m_main->ClearBuildStatus();
+        throw;
+    }
     m_main->ShowBuildStatus(QStringLiteral("     Compiling..."));
     if (!Form6)
         throw Exception(QStringLiteral("The compile settings window is missing"));
@@ -285,6 +300,17 @@ void ProjectCommands::SaveAs()
 {
     if (RefusedDuringBuild())
         return;
+    try {
+        savePacked();
+    } catch (...) {
+        // A Save As that fails leaves no word of an earlier save that went well.
+        m_main->ShowStatus(0, QString());
+        throw;
+    }
+}
+
+void ProjectCommands::savePacked()
+{
     m_main->forms().SaveINI(m_main->surface(), QStringLiteral("DEF"), true, true, QStringLiteral("null"));
     SaveAsConfirmed = false;
     QString file = fileDialog(m_main->MainWindow(), FileDialogKind::Save, QStringLiteral("Save"), QStringLiteral("Сохранить как"),

@@ -27,7 +27,12 @@ void SaveProject();
 QImage CaptureWindowToJpeg(QWidget *window, int quality, QByteArray *jpeg = nullptr);
 
 class TForm2;
-// A template's picture: the surface without its grid dots as a JPEG of quality 100.
+// The largest side of a form that a template's picture is taken of: a larger picture would take
+// gigabytes to make (and a JPEG holds at most 65535 pixels a side).
+inline constexpr int kMaxTemplatePictureSide = 8192;
+bool FitsTemplatePicture(QSize formSize);
+// A template's picture: the surface without its grid dots as a JPEG of quality 100; empty when
+// the form is larger than a picture is taken of, or the picture could not be made.
 QByteArray CaptureTemplatePicture(TForm2 *surface);
 
 class ProjectCommands : public QObject {
@@ -58,6 +63,8 @@ public:
 private:
     // Save the current form, then build Menu.exe (TForm6.Compil) with the designer's state.
     void saveAndBuild();
+    // Save As without its status: the form saved, a file asked for and the project packed into it.
+    void savePacked();
     bool openFile(const QString &file);   // false: the file could not be read (the user was told)
     void moveToTopOfRecent(const QString &file);
     // Starts the built Menu.exe; "     Done" only when it could be started.

@@ -169,15 +169,9 @@ QString AlbumScriptLine(const QString &objectName, const QString &folderName)
 
 QString AlbumFolderName(const QString &albums, const QString &name)
 {
-    const auto taken = [&albums](const QString &candidate) {
-        const QString path = resolveCaseInsensitive(albums, candidate);
-        return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-    };
-    if (!taken(name))
-        return name;
-    for (int n = 2;; ++n)
-        if (const QString candidate = name + QStringLiteral("_%1").arg(n); !taken(candidate))
-            return candidate;
+    return FirstFittingName(albums, name, false, [](const QString &path) {
+        return !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+    });
 }
 
 QString LinkLineRefusal(const QString &path, const QString &projectDir)
@@ -333,15 +327,46 @@ void DroppedFiles::refuse(const QString &message)
     messageBox(m_main, QStringLiteral("Vorlane VRL"), message, QMessageBox::Ok, QMessageBox::Warning);
 }
 
-QWidget *DroppedFiles::DropImage(const QString &path)
+bool DroppedFiles::refusedFile(const QString &path, const QString &what)
 {
     if (refusedAsSpecialFile(m_main, path))
+        return true;
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        refuse(QStringLiteral("\"%1\" - папка: ее нельзя добавить как %2, для этого нужен файл.")
+                   .arg(QDir::toNativeSeparators(path), what));
+        return true;
+    }
+    // The copy would be read whole later, and refused then: it is not made at all.
+    if (info.size() > kWholeFileLimit) {
+        refuse(fileTooLargeMessage(QDir::toNativeSeparators(path)));
+        return true;
+    }
+    return false;
+}
+
+bool DroppedFiles::refusedFolder(const QString &path)
+{
+    if (refusedAsSpecialFile(m_main, path))
+        return true;
+    if (!QFileInfo(path).isDir()) {
+        refuse(QStringLiteral("\"%1\" - не папка: фото альбом делается только из папки.").arg(QDir::toNativeSeparators(path)));
+        return true;
+    }
+    return false;
+}
+
+QWidget *DroppedFiles::DropImage(const QString &path)
+{
+    if (refusedFile(path, QStringLiteral("изображение")))
         return nullptr;
+    // A copy that fails makes no object.
+    const QString resource = AddResource(path, QStringLiteral("Sprites"));
     const QString name = m_designer->NextFreeObjectName(QStringLiteral("Image_"));
     QWidget *object = m_designer->CreateDesignObject(QStringLiteral("TVLNImage"), name);
     setPublishedProperty(object, QStringLiteral("AutoSize"), true);
     // A file the picture classes cannot read raises here; the object stays.
-    object->setProperty("ResFile", AddResource(path, QStringLiteral("Sprites")));
+    object->setProperty("ResFile", resource);
     moveWithinSurface(object, SurfaceMousePos);
     makeCurrent(object);
     return object;
@@ -349,11 +374,12 @@ QWidget *DroppedFiles::DropImage(const QString &path)
 
 QWidget *DroppedFiles::DropSkinButton(const QString &path)
 {
-    if (refusedAsSpecialFile(m_main, path))
+    if (refusedFile(path, QStringLiteral("кнопку")))
         return nullptr;
+    const QString resource = AddResource(path, QStringLiteral("Buttons"));
     const QString name = m_designer->NextFreeObjectName(QStringLiteral("SkinButton_"));
     QWidget *object = m_designer->CreateDesignObject(QStringLiteral("TVLNSkinBtn"), name);
-    object->setProperty("ResFile", AddResource(path, QStringLiteral("Buttons")));
+    object->setProperty("ResFile", resource);
     setPublishedProperty(object, QStringLiteral("Caption"), name);
     moveWithinSurface(object, SurfaceMousePos);
     makeCurrent(object);
@@ -362,7 +388,7 @@ QWidget *DroppedFiles::DropSkinButton(const QString &path)
 
 QWidget *DroppedFiles::DropAlbomImage(const QString &path)
 {
-    if (refusedAsSpecialFile(m_main, path))
+    if (refusedFolder(path))
         return nullptr;
     const QString source = withoutTrailingSlash(path);
     const QString albums = joinPath(ProjectDir, QStringLiteral("Albums"));
@@ -416,7 +442,7 @@ QWidget *DroppedFiles::DropLabelLink(const QString &path)
 
 void DroppedFiles::dropCursor(const QString &path, bool hover)
 {
-    if (refusedAsSpecialFile(m_main, path))
+    if (refusedFile(path, QStringLiteral("курсор")))
         return;
     const QString written = AddResource(path, QStringLiteral("Cursors"));
     const QString stored = QStringLiteral("\\Cursors\\") + QFileInfo(written).fileName();
@@ -445,7 +471,7 @@ void DroppedFiles::DropHandCursor(const QString &path)
 
 void DroppedFiles::DropProgramIcon(const QString &path)
 {
-    if (refusedAsSpecialFile(m_main, path))
+    if (refusedFile(path, QStringLiteral("иконку программы")))
         return;
     const QByteArray bytes = readFileBytes(path);
     pe::parseIcoFile(bytes, path);

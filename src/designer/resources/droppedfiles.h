@@ -9,7 +9,8 @@
 // that cannot stand unchanged in that line (the script compiler would cut, split or evaluate
 // it) is refused with a message, and nothing is created or copied. So is an item that is no
 // regular file and no folder once its links are followed (a device, a pipe, a socket): its
-// content may not end, so it is never read.
+// content may not end, so it is never read; a folder taken as a picture, a button, the icon or
+// a cursor, a file taken as an album, and a file larger than what the designer reads whole.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -81,6 +82,11 @@ private:
     void makeCurrent(QWidget *object);
     void dropCursor(const QString &path, bool hover);
     void refuse(const QString &message);
+    // What each action takes: a file made into `what` ("изображение", ...), or a folder.
+    // Refuses what it does not take with a message before anything is made, copied or read:
+    // true when it did.
+    bool refusedFile(const QString &path, const QString &what);
+    bool refusedFolder(const QString &path);
 
     DesignerServices *m_designer;
     QWidget *m_main;   // the main window, which files are dropped on

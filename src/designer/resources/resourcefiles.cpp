@@ -75,6 +75,21 @@ QString cleanAbsolute(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// Whether two regular files hold the same bytes.
+bool sameContent(const QString &a, const QString &b)
+{
+    QFile first(a), second(b);
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+        return false;
+    for (;;) {
+        const QByteArray x = first.read(1 << 16), y = second.read(1 << 16);
+        if (x != y)
+            return false;
+        if (x.isEmpty())
+            return first.error() == QFileDevice::NoError && second.error() == QFileDevice::NoError;
+    }
+}
+
 } // namespace
 
 QString ResetProjectResDir()
@@ -86,10 +101,32 @@ QString ResetProjectResDir()
 QString AddResource(const QString &source, const QString &subFolder)
 {
     const QString folder = joinPath(TAnyForm::ResourceFolder(), subFolder);
-    QDir().mkpath(folder);
-    const QString dest = joinPath(folder, QFileInfo(source).fileName());
-    CopyFileForceDirs(source, dest);
+    QString dest;
+    FirstFittingName(folder, QFileInfo(source).fileName(), true, [&](const QString &path) {
+        const QFileInfo entry(path);
+        if (entry.isSymLink() || (entry.exists() && !(entry.isFile() && sameContent(source, path))))
+            return false;
+        dest = path;
+        return true;
+    });
+    if (!QFileInfo::exists(dest)) {
+        QDir().mkpath(folder);
+        CopyFileForceDirs(source, dest);
+    }
     return dest;
+}
+
+QString FirstFittingName(const QString &folder, const QString &name, bool beforeExtension,
+                         const std::function<bool(const QString &path)> &fits)
+{
+    if (fits(resolveCaseInsensitive(folder, name)))
+        return name;
+    const qsizetype dot = beforeExtension ? name.lastIndexOf(u'.') : -1;
+    const QString stem = dot > 0 ? name.left(dot) : name, extension = dot > 0 ? name.mid(dot) : QString();
+    for (int n = 2;; ++n)
+        if (const QString candidate = stem + u'_' + QString::number(n) + extension;
+            fits(resolveCaseInsensitive(folder, candidate)))
+            return candidate;
 }
 
 QString FindResourceByContent(const QString &fileName)

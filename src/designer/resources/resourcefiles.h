@@ -5,15 +5,26 @@
 // relative paths that are stored use "\".
 #include <QString>
 
+#include <functional>
+
 namespace vrl {
 
 // The project's Res folder: ProjectDir + "Res/" (ProjectResDir is set to it).
 QString ResetProjectResDir();
 
-// Tm_ResEdit.AddResource: `source` copied (folders made, an older file replaced) into
-// ProjectDir/Res/<subFolder>/ under its own file name; the path written. EFOpenError or
-// EFCreateError when the copy fails.
+// Tm_ResEdit.AddResource: `source` copied (folders made) into ProjectDir/Res/<subFolder>/
+// under its own file name; the path of the resource. A file there of that name and the same
+// content is taken as it is; one of other content is never replaced (pictures placed before
+// show it): the copy takes the first free name of "<name>_2<ext>", "_3", ... (names that differ
+// only in case clash, as where the built program runs), where a file of the same content is
+// taken again. EFOpenError or EFCreateError when the copy fails.
 QString AddResource(const QString &source, const QString &subFolder);
+
+// The first of `name` and `name` with "_2", "_3", ... appended (before its extension when
+// `beforeExtension`) for which `fits` holds of the entry of `folder` it names, found there
+// without regard to case; `fits` is given that entry's path (the plain join when none).
+QString FirstFittingName(const QString &folder, const QString &name, bool beforeExtension,
+                         const std::function<bool(const QString &path)> &fits);
 
 // The path, relative to the Res folder with "\" between elements, of the first file below it
 // (sorted listing, depth first) whose MD5 digest is that of `fileName`; "" when none is. Only

@@ -2,7 +2,6 @@
 
 #include "objects/mediabackend.h"
 
-#include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QUrl>
 
@@ -17,8 +16,7 @@ void TSoundPlayer::Open()
     if (!m_player) {
         PreferFfmpegMediaBackend();
         m_player = new QMediaPlayer(this);
-        m_audio = new QAudioOutput(this);
-        m_player->setAudioOutput(m_audio);
+        m_audio = AttachAudioOutput(m_player);
     }
     m_player->stop();
     m_player->setSource(QUrl::fromLocalFile(FileName));

@@ -30,7 +30,7 @@ public:
 
 private:
     QMediaPlayer *m_player = nullptr;
-    QAudioOutput *m_audio = nullptr;
+    QAudioOutput *m_audio = nullptr;   // stays nullptr without an audio device
     bool m_open = false;
 };
 

@@ -12,6 +12,7 @@
 #include "text/exceptions.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
@@ -713,5 +714,118 @@ TEST_F(FormIoTest, RandomMutationsOfAFormFileNeverCrashTheReader)
         }
         // Whatever was read can be written again.
         SaveFormToStores(*s, io, QStringLiteral("DEF"), true, QStringLiteral("null"), true);
+    }
+}
+
+namespace {
+
+// The highest the process's resident memory has been since the last reset of the mark (kB);
+// -1 where the system does not tell.
+qint64 peakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Starts a new peak at the current resident memory (Linux 4.0 on); false where it cannot.
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+} // namespace
+
+// Numbers that decide how much a paint draws, at their type's limits in a form file: each is
+// kept within what an object holds (and logged), the next save writes what the object holds,
+// and one paint of the form takes a small share of memory and little time.
+TEST_F(FormIoTest, ExtremeValuesAreKeptSaneAndEveryFormPaintsCheaply)
+{
+    constexpr const char *kMin = "-2147483648", *kMax = "2147483647";
+    struct Case {
+        const char *type;
+        QList<std::pair<const char *, QByteArray>> keys;
+        const char *property;   // checked after the load (a font's size for "Font")
+        int held;
+    };
+    const QByteArray shadowOn = "1";
+    const Case cases[] = {
+        {"lab", {{"AutoSize", "1"}, {"ShadowStyle", shadowOn}, {"Shadow.Distance", "30000"}, {"Shadow.BlurCount", "4"}},
+         "ShadowDistance", kMaxShadowDistance},
+        {"lab", {{"AutoSize", "1"}, {"ShadowStyle", shadowOn}, {"Shadow.Distance", kMax}, {"Shadow.BlurCount", kMax}},
+         "ShadowDistance", kMaxShadowDistance},
+        {"lab", {{"AutoSize", "1"}, {"ShadowStyle", shadowOn}, {"Shadow.Distance", kMin}, {"Shadow.BlurCount", kMin}},
+         "ShadowDistance", -kMaxShadowDistance},
+        {"lab", {{"AutoSize", "1"}, {"ShadowStyle", shadowOn}, {"Shadow.Distance", "3"}, {"Shadow.BlurCount", kMax}},
+         "ShadowBlur", kMaxShadowBlur},
+        {"lab", {{"AutoSize", "1"}, {"Font", "Arial,2000,0"}, {"ShadowStyle", shadowOn}, {"Shadow.BlurCount", "32"}},
+         "Font", kMaxFontSize},
+        {"lab", {{"AutoSize", "1"}, {"Font", QByteArray("Arial,") + kMin + ",0"}}, "Font", kMaxFontSize},
+        {"lab", {{"AutoSize", "1"}, {"Font", QByteArray("Arial,") + kMax + ",0"}}, "Font", kMaxFontSize},
+        // Far larger than the window, without AutoSize: the paint costs what the window shows.
+        {"lab", {{"Width", kMax}, {"Height", kMax}, {"ShadowStyle", shadowOn}, {"Shadow.Distance", "7"},
+                 {"Shadow.BlurCount", "32"}}, "ShadowBlur", kMaxShadowBlur},
+        {"btn", {{"Font", QByteArray("Arial,") + kMin + ",0"}}, "Font", kMaxFontSize},
+        {"knk", {{"Font", QByteArray("Arial,") + kMax + ",0"}}, "Font", kMaxFontSize},
+        {"sknk", {{"Font", QByteArray("Arial,") + kMin + ",0"}}, "Font", kMaxFontSize},
+        {"edt", {{"Font", QByteArray("Arial,") + kMax + ",0"}}, "Font", kMaxFontSize},
+        {"lst", {{"Font", QByteArray("Arial,") + kMin + ",0"}}, "Font", kMaxFontSize},
+        {"cmb", {{"Font", QByteArray("Arial,") + kMax + ",0"}}, "Font", kMaxFontSize},
+        {"prg", {{"Min", kMin}, {"Max", kMax}, {"Position", kMax}}, "Min", -kMaxProgressValue},
+        {"prg", {{"Min", kMin}, {"Max", kMax}, {"Position", kMax}}, "Position", kMaxProgressValue},
+        {"prg", {{"Min", kMax}, {"Max", kMin}}, "Max", -kMaxProgressValue},
+        {"prg", {{"Min", "-5"}, {"Max", kMin}, {"Position", kMin}}, "Min", -kMaxProgressValue},
+    };
+    const bool peakKnown = resetPeakMemory() && peakMemoryKb() > 0;
+    for (const Case &c : cases) {
+        // The case's keys first: the first of two equal keys is the one read.
+        QByteArray form = "[main]\r\nobj_count=\"1\"\r\n[obj_1]\r\nName=\"O1\"\r\ntype=\"" + QByteArray(c.type) + "\"\r\n";
+        QByteArray shown;
+        for (const auto &[key, value] : c.keys) {
+            form += QByteArray(key) + "=\"" + value + "\"\r\n";
+            shown += ' ' + QByteArray(key) + '=' + value;
+        }
+        form += "Caption=\"Label1\"\r\nLeft=\"8\"\r\nTop=\"8\"\r\nWidth=\"100\"\r\nHeight=\"40\"\r\n";
+        SCOPED_TRACE(c.type + shown.toStdString());
+        DesignFormStore().ini(QStringLiteral("MainForm")).loadFromBytes(form);
+        io.log.clear();
+        auto s = newSurface();
+        LoadForm(*s, io, QStringLiteral("DEF"), true, false, true);
+        auto *o = static_cast<QWidget *>(s->FindComponent(QStringLiteral("O1")));
+        ASSERT_TRUE(o);
+        const QFont font = o->font();
+        const int held = qstrcmp(c.property, "Font") == 0 ? qMax(font.pointSize(), font.pixelSize())
+                                                          : o->property(c.property).toInt();
+        EXPECT_EQ(held, c.held);
+        ASSERT_EQ(io.log.size(), 1);
+        EXPECT_TRUE(io.log.constFirst().contains(QLatin1String("out of range"))) << io.log.constFirst().toStdString();
+
+        // The next save writes what the object holds.
+        SaveFormToStores(*s, io, QStringLiteral("DEF"), true, QStringLiteral("null"), true);
+        const TVirtualIniFile &d = DesignFormStore().ini(QStringLiteral("MainForm"));
+        for (const auto &[key, value] : c.keys) {
+            const QString written = d.readString(QStringLiteral("obj_1"), QLatin1String(key), QString());
+            EXPECT_FALSE(written.contains(QLatin1String(kMin)) || written.contains(QLatin1String(kMax)))
+                << key << "=" << written.toStdString();
+        }
+
+        // One paint of the whole form.
+        if (peakKnown)
+            resetPeakMemory();
+        const qint64 before = peakMemoryKb();
+        QElapsedTimer clock;
+        clock.start();
+        const QImage shot = s->grab().toImage();
+        const qint64 took = clock.elapsed();
+        EXPECT_EQ(shot.size(), s->size());
+        if (peakKnown)
+            EXPECT_LT(peakMemoryKb() - before, 300 * 1024) << "kB more for one paint";
+        // A busy machine slows the paint many times; without the bounds it took tens of seconds.
+        EXPECT_LT(took, 10000) << "ms for one paint";
     }
 }

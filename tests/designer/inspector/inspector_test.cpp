@@ -11,6 +11,7 @@
 #include "designer/published.h"
 #include "designer/surface/designglobals.h"
 #include "designer/surface/designsurface.h"
+#include "objects/designobject.h"
 #include "designer_fixture.h"
 #include "inspector_fixture.h"
 
@@ -245,6 +246,26 @@ TEST_F(InspectorTest, KeysTypedOneByOnePushTheTextBeforeAndAfterEachKey)
                                                QStringLiteral("Set property - ShadowBlur=1 of L is TVLNLabel"),
                                                QStringLiteral("Set property - ShadowBlur=12 of L is TVLNLabel")}));
     EXPECT_EQ(object(QStringLiteral("L"))->property("ShadowBlur").toInt(), 12);
+}
+
+// What is typed into a number edit reaches the objects within what they hold: a shadow far
+// off or a progress range beyond 32 bits would make every paint slow or overflow.
+TEST_F(InspectorTest, NumbersTypedReachTheObjectsWithinTheirBounds)
+{
+    make(QStringLiteral("TVLNLabel"), QStringLiteral("L"));
+    auto *distance = control<QLineEdit>(QStringLiteral("lab_ShadowDistance"));
+    distance->selectAll();
+    QTest::keyClicks(distance, QStringLiteral("2147483647"));
+    EXPECT_EQ(object(QStringLiteral("L"))->property("ShadowDistance").toInt(), kMaxShadowDistance);
+    distance->selectAll();
+    QTest::keyClicks(distance, QStringLiteral("-30000"));
+    EXPECT_EQ(object(QStringLiteral("L"))->property("ShadowDistance").toInt(), -kMaxShadowDistance);
+
+    make(QStringLiteral("TVLNProgress"), QStringLiteral("P"));
+    auto *min = control<QLineEdit>(QStringLiteral("prg_Min"));
+    min->selectAll();
+    QTest::keyClicks(min, QStringLiteral("-2147483648"));
+    EXPECT_EQ(object(QStringLiteral("P"))->property("Min").toInt(), -kMaxProgressValue);
 }
 
 TEST_F(InspectorTest, AnUpDownStepsFromWhatItsEditHolds)

@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -338,6 +339,35 @@ TEST_F(ProjectCommandsTest, FailedBuildStartsNothingAndKeepsItsStatus)
     EXPECT_TRUE(launches().isEmpty());
 }
 
+// A save broken off between a form's two files (a full disk, a kill) left the other form's build
+// copy as it was before: the build makes it again from the design copy, so that Menu.exe
+// carries the form as it was saved.
+TEST_F(ProjectCommandsTest, ABuildCopyOlderThanItsDesignCopyIsMadeAgainBeforeTheBuild)
+{
+    Form1->Edit1->setText(QStringLiteral("Second"));
+    ASSERT_TRUE(Form1->findChild<ProjectForms *>()->NewForm());
+    Form1->SwitchToForm(1);
+    ASSERT_EQ(Form1->ShownFormName(), QStringLiteral("Second"));
+    Form1->SwitchToForm(0);
+    const QByteArray before = read(QStringLiteral("Project/Second.vnb"));
+    Form1->SwitchToForm(1);
+    Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("NewButton"));
+    Form1->SwitchToForm(0);
+    ASSERT_TRUE(read(QStringLiteral("Project/Second.vnf")).contains("NewButton"));
+    // The design copy was written, the build copy was not.
+    writeFileAtomically(path(QStringLiteral("Project/Second.vnb")), before);
+    QFile old(path(QStringLiteral("Project/Second.vnb")));
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    old.close();
+
+    action("Compil")->trigger();
+    ASSERT_TRUE(waitForLaunch(0));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    EXPECT_TRUE(read(QStringLiteral("Project/Second.vnb")).contains("NewButton"));
+    EXPECT_TRUE(read(QStringLiteral("Project/Menu.exe")).contains("NewButton"));
+}
+
 TEST_F(ProjectCommandsTest, WithoutWineTheUserIsTold)
 {
     qunsetenv("VRL_MENU_LAUNCHER");
@@ -493,6 +523,8 @@ TEST_F(ProjectCommandsTest, SavesOnAFullDiskKeepTheOldFilesAndSaySo)
     EXPECT_EQ(errors, QStringList({"Не удается создать файл \"" + path("Project/MainForm.vnf") + "\". File too large"}));
     EXPECT_TRUE(Form1->StatusPanel0->text().isEmpty()) << Form1->StatusPanel0->text().toStdString();
 
+    // A packed save that fails leaves no word of an earlier save that went well.
+    Form1->ShowStatus(0, QStringLiteral("Проект успешно сохранен..."));
     errors.clear();
     {
         const FileSizeLimit full(16384);
@@ -501,6 +533,18 @@ TEST_F(ProjectCommandsTest, SavesOnAFullDiskKeepTheOldFilesAndSaySo)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].endsWith("File too large")) << errors[0].toStdString();
     EXPECT_FALSE(SaveAsConfirmed);
+    EXPECT_TRUE(Form1->StatusPanel0->text().isEmpty()) << Form1->StatusPanel0->text().toStdString();
+
+    // Nor does a build whose save fails say that it is still saving.
+    errors.clear();
+    {
+        const FileSizeLimit full(16384);
+        action("Compil")->trigger();
+    }
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].endsWith("File too large")) << errors[0].toStdString();
+    EXPECT_TRUE(status().isEmpty()) << status().toStdString();
+    EXPECT_TRUE(launches().isEmpty());
     for (int i = 0; i < files.size(); ++i)
         EXPECT_EQ(read(files[i]), before[i]) << files[i].toStdString();
     EXPECT_EQ(QDir(path("Project")).entryList(QDir::Files | QDir::Hidden).filter(".vn"),

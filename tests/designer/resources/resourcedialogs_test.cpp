@@ -8,6 +8,7 @@
 #include "designer/resources/editbutton.h"
 #include "designer/resources/picview.h"
 #include "designer/resources/richeditor.h"
+#include "designer/resources/soundplayer.h"
 #include "designer/resources/sounddialog.h"
 #include "designer/surface/designglobals.h"
 #include "objects/vlnimage.h"
@@ -25,6 +26,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QMediaPlayer>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -350,6 +354,18 @@ TEST_F(ResourceProjectTest, SoundPreviewPlan)
     };
     for (const auto &k : cases)
         EXPECT_EQ(PlanSoundPreview(k.down, k.move, r), k.plan) << k.down.toStdString() << " / " << k.move.toStdString();
+}
+
+// As the video object's player: a sound output only where the system has an audio device.
+TEST_F(ResourceProjectTest, TheSoundPlayerHasAnOutputOnlyWithAnAudioDevice)
+{
+    put(res("Sounds/a.wav"), "a");
+    TSoundPlayer player;
+    player.FileName = res("Sounds/a.wav");
+    player.Open();
+    ASSERT_NE(player.player(), nullptr);
+    EXPECT_EQ(player.player()->audioOutput() != nullptr, !QMediaDevices::audioOutputs().isEmpty());
+    player.Close();
 }
 
 namespace {

@@ -159,11 +159,26 @@ TEST_F(ResourceFiles, TargetFolderOfTheAddingCommands)
     EXPECT_EQ(ResourceTargetFolder(res("link"), true), QDir::cleanPath(res()) + u'/');
 }
 
-TEST_F(ResourceFiles, AddResourceCopiesIntoItsSubfolderAndReplaces)
+// A file of the same name is never replaced: one of the same content is used again, whatever
+// the case of its name; another name is taken for a different one, and a link is never written
+// through.
+TEST_F(ResourceFiles, AddResourceCopiesIntoItsSubfolderAndNeverReplaces)
 {
     put(outside("pic.png"), "new");
+    put(outside("other/PIC.png"), "old");
     put(res("Sprites/pic.png"), "old");
-    const QString written = AddResource(outside("pic.png"), QStringLiteral("Sprites"));
-    EXPECT_EQ(QDir::cleanPath(written), QDir::cleanPath(res("Sprites/pic.png")));
-    EXPECT_EQ(bytesOf(written), "new");
+    const auto added = [](const QString &source) {
+        return QDir::cleanPath(AddResource(source, QStringLiteral("Sprites")));
+    };
+    EXPECT_EQ(added(outside("pic.png")), QDir::cleanPath(res("Sprites/pic_2.png")));
+    EXPECT_EQ(bytesOf(res("Sprites/pic.png")), "old");
+    EXPECT_EQ(bytesOf(res("Sprites/pic_2.png")), "new");
+    EXPECT_EQ(added(outside("pic.png")), QDir::cleanPath(res("Sprites/pic_2.png")));
+    EXPECT_EQ(added(outside("other/PIC.png")), QDir::cleanPath(res("Sprites/pic.png")));
+    ASSERT_TRUE(QFile::link(outside("elsewhere.png"), res("Sprites/link.png")));
+    put(outside("link.png"), "linked");
+    EXPECT_EQ(added(outside("link.png")), QDir::cleanPath(res("Sprites/link_2.png")));
+    EXPECT_FALSE(QFileInfo::exists(outside("elsewhere.png")));
+    EXPECT_EQ(QDir(res("Sprites")).entryList(QDir::Files | QDir::System, QDir::Name),
+              (QStringList{"link.png", "link_2.png", "pic.png", "pic_2.png"}));
 }
