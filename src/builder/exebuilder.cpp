@@ -43,8 +43,8 @@ QString fileNamePart(const QString &path)
 }
 
 // Every file below the folder, relative and with "\" between elements; links that lead
-// nowhere are left out, and named in the log.
-QStringList storedFileList(const QString &folder, const BuildContext &context)
+// nowhere are left out, and named in the log when one is given.
+QStringList storedFileList(const QString &folder, const BuildContext *context = nullptr)
 {
     QStringList list;
     if (!QFileInfo(folder).isDir())
@@ -53,7 +53,8 @@ QStringList storedFileList(const QString &folder, const BuildContext &context)
     for (const QString &path : ListFilesRecursive(folder, false, &deadLinks))
         list.append(toStoredPath(path));
     for (const QString &link : std::as_const(deadLinks))
-        context.log(QStringLiteral("Skipped link that leads nowhere: ") + toStoredPath(link));
+        if (context)
+            context->log(QStringLiteral("Skipped link that leads nowhere: ") + toStoredPath(link));
     return list;
 }
 
@@ -419,7 +420,7 @@ void ExeBuilder::AttachResources(TExeStream &stream)
 {
     context.log(QStringLiteral("Attaching res files..."));
     const QString resDir = resolveCaseInsensitive(context.projectDir, QStringLiteral("Res"));
-    const QStringList resources = FilterUnusedResources(storedFileList(resDir, context));
+    const QStringList resources = FilterUnusedResources(storedFileList(resDir, &context));
 
     context.log(QStringLiteral("Attaching skin file..."));
     if (!context.projectSkinName.isEmpty()) {
@@ -443,7 +444,7 @@ void ExeBuilder::AttachResources(TExeStream &stream)
 
     context.log(QStringLiteral("Attaching package\\*.* file..."));
     const QString packageDir = resolveCaseInsensitive(context.projectDir, QStringLiteral("Package"));
-    const QStringList packageFiles = storedFileList(packageDir, context);
+    const QStringList packageFiles = storedFileList(packageDir, &context);
     stream.AddStrings(QStringLiteral("$PackList"), packageFiles);
     for (const QString &path : packageFiles) {
         const QString record = QStringLiteral("$P\\") + path;

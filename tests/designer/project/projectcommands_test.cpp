@@ -118,10 +118,22 @@ protected:
     {
         return QString::fromUtf8(read(QStringLiteral("launched/pids"))).split(u'\n', Qt::SkipEmptyParts).value(n).toLongLong();
     }
-    // Waits for the n-th launch to be recorded (the launcher runs apart from the designer).
+    // Whether the process runs under the built program's name yet: the launcher records its pid
+    // before it takes that name, and only then can the designer find it to end it.
+    bool runsAsBuiltProgram(qint64 pid) const
+    {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray argv0 = cmdline.readAll().split('\0').value(0);
+        return argv0.endsWith("\\" + commands->MenuProgramName.toUtf8());
+    }
+    // Waits for the n-th launch to be recorded and to run as the built program (the launcher
+    // runs apart from the designer).
     bool waitForLaunch(int n) const
     {
-        return waitUntil([this, n] { return exists(QStringLiteral("launched/run%1").arg(n)) && launchedPid(n) > 0; },
+        return waitUntil([this, n] { return exists(QStringLiteral("launched/run%1").arg(n)) && launchedPid(n) > 0 &&
+                                            runsAsBuiltProgram(launchedPid(n)); },
                          "launch " + std::to_string(n) + " of the built program", kProgramDeadlineMs);
     }
     QAction *action(const char *name) const
