@@ -513,7 +513,7 @@ bool Inspector::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonRelease
-        && type != QEvent::MouseButtonDblClick)
+        && type != QEvent::MouseButtonDblClick && type != QEvent::FocusOut)
         return QObject::eventFilter(watched, event);
     auto *widget = qobject_cast<QWidget *>(watched);
     if (type == QEvent::MouseButtonDblClick && widget && m_eventPanels.contains(widget->parentWidget())) {
@@ -533,6 +533,12 @@ bool Inspector::eventFilter(QObject *watched, QEvent *event)
             handle([&] { SetEditProp(edit); });
     } else if (type == QEvent::MouseButtonRelease && row->shadow) {
         handle([&] { SetEditPropP(edit); });
+    } else if (type == QEvent::FocusOut) {
+        // What is typed reaches the object as it goes; leaving the field shows what it took
+        // (a number beyond the object's bounds is kept at the bound).
+        TForm2 *surface = m_main.surface();
+        if (QWidget *current = surface ? surface->CurrentObject() : nullptr)
+            handle([&] { FillInspectorControls(current, inspector::propertyOfControl(edit->objectName())); });
     }
     return QObject::eventFilter(watched, event);
 }

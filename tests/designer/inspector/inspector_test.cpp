@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QImage>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -260,6 +261,10 @@ TEST_F(InspectorTest, NumbersTypedReachTheObjectsWithinTheirBounds)
     distance->selectAll();
     QTest::keyClicks(distance, QStringLiteral("-30000"));
     EXPECT_EQ(object(QStringLiteral("L"))->property("ShadowDistance").toInt(), -kMaxShadowDistance);
+    // Leaving the field shows what the object took.
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(distance, &leave);
+    EXPECT_EQ(distance->text(), QString::number(-kMaxShadowDistance));
 
     make(QStringLiteral("TVLNProgress"), QStringLiteral("P"));
     auto *min = control<QLineEdit>(QStringLiteral("prg_Min"));
