@@ -27,7 +27,7 @@ struct BuildContext {
     QStringList formNames;         // the main window's form list
     std::function<void(const QString &)> logLine;   // LogLine
     // Makes a form's build copy (.vnb) again from its design copy (.vnf), as a save of the form
-    // writes it; the build calls it for a build copy it cannot use as it is (BuildCopyIsStale).
+    // writes it; the build calls it for a build copy it cannot use as it is (BuildCopyFault).
     // Unset where no form writer is at hand: the copy is then used as it is.
     std::function<void(const QString &form)> remakeBuildCopy;
 

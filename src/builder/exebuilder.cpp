@@ -52,8 +52,8 @@ QStringList storedFileList(const QString &folder, const BuildContext *context = 
     QStringList deadLinks;
     for (const QString &path : ListFilesRecursive(folder, false, &deadLinks))
         list.append(toStoredPath(path));
-    for (const QString &link : std::as_const(deadLinks))
-        if (context)
+    if (context)
+        for (const QString &link : std::as_const(deadLinks))
             context->log(QStringLiteral("Skipped link that leads nowhere: ") + toStoredPath(link));
     return list;
 }

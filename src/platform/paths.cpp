@@ -120,7 +120,7 @@ void collectFiles(const QString &folder, const QStringList &nameFilters, QString
     }
     for (const QString &d : sortedEntries(folder, QDir::Dirs | base | QDir::NoSymLinks)) {
         const QString path = joinPath(folder, d);
-        if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+        if (const QFileInfo info(path); info.isDir() && !info.isSymLink())
             collectFiles(path, nameFilters, out, skippedLinks);
     }
 }

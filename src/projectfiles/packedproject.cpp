@@ -118,6 +118,16 @@ QString unsafeEntryMessage(const QString &entryName)
     return QStringLiteral("В упакованном проекте недопустимое имя файла: \"%1\"").arg(entryName);
 }
 
+std::vector<size_t> unpackOrder(const QStringList &paths)
+{
+    std::vector<size_t> order;
+    for (const bool buildCopies : {false, true})
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            if (endsWithText(paths[i], formfile::kBuildExt) == buildCopies)
+                order.push_back(size_t(i));
+    return order;
+}
+
 TStreamDirector readPackedProjectFile(const QString &fileName)
 {
     TStreamDirector container;
@@ -144,13 +154,7 @@ void unpackProject(const TStreamDirector &container, const QString &folder)
             throw EFCreateError(unsafeEntryMessage(item.Name));
         paths << path;
     }
-    // Build copies last: none is then older than its design copy (the build would make it again).
-    std::vector<size_t> order;
-    for (const bool buildCopies : {false, true})
-        for (size_t i = 0; i < container.Items().size(); ++i)
-            if (endsWithText(paths[qsizetype(i)], formfile::kBuildExt) == buildCopies)
-                order.push_back(i);
-    for (const size_t i : order) {
+    for (const size_t i : unpackOrder(paths)) {
         const QString target = joinPath(folder, paths[qsizetype(i)]);
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
             throw EFCreateError(createErrorMessage(target, folderNotCreatedReason()));

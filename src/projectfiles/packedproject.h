@@ -5,7 +5,9 @@
 #include "projectfiles/streamdirector.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace vrl {
 
@@ -27,6 +29,10 @@ QString packedEntryPath(const QString &entryName);
 // "В упакованном проекте недопустимое имя файла: "<entry>"": the refusal of an entry name
 // that is no safe relative name.
 QString unsafeEntryMessage(const QString &entryName);
+
+// The order in which the entries of these paths are written: build copies (.vnb) last, so that
+// none is older than its design copy (the build would make it again).
+std::vector<size_t> unpackOrder(const QStringList &paths);
 
 // Reads a packed project file whose every entry name is safe. Errors name the file:
 // EFOpenError when it cannot be read, EReadError when it is damaged or holds an unsafe name.

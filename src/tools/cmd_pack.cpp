@@ -1,6 +1,6 @@
 // vrltool pack DIR OUT: the project folder DIR packed into OUT as the designer's save-as
-// writes it, printing the log lines. vrltool unpack FILE DIR: a packed project written into DIR; an entry whose name
-// would leave DIR is refused and nothing is written.
+// writes it, printing the log lines. vrltool unpack FILE DIR: a packed project written into
+// DIR; an entry whose name would leave DIR is refused and nothing is written.
 #include "platform/files.h"
 #include "projectfiles/packedproject.h"
 #include "tools/command.h"

@@ -289,14 +289,7 @@ void UnpackProject(const TStreamDirector &container, const QString &folderIn, co
     for (const char *sub : {"Res", "Package", "Temp"})
         QDir().mkpath(joinPath(folder, QLatin1String(sub)));
 
-    // Build copies come last, so that none is older than its design copy: the build would
-    // make it again.
-    std::vector<size_t> order;
-    for (const bool buildCopies : {false, true})
-        for (size_t i = 0; i < items.size(); ++i)
-            if (endsWithText(paths[qsizetype(i)], formfile::kBuildExt) == buildCopies)
-                order.push_back(i);
-    for (const size_t i : order) {
+    for (const size_t i : unpackOrder(paths)) {
         const TStreamItem &item = items[i];
         QString path = paths[qsizetype(i)];
         if (keep[qsizetype(i)])

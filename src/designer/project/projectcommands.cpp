@@ -370,9 +370,7 @@ bool ProjectCommands::openFile(const QString &file)
     TForm2 *surface = m_main->surface();
     if (extensionOf(file) != QLatin1String(".vlnpr")) {
         // What the surface shows goes into the stores first, so a cancelled open loses nothing.
-        m_main->forms().SaveINI(surface, QStringLiteral("DEF"), true, true, QStringLiteral("null"));
-        FormBridge::WriteFormFiles(m_main->CurrentFormName());
-        surface->Deleted.Commit();
+        m_main->forms().SaveCurrentForm(surface);
         surface->ClearCTRL();
         SelectedObjectIndex = 0;
         LoadProject->OpenFolderOnly = false;
@@ -461,9 +459,7 @@ void ProjectCommands::InsertIntoProject()
     } restore{m_main};
     m_main->ShowLoadingPanel();
     TForm2 *surface = m_main->surface();
-    m_main->forms().SaveINI(surface, QStringLiteral("DEF"), true, true, QStringLiteral("null"));
-    FormBridge::WriteFormFiles(m_main->CurrentFormName());
-    surface->Deleted.Commit();
+    m_main->forms().SaveCurrentForm(surface);
     // The open project's settings as they are now stay; the inserted project's are not read.
     writeProjectSettings();
     surface->ClearCTRL();

@@ -143,11 +143,8 @@ void TForm1::SetObjName(const QList<QPointer<QWidget>> &objects)
             continue;
         // A pasted object keeps its name only when the form has no other object of that name.
         if (!objectNameError(Form2, o, o->objectName()).isEmpty()) {
-            const QString prefix = pasteNamePrefix(designObjectClassName(o));
-            int n = 1;
-            while (Form2->FindComponent(prefix + QString::number(n)))
-                ++n;
-            renameObject(Form2, o, prefix + QString::number(n));
+            const auto taken = [this](const QString &n) { return Form2->FindComponent(n) != nullptr; };
+            renameObject(Form2, o, firstFreeName(pasteNamePrefix(designObjectClassName(o)), taken));
         }
         Form2->AddControl(o);
     }

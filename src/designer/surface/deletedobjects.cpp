@@ -87,11 +87,7 @@ QStringList DeletedObjects::PutBack(TVirtualIniFile &design, TVirtualIniFile &bu
         QString name = design.readString(section, nameKey, QString());
         if (name.isEmpty() || nameTaken(names, name)) {
             const QString className = formfile::classForTypeKey(design.readString(section, formfile::key::Type, QString()));
-            const QString prefix = pasteNamePrefix(className);
-            int n = 1;
-            while (nameTaken(names, prefix + QString::number(n)))
-                ++n;
-            name = prefix + QString::number(n);
+            name = firstFreeName(pasteNamePrefix(className), [&names](const QString &n) { return nameTaken(names, n); });
             design.writeString(section, nameKey, name);
             build.writeString(section, nameKey, name);
         }

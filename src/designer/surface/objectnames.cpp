@@ -95,6 +95,14 @@ QString pasteNamePrefix(const QString &className)
     return row ? QLatin1String(row->paste) : QStringLiteral("Object_");
 }
 
+QString firstFreeName(const QString &prefix, const std::function<bool(const QString &name)> &taken)
+{
+    int n = 1;
+    while (taken(prefix + QString::number(n)))
+        ++n;
+    return prefix + QString::number(n);
+}
+
 QStringList objectResFiles(const QString &resFolder, const QString &objectName)
 {
     QStringList files;

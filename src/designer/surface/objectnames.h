@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QObject;
 class QWidget;
 
@@ -26,6 +28,8 @@ void renameObject(const TForm2 *surface, QObject *object, const QString &name);
 // Prefix of an object made from the palette, and of one pasted without a name.
 QString paletteNamePrefix(const QString &className);
 QString pasteNamePrefix(const QString &className);
+// The first of prefix + "1", "2", ... that `taken` does not hold.
+QString firstFreeName(const QString &prefix, const std::function<bool(const QString &name)> &taken);
 
 // The resource files of an object or form: the names of the files of `resFolder` named
 // name + "." + anything (links left out). None for a name that is not an identifier.
