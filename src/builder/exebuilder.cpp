@@ -509,4 +509,14 @@ QStringList ExeBuilder::FilterUnusedResources(const QStringList &paths)
     return kept;
 }
 
+bool ValuesNameResource(const QStringList &values, const QString &path)
+{
+    const QString stored = toStoredPath(path);
+    const QString name = fileNamePart(stored);
+    for (const QString &value : values)
+        if (fileNamePart(value) == name)
+            return true;
+    return namesResource(foldedPath(values.join(u'\n')), stored, true);
+}
+
 } // namespace vrl

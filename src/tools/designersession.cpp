@@ -60,7 +60,7 @@ QString scratchProgramFolder(const QString &scratch)
 void saveShownForm()
 {
     Form1->forms().SaveINI(Form1->surface(), QStringLiteral("DEF"), true, true, QStringLiteral("null"));
-    FormBridge::WriteFormFiles(Form1->CurrentFormName());
+    Form1->forms().WriteFormFiles(Form1->surface(), Form1->CurrentFormName());
 }
 
 void showProjectForm(const QString &form)

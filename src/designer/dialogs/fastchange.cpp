@@ -63,7 +63,7 @@ void MainFormCycle::SaveObjects()
 
 void MainFormCycle::WriteFormFiles()
 {
-    FormBridge::WriteFormFiles(m_main.CurrentFormName());
+    m_main.forms().WriteFormFiles(m_main.surface(), m_main.CurrentFormName());
 }
 
 void MainFormCycle::Progress(int position, int maximum)
@@ -147,7 +147,7 @@ void TFastChange::Button1Click()
         main.HideLoadingPanel();
     });
     main.forms().SaveINI(main.surface(), QStringLiteral("DEF"), true, true, QStringLiteral("null"));
-    FormBridge::WriteFormFiles(main.CurrentFormName());
+    main.forms().WriteFormFiles(main.surface(), main.CurrentFormName());
     const bool matchCase = CheckBox1->isChecked();
     if (CheckBox2->isChecked()) {
         PROG->show();

@@ -55,21 +55,26 @@ void FormBridge::LoadForm(TForm2 *surface, const QString &formName)
     const QString name = resolve(formName);
     m_brokenForm.clear();
     // What was kept of deleted objects belongs to the form shown until now.
-    surface->Deleted.Forget();
+    surface->Deleted.ShowForm(name, true);
     try {
         vrl::LoadForm(*surface, m_io, name, true, false, true);
     } catch (...) {
         m_brokenForm = name;
+        surface->Deleted.ShowForm(name, false);
         rethrowNamingFile(resolveCaseInsensitive(m_io.ProjectDir(), name + formfile::kDesignExt));
     }
 }
 
-void FormBridge::SaveCurrentForm(TForm2 *surface)
+bool FormBridge::SaveCurrentForm(TForm2 *surface)
 {
-    SaveINI(surface, QStringLiteral("DEF"), true, true, QStringLiteral("null"));
-    WriteFormFiles(m_io.CurrentFormName());
-    if (surface)
-        surface->Deleted.Commit();
+    const QString name = m_io.CurrentFormName();
+    if (!m_brokenForm.isEmpty() && sameText(name, m_brokenForm)) {
+        vrl::LogLine(QStringLiteral("Form ") + name + QStringLiteral(" was not loaded whole; it is not saved"));
+        return false;
+    }
+    SaveINI(surface, name, true, true, QStringLiteral("null"));
+    WriteFormFiles(surface, name);
+    return true;
 }
 
 void FormBridge::KeepDeleted(TForm2 *surface, const QList<QWidget *> &objects)
@@ -108,10 +113,12 @@ void checkFormFileName(const QString &formName)
 
 } // namespace
 
-void FormBridge::WriteFormFiles(const QString &formName)
+void FormBridge::WriteFormFiles(TForm2 *surface, const QString &formName)
 {
     checkFormFileName(formName);
     SaveFormFiles(formName, ProjectDir);
+    if (surface && sameText(surface->Deleted.Form(), formName))
+        surface->CommitDeleted();
 }
 
 void FormBridge::ReadFormFiles(const QString &formName, const QString &folder)

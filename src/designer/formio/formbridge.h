@@ -29,8 +29,9 @@ public:
     // whole, saves of it change nothing, so the rest of its objects stay in its store and files.
     void LoadForm(TForm2 *surface, const QString &formName);
     // Saving the current form: the surface into both stores ("DEF", main section and every
-    // object), then the form's two files written from them.
-    void SaveCurrentForm(TForm2 *surface);
+    // object), then the form's two files written from them. False, with nothing written, for
+    // a form that was not loaded whole.
+    bool SaveCurrentForm(TForm2 *surface);
     // Before objects of the current form are deleted: every object into both stores, then the
     // sections of those objects kept on the surface (TForm2::Deleted) for "Вернуть". Nothing is
     // kept for a form that was not loaded whole: its stores still hold every object.
@@ -41,8 +42,10 @@ public:
     // The form whose last load broke off ("" when none).
     QString BrokenForm() const { return m_brokenForm; }
     // Writes the form's two stores as ProjectDir + name + ".vnf" / ".vnb". Names that are not
-    // plain file names are refused (EFCreateError).
-    static void WriteFormFiles(const QString &formName);
+    // plain file names are refused (EFCreateError). When the form is the one whose deleted
+    // objects the surface keeps, they are given up: the form is written without them, and
+    // their files go unless an object of any form names them.
+    void WriteFormFiles(TForm2 *surface, const QString &formName);
     // Reads the form's two files from the folder into the stores (EFOpenError; EReadError
     // naming the file when the design file is no form).
     static void ReadFormFiles(const QString &formName, const QString &folder);

@@ -661,7 +661,7 @@ void Inspector::EventClick(QWidget *control)
             filter += name + u',';
         }
         m_main.forms().SaveINI(surface, QStringLiteral("DEF"), false, true, filter);
-        FormBridge::WriteFormFiles(m_main.CurrentFormName());
+        m_main.forms().WriteFormFiles(surface, m_main.CurrentFormName());
         m_main.SetProp();
     }
     m_main.SelectComboObject();

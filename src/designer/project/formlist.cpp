@@ -154,13 +154,12 @@ QString FormList::saveShownForm()
     // that fails the stores may not hold the form yet, and the error reaches the caller.
     m_designer.forms().SaveINI(m_designer.surface(), m_shownForm, true, true, QStringLiteral("null"));
     try {
-        FormBridge::WriteFormFiles(m_shownForm);
+        // Saved and left: what deleted objects left behind goes now.
+        m_designer.forms().WriteFormFiles(m_designer.surface(), m_shownForm);
     } catch (const Exception &e) {
         // The stores hold the form: a switch may go on, the failure is shown after it.
         return e.message();
     }
-    // Saved and left: what deleted objects left behind goes now.
-    m_designer.surface()->Deleted.Commit();
     return {};
 }
 

@@ -130,7 +130,11 @@ void SaveProject()
     main->ShowStatus(0, QString());
     if (Form6)
         Form6->SaveProjectIcon(ProjectDir);
-    main->forms().SaveCurrentForm(main->surface());
+    if (!main->forms().SaveCurrentForm(main->surface())) {
+        main->ShowStatus(0, QStringLiteral("Форма \"%1\" открыта не целиком и не сохранена: ее файл остался прежним.")
+                                .arg(main->CurrentFormName()));
+        return;
+    }
     main->ShowStatus(0, QStringLiteral("Проект успешно сохранен..."));
     QApplication::beep();
 }
@@ -318,8 +322,7 @@ void ProjectCommands::savePacked()
     if (file.isEmpty())
         return;
     writeProjectSettings();
-    FormBridge::WriteFormFiles(m_main->CurrentFormName());
-    m_main->surface()->Deleted.Commit();
+    m_main->forms().WriteFormFiles(m_main->surface(), m_main->CurrentFormName());
     if (Archiv_Progress) {
         Archiv_Progress->show();
         Archiv_Progress->showText(QStringLiteral("Save to file..."));

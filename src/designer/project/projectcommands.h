@@ -19,7 +19,8 @@ namespace vrl {
 class DesignerServices;
 
 // Save: the current form into both stores and its two files, then "Проект успешно сохранен..."
-// in the status bar and a beep.
+// in the status bar and a beep. A form that was not loaded whole is not saved, and the status
+// bar says so.
 void SaveProject();
 
 // The client area of a window as a picture (32 bits per pixel) for a JPEG of that quality;

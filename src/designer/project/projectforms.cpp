@@ -162,7 +162,7 @@ bool ProjectForms::CopyForm()
     QString copy;
     for (int n = 1; copy.isEmpty() || IndexOfString(copy, forms) >= 0; ++n)
         copy = base + u'_' + QString::number(n);
-    FormBridge::WriteFormFiles(base);
+    m_main->forms().WriteFormFiles(m_main->surface(), base);
     const QString design = joinPath(ProjectDir, copy + formfile::kDesignExt);
     const QString build = joinPath(ProjectDir, copy + formfile::kBuildExt);
     BuildFormStore().saveFile(base, build);
@@ -191,6 +191,8 @@ bool ProjectForms::RenameForm()
     for (const QLatin1StringView ext : {formfile::kDesignExt, formfile::kBuildExt})
         QFile::rename(formFile(old, ext), joinPath(ProjectDir, name + ext));
     m_forms.Rename(m_forms.CurrentIndex(), name);
+    if (sameText(m_main->surface()->Deleted.Form(), old))
+        m_main->surface()->Deleted.FormRenamed(name);
     if (sameText(m_main->forms().BrokenForm(), old)) {
         // A form that was not loaded whole is taken from its renamed files, never saved over them.
         FormBridge::ReadFormFiles(name, ProjectDir);
@@ -237,9 +239,11 @@ bool ProjectForms::DeleteForm()
         if (QFileInfo(file).isFile() || QFileInfo(file).isSymLink())
             QFile::remove(file);
     }
-    // The form is gone, and with it what its deleted objects left to be removed at its save.
-    m_main->surface()->Deleted.Commit();
     m_forms.Remove(row);
+    // The form is gone, and with it what its deleted objects left to be removed at its save:
+    // their files go unless an object of another form names them.
+    TForm2 *surface = m_main->surface();
+    surface->Deleted.Commit([surface](const QString &relativePath) { return surface->ResourceNamedElsewhere(relativePath); });
     m_forms.Select(row > 0 ? row - 1 : 0);
     m_main->ListBox1Click();
     m_forms.ShowCurrentName();

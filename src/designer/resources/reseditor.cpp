@@ -521,6 +521,11 @@ void Tm_ResEdit::DeleteClick()
         // Only what lies below the resource folder is ever deleted.
         if (!PathIsInside(current, res) || QDir::cleanPath(current) == QDir::cleanPath(res))
             return;
+        // Nothing brings a deleted entry back: the user confirms first, and Enter keeps it.
+        if (messageBox(this, QStringLiteral("Удаление"), DeleteResourceQuestion(current), QMessageBox::Yes | QMessageBox::No,
+                       QMessageBox::Question, QMessageBox::No)
+            != QMessageBox::Yes)
+            return;
         const qsizetype index = ResourcePaths.indexOf(current);
         const QString previous = index > 0 ? ResourcePaths[index - 1] : QString();
         const QFileInfo info(current);

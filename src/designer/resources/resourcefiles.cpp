@@ -200,6 +200,20 @@ QString NameTakenMessage(const QString &name, bool folder)
         .arg(folder ? QStringLiteral("папка") : QStringLiteral("файл"), name);
 }
 
+QString DeleteResourceQuestion(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString name = ResourceRelativePath(QDir::cleanPath(path));
+    if (info.isSymLink())
+        return QStringLiteral("Удалить ссылку \"%1\"? То, на что она указывает, останется.").arg(name);
+    if (!info.isDir())
+        return QStringLiteral("Удалить файл \"%1\"? Вернуть его будет нельзя.").arg(name);
+    QStringList deadLinks;
+    const qsizetype files = ListFilesRecursive(path, false, &deadLinks).size() + deadLinks.size();
+    return QStringLiteral("Удалить папку \"%1\" со всем, что в ней есть? %2 Вернуть их будет нельзя.")
+        .arg(name, files == 0 ? QStringLiteral("Файлов в ней нет.") : QStringLiteral("Файлов в ней: %1.").arg(files));
+}
+
 bool PathIsInside(const QString &path, const QString &folder)
 {
     if (path.isEmpty() || folder.isEmpty())

@@ -47,6 +47,10 @@ QString PlainNameMessage(const QString &name);
 // The refusal of a name that another entry of the folder has ("папка" or "файл").
 QString NameTakenMessage(const QString &name, bool folder);
 
+// The question before the resource editor deletes the entry at `path`: it names the entry
+// (relative to Res) and, for a folder, how many files go with it; a link goes alone.
+QString DeleteResourceQuestion(const QString &path);
+
 // Whether `path` lies inside `folder` (or is it): a prefix test on both paths made absolute
 // and clean, element by element, case-sensitive.
 bool PathIsInside(const QString &path, const QString &folder);

@@ -20,6 +20,7 @@
 #include "designer/shell/logo.h"
 #include "designer/shell/mainformio.h"
 #include "designer/surface/objclipboard.h"
+#include "designer/surface/objectnames.h"
 #include "platform/paths.h"
 #include "projectfiles/formfile.h"
 #include "projectfiles/inibox.h"
@@ -38,16 +39,16 @@ namespace vrl {
 
 namespace {
 
-QString relativeSoundPath(const QString &value)
+// The names and the values of a form's objects as its design copy holds them.
+void collectStoredObjects(const TVirtualIniFile &store, QStringList &names, QStringList &values)
 {
-    const QString resDir = withTrailingSlash(joinPath(vrl::ProjectDir, QStringLiteral("Res")));
-    QString path = fromStoredPath(value.trimmed());
-    if (QDir::isAbsolutePath(path)) {
-        if (!startsWithText(path, resDir))
-            return {};
-        path = path.mid(resDir.size());
+    for (const QString &section : store.readSections()) {
+        if (!startsWithText(section, formfile::kObjectSectionPrefix))
+            continue;
+        names << store.readString(section, formfile::key::Name, QString());
+        for (const QString &key : store.readSection(section))
+            values << store.readString(section, key, QString());
     }
-    return path;
 }
 
 } // namespace
@@ -197,25 +198,28 @@ void TForm1::ClipboardSetPasteCounter(int value)
     ObjectClipboard().PasteCount = value;
 }
 
-bool TForm1::SoundNamedElsewhere(const QString &relativePath)
+QStringList TForm1::FormsNamingResource(const QString &relativePath, bool shownForm)
 {
-    for (const QString &sound : ObjectClipboard().SoundFiles())
-        if (sameText(relativeSoundPath(sound), relativePath))
-            return true;
-    // The objects of the forms not shown live in their design copies.
+    QStringList forms;
     for (const QString &form : FormNames()) {
-        if (sameText(form, ShownFormName()))
+        // The form shown lives on the surface; the others in their design copies.
+        if (sameText(form, ShownFormName())) {
+            if (shownForm && Form2 && Form2->ResourceNamedHere(relativePath))
+                forms << form;
             continue;
-        const TVirtualIniFile &store = DesignFormStore().ini(form);
-        for (const QString &section : store.readSections()) {
-            if (!startsWithText(section, formfile::kObjectSectionPrefix))
-                continue;
-            for (const QLatin1StringView key : {formfile::key::mmove, formfile::key::mdown})
-                if (sameText(relativeSoundPath(store.readString(section, key, QString())), relativePath))
-                    return true;
         }
+        QStringList names, values;
+        collectStoredObjects(DesignFormStore().ini(form), names, values);
+        if (ObjectsNameResource(names, values, relativePath))
+            forms << form;
     }
-    return false;
+    return forms;
+}
+
+bool TForm1::ResourceNamedElsewhere(const QString &relativePath)
+{
+    return ObjectsNameResource({}, ObjectClipboard().SoundFiles(), relativePath)
+        || !FormsNamingResource(relativePath, false).isEmpty();
 }
 
 // --- EditorServices -----------------------------------------------------------------------------

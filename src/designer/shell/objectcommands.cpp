@@ -176,12 +176,13 @@ void TForm1::a_DelObjClick()
         resFiles << objectResFiles(res, name);
         delete w;
     }
-    if (askToDeleteResFiles(this, resFiles))
-        for (const QString &file : std::as_const(resFiles)) {
-            // Files of a name that an object bears again at the save are that object's now.
-            const QString name = file.left(file.indexOf(u'.'));
-            Form2->Deleted.DeleteLater(joinPath(res, file), [surface = Form2, name] { return surface->FindComponent(name) != nullptr; });
-        }
+    // A form that was not loaded whole is never saved: its file keeps the objects, and their
+    // files stay with them. Otherwise the files go at the save, unless an object of any form
+    // names them then.
+    const bool whole = !sameText(m_forms->BrokenForm(), CurrentFormName());
+    if (whole && askToDeleteResFiles(this, resFiles, [this](const QString &file) { return FormsNamingResource(file); }))
+        for (const QString &file : std::as_const(resFiles))
+            Form2->Deleted.DeleteLater(joinPath(res, file), file);
     if (box->count() == 0) {
         Panel3Stack->setCurrentWidget(p_Forms);
     } else if (QObject *last = Form2->FindComponent(box->itemText(box->count() - 1)); last && last->isWidgetType()) {

@@ -33,15 +33,23 @@ void writeSection(TVirtualIniFile &store, const QString &section, const QStringL
 
 } // namespace
 
+void DeletedObjects::ShowForm(const QString &form, bool whole)
+{
+    Forget();
+    m_form = form;
+    m_whole = whole;
+}
+
 void DeletedObjects::Keep(std::vector<Object> objects)
 {
-    if (!objects.empty())
+    if (m_whole && !objects.empty())
         m_batches.push_back(std::move(objects));
 }
 
-void DeletedObjects::DeleteLater(const QString &path, std::function<bool()> stillNamed)
+void DeletedObjects::DeleteLater(const QString &path, const QString &relativePath)
 {
-    m_files.push_back({path, std::move(stillNamed)});
+    if (m_whole)
+        m_files.push_back({path, relativePath});
 }
 
 QStringList DeletedObjects::PutBack(TVirtualIniFile &design, TVirtualIniFile &build, const QStringList &zOrder)
@@ -106,13 +114,13 @@ QStringList DeletedObjects::PutBack(TVirtualIniFile &design, TVirtualIniFile &bu
     return restored;
 }
 
-void DeletedObjects::Commit()
+void DeletedObjects::Commit(const std::function<bool(const QString &relativePath)> &stillNamed)
 {
     const std::vector<PendingFile> files = std::move(m_files);
     m_files.clear();
     m_batches.clear();
     for (const PendingFile &f : files) {
-        if (f.stillNamed && f.stillNamed())
+        if (stillNamed && stillNamed(f.relativePath))
             continue;
         const QFileInfo info(f.path);
         if (info.isFile() && !info.isSymLink())

@@ -2,7 +2,7 @@
 // What deleting objects gives up, kept until the form is saved or left, so that "Вернуть" brings
 // the objects back as they were: each object's sections of the two form stores with its place
 // among the form's objects, and the project's files that went with it, which stay in Res until
-// the save.
+// the form is written, and after that too while an object of any form names them.
 #include <QString>
 #include <QStringList>
 
@@ -22,10 +22,20 @@ public:
         QStringList design, build;
     };
 
+    // The surface shows `form` from now on: what was kept goes, and the files stay. While a
+    // form that was not loaded whole (`whole` false) is shown, deletes keep nothing and queue
+    // no file: its files still hold every object, and saves of it change nothing.
+    void ShowForm(const QString &form, bool whole);
+    // The form the kept objects and queued files belong to ("" before any form was shown).
+    QString Form() const { return m_form; }
+    // The shown form took a new name.
+    void FormRenamed(const QString &name) { m_form = name; }
+
     // One delete command's objects, taken from the stores before any of them went.
     void Keep(std::vector<Object> objects);
-    // A file to remove at the save, unless `stillNamed` then says that something names it again.
-    void DeleteLater(const QString &path, std::function<bool()> stillNamed = {});
+    // A file of Res (`path`; `relativePath` relative to Res) to remove at the save, unless
+    // something names it then.
+    void DeleteLater(const QString &path, const QString &relativePath);
     bool IsEmpty() const { return m_batches.empty() && m_files.empty(); }
 
     // Puts the kept objects back into the form's stores where they were, the later deletes
@@ -34,19 +44,20 @@ public:
     // the objects the stores then hold. The files stay; nothing is kept any more. Returns the
     // names of the objects put back.
     QStringList PutBack(TVirtualIniFile &design, TVirtualIniFile &build, const QStringList &zOrder);
-    // The form was saved without them: the files go (those nothing names again) and nothing is
-    // kept any more.
-    void Commit();
+    // The form was written without them: the files go, those that `stillNamed` (given the path
+    // relative to Res) says an object names, stay; nothing is kept any more.
+    void Commit(const std::function<bool(const QString &relativePath)> &stillNamed);
     // The form was left without a save: nothing is kept any more and the files stay.
     void Forget();
 
 private:
     struct PendingFile {
-        QString path;
-        std::function<bool()> stillNamed;
+        QString path, relativePath;
     };
     std::vector<std::vector<Object>> m_batches;
     std::vector<PendingFile> m_files;
+    QString m_form;
+    bool m_whole = true;
 };
 
 } // namespace vrl

@@ -2,6 +2,7 @@
 
 #include "designer/published.h"
 #include "designer/surface/designglobals.h"
+#include "designer/surface/objectnames.h"
 #include "objects/designobject.h"
 #include "platform/paths.h"
 #include "text/casefold.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -334,31 +336,58 @@ QString TForm2::soundRelativePath(const QString &value) const
     return path;
 }
 
-bool TForm2::soundNamedOnSurface(const QWidget *except, const QString &relativePath) const
+namespace {
+
+// The values an object's published properties hold: every text and every line of a list.
+void collectPublishedTexts(const QObject *object, QStringList &values)
 {
+    const QMetaObject *meta = object->metaObject();
+    for (int i = QWidget::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.metaType().id() == QMetaType::QString)
+            values << property.read(object).toString();
+        else if (property.metaType().id() == QMetaType::QStringList)
+            values << property.read(object).toStringList();
+    }
+}
+
+} // namespace
+
+bool TForm2::ResourceNamedHere(const QString &relativePath, const QWidget *except) const
+{
+    QStringList names, values;
     for (const auto &c : m_components) {
         if (!c || c == except || componentTag(c) == kOwnComponentTag)
             continue;
-        for (const char *property : {"MusicMove", "MusicDown"})
-            if (hasPublishedProperty(c, property)
-                && sameText(soundRelativePath(c->property(property).toString()), relativePath))
-                return true;
+        names << c->objectName();
+        collectPublishedTexts(c, values);
     }
-    return false;
+    return ObjectsNameResource(names, values, relativePath);
+}
+
+bool TForm2::ResourceNamedElsewhere(const QString &relativePath) const
+{
+    return m_services->ResourceNamedElsewhere(relativePath);
+}
+
+bool TForm2::ResourceNamed(const QString &relativePath) const
+{
+    return ResourceNamedHere(relativePath) || ResourceNamedElsewhere(relativePath);
+}
+
+void TForm2::CommitDeleted()
+{
+    Deleted.Commit([this](const QString &relativePath) { return ResourceNamed(relativePath); });
 }
 
 void TForm2::deleteSoundCopy(QWidget *component, const QString &value)
 {
     const QString relative = soundRelativePath(value);
-    if (relative.isEmpty())
+    if (relative.isEmpty() || ResourceNamedHere(relative, component) || ResourceNamedElsewhere(relative))
         return;
-    if (soundNamedOnSurface(component, relative) || m_services->SoundNamedElsewhere(relative))
-        return;
-    const QString resDir = joinPath(m_services->ProjectDir(), QStringLiteral("Res"));
     // The copy goes when the form is saved without the object, unless something names it then.
-    Deleted.DeleteLater(resolveCaseInsensitive(resDir, relative), [this, relative] {
-        return soundNamedOnSurface(nullptr, relative) || m_services->SoundNamedElsewhere(relative);
-    });
+    const QString resDir = joinPath(m_services->ProjectDir(), QStringLiteral("Res"));
+    Deleted.DeleteLater(resolveCaseInsensitive(resDir, relative), relative);
 }
 
 void TForm2::ObjectList()

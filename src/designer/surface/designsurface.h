@@ -70,6 +70,16 @@ public:
     // Panel 0 of the status bar: the current object's name, place and size as they are now.
     void ShowObjectStatus();
 
+    // Whether an object names the Res file at `relativePath` (relative to Res), by its name
+    // (Res\<name>.*) or by a value: one of this surface other than `except`; with the other
+    // forms and the object clipboard (through the services) in ResourceNamed.
+    bool ResourceNamedHere(const QString &relativePath, const QWidget *except = nullptr) const;
+    bool ResourceNamedElsewhere(const QString &relativePath) const;
+    bool ResourceNamed(const QString &relativePath) const;
+    // The form was written without its deleted objects: their files go unless an object names
+    // them.
+    void CommitDeleted();
+
     // The band as last shown (zero when none is being dragged).
     BandRect SelBand() const { return Sel->band(); }
     bool BandActive() const { return m_bandActive; }
@@ -129,7 +139,6 @@ private:
     void zOrder(bool toFront);
     void deleteSoundCopy(QWidget *component, const QString &value);
     QString soundRelativePath(const QString &value) const;
-    bool soundNamedOnSurface(const QWidget *except, const QString &relativePath) const;
     void showBand(int x, int y);
 
     SurfaceServices *m_services;

@@ -1,5 +1,6 @@
 #include "designer/surface/objectnames.h"
 
+#include "builder/exebuilder.h"
 #include "designer/messages.h"
 #include "designer/surface/designsurface.h"
 #include "platform/paths.h"
@@ -115,13 +116,35 @@ QStringList objectResFiles(const QString &resFolder, const QString &objectName)
     return files;
 }
 
-bool askToDeleteResFiles(QWidget *parent, const QStringList &files)
+bool ObjectsNameResource(const QStringList &names, const QStringList &values, const QString &relativePath)
 {
-    return !files.isEmpty()
-        && messageBox(parent, QStringLiteral("Warning!"),
-                      QStringLiteral("В папке ресурсов есть файлы с тем же именем:\n%1\nУдалить их?").arg(files.join(u'\n')),
-                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
-               == QMessageBox::Yes;
+    const QString path = fromStoredPath(relativePath);
+    // Res\<name>.* goes with the object of that name, on whichever form it is.
+    if (!path.contains(u'/')) {
+        const qsizetype dot = path.indexOf(u'.');
+        if (dot > 0 && names.contains(path.left(dot), Qt::CaseInsensitive))
+            return true;
+    }
+    return ValuesNameResource(values, path);
+}
+
+bool askToDeleteResFiles(QWidget *parent, const QStringList &files,
+                         const std::function<QStringList(const QString &file)> &usedBy)
+{
+    if (files.isEmpty())
+        return false;
+    QStringList lines;
+    bool used = false;
+    for (const QString &file : files) {
+        const QStringList forms = usedBy ? usedBy(file) : QStringList();
+        used = used || !forms.isEmpty();
+        lines << (forms.isEmpty() ? file : QStringLiteral("%1 (используется на формах: %2)").arg(file, forms.join(QStringLiteral(", "))));
+    }
+    QString text = QStringLiteral("В папке ресурсов есть файлы с тем же именем:\n%1\nУдалить их?").arg(lines.join(u'\n'));
+    if (used)
+        text += QStringLiteral("\nФайлы, которые используются на формах, останутся.");
+    return messageBox(parent, QStringLiteral("Warning!"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
+        == QMessageBox::Yes;
 }
 
 void deleteObjectResFiles(QWidget *parent, const QString &resFolder, const QStringList &files)

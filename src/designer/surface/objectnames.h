@@ -34,9 +34,16 @@ QString firstFreeName(const QString &prefix, const std::function<bool(const QStr
 // The resource files of an object or form: the names of the files of `resFolder` named
 // name + "." + anything (links left out). None for a name that is not an identifier.
 QStringList objectResFiles(const QString &resFolder, const QString &objectName);
-// One Yes/No question that lists those files; false without asking when there are none. The
-// designer makes no such files itself: they are the user's, so No keeps them.
-bool askToDeleteResFiles(QWidget *parent, const QStringList &files);
+// Whether objects name the Res file at `relativePath` (relative to Res): one of `names` is the
+// name the file is named after (Res\<name>.*), or `values` name it by the rule the build keeps
+// resources by.
+bool ObjectsNameResource(const QStringList &names, const QStringList &values, const QString &relativePath);
+// One Yes/No question that lists those files, each with the forms that still use it
+// (`usedBy`, when given; such a file stays whatever the answer); false without asking when
+// there are none. The designer makes no such files itself: they are the user's, so No keeps
+// them.
+bool askToDeleteResFiles(QWidget *parent, const QStringList &files,
+                         const std::function<QStringList(const QString &file)> &usedBy = {});
 // Deletes those files of `resFolder` when the question is answered Yes.
 void deleteObjectResFiles(QWidget *parent, const QString &resFolder, const QStringList &files);
 

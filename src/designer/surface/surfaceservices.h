@@ -64,9 +64,9 @@ public:
     virtual QList<ObjectShortcut> ObjectShortcuts() { return {}; }
     // The project folder (ends with "/").
     virtual QString ProjectDir() { return {}; }
-    // Whether an object of another form, or an entry of the object clipboard, names this
-    // sound file (a path relative to the project's Res folder).
-    virtual bool SoundNamedElsewhere(const QString &relativePath) { (void)relativePath; return false; }
+    // Whether an object of another form (by its name or a value), or an entry of the object
+    // clipboard, names this file (a path relative to the project's Res folder).
+    virtual bool ResourceNamedElsewhere(const QString &relativePath) { (void)relativePath; return false; }
     // The object clipboard: copy the named objects; paste onto the surface with an offset.
     virtual void ClipboardCopy(const QStringList &names) { (void)names; }
     virtual void ClipboardPaste(TForm2 *surface, int offset, QList<QPointer<QWidget>> &pasted)

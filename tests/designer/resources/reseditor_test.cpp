@@ -171,8 +171,47 @@ TEST_F(ResourceEditor, AlwaysToAddFollowsTheBox)
     EXPECT_EQ(always, QStringList{"Other\\x.bmp"});
 }
 
+TEST_F(ResourceEditor, DeletingAsksFirstNamingTheEntryAndNoKeepsIt)
+{
+    put(res("a.txt"), "a");
+    put(res("Sub/b.txt"), "b");
+    put(res("Sub/Deep/c.txt"), "c");
+    QDir().mkpath(res("Empty"));
+    open();
+    const struct {
+        const char *entry;
+        const char *question;
+    } cases[] = {
+        {"Sub/b.txt", "Удалить файл \"Sub\\b.txt\"? Вернуть его будет нельзя."},
+        {"Sub", "Удалить папку \"Sub\" со всем, что в ней есть? Файлов в ней: 2. Вернуть их будет нельзя."},
+        {"Empty", "Удалить папку \"Empty\" со всем, что в ней есть? Файлов в ней нет. Вернуть их будет нельзя."},
+    };
+    const QStringList before = shown();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        // No keeps everything; the question names the entry.
+        click(res(QString::fromUtf8(c.entry)));
+        messages.clear();
+        messageAnswer = QMessageBox::No;
+        editor->b_Delete->click();
+        EXPECT_EQ(messages, QStringList{QString::fromUtf8(c.question)});
+        EXPECT_EQ(shown(), before);
+        EXPECT_EQ(current(), QDir::cleanPath(res(QString::fromUtf8(c.entry))));
+    }
+    EXPECT_EQ(bytesOf(res("Sub/Deep/c.txt")), "c");
+    EXPECT_EQ(bytesOf(res("Sub/b.txt")), "b");
+    // Yes deletes.
+    messageAnswer = QMessageBox::Yes;
+    click(res("Sub"));
+    editor->b_Delete->click();
+    EXPECT_FALSE(QFileInfo::exists(res("Sub")));
+    EXPECT_EQ(bytesOf(res("a.txt")), "a");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
 TEST_F(ResourceEditor, DeletingSelectsTheEntryBeforeAndTheFirstSelectsNothing)
 {
+    messageAnswer = QMessageBox::Yes;
     put(res("a.txt"), "a");
     put(res("Sub/b.txt"), "b");
     put(res("Sub/c.txt"), "c");
@@ -202,6 +241,7 @@ TEST_F(ResourceEditor, DeletingSelectsTheEntryBeforeAndTheFirstSelectsNothing)
 
 TEST_F(ResourceEditor, DeletingALinkLeavesWhatItPointsAt)
 {
+    messageAnswer = QMessageBox::Yes;
     put(outside("shared/keep.txt"), "keep");
     put(res("z.txt"), "z");
     ASSERT_TRUE(QFile::link(outside("shared"), res("shared")));
@@ -209,7 +249,9 @@ TEST_F(ResourceEditor, DeletingALinkLeavesWhatItPointsAt)
     open();
     EXPECT_EQ(shown(), (QStringList{"loop", "shared", "z.txt"}));
     click(res("shared"));
+    messages.clear();
     editor->b_Delete->click();
+    EXPECT_EQ(messages, QStringList{"Удалить ссылку \"shared\"? То, на что она указывает, останется."});
     EXPECT_FALSE(QFileInfo(res("shared")).isSymLink());
     EXPECT_EQ(bytesOf(outside("shared/keep.txt")), "keep");
     click(res("loop"));

@@ -28,7 +28,7 @@ void ResourceProjectTest::SetUp()
     };
     messageBoxHook = [this](const QString &, const QString &text, QMessageBox::StandardButtons) {
         messages << text;
-        return QMessageBox::Ok;
+        return messageAnswer;
     };
     ApplicationExceptionHandler = [this](const QString &message) { errors << message; };
 }

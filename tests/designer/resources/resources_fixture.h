@@ -5,6 +5,7 @@
 // build/screenshots/resources/.
 #include <QByteArray>
 #include <QDialog>
+#include <QMessageBox>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -33,8 +34,9 @@ protected:
     // Every window shown is named in `modals`.
     std::function<void(QDialog &)> answer;
     QStringList modals;
-    // Message boxes: their texts, answered with OK.
+    // Message boxes: their texts, answered with `messageAnswer`.
     QStringList messages;
+    QMessageBox::StandardButton messageAnswer = QMessageBox::Ok;
     // Errors the designer's error handling would show.
     QStringList errors;
 

@@ -3,7 +3,9 @@
 #include "common/klvedittext.h"
 #include "common/modalhook.h"
 #include "designer/designerstate.h"
+#include "designer/dialogs/fastchange.h"
 #include "designer/dialogs/objecttree.h"
+#include "designer/inspector/inspector.h"
 #include "designer/messages.h"
 #include "designer/shell/mainwindow.h"
 #include "designer/shell/startup.h"
@@ -25,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
@@ -932,6 +935,135 @@ TEST_F(MainWindow, SoundOfAnotherFormIsKeptWhenAnObjectGoes)
     EXPECT_TRUE(QFile::exists(sound)) << "kept until the form is saved";
     Form1->findChild<QAction *>(QStringLiteral("N67"))->trigger();
     EXPECT_FALSE(QFile::exists(sound));
+}
+
+TEST_F(MainWindow, FilesOfDeletedObjectsStayWhileAnObjectOfAnyFormNamesThem)
+{
+    const QString res = ProjectDir + QStringLiteral("Res/");
+    for (const char *file : {"Button_1.txt", "Label_1.txt", "Sounds/click.wav"})
+        writeLines(QStringLiteral("Project/Res/") + QLatin1String(file), {QStringLiteral("x")});
+    QImage disc(16, 16, QImage::Format_RGB32);
+    disc.fill(Qt::blue);
+    ASSERT_TRUE(disc.save(res + QStringLiteral("disc.png")));
+    Form1->SetFormNames({QStringLiteral("MainForm"), QStringLiteral("About")});
+    // About shows the picture, has a Button_1 of its own and plays the sound from a script.
+    Form1->SwitchToForm(1);
+    QWidget *aboutButton = place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    ASSERT_NE(aboutButton, nullptr);
+    aboutButton->setProperty("CodeList", QStringList{QStringLiteral("MciPlay(`$ResDir$\\Sounds\\click.wav`)")});
+    place(QStringLiteral("TVLNImage"), QPoint(16, 80))->setProperty("ResFile", res + QStringLiteral("disc.png"));
+    // MainForm: objects named after the files, one with the sound as its own.
+    Form1->SwitchToForm(0);
+    QWidget *button = place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    ASSERT_NE(button, nullptr);
+    button->setProperty("MusicDown", res + QStringLiteral("Sounds/click.wav"));
+    ASSERT_TRUE(Form1->RenameObject(place(QStringLiteral("TVLNImage"), QPoint(16, 80)), QStringLiteral("disc")));
+    place(QStringLiteral("TVLNLabel"), QPoint(16, 160));
+    Form1->SelAllExecute();
+    ASSERT_EQ(surface->SelectedObjectNames().size(), 3);
+
+    answers[QStringLiteral("Warning!")] = QMessageBox::Yes;
+    messages.clear();
+    Form1->a_DelObjClick();
+    // The question names the forms that still use a file.
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("В папке ресурсов есть файлы с тем же именем:\n"
+                                          "Label_1.txt\n"
+                                          "disc.png (используется на формах: About)\n"
+                                          "Button_1.txt (используется на формах: About)\n"
+                                          "Удалить их?\n"
+                                          "Файлы, которые используются на формах, останутся."));
+    Form1->findChild<QAction *>(QStringLiteral("N67"))->trigger();
+    EXPECT_TRUE(QFile::exists(res + QStringLiteral("disc.png"))) << "About's picture";
+    EXPECT_TRUE(QFile::exists(res + QStringLiteral("Button_1.txt"))) << "About's own Button_1";
+    EXPECT_TRUE(QFile::exists(res + QStringLiteral("Sounds/click.wav"))) << "named by About's script";
+    EXPECT_FALSE(QFile::exists(res + QStringLiteral("Label_1.txt"))) << "nothing names it";
+    Form1->SwitchToForm(1);
+    ASSERT_NE(object(QStringLiteral("Image_1")), nullptr);
+    EXPECT_EQ(object(QStringLiteral("Image_1"))->property("ResFile").toString(), res + QStringLiteral("disc.png"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+TEST_F(MainWindow, DeletingOnAFormNotLoadedWholeRemovesNoFileAndTheSaveSaysSo)
+{
+    writeLines(QStringLiteral("Project/Project.vlnpr"), {QStringLiteral("MainForm")});
+    const auto button = [](int n, const char *name) {
+        return QStringList{QStringLiteral("[obj_%1]").arg(n), QStringLiteral("Name=\"%1\"").arg(QLatin1String(name)),
+                           QStringLiteral("Left=\"8\""), QStringLiteral("Top=\"%1\"").arg(n * 40),
+                           QStringLiteral("Width=\"90\""), QStringLiteral("Height=\"25\""), QStringLiteral("Type=\"btn\""),
+                           QStringLiteral("Caption=\"%1\"").arg(QLatin1String(name))};
+    };
+    writeLines(QStringLiteral("Project/MainForm.vnf"),
+               QStringList{QStringLiteral("[main]"), QStringLiteral("obj_count=\"3\"")} + button(1, "First")
+                   + QStringList{QStringLiteral("[obj_2]"), QStringLiteral("Name=\"Broken\""), QStringLiteral("Type=\"lab\""),
+                                 QStringLiteral("Font=\"Arial,big,0\"")}
+                   + button(3, "Third"));
+    writeLines(QStringLiteral("Project/Res/First.txt"), {QStringLiteral("notes")});
+    writeLines(QStringLiteral("Close.sys"), {});
+    // The load breaks off at the bad value; the user goes on working with what was made.
+    ASSERT_TRUE(restart());
+    ASSERT_NE(object(QStringLiteral("First")), nullptr);
+    ASSERT_EQ(object(QStringLiteral("Third")), nullptr);
+    const QByteArray before = read(QStringLiteral("Project/MainForm.vnf"));
+
+    answers[QStringLiteral("Warning!")] = QMessageBox::Yes;
+    selectOnly(object(QStringLiteral("First")));
+    Form1->a_DelObjClick();
+    Form1->findChild<QAction *>(QStringLiteral("N67"))->trigger();
+    // The form file keeps the object, and the object keeps its file.
+    EXPECT_TRUE(QFile::exists(ProjectDir + QStringLiteral("Res/First.txt")));
+    EXPECT_EQ(read(QStringLiteral("Project/MainForm.vnf")), before);
+    EXPECT_EQ(Form1->StatusPanel0->text(),
+              QStringLiteral("Форма \"MainForm\" открыта не целиком и не сохранена: ее файл остался прежним."));
+}
+
+TEST_F(MainWindow, EveryWriteOfTheFormGivesUpItsDeletedObjectsAndTheirFiles)
+{
+    const QString file = ProjectDir + QStringLiteral("Res/Button_1.txt");
+    const struct {
+        const char *write;
+        std::function<void()> run;
+    } cases[] = {
+        {"Копия", [] { Form1->findChild<QAbstractButton *>(QStringLiteral("SpeedButton23"))->click(); }},
+        {"event edit",
+         [this] {
+             selectOnly(object(QStringLiteral("Label_1")));
+             Form1->EventEditor = [](const QString &, QStringList &) -> std::optional<QStringList> {
+                 return QStringList{QStringLiteral("BEEP")};
+             };
+             Form1->inspector()->EventClick(Form1->findChild<QWidget *>(QStringLiteral("btn_CodeList")));
+             Form1->EventEditor = nullptr;
+         }},
+        {"quick replace",
+         [this] {
+             answerModal(QStringLiteral("FastChange"), [](QDialog &dialog) {
+                 auto &d = static_cast<TFastChange &>(dialog);
+                 d.Edit1->setText(QStringLiteral("Label"));
+                 d.Edit2->setText(QStringLiteral("Text"));
+                 d.Button1->click();
+                 d.Button2->click();
+             });
+             Form1->findChild<QAction *>(QStringLiteral("N16"))->trigger();
+         }},
+    };
+    place(QStringLiteral("TVLNLabel"), QPoint(16, 160));
+    answers[QStringLiteral("Warning!")] = QMessageBox::Yes;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.write);
+        writeLines(QStringLiteral("Project/Res/Button_1.txt"), {QStringLiteral("x")});
+        selectOnly(place(QStringLiteral("TVLNButton"), QPoint(16, 16)));
+        ASSERT_NE(object(QStringLiteral("Button_1")), nullptr);
+        Form1->a_DelObjClick();
+        ASSERT_TRUE(QFile::exists(file));
+        c.run();
+        // The form was written without the button: nothing names its file, which goes, and
+        // "Вернуть" has nothing left to bring back.
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_FALSE(read(QStringLiteral("Project/MainForm.vnf")).contains("Button_1"));
+        Form1->findChild<QAction *>(QStringLiteral("N44"))->trigger();
+        EXPECT_EQ(object(QStringLiteral("Button_1")), nullptr);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
 TEST_F(MainWindow, PackedProjectOnTheCommandLineOpens)

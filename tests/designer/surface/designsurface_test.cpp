@@ -513,7 +513,7 @@ TEST_F(SoundFiles, DeleteRemovesAnUnsharedSoundCopy)
     surface->MenuItem3->trigger();
     // The copies stay until the form is saved without the object.
     EXPECT_TRUE(exists("Res/a.wav"));
-    surface->Deleted.Commit();
+    surface->CommitDeleted();
     EXPECT_FALSE(exists("Res/a.wav"));
     EXPECT_FALSE(exists("Res/Sounds/b.wav"));
 }
@@ -527,7 +527,7 @@ TEST_F(SoundFiles, CopyNamedAgainByTheSaveOrForgottenStays)
     surface->MenuItem3->trigger();
     // Another object takes a.wav before the save; a form left unsaved keeps its copies.
     c->m_musicMove = inRes("a.wav");
-    surface->Deleted.Commit();
+    surface->CommitDeleted();
     EXPECT_TRUE(exists("Res/a.wav"));
     EXPECT_FALSE(exists("Res/clip.wav"));
     auto *d = new FakeLabel(QStringLiteral("Label_9"), QRect(5, 5, 10, 10), surface);
@@ -535,7 +535,7 @@ TEST_F(SoundFiles, CopyNamedAgainByTheSaveOrForgottenStays)
     surface->AddControl(d);
     surface->MenuItem3->trigger();
     surface->Deleted.Forget();
-    surface->Deleted.Commit();
+    surface->CommitDeleted();
     EXPECT_TRUE(exists("Res/shared.wav"));
 }
 
@@ -548,7 +548,7 @@ TEST_F(SoundFiles, SharedCutOrUnsafeNamesKeepTheFiles)
     surface->AddControl(a);
     surface->AddControl(b);
     surface->MenuItem3->trigger();
-    surface->Deleted.Commit();
+    surface->CommitDeleted();
     EXPECT_TRUE(exists("Res/shared.wav")) << "another object names it";
     EXPECT_TRUE(exists("Res/clip.wav")) << "another form or the clipboard names it";
     // Cut never deletes.
@@ -562,7 +562,7 @@ TEST_F(SoundFiles, SharedCutOrUnsafeNamesKeepTheFiles)
         o->m_musicDown = bad;
         surface->DelControl(o);
         delete o;
-        surface->Deleted.Commit();
+        surface->CommitDeleted();
         EXPECT_TRUE(exists("keep.wav")) << bad.toStdString();
         EXPECT_TRUE(QDir(project.filePath(QStringLiteral("Res"))).exists());
     }

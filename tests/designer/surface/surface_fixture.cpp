@@ -58,7 +58,7 @@ bool FakeServices::EditAnchors(QWidget *object, QString &anchorsText)
     return !anchorsResult.isEmpty();
 }
 
-bool FakeServices::SoundNamedElsewhere(const QString &relativePath)
+bool FakeServices::ResourceNamedElsewhere(const QString &relativePath)
 {
     return namedElsewhere.contains(relativePath, Qt::CaseInsensitive);
 }

@@ -80,7 +80,7 @@ public:
     bool EditAnchors(QWidget *object, QString &anchorsText) override;
     QList<ObjectShortcut> ObjectShortcuts() override { return shortcuts; }
     QString ProjectDir() override { return projectDir; }
-    bool SoundNamedElsewhere(const QString &relativePath) override;
+    bool ResourceNamedElsewhere(const QString &relativePath) override;
     void ClipboardCopy(const QStringList &names) override { calls << QStringLiteral("ClipboardCopy:") + names.join(u','); }
     void ClipboardPaste(TForm2 *surface, int offset, QList<QPointer<QWidget>> &pasted) override;
     void ClipboardSetPasteCounter(int value) override { pasteCounter = value; }
