@@ -115,7 +115,7 @@ TEST_F(DesignerTools, LoadProjectUnpacksMergingOrWiping)
     const struct {
         QStringList options;
         QStringList forms;
-        bool looseFileKept;
+        bool projectsResourceKept;
     } cases[] = {
         {{}, {"Main", "Main1", "Extra"}, true},
         {{"--wipe", "no"}, {"Main", "Main1", "Extra"}, true},
@@ -125,13 +125,16 @@ TEST_F(DesignerTools, LoadProjectUnpacksMergingOrWiping)
         SCOPED_TRACE(c.options.join(' ').toStdString());
         QDir(at("p")).removeRecursively();
         makeProject("p", {"Main"});
+        put(at("p/Res/old.png"), "the project's");
         put(at("p/notes.txt"), "mine");
         VrltoolResult r = runVrltool(QStringList{"loadproject", at("p"), "--unpack", at("in.vln")} + c.options);
         ASSERT_EQ(r.exitCode, 0) << r.err.constData();
         const QStringList lines = linesOf(r.out);
         EXPECT_EQ(lines.mid(0, c.forms.size()), c.forms);
         EXPECT_TRUE(lines.value(int(c.forms.size())).startsWith("Compil."));
-        EXPECT_EQ(QFile::exists(at("p/notes.txt")), c.looseFileKept);
+        // Emptying the folder takes the project's own files only.
+        EXPECT_EQ(QFile::exists(at("p/Res/old.png")), c.projectsResourceKept);
+        EXPECT_TRUE(QFile::exists(at("p/notes.txt")));
     }
 }
 

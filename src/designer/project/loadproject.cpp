@@ -166,9 +166,40 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 
 // --- files ------------------------------------------------------------------------------------
 
-bool WipeFolder(const QString &folder)
+QStringList ProjectOwnEntries(const QString &folder, bool resources)
 {
-    return deleteFolderTree(folder);
+    QStringList names{QString(kProjectFormListFile), QString(kProjectTempFolder), QStringLiteral("Menu.exe"),
+                      QStringLiteral("Autorun.inf")};
+    if (resources)
+        names << QStringLiteral("Res") << QStringLiteral("Package");
+    QStringList own;
+    // Links are listed as what they are, also one that leads nowhere.
+    for (const QString &entry : sortedEntries(folder, QDir::AllEntries | QDir::Hidden | QDir::System)) {
+        const QString path = joinPath(folder, entry);
+        const QFileInfo info(path);
+        const bool formFile = (endsWithText(entry, QString(formfile::kDesignExt))
+                               || endsWithText(entry, QString(formfile::kBuildExt)))
+            && (info.isSymLink() || !info.isDir());
+        if (formFile || IndexOfString(entry, names) >= 0)
+            own << path;
+    }
+    return own;
+}
+
+QString ProjectOwnEntriesText(bool resources)
+{
+    return resources ? QStringLiteral("формы *.vnf и *.vnb, Project.vlnpr, Menu.exe, Autorun.inf, папки Res, Temp и Package")
+                     : QStringLiteral("формы *.vnf и *.vnb, Project.vlnpr, Menu.exe, Autorun.inf, папка Temp");
+}
+
+bool WipeFolder(const QString &folder, bool resources)
+{
+    if (isProtectedFolder(folder))
+        return false;
+    bool all = true;
+    for (const QString &entry : ProjectOwnEntries(withoutTrailingSlash(folder), resources))
+        all = deleteFolderTree(entry) && all;
+    return all;
 }
 
 QString UniqueFormFileName(const QString &folder, const QString &name, const QString &ext,
@@ -265,6 +296,7 @@ void UnpackProject(const TStreamDirector &container, const QString &folderIn, co
     QStringList changed;
     QList<qsizetype> changedItems;
     const QString settingsFile = QString(kProjectTempFolder) + u'/' + QString(kProjectConfigFile);
+    const QString iconFile = QString(kProjectTempFolder) + QStringLiteral("/Project.ico");
     for (size_t i = 0; i < items.size(); ++i) {
         const QString &path = paths[qsizetype(i)];
         if (items[i].Name == kProjectFormListFile || isFormFileEntry(path))
@@ -272,7 +304,7 @@ void UnpackProject(const TStreamDirector &container, const QString &folderIn, co
         const QString target = joinPath(folder, path);
         if (!QFileInfo(target).isFile())
             continue;
-        if (insert.keepSettings && sameText(path, settingsFile)) {
+        if (insert.keepSettings && (sameText(path, settingsFile) || sameText(path, iconFile))) {
             keep[qsizetype(i)] = true;
         } else if (insert.replaceChanged) {
             QFile there(target);
@@ -396,7 +428,9 @@ TLoadProject::TLoadProject(QWidget *parent)
     CheckBox1->setChecked(true);
     column->addWidget(CheckBox1);
 
-    Label2 = new QLabel(QStringLiteral("В папке найден проект VLN, вы хотите удалить все файлы находящиеся в папке?"), this);
+    Label2 = new QLabel(QStringLiteral("В папке найден проект VLN. Удалить его файлы (%1)? Другие файлы в папке останутся.")
+                            .arg(ProjectOwnEntriesText()),
+                        this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->hide();
 
@@ -442,7 +476,7 @@ void TLoadProject::FormActivate()
     const qsizetype doubled = vrl::ProjectDir.indexOf(QLatin1String("//"));
     if (doubled >= 0)
         vrl::ProjectDir.remove(doubled, 1);
-    sDirectoryEdit1->setText(QDir::toNativeSeparators(vrl::ProjectDir));
+    sDirectoryEdit1->setText(QDir::toNativeSeparators(ProposedFolder.isEmpty() ? vrl::ProjectDir : ProposedFolder));
     Panel1->hide();
     // The progress panel of the last open made the dialog taller: without it the dialog has
     // its own height again instead of an empty band.
@@ -505,15 +539,17 @@ void TLoadProject::Button1Click()
     }
     if (!QDir().mkpath(folder))
         throw EFCreateError(createErrorMessage(folder, folderNotCreatedReason()));
-    if (container) {
-        if (QFileInfo::exists(joinPath(folder, kProjectFormListFile))) {
-            Panel1->show();
-            if (AskBeforeWipe
-                && messageBox(this, QStringLiteral("WARNING!"), Label2->text(), QMessageBox::Yes | QMessageBox::No,
-                              QMessageBox::Warning)
-                       == QMessageBox::Yes)
-                WipeFolder(folder);
-        }
+    // A project in the folder is emptied out (its own files only) or merged with.
+    bool merging = InsertIntoOpen;
+    if (container && QFileInfo::exists(joinPath(folder, kProjectFormListFile))) {
+        Panel1->show();
+        if (AskBeforeWipe
+            && messageBox(this, QStringLiteral("WARNING!"), Label2->text(), QMessageBox::Yes | QMessageBox::No,
+                          QMessageBox::Warning)
+                   == QMessageBox::Yes)
+            WipeFolder(folder);
+        else
+            merging = true;
     }
     QDir().mkpath(folder);
     vrl::ProjectDir = withTrailingSlash(folder);
@@ -526,7 +562,7 @@ void TLoadProject::Button1Click()
                 designerServices->formList().Append(form);
         };
         InsertRules insert;
-        if (InsertIntoOpen) {
+        if (merging) {
             insert.keepSettings = true;
             insert.replaceChanged = [this](const QStringList &changed) {
                 QStringList shown;

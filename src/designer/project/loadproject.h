@@ -25,9 +25,20 @@ class QTabBar;
 
 namespace vrl {
 
-// Deletes the folder with everything in it, never following links; refuses "", "/" and the
-// home folder. True when the folder is gone.
-bool WipeFolder(const QString &folder);
+// A project's own entries in its folder, which emptying the folder for another project removes:
+// the form files (*.vnf, *.vnb), the form list Project.vlnpr, the folder Temp, the folders Res and
+// Package (only with `resources`), and the built Menu.exe and Autorun.inf. Every other file of
+// the folder is the user's. Full paths of those that are there, names matched without regard
+// to case.
+QStringList ProjectOwnEntries(const QString &folder, bool resources = true);
+
+// The same entries in words, for the questions asked before they go.
+QString ProjectOwnEntriesText(bool resources = true);
+
+// Empties a folder that holds a project of the project's own entries and keeps every other file;
+// a link among them is removed as a link, never followed. Refuses "", "/" and the home folder.
+// True when all of them went.
+bool WipeFolder(const QString &folder, bool resources = true);
 
 // The file name under which an incoming form file `name` (extension `ext`) is written into
 // `folder`: the name itself when no such file is there, else Base + n + ext for the smallest
@@ -65,7 +76,8 @@ struct UnpackObserver {
 
 // How an unpack treats the project already in the folder when another project is inserted.
 struct InsertRules {
-    // The folder's Temp/Project.cfg (its settings, AlwaysToAdd, ...) stays.
+    // The folder's Temp/Project.cfg (its settings, AlwaysToAdd, ...) and its icon
+    // Temp/Project.ico stay.
     bool keepSettings = false;
     // Asked once with the paths ("/" separators) of the folder's files that an incoming file of
     // other content would replace; true replaces them, false keeps them. Unset: replaced.
@@ -102,9 +114,14 @@ public:
     QString PackedFileName;
     bool OpenFolderOnly = false;
     bool AskBeforeWipe = true;
-    // Set by the insert command: the packed project goes into the open one, whose settings stay
-    // and whose files of the same path and other content are replaced only after a question.
+    // Set by the insert command: the packed project goes into the open one. A packed project
+    // merged into a project (the insert, or "Нет" to the wipe question) leaves that project's
+    // settings and icon as they are, and replaces its files of the same path and other content
+    // only after a question.
     bool InsertIntoOpen = false;
+    // The folder the box proposes instead of the open project's (a new project's own folder);
+    // set by the caller around the dialog's show.
+    QString ProposedFolder;
 
     // The dialog's result when the user accepted it and the packed project could not be read,
     // or the folder cannot be written (the user was told; nothing changed).

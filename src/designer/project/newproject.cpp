@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -99,14 +100,6 @@ QString typedFolder(const QLineEdit *box)
     return withoutTrailingSlash(QDir(path).absolutePath());
 }
 
-void showProjectDir(QLineEdit *box)
-{
-    const qsizetype doubled = ProjectDir.indexOf(QLatin1String("//"));
-    if (doubled >= 0)
-        ProjectDir.remove(doubled, 1);
-    box->setText(QDir::toNativeSeparators(ProjectDir));
-}
-
 // A project is never made or moved straight into "/" or the home folder.
 bool refuseProtectedFolder(QWidget *parent, const QString &folder)
 {
@@ -126,13 +119,14 @@ bool holdsProject(const QString &folder)
 }
 
 // A new project replaces the files of a project in its folder only when the user says so.
-bool mayReplaceProjectIn(QWidget *parent, const QString &folder)
+bool mayReplaceProjectIn(QWidget *parent, const QString &folder, bool resources)
 {
     if (!holdsProject(folder))
-        return MayUseFolderForProject(parent, folder);
+        return MayUseFolderForProject(parent, folder, resources);
     return messageBox(parent, QStringLiteral("Warning!"),
-                      QStringLiteral("В папке \"%1\" уже есть проект. Его файлы будут удалены. Продолжить?")
-                          .arg(QDir::toNativeSeparators(folder)),
+                      QStringLiteral("В папке \"%1\" уже есть проект. Его файлы (%2) будут удалены, другие файлы "
+                                     "в папке останутся. Продолжить?")
+                          .arg(QDir::toNativeSeparators(folder), ProjectOwnEntriesText(resources)),
                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
         == QMessageBox::Yes;
 }
@@ -169,12 +163,6 @@ void fitPicture(QLabel *box, const QImage &picture)
 
 } // namespace
 
-void DelFiles(const QString &mask)
-{
-    for (const QString &file : entriesMatching(mask, QDir::Files | QDir::Hidden | QDir::System))
-        QFile::remove(file);
-}
-
 void SmoothTemplatePicture(QImage &image)
 {
     image = image.convertToFormat(QImage::Format_RGB888);
@@ -191,19 +179,36 @@ void SmoothTemplatePicture(QImage &image)
     }
 }
 
-bool MayUseFolderForProject(QWidget *parent, const QString &folder)
+bool MayUseFolderForProject(QWidget *parent, const QString &folder, bool resources)
 {
-    const QFileInfo info(folder);
-    if (!info.isDir() || QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    if (!QFileInfo(folder).isDir() || QFileInfo::exists(joinPath(folder, kProjectFormListFile)))
         return true;
-    if (QFileInfo::exists(joinPath(folder, kProjectFormListFile)))
+    // Only what a project's own entries are called goes; with none of them there nothing does.
+    QStringList going;
+    for (const QString &entry : ProjectOwnEntries(folder, resources))
+        going << QFileInfo(entry).fileName();
+    if (going.isEmpty())
         return true;
     return messageBox(parent, QStringLiteral("Warning!"),
-                      QStringLiteral("В папке \"%1\" есть файлы, но нет проекта VLN. Файлы в этой папке будут "
-                                     "удалены, продолжить?")
-                          .arg(QDir::toNativeSeparators(folder)),
+                      QStringLiteral("В папке \"%1\" нет проекта VLN, но есть %2. Они будут удалены, другие файлы "
+                                     "в папке останутся. Продолжить?")
+                          .arg(QDir::toNativeSeparators(folder), going.join(QStringLiteral(", "))),
                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning)
         == QMessageBox::Yes;
+}
+
+QString NewProjectFolder(const QString &name)
+{
+    const QString beside = withoutTrailingSlash(ProgramDir);
+    const QString base = isPlainName(name) ? name : QStringLiteral("Project");
+    const auto taken = [&beside](const QString &candidate) {
+        const QFileInfo info(resolveCaseInsensitive(beside, candidate));
+        return info.exists() || info.isSymLink();
+    };
+    QString candidate = base;
+    for (int n = 1; taken(candidate); ++n)
+        candidate = base + QString::number(n);
+    return joinPath(beside, candidate);
 }
 
 // --- project creation -------------------------------------------------------------------------
@@ -268,7 +273,8 @@ void TForm5::showEvent(QShowEvent *event)
 
 void TForm5::FormActivate()
 {
-    showProjectDir(sDirectoryEdit1);
+    // A new project goes into a folder of its own, never over the open one by default.
+    sDirectoryEdit1->setText(QDir::toNativeSeparators(NewProjectFolder(QStringLiteral("Project"))));
 }
 
 void TForm5::Button3Click()
@@ -289,7 +295,8 @@ void TForm5::BitBtn3Click()
 void TForm5::BitBtn1Click()
 {
     const QString folder = typedFolder(sDirectoryEdit1);
-    if (folder.isEmpty() || refuseProtectedFolder(this, folder) || !mayReplaceProjectIn(this, folder))
+    if (folder.isEmpty() || refuseProtectedFolder(this, folder)
+        || !mayReplaceProjectIn(this, folder, c_ResDelete->isChecked()))
         return;
     DesignerServices *main = designerServices;
     // The open project is left only after the same question as at the exit.
@@ -300,12 +307,8 @@ void TForm5::BitBtn1Click()
         throw EFCreateError(createErrorMessage(folder, folderNotCreatedReason()));
     ProjectDir = withTrailingSlash(folder);
     MagicQuotes = c_MagicQuites->isChecked();
-    if (c_ResDelete->isChecked()) {
-        wipeSubfolder(folder, "Res");
-        wipeSubfolder(folder, "Package");
-    }
-    wipeSubfolder(folder, "Temp");
-    DelFiles(joinPath(folder, QStringLiteral("*.*")));
+    // The project there goes (Res and Package only when ticked); the user's other files stay.
+    WipeFolder(folder, c_ResDelete->isChecked());
     accept();
 
     const QString design = templesFile(QStringLiteral("Def.vnf")), build = templesFile(QStringLiteral("Def.vnb"));
@@ -502,6 +505,8 @@ void TTemples::Button1Click()
     }
     LoadProject->OpenFolderOnly = false;
     LoadProject->PackedFileName = joinPath(demosFolder(), name + QStringLiteral(".vln"));
+    // The template becomes a project of its own folder, not one merged into or put over the open one.
+    const QScopedValueRollback proposed(LoadProject->ProposedFolder, NewProjectFolder(name));
     if (execModal(*LoadProject) != QDialog::Accepted)
         return;
     QApplication::beep();
@@ -695,16 +700,10 @@ void TReplaceProject::BitBtn1Click()
     Panel1->show();
     SaveProject();
 
-    const auto removeWhenEmpty = [&folder] {
-        if (QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            QDir().rmdir(folder);
-    };
-    for (const char *sub : {"Res", "Temp", "Package"})
-        wipeSubfolder(folder, sub);
-    for (const char *mask : {"*.vnf", "*.vnb", "*.vlnpr"}) {
-        DelFiles(joinPath(folder, QLatin1String(mask)));
-        removeWhenEmpty();
-    }
+    // The project there goes, the user's other files stay; links are removed, never followed.
+    WipeFolder(folder);
+    if (QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        QDir().rmdir(folder);
     if (!QDir().mkpath(folder))
         return;
     for (const char *sub : {"Res", "Temp", "Package"}) {

@@ -21,19 +21,21 @@ class QToolButton;
 
 namespace vrl {
 
-// Deletes every file that matches the mask (a path with "*" or "?" in its last element); errors
-// are ignored.
-void DelFiles(const QString &mask);
-
 // The template picture's one-pass smoothing, in place: 24 bits per pixel; for each row from the
 // second to the last but one and each column likewise, each colour byte of the pixel becomes
 // the sum of its upper, lower, left and right neighbours' bytes shifted right by 2 (neighbours
 // above and to the left are already smoothed when they are read).
 void SmoothTemplatePicture(QImage &image);
 
-// Asks Yes/No before a new or moved project is written into a folder that holds files but no
-// project; true when the folder may be used.
-bool MayUseFolderForProject(QWidget *parent, const QString &folder);
+// Asks Yes/No before a new or moved project is written into a folder that holds no project but
+// entries of the names a project's own have (ProjectOwnEntries: they go, other files stay); true
+// when the folder may be used.
+bool MayUseFolderForProject(QWidget *parent, const QString &folder, bool resources = true);
+
+// The folder a new project is proposed in: beside the working project folder, named `name`, or
+// name + the smallest n >= 1 that no entry there has (names compared without regard to case).
+// Nothing is made on disk.
+QString NewProjectFolder(const QString &name);
 
 class TForm5 : public QDialog {
     Q_OBJECT

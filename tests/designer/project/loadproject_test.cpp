@@ -30,7 +30,9 @@ using namespace vrl::test;
 
 namespace {
 
-const QString kWipeQuestion = QStringLiteral("В папке найден проект VLN, вы хотите удалить все файлы находящиеся в папке?");
+const QString kWipeQuestion = QStringLiteral("В папке найден проект VLN. Удалить его файлы (формы *.vnf и *.vnb, "
+                                             "Project.vlnpr, Menu.exe, Autorun.inf, папки Res, Temp и Package)? "
+                                             "Другие файлы в папке останутся.");
 
 QByteArray packed(const QList<QPair<QString, QByteArray>> &entries)
 {
@@ -108,9 +110,12 @@ TEST_F(LoadProjectTest, MergeKeepsTheFormsOnBothSides)
                       {"$R\\logo.bmp", "new"},
                       {"$R\\Sub\\Deep\\pic.bmp", "deep"},
                       {"$T\\Project.cfg", "[Editor]\r\nGridSize=\"0\"\r\n"}}));
-    // The insert command merges without asking.
+    // The insert command merges without the wipe question; a file of other content is replaced
+    // after its own question.
+    answer = QMessageBox::Yes;
     ASSERT_TRUE(openPacked(QStringLiteral("in.vln"), QStringLiteral("p"), false));
-    EXPECT_TRUE(messages.isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Res\\logo.bmp"))) << messages[0].toStdString();
     EXPECT_EQ(read(QStringLiteral("p/Main.vnf")), form("Main design"));
     EXPECT_EQ(read(QStringLiteral("p/Main2.vnf")), form("incoming design"));
     EXPECT_EQ(read(QStringLiteral("p/Main2.vnb")), form("incoming build"));
@@ -132,26 +137,45 @@ TEST_F(LoadProjectTest, MergeKeepsTheFormsOnBothSides)
 
 TEST_F(LoadProjectTest, WipeQuestionDecidesBetweenEmptyingAndMerging)
 {
-    writeFile(QStringLiteral("in.vln"), packed({{"Project.vlnpr", "Main\r\n"}, {"Main.vnf", form("incoming")}}));
+    writeFile(QStringLiteral("in.vln"), packed({{"Project.vlnpr", "Main\r\n"},
+                                                {"Main.vnf", form("incoming")},
+                                                {"$R\\new.png", "theirs"},
+                                                {"$T\\Project.cfg", "[Editor]\r\nGridSize=\"30\"\r\n"},
+                                                {"$T\\Project.ico", "their icon"}}));
+    const QByteArray mySettings = "[Editor]\r\nGridSize=\"20\"\r\n";
     const struct {
         QMessageBox::StandardButton answer;
-        bool looseFileKept;
         QStringList forms;
+        bool ownFilesKept;            // the folder's project: its Res file, settings and icon
+        int grid;
     } cases[] = {
-        {QMessageBox::Yes, false, {QStringLiteral("Main")}},
-        {QMessageBox::No, true, {QStringLiteral("Main"), QStringLiteral("Main1")}},
+        // Yes: the project there goes, the user's own files stay.
+        {QMessageBox::Yes, {QStringLiteral("Main")}, false, 30},
+        // No: the packed project is merged in; the folder's settings and icon stay.
+        {QMessageBox::No, {QStringLiteral("Main"), QStringLiteral("Main1")}, true, 20},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.answer));
         QDir(path(QStringLiteral("p"))).removeRecursively();
         writeProject(QStringLiteral("p"), {QStringLiteral("Main")});
+        writeFile(QStringLiteral("p/Res/old.png"), "mine");
+        writeFile(QStringLiteral("p/Temp/Project.cfg"), mySettings);
+        writeFile(QStringLiteral("p/Temp/Project.ico"), "my icon");
         writeFile(QStringLiteral("p/notes.txt"), "mine");
+        writeFile(QStringLiteral("p/Docs/letter.txt"), "mine");
+        writeFile(QStringLiteral("p/Backup.vln"), "mine");
         messages.clear();
         answer = c.answer;
         ASSERT_TRUE(openPacked(QStringLiteral("in.vln"), QStringLiteral("p")));
         EXPECT_EQ(messages, QStringList{kWipeQuestion});
-        EXPECT_EQ(exists(QStringLiteral("p/notes.txt")), c.looseFileKept);
+        for (const char *file : {"p/notes.txt", "p/Docs/letter.txt", "p/Backup.vln"})
+            EXPECT_EQ(read(QLatin1String(file)), QByteArray("mine")) << file;
         EXPECT_EQ(Form1->FormNames(), c.forms);
+        EXPECT_EQ(read(QStringLiteral("p/Res/new.png")), QByteArray("theirs"));
+        EXPECT_EQ(exists(QStringLiteral("p/Res/old.png")), c.ownFilesKept);
+        EXPECT_EQ(read(QStringLiteral("p/Temp/Project.ico")), c.ownFilesKept ? QByteArray("my icon") : QByteArray("their icon"));
+        EXPECT_EQ(read(QStringLiteral("p/Temp/Project.cfg")) == mySettings, c.ownFilesKept);
+        EXPECT_EQ(DesignGridSize, c.grid);
     }
     // No project in the folder: nothing to ask.
     messages.clear();
@@ -306,6 +330,59 @@ TEST_F(LoadProjectTest, EnvironmentFoldersAreCopiedWhenTicked)
     writeFile(QStringLiteral("plain/Data/keep.txt"), "mine");
     ASSERT_TRUE(openFolder(QStringLiteral("plain")));
     EXPECT_TRUE(exists(QStringLiteral("plain/Data/keep.txt")));
+}
+
+TEST(WipeFolder, RemovesTheProjectsOwnFilesOnlyAndNeverFollowsALink)
+{
+    const QStringList own{"Project.vlnpr", "Main.vnf", "Main.vnb", "HELP.VNF", "Temp/Project.cfg", "Menu.exe",
+                          "autorun.inf"};
+    const QStringList resources{"Res/Sprites/pic.bmp", "Package/p.vlnsc"};
+    const QStringList foreign{"notes.txt", "Docs/letter.txt", "Docs/Old.vnf", "Backup.vln", "Other.vlnpr",
+                              "Main.vnf.txt", "Data/Pics/a.png"};
+    for (const bool withResources : {true, false}) {
+        SCOPED_TRACE(withResources);
+        QTemporaryDir tmp;
+        const QString p = tmp.filePath(QStringLiteral("p"));
+        for (const QStringList &files : {own, resources, foreign})
+            for (const QString &file : files) {
+                QDir().mkpath(QFileInfo(p + u'/' + file).absolutePath());
+                writeFileAtomically(p + u'/' + file, "x");
+            }
+        // A folder named like a form file is no form file; a link named like one goes as a link.
+        QDir().mkpath(p + QStringLiteral("/Album.vnf"));
+        QDir().mkpath(tmp.filePath(QStringLiteral("outside")));
+        writeFileAtomically(tmp.filePath(QStringLiteral("outside/keep.bmp")), "outside");
+        ASSERT_TRUE(QFile::link(tmp.filePath(QStringLiteral("outside")), p + QStringLiteral("/Sounds.vnb")));
+        // Res a link to a folder elsewhere: the link goes, what it leads to stays.
+        if (withResources) {
+            QDir(p + QStringLiteral("/Res")).removeRecursively();
+            ASSERT_TRUE(QFile::link(tmp.filePath(QStringLiteral("outside")), p + QStringLiteral("/Res")));
+        }
+        QStringList listed;
+        for (const QString &entry : ProjectOwnEntries(p, withResources))
+            listed << QFileInfo(entry).fileName();
+        QStringList expected{"autorun.inf", "HELP.VNF", "Main.vnb", "Main.vnf", "Menu.exe", "Project.vlnpr", "Sounds.vnb", "Temp"};
+        if (withResources)
+            expected << "Package" << "Res";
+        listed.sort(Qt::CaseInsensitive);
+        expected.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(listed, expected);
+        EXPECT_TRUE(WipeFolder(p, withResources));
+        for (const QString &file : own)
+            EXPECT_FALSE(QFileInfo::exists(p + u'/' + file)) << file.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(p + QStringLiteral("/Temp")));
+        for (const QString &file : foreign)
+            EXPECT_TRUE(QFileInfo::exists(p + u'/' + file)) << file.toStdString();
+        EXPECT_TRUE(QFileInfo(p + QStringLiteral("/Album.vnf")).isDir());
+        EXPECT_FALSE(QFileInfo(p + QStringLiteral("/Sounds.vnb")).isSymLink());
+        EXPECT_FALSE(QFileInfo(p + QStringLiteral("/Res")).isSymLink());
+        EXPECT_EQ(QFileInfo::exists(p + QStringLiteral("/Res/Sprites/pic.bmp")), !withResources);
+        EXPECT_EQ(QFileInfo::exists(p + QStringLiteral("/Package/p.vlnsc")), !withResources);
+        EXPECT_TRUE(QFileInfo::exists(tmp.filePath(QStringLiteral("outside/keep.bmp"))));
+    }
+    EXPECT_FALSE(WipeFolder(QString()));
+    EXPECT_FALSE(WipeFolder(QStringLiteral("/")));
+    EXPECT_FALSE(WipeFolder(QDir::homePath()));
 }
 
 TEST(LoadProjectNames, UniqueFormFileNameAndUniqueTabName)

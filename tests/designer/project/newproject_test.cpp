@@ -105,6 +105,9 @@ TEST_F(NewProjectTest, NewProjectEmptiesTheFolderAndStartsFromTheDefaults)
         writeLines(QStringLiteral("new/Project.vlnpr"), {QStringLiteral("Old")});
         writeLines(QStringLiteral("new/Old.vnf"), {QStringLiteral("[main]")});
         writeLines(QStringLiteral("new/readme.txt"), {QStringLiteral("x")});
+        writeLines(QStringLiteral("new/Docs/letter.txt"), {QStringLiteral("x")});
+        writeLines(QStringLiteral("new/Menu.exe"), {QStringLiteral("x")});
+        writeLines(QStringLiteral("new/Autorun.inf"), {QStringLiteral("x")});
         writeLines(QStringLiteral("new/Res/pic.bmp"), {QStringLiteral("x")});
         writeLines(QStringLiteral("new/Package/p.vlnsc"), {QStringLiteral("x")});
         writeLines(QStringLiteral("new/Temp/VarPath.ini"), {QStringLiteral("x")});
@@ -118,7 +121,11 @@ TEST_F(NewProjectTest, NewProjectEmptiesTheFolderAndStartsFromTheDefaults)
         EXPECT_EQ(exists(QStringLiteral("new/Res/pic.bmp")), !resDelete);
         EXPECT_EQ(exists(QStringLiteral("new/Package/p.vlnsc")), !resDelete);
         EXPECT_FALSE(exists(QStringLiteral("new/Temp/VarPath.ini")));
-        EXPECT_FALSE(exists(QStringLiteral("new/readme.txt")));
+        // Only the project's own files go; the user's stay.
+        EXPECT_TRUE(exists(QStringLiteral("new/readme.txt")));
+        EXPECT_TRUE(exists(QStringLiteral("new/Docs/letter.txt")));
+        EXPECT_FALSE(exists(QStringLiteral("new/Menu.exe")));
+        EXPECT_FALSE(exists(QStringLiteral("new/Autorun.inf")));
         EXPECT_FALSE(exists(QStringLiteral("new/Old.vnf")));
         EXPECT_EQ(read(QStringLiteral("new/MainForm.vnf")), read(QStringLiteral("Temples/Def.vnf")));
         EXPECT_EQ(read(QStringLiteral("new/Project.vlnpr")), QByteArray("MainForm\r\n"));
@@ -135,20 +142,39 @@ TEST_F(NewProjectTest, NewProjectEmptiesTheFolderAndStartsFromTheDefaults)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
-TEST_F(NewProjectTest, FolderWithFilesButNoProjectIsAskedAbout)
+TEST_F(NewProjectTest, FolderWithFilesButNoProjectKeepsThemAndAsksBeforeWhatGoes)
 {
+    // Only files of the user's: nothing of them goes, nothing to ask but the open project.
     writeLines(QStringLiteral("docs/letter.txt"), {QStringLiteral("mine")});
     Form5->sDirectoryEdit1->setText(path(QStringLiteral("docs")));
+    answerNewProject(QMessageBox::No, QMessageBox::No);
+    Form5->BitBtn1Click();
+    EXPECT_EQ(messages, QStringList{Form1->Label28->text()});
+    EXPECT_TRUE(exists(QStringLiteral("docs/letter.txt")));
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("docs/")));
+
+    // Entries named like a project's own: the question names them; No keeps everything.
+    writeLines(QStringLiteral("cd/letter.txt"), {QStringLiteral("mine")});
+    writeLines(QStringLiteral("cd/Menu.exe"), {QStringLiteral("x")});
+    writeLines(QStringLiteral("cd/Res/pic.bmp"), {QStringLiteral("x")});
+    Form5->sDirectoryEdit1->setText(path(QStringLiteral("cd")));
+    Form5->c_ResDelete->setChecked(true);
+    messages.clear();
     answer = QMessageBox::No;
     Form5->BitBtn1Click();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(path(QStringLiteral("docs"))));
-    EXPECT_TRUE(exists(QStringLiteral("docs/letter.txt")));
-    EXPECT_NE(ProjectDir, path(QStringLiteral("docs/")));
+    EXPECT_EQ(messages[0], QStringLiteral("В папке \"%1\" нет проекта VLN, но есть Menu.exe, Res. Они будут удалены, "
+                                          "другие файлы в папке останутся. Продолжить?")
+                               .arg(path(QStringLiteral("cd"))));
+    EXPECT_TRUE(exists(QStringLiteral("cd/Menu.exe")));
+    EXPECT_TRUE(exists(QStringLiteral("cd/Res/pic.bmp")));
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("docs/")));
     answerNewProject(QMessageBox::Yes, QMessageBox::No);
     Form5->BitBtn1Click();
-    EXPECT_FALSE(exists(QStringLiteral("docs/letter.txt")));
-    EXPECT_EQ(ProjectDir, path(QStringLiteral("docs/")));
+    EXPECT_TRUE(exists(QStringLiteral("cd/letter.txt")));
+    EXPECT_FALSE(exists(QStringLiteral("cd/Menu.exe")));
+    EXPECT_FALSE(exists(QStringLiteral("cd/Res/pic.bmp")));
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("cd/")));
 
     // The home folder is never a project folder.
     const QByteArray home = qgetenv("HOME");
@@ -165,7 +191,9 @@ TEST_F(NewProjectTest, FolderWithFilesButNoProjectIsAskedAbout)
 
 TEST_F(NewProjectTest, ProjectInTheFolderAndTheOpenProjectAreAskedAboutFirst)
 {
-    const QString folderQuestion = QStringLiteral("В папке \"%1\" уже есть проект. Его файлы будут удалены. Продолжить?");
+    const QString folderQuestion = QStringLiteral("В папке \"%1\" уже есть проект. Его файлы (формы *.vnf и *.vnb, "
+                                                  "Project.vlnpr, Menu.exe, Autorun.inf, папки Res, Temp и Package) "
+                                                  "будут удалены, другие файлы в папке останутся. Продолжить?");
     const QString saveQuestion = QStringLiteral("Сохранить ваш проект перед выходом?");
     struct Case {
         const char *name;
@@ -238,8 +266,24 @@ TEST_F(NewProjectTest, ProjectCreationDialogAsTheUserSeesIt)
             EXPECT_TRUE(QFile::exists(saveScreenshot(Form5, QStringLiteral("newproject.png"))));
             Form5->BitBtn2->click();
         });
-    EXPECT_EQ(Form5->sDirectoryEdit1->text(), ProjectDir);
+    // A folder of its own beside the working folder, not the open project's.
+    EXPECT_EQ(Form5->sDirectoryEdit1->text(), path(QStringLiteral("Project1")));
     EXPECT_EQ(Form5->windowTitle(), QStringLiteral("Создание проекта"));
+    EXPECT_FALSE(exists(QStringLiteral("Project1")));
+}
+
+TEST_F(NewProjectTest, NewProjectFolderIsAFreeNameBesideTheWorkingFolder)
+{
+    QDir().mkpath(path(QStringLiteral("menu")));
+    writeLines(QStringLiteral("Menu1"), {QStringLiteral("a file")});
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("nowhere")), path(QStringLiteral("Quiz"))));
+    const struct {
+        const char *name, *folder;
+    } cases[] = {
+        {"Project", "Project1"}, {"Menu", "Menu2"}, {"Quiz", "Quiz1"}, {"Fresh", "Fresh"}, {"../Up", "Project1"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NewProjectFolder(QLatin1String(c.name)), path(QLatin1String(c.folder))) << c.name;
 }
 
 // --- templates --------------------------------------------------------------------------------
@@ -284,7 +328,85 @@ TEST_F(NewProjectTest, GalleryShowsPictureAuthorAndDescriptionOrTheirDefaults)
     EXPECT_FALSE(Form1->config().temples);
 }
 
-TEST_F(NewProjectTest, TemplateOpensAsANewProjectThroughTheFolderDialog)
+TEST_F(NewProjectTest, TemplateOpensAsANewProjectInAFolderOfItsOwn)
+{
+    writeTemplate(QStringLiteral("Menu"));
+    // The open project, with a file of the user's beside it.
+    writeLines(QStringLiteral("Project/notes.txt"), {QStringLiteral("mine")});
+    Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"));
+    Form1->forms().SaveCurrentForm(Form1->surface());
+    for (const char *folder : {"Menu", "Menu1"}) {
+        SCOPED_TRACE(folder);
+        ASSERT_TRUE(LoadProject->OpenAtOnce(1, {}, path(QStringLiteral("Project"))));
+        const QByteArray form = read(QStringLiteral("Project/MainForm.vnf"));
+        ASSERT_TRUE(form.contains("Button_1"));
+        modalWindows.clear();
+        QString proposed;
+        answerModal(QStringLiteral("LoadProject"), [&proposed](QDialog &) {
+            proposed = LoadProject->sDirectoryEdit1->text();
+            LoadProject->Button1->click();
+        });
+        answerModal(QStringLiteral("Temples"), [this](QDialog &) {
+            select(QStringLiteral("Menu"));
+            emit Temples->ListView1->itemDoubleClicked(Temples->ListView1->currentItem());
+        });
+        Form1->showTemplateGallery();
+        EXPECT_EQ(modalWindows, (QStringList{"Temples", "LoadProject"}));
+        EXPECT_EQ(proposed, path(QLatin1String(folder)));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        EXPECT_EQ(ProjectDir, path(QLatin1String(folder)) + u'/');
+        EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MenuForm")});
+        // The project that was open stays as it was.
+        EXPECT_EQ(read(QStringLiteral("Project/notes.txt")), QByteArray("mine\r\n"));
+        EXPECT_EQ(read(QStringLiteral("Project/MainForm.vnf")), form);
+        EXPECT_TRUE(exists(QStringLiteral("Project/Project.vlnpr")));
+    }
+    // The proposal is the gallery's: the open command's dialog shows the open project again.
+    LoadProject->FormActivate();
+    EXPECT_EQ(LoadProject->sDirectoryEdit1->text(), path(QStringLiteral("Menu1/")));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+TEST_F(NewProjectTest, TemplateMergedIntoTheOpenProjectKeepsItsSettingsAndIcon)
+{
+    TStreamDirector d;
+    d.AddString(QStringLiteral("Project.vlnpr"), QStringLiteral("MainForm\r\n"));
+    d.AddString(QStringLiteral("MainForm.vnf"), QStringLiteral("[main]\r\ncaption=\"Template\"\r\n"));
+    d.AddString(QStringLiteral("$R\\Sprites\\logo.png"), QStringLiteral("template picture"));
+    d.AddString(QStringLiteral("$T\\Project.cfg"), QStringLiteral("[Plugins]\r\n1=\"Net\"\r\n"));
+    d.AddString(QStringLiteral("$T\\Project.ico"), QStringLiteral("template icon"));
+    writeFile(QStringLiteral("Demos/Menu.vln"), d.SaveToStream().value());
+    // The open project chose a package and has an icon of its own.
+    ProjectPlugins = QStringList{QStringLiteral("Zip")};
+    Form1->forms().SaveCurrentForm(Form1->surface());
+    writeFile(QStringLiteral("Project/Temp/Project.ico"), "my icon");
+    writeLines(QStringLiteral("Project/notes.txt"), {QStringLiteral("mine")});
+    const QByteArray settings = read(QStringLiteral("Project/Temp/Project.cfg"));
+    ASSERT_TRUE(settings.contains("Zip"));
+
+    answerModal(QStringLiteral("LoadProject"), [this](QDialog &) {
+        LoadProject->sDirectoryEdit1->setText(path(QStringLiteral("Project")));
+        LoadProject->Button1->click();
+    });
+    answerModal(QStringLiteral("Temples"), [this](QDialog &) {
+        select(QStringLiteral("Menu"));
+        Temples->Button1->click();
+    });
+    answer = QMessageBox::No;
+    Form1->showTemplateGallery();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Другие файлы в папке останутся.")));
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("Project/")));
+    EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("MainForm"), QStringLiteral("MainForm1")}));
+    EXPECT_EQ(read(QStringLiteral("Project/Res/Sprites/logo.png")), QByteArray("template picture"));
+    EXPECT_EQ(read(QStringLiteral("Project/Temp/Project.cfg")), settings);
+    EXPECT_EQ(read(QStringLiteral("Project/Temp/Project.ico")), QByteArray("my icon"));
+    EXPECT_EQ(ProjectPlugins, QStringList{QStringLiteral("Zip")});
+    EXPECT_EQ(read(QStringLiteral("Project/notes.txt")), QByteArray("mine\r\n"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+TEST_F(NewProjectTest, TemplateOpensThroughTheFolderDialogInAFolderTyped)
 {
     writeTemplate(QStringLiteral("Menu"));
     answerModal(QStringLiteral("LoadProject"), [this](QDialog &) {
@@ -395,6 +517,7 @@ TEST_F(NewProjectTest, TransferCopiesTheProjectAndLeavesTheOldFolder)
     writeLines(QStringLiteral("other/Foreign.vnf"), {QStringLiteral("[main]")});
     writeLines(QStringLiteral("other/Res/foreign.bmp"), {QStringLiteral("x")});
     writeLines(QStringLiteral("other/keep.txt"), {QStringLiteral("x")});
+    writeLines(QStringLiteral("other/Backup.vlnpr"), {QStringLiteral("x")});
     for (const QMessageBox::StandardButton a : {QMessageBox::No, QMessageBox::Yes}) {
         messages.clear();
         answer = a;
@@ -407,6 +530,7 @@ TEST_F(NewProjectTest, TransferCopiesTheProjectAndLeavesTheOldFolder)
     EXPECT_FALSE(exists(QStringLiteral("other/Res/foreign.bmp")));
     EXPECT_TRUE(exists(QStringLiteral("other/Res/pic.bmp")));
     EXPECT_TRUE(exists(QStringLiteral("other/keep.txt")));
+    EXPECT_TRUE(exists(QStringLiteral("other/Backup.vlnpr")));
     EXPECT_TRUE(read(QStringLiteral("other/MainForm.vnf")).contains("Name=\"Button_1\""));
     EXPECT_EQ(read(QStringLiteral("other/Project.vlnpr")), QByteArray("MainForm\r\n"));
     EXPECT_TRUE(QFile::exists(old + QStringLiteral("MainForm.vnf")));
@@ -429,6 +553,23 @@ TEST_F(NewProjectTest, TransferCopiesTheProjectAndLeavesTheOldFolder)
     ReplaceProject->BitBtn1Click();
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(exists(QStringLiteral("other/Res/pic.bmp")));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+TEST_F(NewProjectTest, TransferRemovesALinkedResAsALinkAndWritesNothingThrough)
+{
+    writeLines(QStringLiteral("Project/Res/pic.bmp"), {QStringLiteral("x")});
+    writeLines(QStringLiteral("other/Project.vlnpr"), {QStringLiteral("Foreign")});
+    writeLines(QStringLiteral("outside/theirs.bmp"), {QStringLiteral("x")});
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("outside")), path(QStringLiteral("other/Res"))));
+    answer = QMessageBox::Yes;
+    ReplaceProject->sDirectoryEdit1->setText(path(QStringLiteral("other")));
+    ReplaceProject->BitBtn1Click();
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("other/")));
+    EXPECT_FALSE(QFileInfo(path(QStringLiteral("other/Res"))).isSymLink());
+    EXPECT_TRUE(exists(QStringLiteral("other/Res/pic.bmp")));
+    EXPECT_EQ(QDir(path(QStringLiteral("outside"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("theirs.bmp")});
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 

@@ -824,11 +824,14 @@ TEST_F(ProjectCommandsTest, InsertKeepsTheOpenProjectsSettingsAndAsksAboutChange
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 
-    // Opening a packed project over a folder still takes the packed project's settings.
-    LoadProject->AskBeforeWipe = false;
+    // A packed project opened over a project and merged with it ("Нет" to emptying it) leaves
+    // that project's settings too.
+    messages.clear();
+    answers[QStringLiteral("WARNING!")] = QMessageBox::No;
     EXPECT_TRUE(LoadProject->OpenAtOnce(0, path(QStringLiteral("other.vln")), ProjectDir));
-    LoadProject->AskBeforeWipe = true;
-    EXPECT_FALSE(readProjectConfigFile(path(QStringLiteral("Project/Temp/Project.cfg"))).Compil.MenuStyle);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(readProjectConfigFile(path(QStringLiteral("Project/Temp/Project.cfg"))).Compil.MenuStyle);
+    EXPECT_TRUE(Form1->surface()->MenuStyle);
     EXPECT_EQ(read(QStringLiteral("Project/Res/Sprites/green.png")), QByteArray("theirs\r\n"));
 }
 

@@ -1085,7 +1085,8 @@ TEST_F(MainWindow, PackedProjectOnTheCommandLineOpens)
     // The working folder still holds the project list of the last run: its wipe is asked.
     answer = QMessageBox::Yes;
     ASSERT_TRUE(restart({path(QStringLiteral("elsewhere/My.vln"))}));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("В папке найден проект VLN, вы хотите удалить все файлы находящиеся в папке?")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("В папке найден проект VLN. Удалить его файлы")));
     EXPECT_EQ(ProjectDir, path(QStringLiteral("Project/")));
     EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("MainForm"), QStringLiteral("Second")}));
     EXPECT_EQ(objectNames(), QStringList{QStringLiteral("Button_1")});
