@@ -500,8 +500,12 @@ void TTemples::Button1Click()
     SelectedObjectIndex = 0;
     if (DesignerServices *designer = designerServices) {
         designer->HideLoadingPanel();
-        if (designer->surface())
-            designer->surface()->ClearCTRL();
+        if (TForm2 *surface = designer->surface()) {
+            // What the surface shows goes into the stores first: a template merged into the open
+            // project reloads its forms from them.
+            designer->forms().SaveCurrentForm(surface);
+            surface->ClearCTRL();
+        }
     }
     LoadProject->OpenFolderOnly = false;
     LoadProject->PackedFileName = joinPath(demosFolder(), name + QStringLiteral(".vln"));

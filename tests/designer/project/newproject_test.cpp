@@ -383,6 +383,8 @@ TEST_F(NewProjectTest, TemplateMergedIntoTheOpenProjectKeepsItsSettingsAndIcon)
     writeLines(QStringLiteral("Project/notes.txt"), {QStringLiteral("mine")});
     const QByteArray settings = read(QStringLiteral("Project/Temp/Project.cfg"));
     ASSERT_TRUE(settings.contains("Zip"));
+    // An object made after the last save: the merge reloads the forms from their files.
+    ASSERT_TRUE(Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Unsaved_1")));
 
     answerModal(QStringLiteral("LoadProject"), [this](QDialog &) {
         LoadProject->sDirectoryEdit1->setText(path(QStringLiteral("Project")));
@@ -403,6 +405,7 @@ TEST_F(NewProjectTest, TemplateMergedIntoTheOpenProjectKeepsItsSettingsAndIcon)
     EXPECT_EQ(read(QStringLiteral("Project/Temp/Project.ico")), QByteArray("my icon"));
     EXPECT_EQ(ProjectPlugins, QStringList{QStringLiteral("Zip")});
     EXPECT_EQ(read(QStringLiteral("Project/notes.txt")), QByteArray("mine\r\n"));
+    EXPECT_TRUE(read(QStringLiteral("Project/MainForm.vnf")).contains("Unsaved_1"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
