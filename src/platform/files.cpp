@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -79,21 +80,91 @@ QByteArray readFileBytes(const QString &path, qint64 limit)
 namespace {
 
 constexpr qint64 kWriteBuffer = 64 * 1024;
+// Links followed to the file a save replaces; a longer chain (a loop) is replaced itself.
+constexpr int kLinkDepth = 128;
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The file that a save to `path` replaces: the path itself, or the file its links lead to (which
+// need not exist yet), so that the link stays and what it names gets the new content.
+QString saveTarget(const QString &path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; info.isSymLink() && depth < kLinkDepth; ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
 
 } // namespace
 
-SafeFileWriter::SafeFileWriter(const QString &path)
-    : m_path(path), m_file(path)
+QString saveTemporaryName(const QString &target)
 {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(m_file.errorString());
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    // A name near the file system's limit of 255 bytes is cut short in its temporary file's name.
+    constexpr qsizetype kRoom = 255 - qsizetype(sizeof kSaveTemporaryMarker - 1) - 6;
+    const qsizetype slash = target.lastIndexOf(u'/') + 1;
+    QString name = target;
+    while (name.size() > slash && QFile::encodeName(name.mid(slash)).size() > kRoom)
+        name.chop(name.back().isLowSurrogate() && name.size() - 1 > slash ? 2 : 1);
+    name += QLatin1String(kSaveTemporaryMarker);
+    for (int i = 0; i < 6; ++i)
+        name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))]);
+    return name;
+}
+
+SafeFileWriter::SafeFileWriter(const QString &path)
+    : m_path(path), m_target(saveTarget(path))
+{
+    const QFileInfo existing(m_target);
+    if (existing.isDir())
+        fail(systemReason(EISDIR));
+    if (existing.exists() && !existing.isWritable())
+        fail(systemReason(EACCES));
+    // Until it has the permissions of the file it replaces, only its owner may read the copy.
+    const QFileDevice::Permissions fresh = existing.exists()
+        ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    // Made anew under a name nobody else uses: a file or link already there is never opened.
+    for (int attempt = 1;; ++attempt) {
+        m_file.setFileName(saveTemporaryName(m_target));
+        if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, fresh))
+            break;
+        const QFileInfo taken(m_file.fileName());
+        if (attempt == 100 || !(taken.exists() || taken.isSymLink())) {
+            const QString reason = m_file.errorString();
+            m_file.setFileName(QString()); // not ours to remove
+            fail(reason);
+        }
+    }
+    if (existing.exists())
+        m_file.setPermissions(existing.permissions());
     m_buffer.reserve(kWriteBuffer);
+}
+
+SafeFileWriter::~SafeFileWriter()
+{
+    if (!m_committed)
+        discard();
+}
+
+void SafeFileWriter::discard()
+{
+    // The temporary file goes; the target is never touched.
+    const QString temporary = m_file.fileName();
+    if (m_file.isOpen())
+        m_file.close();
+    if (!temporary.isEmpty())
+        QFile::remove(temporary);
+    m_file.setFileName(QString());
 }
 
 void SafeFileWriter::fail(const QString &cause)
 {
-    // The temporary file goes with the QSaveFile; the target is never touched.
-    m_file.cancelWriting();
+    discard();
     throw EFCreateError(createErrorMessage(m_path, cause));
 }
 
@@ -145,21 +216,35 @@ void SafeFileWriter::commit()
 #ifdef Q_OS_UNIX
     // Some file systems report a full disk only when the data is put on it.
     if (::fsync(m_file.handle()) != 0 && errno != EINVAL)
-        fail(QString::fromLocal8Bit(std::strerror(errno)));
+        fail(systemReason(errno));
 #endif
-    if (!m_file.commit())
-        throw EFCreateError(createErrorMessage(m_path, m_file.errorString()));
+    m_file.close();
+    if (m_file.error() != QFileDevice::NoError)
+        fail(m_file.errorString());
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(m_file.fileName().toStdU16String()),
+                            std::filesystem::path(m_target.toStdU16String()), error);
+    if (error)
+        fail(QString::fromLocal8Bit(error.message()));
+    m_committed = true;
 }
 
 QStringList removeSaveLeftovers(const QString &folder, const QStringList &targets)
 {
-    static const QRegularExpression leftover(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    static const QRegularExpression leftover(QStringLiteral("^(.+)")
+                                             + QRegularExpression::escape(QLatin1String(kSaveTemporaryMarker))
+                                             + QStringLiteral("[A-Za-z0-9]{6}$"));
+    // A folder that is a link leads somewhere else: nothing there is this project's.
+    const QFileInfo place(QDir::cleanPath(folder));
+    if (place.isSymLink() || !place.isDir())
+        return {};
     QList<QRegularExpression> patterns;
     for (const QString &target : targets)
         patterns << QRegularExpression(QRegularExpression::wildcardToRegularExpression(target),
                                        QRegularExpression::CaseInsensitiveOption);
     QStringList removed;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+    const QDir dir(place.filePath());
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
     for (const QString &name : names) {
         const QRegularExpressionMatch match = leftover.match(name);
         if (!match.hasMatch())
@@ -168,8 +253,9 @@ QStringList removeSaveLeftovers(const QString &folder, const QStringList &target
         if (std::none_of(patterns.cbegin(), patterns.cend(),
                          [&target](const QRegularExpression &p) { return p.match(target).hasMatch(); }))
             continue;
-        const QString path = QDir(folder).filePath(name);
-        if (!QFileInfo(path).isSymLink() && QFile::remove(path))
+        const QString path = dir.filePath(name);
+        const QFileInfo info(path);
+        if (!info.isSymLink() && info.isFile() && QFile::remove(path))
             removed << path;
     }
     return removed;

@@ -2,11 +2,10 @@
 // Whole-file reads and atomic writes with the class library's file errors, whose messages are
 // in the interface's Russian.
 #include <QByteArray>
-#include <QSaveFile>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
-class QFile;
 class QIODevice;
 
 namespace vrl {
@@ -26,13 +25,15 @@ void requireRegularFile(const QString &path);
 void openForReading(QFile &file);
 
 // A file written beside its target and put in its place only once every byte has reached the
-// disk: the writes are flushed, synced and checked before the rename (QSaveFile::commit() alone
-// reports success when the flush of its last bytes fails on a full disk). Every failure throws
+// disk: the writes are flushed, synced and checked before the rename. Every failure throws
 // EFCreateError "Не удается создать файл "<path>". <cause>" ("No space left on device"); a writer
-// that is not committed leaves the target as it was and no temporary file behind.
+// that is not committed leaves the target as it was and no temporary file behind. The
+// replaced file keeps its permissions; a target that is a symbolic link is written through to
+// the file it names, and the link stays.
 class SafeFileWriter {
 public:
     explicit SafeFileWriter(const QString &path);
+    ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter &) = delete;
     SafeFileWriter &operator=(const SafeFileWriter &) = delete;
 
@@ -47,17 +48,29 @@ public:
 private:
     void writeThrough(const char *data, qint64 size);
     [[noreturn]] void fail(const QString &cause);
+    void discard();
     QString m_path;
-    // Unbuffered: the writer keeps its own buffer and writes until the system refuses, which
-    // then names the cause (Qt's own buffer reports a short write as "Unknown error").
-    QSaveFile m_file;
+    // The file that is replaced: the path, or the file its links lead to.
+    QString m_target;
+    // The temporary file beside the target. Unbuffered: the writer keeps its own buffer and
+    // writes until the system refuses, which then names the cause (Qt's own buffer reports a
+    // short write as "Unknown error").
+    QFile m_file;
     QByteArray m_buffer;
+    bool m_committed = false;
 };
 
-// What a save killed after its finished temporary file got its name, before it took the
-// target's place, leaves beside the target: "<target>.XXXXXX" (six letters or digits). Removes
-// those in `folder` whose target matches one of `targets` (wildcards, without regard to case;
-// links are left alone) and gives their paths.
+// The marker in the name of a save's temporary file: "<target>.vrlsave-XXXXXX" (six letters or
+// digits), a name that only the savers make.
+inline constexpr char kSaveTemporaryMarker[] = ".vrlsave-";
+// A fresh name of that shape for a temporary file beside `target` (the file is not made); the
+// target's name is cut short where the whole would pass the file system's limit.
+QString saveTemporaryName(const QString &target);
+
+// What a save killed before its temporary file took the target's place leaves beside the
+// target. Removes the regular files of that shape in `folder` whose target matches one of
+// `targets` (wildcards, without regard to case) and gives their paths. Nothing is removed
+// through a link: neither a folder that is one nor a link of that shape.
 QStringList removeSaveLeftovers(const QString &folder, const QStringList &targets);
 
 // SafeFileWriter with all of `bytes`.

@@ -223,12 +223,18 @@ const TLocateHashedStringList &TVirtualIniFile::sectionLines(int index) const
 
 QString TVirtualIniFile::readString(const QString &section, const QString &ident, const QString &def) const
 {
+    std::optional<QString> value = readValue(section, ident);
+    return value ? std::move(*value) : def;
+}
+
+std::optional<QString> TVirtualIniFile::readValue(const QString &section, const QString &ident) const
+{
     const TLocateHashedStringList *lines = findSection(section);
     if (!lines)
-        return def;
+        return std::nullopt;
     const int i = lines->indexOfName(ident);
     if (i < 0)
-        return def;
+        return std::nullopt;
     const QString &line = lines->at(i);
     // After "name=", without its first and last characters (the quotes the writer put there).
     const qsizetype from = ident.size() + 2;
@@ -579,13 +585,13 @@ void TVirtualIniFile::saveToFile(const QString &fileName) const
 
 QStringList ReadIniList(const TVirtualIniFile &ini, const QString &section, const QString &prefix)
 {
-    const QString stop(QChar(1));
+    // The list ends where a key is missing: a value that a user can write never ends it.
     QStringList list;
     for (int i = 1;; ++i) {
-        QString value = ini.readString(section, prefix + QString::number(i), stop);
-        if (value == stop)
+        std::optional<QString> value = ini.readValue(section, prefix + QString::number(i));
+        if (!value)
             break;
-        list.append(std::move(value));
+        list.append(std::move(*value));
     }
     return list;
 }

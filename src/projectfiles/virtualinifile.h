@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     void setCurrentSection(const QString &section) { m_currentSection = section; }
 
     QString readString(const QString &section, const QString &ident, const QString &def) const;
+    // The value of a key, decoded as readString does; nullopt when the section or the key is
+    // missing, whatever a present value holds.
+    std::optional<QString> readValue(const QString &section, const QString &ident) const;
     void writeString(const QString &section, const QString &ident, const QString &value);
     // Decimal; "0x"/"0X" followed by hexadecimal digits is read too; def for anything else.
     int readInteger(const QString &section, const QString &ident, int def) const;
@@ -119,8 +123,8 @@ private:
     QString m_currentSection;
 };
 
-// Values of the keys prefix1, prefix2, ... up to the first that is missing (read as the
-// one-character text of code 1). The prefix may be empty.
+// Values of the keys prefix1, prefix2, ... up to the first that is missing. Any value, whatever
+// characters it holds, is an item. The prefix may be empty.
 QStringList ReadIniList(const TVirtualIniFile &ini, const QString &section, const QString &prefix);
 // Writes item i as prefix + (i + 1). Keys beyond the list's count stay as they were.
 void WriteIniList(TVirtualIniFile &ini, const QString &section, const QString &prefix, const QStringList &list);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -139,4 +140,137 @@ TEST(Files, WholeReadsHaveAnUpperSize)
     } catch (const EReadError &e) {
         EXPECT_EQ(e.message(), "Не удается прочитать файл \"" + path + "\". Файл больше 100 байт.");
     }
+}
+
+namespace {
+
+// Names of the temporary files a save makes, with their six random letters taken away.
+QStringList temporaryShapes(const QString &folder)
+{
+    QStringList shapes;
+    for (const QString &name : entriesOf(folder))
+        shapes << (name.contains(kSaveTemporaryMarker) ? name.chopped(6) + "XXXXXX" : name);
+    return shapes;
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st{};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_mode & 07777;
+}
+
+} // namespace
+
+// While a save writes, its temporary file beside the target carries the savers' own marker, the
+// only name that opening a project removes. The file it replaces keeps its permissions; a new
+// one gets what the process's mask allows.
+TEST(Files, SaveWritesUnderItsOwnNameAndKeepsPermissions)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("MainForm.vnf");
+    writeFileAtomically(path, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    {
+        SafeFileWriter out(path);
+        out.write(QByteArray(200000, 'x'));
+        ASSERT_EQ(temporaryShapes(tmp.path()).join(", ").toStdString(), "MainForm.vnf, MainForm.vnf.vrlsave-XXXXXX");
+        EXPECT_EQ(modeOf(tmp.filePath(entriesOf(tmp.path()).at(1))), mode_t(0640));
+        out.commit();
+    }
+    EXPECT_EQ(readFileBytes(path).size(), 200000);
+    EXPECT_EQ(modeOf(path), mode_t(0640));
+    EXPECT_EQ(entriesOf(tmp.path()), QStringList({"MainForm.vnf"}));
+
+    const mode_t mask = ::umask(022);
+    writeFileAtomically(tmp.filePath("new.vnb"), "new");
+    ::umask(mask);
+    EXPECT_EQ(modeOf(tmp.filePath("new.vnb")), mode_t(0644));
+}
+
+// A name near the file system's limit of 255 bytes is saved, made and replaced alike: its
+// temporary file takes a shortened name.
+TEST(Files, SaveOfANameNearTheLimit)
+{
+    QTemporaryDir tmp;
+    for (const QString &name : {QString(253, u'n'), QString(127, QChar(0x0436)) + u'n'}) {
+        SCOPED_TRACE(name.size());
+        const QString path = tmp.filePath(name);
+        writeFileAtomically(path, "first");
+        writeFileAtomically(path, "second");
+        EXPECT_EQ(readFileBytes(path), "second");
+        EXPECT_EQ(entriesOf(tmp.path()), QStringList({name}));
+        QFile::remove(path);
+    }
+}
+
+// A target that is a symbolic link is written through: the link stays and the file it names
+// (also one not made yet, or one behind a second link) gets the content.
+TEST(Files, SaveWritesThroughALinkedTarget)
+{
+    QTemporaryDir tmp;
+    QDir().mkpath(tmp.filePath("real"));
+    writeFileAtomically(tmp.filePath("real/Project.cfg"), "old");
+    ASSERT_TRUE(QFile::link(tmp.filePath("real/Project.cfg"), tmp.filePath("hop.cfg")));
+    const struct {
+        const char *link;
+        const char *leadsTo;
+        const char *real;
+    } cases[] = {
+        {"direct.cfg", "real/Project.cfg", "real/Project.cfg"},
+        {"twice.cfg", "hop.cfg", "real/Project.cfg"},
+        {"ahead.cfg", "real/later.cfg", "real/later.cfg"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        const QString link = tmp.filePath(c.link);
+        ASSERT_TRUE(QFile::link(tmp.filePath(c.leadsTo), link));
+        writeFileAtomically(link, QByteArray("through ") + c.link);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(readFileBytes(tmp.filePath(c.real)), QByteArray("through ") + c.link);
+    }
+    EXPECT_EQ(entriesOf(tmp.filePath("real")).join(", ").toStdString(), "Project.cfg, later.cfg");
+    EXPECT_EQ(entriesOf(tmp.path()).join(", ").toStdString(), "ahead.cfg, direct.cfg, hop.cfg, real, twice.cfg");
+}
+
+// Opening a project removes only what a save of its own files left: the savers' marker on a
+// file it saves. A user's own copies, whatever their ending, stay; so do links of that shape and
+// everything in a folder reached through a link.
+TEST(Files, OnlyTheSaversLeftoversAreRemoved)
+{
+    QTemporaryDir tmp;
+    const QString project = tmp.filePath("p");
+    const QStringList targets = {"*.vnf", "Project.vlnpr", "Menu.exe", "Project.cfg"};
+    const QStringList leftovers = {QFileInfo(saveTemporaryName(project + "/MainForm.vnf")).fileName(),
+                                   "Project.vlnpr.vrlsave-aB3dE9", "Menu.exe.vrlsave-000000", "form.VNF.vrlsave-zzzzzz"};
+    const QStringList kept = {"MainForm.vnf.backup", "Form1.vnf.old123",       "Menu.exe.winxp2",
+                              "Project.vlnpr.before", "Project.cfg.backup",    "MainForm.vnf.vrlsave-abc",
+                              "MainForm.vnf.vrlsave-abcdefg", "notes.txt.vrlsave-abcdef", "MainForm.vnf.vrlsave_abcdef",
+                              "MainForm.vnf"};
+    QDir().mkpath(project);
+    for (const QString &name : leftovers + kept)
+        writeFileAtomically(project + '/' + name, "bytes");
+    QDir().mkpath(project + "/Folder.vnf.vrlsave-abcdef");
+    ASSERT_TRUE(QFile::link(project + "/MainForm.vnf", project + "/Linked.vnf.vrlsave-abcdef"));
+
+    // A folder that is a link to another place: nothing is removed there.
+    const QString elsewhere = tmp.filePath("elsewhere");
+    QDir().mkpath(elsewhere);
+    writeFileAtomically(elsewhere + "/Project.cfg.vrlsave-abcdef", "theirs");
+    ASSERT_TRUE(QFile::link(elsewhere, project + "/Temp"));
+    EXPECT_TRUE(removeSaveLeftovers(project + "/Temp", targets).isEmpty());
+    EXPECT_TRUE(removeSaveLeftovers(project + "/Temp/", targets).isEmpty());
+    EXPECT_TRUE(QFileInfo(elsewhere + "/Project.cfg.vrlsave-abcdef").isFile());
+
+    QStringList removed = removeSaveLeftovers(project, targets);
+    removed.sort();
+    QStringList expected;
+    for (const QString &name : leftovers)
+        expected << project + '/' + name;
+    expected.sort();
+    EXPECT_EQ(removed.join(", ").toStdString(), expected.join(", ").toStdString());
+    for (const QString &name : kept)
+        EXPECT_TRUE(QFileInfo(project + '/' + name).isFile()) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(project + "/Linked.vnf.vrlsave-abcdef").isSymLink());
+    EXPECT_TRUE(QFileInfo(project + "/Folder.vnf.vrlsave-abcdef").isDir());
 }

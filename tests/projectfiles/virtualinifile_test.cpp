@@ -321,6 +321,29 @@ TEST(VirtualIniFile, IniLists)
     EXPECT_EQ(ReadIniList(five, "u", "r"), QStringList({"IF a\rb", "END"}));
 }
 
+// Whatever a list item holds, it is an item: a value of one control character (code 1 among
+// them) neither ends the list nor comes back changed, written and read again from the text.
+// Only a missing key ends a list.
+TEST(VirtualIniFile, ListItemsOfControlCharactersRoundTrip)
+{
+    QStringList values;
+    for (const char16_t c : {u'\x01', u'\x02', u'\x07', u'\t', u'\x1b', u'\x1f', u' ', u'\x7f'})
+        values << QString(QChar(c));
+    values << QStringLiteral("\x01 MESSAGE(a)") << QStringLiteral("a\x01") << QString() << QStringLiteral("\x01\x01");
+    for (const QString &value : std::as_const(values)) {
+        SCOPED_TRACE(value.toStdString());
+        const QStringList list = {QStringLiteral("before"), value, QStringLiteral("after")};
+        TVirtualIniFile written;
+        WriteIniList(written, "obj_1", "r", list);
+        EXPECT_EQ(ReadIniList(written, "obj_1", "r"), list);
+        const TVirtualIniFile read = parsed(written.saveToBytes());
+        EXPECT_EQ(ReadIniList(read, "obj_1", "r"), list);
+        EXPECT_EQ(read.readValue("obj_1", "r2"), value);
+        EXPECT_EQ(read.readValue("obj_1", "r4"), std::nullopt);
+        EXPECT_EQ(read.readValue("obj_2", "r1"), std::nullopt);
+    }
+}
+
 TEST(VirtualIniFile, RandomBytesNeverFail)
 {
     QRandomGenerator rng(20261212);

@@ -34,7 +34,9 @@ inline void closeLeftOpen(QWidget &window)
 }
 
 // While it lives, answers the next modal window of type W that comes up. Create it before the
-// call that opens the window (which runs the window's own event loop).
+// call that opens the window (which runs the window's own event loop). Once it has failed (the
+// window did not come, or stayed open), it closes every window of type W that comes up later,
+// until it is destroyed: a late window fails the test by name but never keeps it waiting.
 template <typename W>
 class NextModal {
 public:
@@ -58,6 +60,10 @@ public:
 private:
     void poll()
     {
+        if (m_failed) {
+            closeLate();
+            return;
+        }
         if (!m_answered) {
             auto *window = qobject_cast<W *>(QApplication::activeModalWidget());
             if (window && window->isVisible()) {
@@ -83,10 +89,20 @@ private:
             closeLeftOpen(*m_window);
         }
     }
+    void closeLate()
+    {
+        auto *window = qobject_cast<W *>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible())
+            return;
+        if (window != m_window) {
+            ADD_FAILURE() << m_what << " came up after its deadline of " << m_ms << " ms and was closed";
+            m_window = window;
+        }
+        closeLeftOpen(*window);
+    }
     void fail(const char *before, const char *after)
     {
         m_failed = true;
-        m_poll.stop();
         ADD_FAILURE() << m_what << before << m_ms << after;
     }
 

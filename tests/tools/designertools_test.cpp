@@ -68,26 +68,43 @@ TEST_F(DesignerTools, LoadProjectPrintsFormsAndSettings)
     EXPECT_EQ(bytesOf(at("p/Project.vlnpr")), QByteArray("Main\r\nHelp\r\n"));
 }
 
-// A save killed after its finished temporary file got its name, before that took the target's
-// place, leaves it beside the target: opening the project removes those of its own saves, and
-// nothing else.
+// A save killed before its temporary file took the target's place leaves that file beside the
+// target, under the savers' own marker: opening the project removes those of its own saves, and
+// nothing else: not a user's copies of project files, whatever they end in, not a link of that
+// shape, and nothing in a Temp folder that is a link to another place.
 TEST_F(DesignerTools, LoadProjectRemovesWhatBrokenOffSavesLeft)
 {
     makeProject("p", {"Main"});
-    const QStringList leftovers = {"Main.vnf.xMCCDn", "Main.vnb.Q2w3E4", "Project.vlnpr.abcDEF", "out.vln.ZzYyXx",
-                                   "Menu.exe.k9K9k9", "Temp/Project.cfg.aBcDeF", "Temp/Project.ico.HjKlMn"};
-    const QStringList kept = {"notes.txt.xMCCDn", "Main.vnf.old", "Main.vnf.backup1", "Main.vnf.ab-cde",
-                              "Res/Sprites/logo.png.abcdef", "Temp/other.cfg.abcdef", "Main.vnf"};
+    const QStringList leftovers = {"Main.vnf.vrlsave-xMCCDn", "Main.vnb.vrlsave-Q2w3E4", "Project.vlnpr.vrlsave-abcDEF",
+                                   "out.vln.vrlsave-ZzYyXx", "Menu.exe.vrlsave-k9K9k9", "Temp/Project.cfg.vrlsave-aBcDeF",
+                                   "Temp/Project.ico.vrlsave-HjKlMn", "Temp/Menu.exe.vrlsave-000000"};
+    const QStringList kept = {"MainForm.vnf.backup", "Form1.vnf.old123", "Menu.exe.winxp2", "Project.vlnpr.before",
+                              "Temp/Project.cfg.backup", "Main.vnf.xMCCDn", "Main.vnb.Q2w3E4", "notes.txt.vrlsave-xMCCDn",
+                              "Main.vnf.old", "Main.vnf.backup1", "Main.vnf.ab-cde", "Res/Sprites/logo.png.vrlsave-abcdef",
+                              "Temp/other.cfg.vrlsave-abcdef", "Main.vnf"};
     for (const QString &name : leftovers + kept)
         if (!QFile::exists(at("p/" + name)))
             put(at("p/" + name), "bytes");
-    ASSERT_TRUE(QFile::link(at("p/Main.vnf"), at("p/Main.vnb.LnKlnk")));
+    ASSERT_TRUE(QFile::link(at("p/Main.vnf"), at("p/Main.vnb.vrlsave-LnKlnk")));
     const VrltoolResult r = runVrltool({"loadproject", at("p")});
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     for (const QString &name : leftovers)
         EXPECT_FALSE(QFileInfo::exists(at("p/" + name))) << name.toStdString();
-    for (const QString &name : kept + QStringList{"Main.vnb.LnKlnk"})
+    for (const QString &name : kept)
         EXPECT_TRUE(QFileInfo(at("p/" + name)).isFile()) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(at("p/Main.vnb.vrlsave-LnKlnk")).isSymLink());
+
+    // Temp a link to another folder: what lies there is not the project's.
+    makeProject("q", {"Main"});
+    const QStringList elsewhere = {"Project.cfg", "Project.cfg.backup", "Project.cfg.aBcDeF", "Project.cfg.vrlsave-aBcDeF",
+                                   "Project.ico.vrlsave-HjKlMn"};
+    for (const QString &name : elsewhere)
+        put(at("elsewhere/" + name), "theirs");
+    ASSERT_TRUE(QFile::link(at("elsewhere"), at("q/Temp")));
+    const VrltoolResult linked = runVrltool({"loadproject", at("q")});
+    ASSERT_EQ(linked.exitCode, 0) << linked.err.constData();
+    for (const QString &name : elsewhere)
+        EXPECT_EQ(bytesOf(at("elsewhere/" + name)), QByteArray("theirs")) << name.toStdString();
 }
 
 // A project folder whose Res is a link to somewhere else: unpacking would write there, so it is

@@ -89,6 +89,35 @@ TEST(VrltoolProject, ResaveReplacesConstantsOnlyWhereTheyStandAsWholeNames)
                   QByteArray(lines[i].first));
 }
 
+// A script line or list item that is exactly one control character is a line like any other:
+// the lines after it stay, and it is written back as it was, through two saves.
+TEST(VrltoolProject, ResaveKeepsLinesOfOneControlCharacter)
+{
+    const QByteArray lines[] = {"MESSAGE(first)", "\x01", "\x02", "\x1f", "\x7f", "MESSAGE(last)"};
+    QByteArray script, items;
+    for (int i = 0; i < int(std::size(lines)); ++i) {
+        script += "r" + QByteArray::number(i + 1) + "=\"" + lines[i] + "\"\r\n";
+        items += "i" + QByteArray::number(i + 1) + "=\"" + lines[i] + "\"\r\n";
+    }
+    QTemporaryDir tmp;
+    put(tmp.path() + "/Project.vlnpr", "MainForm\r\n");
+    put(tmp.path() + "/MainForm.vnf",
+        "[main]\r\ncaption=\"Main\"\r\nobj_count=\"2\"\r\n"
+        "[obj_1]\r\nName=\"Button1\"\r\nLeft=\"8\"\r\nTop=\"8\"\r\nWidth=\"75\"\r\nHeight=\"25\"\r\ntype=\"btn\"\r\n" + script
+        + "[obj_2]\r\nName=\"List1\"\r\nLeft=\"8\"\r\nTop=\"40\"\r\nWidth=\"90\"\r\nHeight=\"90\"\r\ntype=\"lst\"\r\n" + items);
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const VrltoolResult r = runVrltool({"resave", tmp.path()});
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        const QByteArray vnf = bytesOf(tmp.path() + "/MainForm.vnf");
+        const qsizetype list = vnf.indexOf("[obj_2]");
+        ASSERT_GT(list, 0);
+        EXPECT_TRUE(vnf.mid(0, list).contains(script)) << vnf.constData();
+        EXPECT_TRUE(vnf.mid(list).contains(items)) << vnf.constData();
+        EXPECT_FALSE(vnf.contains("r7=")) << vnf.constData();
+    }
+}
+
 TEST(VrltoolProject, PackUnpackPackIsByteIdentical)
 {
     QTemporaryDir tmp;

@@ -127,13 +127,11 @@ TEST(Installer, BackupThatCannotBeMadeAsksAndIgnoreGoesOn)
     RecordingUi ui;
     ui.answers = {InstallUi::Choice::Retry, InstallUi::Choice::Ignore};
     Installer(ui).replaceFile(tmp.filePath("download"), target);
-    // Retry and Ignore for the backup, then the copy goes on (and fails too: its temporary
-    // name is as long); the answers have run out, so it is ignored.
-    ASSERT_EQ(ui.questions.size(), 3);
+    // Retry and Ignore for the backup, then the copy goes on without one.
+    ASSERT_EQ(ui.questions.size(), 2);
     EXPECT_EQ(ui.questions[0], "Ошибка: Файл \"" + target + "\" занят каким то приложением, закройте все лишние программы и нажмите повтор.");
     EXPECT_EQ(ui.questions[1], ui.questions[0]);
-    EXPECT_TRUE(ui.questions[2].contains("невозможно скопировать.\n"));
-    EXPECT_EQ(contentOf(target), "old");
+    EXPECT_EQ(contentOf(target), "new");
 }
 
 TEST(Installer, ArchiveOverAFolderMovesTheOldFolderAside)
