@@ -1,6 +1,7 @@
 #include "builder/exebuilder.h"
 
 #include "builder/exestream.h"
+#include "builder/packagescripts.h"
 #include "builder/runandwait.h"
 #include "common/sytax.h"
 #include "platform/files.h"
@@ -10,7 +11,6 @@
 #include "platform/shellfiles.h"
 #include "projectfiles/formfile.h"
 #include "projectfiles/virtualinifile.h"
-#include "script/preprocessor.h"
 #include "text/casefold.h"
 #include "text/cp1251.h"
 #include "text/exceptions.h"
@@ -182,14 +182,6 @@ QStringList packageScripts(const QString &packageDir)
         if (path.endsWith(QStringLiteral(".vlnsc"), Qt::CaseInsensitive))
             texts << scriptText(joinPath(packageDir, fromStoredPath(path)));
     return texts;
-}
-
-// The compiled lines of a script file.
-QStringList compiledScript(const QString &file)
-{
-    QStringList lines = readLines(file);
-    script::PreprocessScript(lines);
-    return lines;
 }
 
 } // namespace
@@ -389,10 +381,9 @@ void ExeBuilder::AttachSources(TExeStream &stream)
 void ExeBuilder::AttachPlugins(TExeStream &stream)
 {
     QStringList attached;
-    const QString pluginsDir = resolveCaseInsensitive(context.programDir, QStringLiteral("plugins"));
     for (const QString &package : std::as_const(context.projectPlugins)) {
-        const QString folder = isPlainName(package) ? resolveCaseInsensitive(pluginsDir, package) : QString();
-        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        const QString folder = packageFolder(context.programDir, package);
+        if (folder.isEmpty()) {
             context.log(QStringLiteral("Package ") + quoted(package) + QStringLiteral(" skipped: no such package folder"));
             continue;
         }
@@ -402,15 +393,9 @@ void ExeBuilder::AttachPlugins(TExeStream &stream)
                 attached.append(dll);
             }
         }
-        for (const QString &script : sortedEntries(folder, QDir::Files, {QStringLiteral("*.vlnsc")})) {
-            const qsizetype dot = script.lastIndexOf(u'.');
-            const QString base = dot >= 0 ? script.left(dot) : script;
-            const QString compiledName = base + QStringLiteral(".vlnscc");
-            const QString compiled = resolveCaseInsensitive(folder, compiledName);
-            if (!QFileInfo(compiled).isFile())
-                writeFileAtomically(compiled, stringListBytes(compiledScript(joinPath(folder, script))));
-            stream.AddFile(QStringLiteral("$Pl") + compiledName, compiled);
-            attached.append(compiledName);
+        for (const CompiledPackageScript &script : compiledPackageScripts(folder)) {
+            stream.AddFile(QStringLiteral("$Pl") + script.name, script.file);
+            attached.append(script.name);
         }
     }
     stream.AddStrings(QStringLiteral("$Plugins"), attached);

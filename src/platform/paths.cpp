@@ -104,11 +104,16 @@ QStringList sortedEntries(const QString &folder, QDir::Filters filters, const QS
 
 namespace {
 
-void collectFiles(const QString &folder, const QStringList &nameFilters, QStringList &out, QStringList *skippedLinks)
+// False once the walk has met more files and folders than `budget` allows (nullptr: no bound).
+bool collectFiles(const QString &folder, const QStringList &nameFilters, QStringList &out, QStringList *skippedLinks,
+                  qsizetype *budget)
 {
+    const auto spend = [budget] { return !budget || (*budget)-- > 0; };
     // QDir lists a link that leads nowhere among the system entries, whatever NoSymLinks says.
     const QDir::Filters base = QDir::Hidden | QDir::System;
     for (const QString &f : sortedEntries(folder, QDir::Files | base, nameFilters)) {
+        if (!spend())
+            return false;
         const QString path = joinPath(folder, f);
         const QFileInfo info(path);
         if (info.isSymLink()) {
@@ -119,10 +124,14 @@ void collectFiles(const QString &folder, const QStringList &nameFilters, QString
         }
     }
     for (const QString &d : sortedEntries(folder, QDir::Dirs | base | QDir::NoSymLinks)) {
+        if (!spend())
+            return false;
         const QString path = joinPath(folder, d);
         if (const QFileInfo info(path); info.isDir() && !info.isSymLink())
-            collectFiles(path, nameFilters, out, skippedLinks);
+            if (!collectFiles(path, nameFilters, out, skippedLinks, budget))
+                return false;
     }
+    return true;
 }
 
 bool removeTree(const QString &path)
@@ -143,7 +152,18 @@ QStringList listFilesRecursive(const QString &folder, const QStringList &nameFil
 {
     QStringList out;
     if (QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink())
-        collectFiles(withoutTrailingSlash(folder), nameFilters, out, skippedLinks);
+        collectFiles(withoutTrailingSlash(folder), nameFilters, out, skippedLinks, nullptr);
+    return out;
+}
+
+std::optional<QStringList> listFilesRecursiveWithin(const QString &folder, const QStringList &nameFilters,
+                                                    qsizetype limit)
+{
+    QStringList out;
+    qsizetype budget = limit;
+    if (QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink()
+        && !collectFiles(withoutTrailingSlash(folder), nameFilters, out, nullptr, &budget))
+        return std::nullopt;
     return out;
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace vrl {
 
 // Joins two parts with exactly one "/" between them (an empty part adds nothing).
@@ -35,6 +37,10 @@ QStringList sortedEntries(const QString &folder, QDir::Filters filters, const QS
 // `skippedLinks` when it is given.
 QStringList listFilesRecursive(const QString &folder, const QStringList &nameFilters = {},
                                QStringList *skippedLinks = nullptr);
+// The same for a walk that must stay small: nullopt once it has met more than `limit` files
+// and folders (those that match the filters, and every folder it enters).
+std::optional<QStringList> listFilesRecursiveWithin(const QString &folder, const QStringList &nameFilters,
+                                                    qsizetype limit);
 
 // Deletes a folder and everything in it without following links. Refuses "", "/" and the
 // home folder. True when the folder is gone afterwards.

@@ -1,6 +1,7 @@
 #include "script/consolehost.h"
 
 #include "script/executor.h"
+#include "script/runtimecommands.h"
 #include "script/tvlnscript.h"
 #include "text/strings.h"
 
@@ -40,6 +41,12 @@ void ConsoleRunHost::messageDialog(const QString &text, MessageKind)
 void ConsoleRunHost::action(const QString &name, const QStringList &arguments)
 {
     m_out(name + u'(' + arguments.join(QStringLiteral(", ")) + u')');
+}
+
+void ConsoleRunHost::showRuntimeCommands(TVLNScript &script)
+{
+    RegisterShownRuntimeCommands(script,
+                                 [this](const QString &name, const QStringList &arguments) { action(name, arguments); });
 }
 
 void ConsoleRunHost::messageBeep(int64_t sound)
@@ -98,10 +105,11 @@ void ConsoleRunHost::setTimer(const QString &functionText, int64_t interval, boo
            {functionText, QString::number(interval)});
 }
 
-void runScriptText(const QString &text, const QString &baseFolder, ScriptHost &host)
+void runScriptText(const QString &text, const QString &baseFolder, ConsoleRunHost &host)
 {
     TVLNScript script(&host);
     installExecutor(script.engine());
+    host.showRuntimeCommands(script);
     script.BaseFolder = baseFolder;
     script.setShowError(true);
     script.Script = splitLines(text);
@@ -110,11 +118,12 @@ void runScriptText(const QString &text, const QString &baseFolder, ScriptHost &h
     script.Run(-1, -1, result);
 }
 
-void runScriptAsEvents(const QString &text, const QString &baseFolder, ScriptHost &host, int runs)
+void runScriptAsEvents(const QString &text, const QString &baseFolder, ConsoleRunHost &host, int runs)
 {
     TVLNScript script(&host);
     ScriptEngine &e = script.engine();
     installExecutor(e);
+    host.showRuntimeCommands(script);
     script.BaseFolder = baseFolder;
     script.setShowError(true);
     script.Script = splitLines(text);

@@ -8,6 +8,8 @@
 
 namespace vrl::script {
 
+class TVLNScript;
+
 class ConsoleRunHost : public ScriptHost, public ScriptCommandHost {
 public:
     using Output = std::function<void(const QString &line)>;
@@ -33,17 +35,21 @@ public:
 
     // Host procedures and functions a script calls print themselves the same way.
     void action(const QString &name, const QStringList &arguments);
+    // The commands of the runtime module, registered with the script, print themselves as
+    // actions (runtimecommands.h).
+    void showRuntimeCommands(TVLNScript &script);
 
 private:
     Output m_out;
 };
 
-// Compiles a script text and runs it with errors shown (to the host), BaseFolder set.
-void runScriptText(const QString &text, const QString &baseFolder, ScriptHost &host);
+// Compiles a script text and runs it with errors shown (to the host), BaseFolder set; the
+// commands of the runtime module show themselves as the host's actions.
+void runScriptText(const QString &text, const QString &baseFolder, ConsoleRunHost &host);
 
 // Compiles a script text once and runs it `runs` times as a control's event runs its script on
 // every click: each run gets a call frame (when none is active) and a scope of its own, so only
 // names made STATIC or GLOBAL keep their values from one run to the next.
-void runScriptAsEvents(const QString &text, const QString &baseFolder, ScriptHost &host, int runs);
+void runScriptAsEvents(const QString &text, const QString &baseFolder, ConsoleRunHost &host, int runs);
 
 } // namespace vrl::script

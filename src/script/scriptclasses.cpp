@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "script/classargs.h"
+#include "script/engine.h"
 #include "script/expressions.h"
 #include "script/values.h"
 #include "text/casefold.h"
@@ -89,7 +90,7 @@ void addStreamMethods(TStreamObject &s)
     }, {1006});
     s.SetMethod(QStringLiteral("LoadFromFile"), [](HostCall &c) {
         auto &st = stream(c);
-        st.data = readFileBytes(textArg(c, 0));
+        st.data = readFileBytes(ScriptFilePath(textArg(c, 0)));
         st.position = 0;
     }, {256});
     s.SetMethod(QStringLiteral("Write"), [](HostCall &c) {
@@ -151,7 +152,9 @@ void addStreamMethods(TStreamObject &s)
     s.SetMethod(QStringLiteral("SaveToStream"), [](HostCall &c) {
         streamArg<TStreamObject>(c, 0).write(stream(c).data);
     }, {1006});
-    s.SetMethod(QStringLiteral("SaveToFile"), [](HostCall &c) { writeFileAtomically(textArg(c, 0), stream(c).data); }, {256});
+    s.SetMethod(QStringLiteral("SaveToFile"), [](HostCall &c) {
+        writeFileAtomically(ScriptFilePath(textArg(c, 0)), stream(c).data);
+    }, {256});
     s.SetMethod(QStringLiteral("CopyFrom"), [](HostCall &c) {
         auto &st = stream(c);
         auto &source = streamArg<TStreamObject>(c, 0);
@@ -474,10 +477,11 @@ bool openFile(TFileObject &f, QIODevice::OpenMode how, TFileObject::Mode mode)
     closeFile(f);
     if (f.fileName.isEmpty())
         return false;
-    f.file.setFileName(f.fileName);
-    if (mode == TFileObject::Mode::Input && !QFileInfo(f.fileName).isFile())
+    const QString path = ScriptFilePath(f.fileName);
+    f.file.setFileName(path);
+    if (mode == TFileObject::Mode::Input && !QFileInfo(path).isFile())
         return false;
-    if ((how & QIODevice::Append) && !QFileInfo(f.fileName).isFile())
+    if ((how & QIODevice::Append) && !QFileInfo(path).isFile())
         return false;   // Append opens an existing file only
     if (!f.file.open(how))
         return false;
@@ -547,8 +551,9 @@ void addFileMethods(TFileObject &s)
     }, {});
     const auto erase = [](HostCall &c) {
         auto &f = tfile(c);
-        c.result = f.mode == TFileObject::Mode::Closed && !f.fileName.isEmpty() && QFileInfo(f.fileName).isFile()
-                   && QFile::remove(f.fileName);
+        const QString path = ScriptFilePath(f.fileName);
+        c.result = f.mode == TFileObject::Mode::Closed && !f.fileName.isEmpty() && QFileInfo(path).isFile()
+                   && QFile::remove(path);
     };
     s.SetMethod(QStringLiteral("Erase"), erase, {});
     s.SetMethod(QStringLiteral("Delete"), erase, {});
@@ -595,7 +600,8 @@ void addFileMethods(TFileObject &s)
         auto &f = tfile(c);
         closeFile(f);
         const QString target = textArg(c, 0);
-        const bool ok = !f.fileName.isEmpty() && !target.isEmpty() && QFile::rename(f.fileName, target);
+        const bool ok = !f.fileName.isEmpty() && !target.isEmpty()
+                        && QFile::rename(ScriptFilePath(f.fileName), ScriptFilePath(target));
         if (ok) {
             f.fileName = target;
             storeProperty(f, QStringLiteral("FileName"), target);
@@ -650,10 +656,11 @@ void TIniFileObject::load(const QString &file)
     fileName = file;
     sections.clear();
     leading.clear();
-    if (file.isEmpty() || !QFileInfo(file).isFile())
+    const QString path = ScriptFilePath(file);
+    if (file.isEmpty() || !QFileInfo(path).isFile())
         return;
     Section *current = nullptr;
-    for (const QString &raw : splitLines(fromCp1251(readFileBytes(file)))) {
+    for (const QString &raw : splitLines(fromCp1251(readFileBytes(path)))) {
         const QString line = trim(raw);
         if (line.startsWith(u'[') && line.endsWith(u']')) {
             const QString name = line.mid(1, line.size() - 2);
@@ -692,7 +699,7 @@ void TIniFileObject::save() const
 {
     if (fileName.isEmpty())
         throw EFCreateError(QStringLiteral("Cannot create file \"\""));
-    writeFileAtomically(fileName, toCp1251(joinLines(lines())));
+    writeFileAtomically(ScriptFilePath(fileName), toCp1251(joinLines(lines())));
 }
 
 TIniFileObject::Section *TIniFileObject::findSection(const QString &name)

@@ -59,9 +59,17 @@ void FindFiles(HostCall &call)
         return;
     const QString mask = fromStoredPath(call.args.value(0).toString());
     const QFileInfo info(mask);
+    array->setLines({});
+    // Subfolders included, links not followed, names only. A disc's files are far fewer than
+    // the limit; a search from the root of this system's whole file system stops at it.
+    const auto paths = listFilesRecursiveWithin(info.path(), {info.fileName()}, kFindFilesLimit);
+    if (!paths)
+        throw Exception(QStringLiteral("FindFiles: в папке «%1» и её вложенных папках больше %2 файлов и папок; "
+                                       "укажите папку ближе к нужным файлам")
+                            .arg(info.path())
+                            .arg(kFindFilesLimit));
     QStringList names;
-    // Subfolders included, links not followed, names only.
-    for (const QString &path : listFilesRecursive(info.path(), {info.fileName()}))
+    for (const QString &path : *paths)
         names.append(QFileInfo(path).fileName());
     array->setLines(names);
 }

@@ -43,7 +43,9 @@ private:
 };
 
 // The host function FindFiles (mask, array): the array receives the names of the files that
-// match the mask, subfolders included, keyed "0", "1", ...
+// match the mask, subfolders included, keyed "0", "1", ... A walk that meets more than
+// kFindFilesLimit files and folders gives up with an error and leaves the array empty.
+inline constexpr qsizetype kFindFilesLimit = 50000;
 void FindFiles(HostCall &call);
 
 } // namespace vrl::script

@@ -1,19 +1,23 @@
-// vrltool runform PROJECTDIR [--form NAME] [--init FILE] ITEM...: a headless run of a project's
-// forms with their event scripts. Every form of Project.vlnpr is loaded offscreen onto a surface
-// of its own (grips off) named after the form; --form (default: the first) is shown and made
-// active. Each object's design-copy event lists, after the build's pre-pass, are bound to the
-// script events the stand-in table says (the runtime module that binds them in a built program
-// is not part of this system); each CodeCreate then runs once. Then the --init script
-// (Windows-1251) and the items run in order:
+// vrltool runform PROJECTDIR [--program-dir DIR] [--form NAME] [--init FILE] ITEM...: a headless
+// run of a project's forms with their event scripts. Every form of Project.vlnpr is loaded
+// offscreen onto a surface of its own (grips off) named after the form; --form (default: the
+// first) is shown and made active. Each object's design-copy event lists, after the build's
+// pre-pass, are bound to the script events the stand-in table says (the runtime module that
+// binds them in a built program is not part of this system). The script packages of the
+// project's [Plugins] run from the program folder's plugins (default: the one the build
+// assembled), compiled as the build compiles them; then each CodeCreate runs once. Then the
+// --init script (Windows-1251) and the items run in order:
 //   [FORM.]OBJECT.EVENT  the event fired as a real Qt event: a click at the centre, the key "A"
-//   ?PATH                the value of the object path, one line
+//   ?PATH                the value of the object path as a script reads it, one line
 //   +MS                  the program's clock moves on MS milliseconds: script timers tick only
 //                        then, in the order of their times, whatever the machine's speed
 // Output as vrltool run prints it (messages, "Error: " lines, actions; a modal form is printed,
-// not entered; $ResDir$ is the project's Res folder). At the end the forms are destroyed, running
-// ONDESTROY. Exit 0; 1 when the project cannot be loaded or an item names no object; 2 on a
-// usage error.
+// not entered; a command of the runtime module is printed, not carried out, and its dialogs
+// count as cancelled; $ResDir$ is the project's Res folder). At the end the forms are destroyed,
+// running ONDESTROY. Exit 0; 1 when the project cannot be loaded or an item names no object; 2
+// on a usage error.
 #include "builder/envfolders.h"
+#include "builder/packagescripts.h"
 #include "builder/prebuild.h"
 #include "designer/formio/formio.h"
 #include "designer/published.h"
@@ -146,6 +150,7 @@ public:
         m_console.shellExecute(file, parameters, show);
     }
     void showWindow(int64_t handle, int64_t show) override { m_console.showWindow(handle, show); }
+    void showRuntimeCommands(TVLNScript &script) { m_console.showRuntimeCommands(script); }
     void showForm(const QString &name, int64_t mode) override
     {
         if (mode == 7)
@@ -171,6 +176,7 @@ private:
 
 struct Options {
     QString projectDir;
+    QString programDir = QStringLiteral(VRL_DIST_DIR);
     QString form;
     QString init;
     QStringList items;
@@ -193,8 +199,12 @@ std::optional<Options> parseArguments(const QStringList &args)
     Options o;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
-        if ((a == QLatin1String("--form") || a == QLatin1String("--init")) && i + 1 < args.size())
-            (a == QLatin1String("--form") ? o.form : o.init) = args.at(++i);
+        QString *value = a == QLatin1String("--form")          ? &o.form
+                         : a == QLatin1String("--init")        ? &o.init
+                         : a == QLatin1String("--program-dir") ? &o.programDir
+                                                                : nullptr;
+        if (value && i + 1 < args.size())
+            *value = args.at(++i);
         else if (a.startsWith(QLatin1String("--")))
             return std::nullopt;
         else if (o.projectDir.isEmpty())
@@ -204,7 +214,7 @@ std::optional<Options> parseArguments(const QStringList &args)
         else
             return std::nullopt;
     }
-    if (o.projectDir.isEmpty())
+    if (o.projectDir.isEmpty() || o.programDir.isEmpty())
         return std::nullopt;
     return o;
 }
@@ -217,10 +227,14 @@ QString usageText()
                         .arg(i == 0 ? QString() : i % 4 == 0 ? QStringLiteral(",\n      ") : QStringLiteral(", "),
                              QLatin1String(kDesignEventBindings[i].list), QLatin1String(kDesignEventBindings[i].event));
     return QStringLiteral(
-               "PROJECTDIR [--form NAME] [--init FILE] ITEM...\n"
+               "PROJECTDIR [--program-dir DIR] [--form NAME] [--init FILE] ITEM...\n"
                "      ITEM: [FORM.]OBJECT.EVENT fires the event (a click at the centre, the key \"A\"),\n"
-               "      ?PATH prints the value of the object path, +MS moves the program's clock on MS\n"
-               "      milliseconds (script timers tick only then, in the order of their times).\n"
+               "      ?PATH prints the value of the object path as a script reads it, +MS moves the\n"
+               "      program's clock on MS milliseconds (script timers tick only then, in the order of\n"
+               "      their times). The project's script packages ([Plugins] of Temp/Project.cfg) run\n"
+               "      from the program folder's plugins (--program-dir, default: the built one) before\n"
+               "      the CodeCreate lists; commands of the runtime module (CopyFile, IniWrite, ...)\n"
+               "      print themselves, and its dialogs count as cancelled.\n"
                "      The objects' event lists stand in for the runtime module's events:\n"
                "      %1;\n"
                "      CodeCreate runs once after loading, the other lists are not bound.")
@@ -234,6 +248,7 @@ public:
     FormRun(const Options &options, RunFormHost &host) : m_options(options), m_host(host), m_script(&host)
     {
         installExecutor(m_script.engine());
+        m_host.showRuntimeCommands(m_script);
         m_script.setShowError(true);
         m_script.BaseFolder = options.projectDir;
     }
@@ -259,7 +274,7 @@ public:
         }
         if (names.isEmpty())
             throw EFOpenError(QStringLiteral("The project has no forms: ") + dir);
-        InstallBuildPrePass(QStringLiteral(VRL_DIST_DIR));
+        InstallBuildPrePass(m_options.programDir);
         readVarPath(dir, ProjectEnvironmentFolders());
 
         RecordFormIoAdapter io;
@@ -287,6 +302,7 @@ public:
         for (const auto &surface : m_surfaces)
             for (QObject *object : userObjects(surface.get()))
                 bindDesignEvents(m_host.controls(), object, PrepareBuildCodeList);
+        runPackages();
         for (const auto &surface : m_surfaces)
             for (QObject *object : userObjects(surface.get()))
                 runCreateScript(m_host.controls(), object, PrepareBuildCodeList);
@@ -309,7 +325,8 @@ public:
     {
         if (item.startsWith(u'?')) {
             CurrentEngineScope current(m_script.engine());
-            m_host.showMessage(m_host.controls().GetObjectPathValue(item.mid(1)));
+            // Upper case, as a script line holds the path once compiled.
+            m_host.showMessage(m_host.controls().GetObjectPathValue(upperCaseAscii(item.mid(1))));
             return true;
         }
         if (item.startsWith(u'+')) {
@@ -333,6 +350,27 @@ public:
     }
 
 private:
+    // The packages the project chose, each script compiled as the build attaches it, run in the
+    // order of the list: their functions are there for every script after them.
+    void runPackages()
+    {
+        const QString config = resolveCaseInsensitive(m_options.projectDir, QStringLiteral("Temp/Project.cfg"));
+        for (const QString &package : readProjectConfigFile(config).Plugins) {
+            const QString folder = packageFolder(m_options.programDir, package);
+            if (folder.isEmpty()) {
+                tool::writeErr(QStringLiteral("vrltool runform: package \"%1\" skipped: no such package folder in %2\n")
+                                   .arg(package, m_options.programDir));
+                continue;
+            }
+            for (const CompiledPackageScript &script : compiledPackageScripts(folder)) {
+                m_script.Script = splitLines(fromCp1251(readFileBytes(script.file)));
+                QString result;
+                m_script.Run(-1, -1, result);
+            }
+        }
+        settle();
+    }
+
     static QList<QObject *> userObjects(TForm2 *surface)
     {
         QList<QObject *> objects;
@@ -370,6 +408,7 @@ int runForm(const QStringList &args)
         return 1;
     }
     options->projectDir = withTrailingSlash(QDir(options->projectDir).absolutePath());
+    options->programDir = withTrailingSlash(QDir(options->programDir).absolutePath());
 
     RunFormHost host([](const QString &line) { tool::writeOut((tool::escapeControl(line) + u'\n').toUtf8()); });
     host.setResourceFolder(resolveCaseInsensitive(options->projectDir, QStringLiteral("Res")));

@@ -58,6 +58,21 @@ TEST(Paths, ListingsAreSortedCaseInsensitively)
         EXPECT_FALSE(p.contains("Link")) << p.toStdString();
 }
 
+TEST(Paths, ABoundedWalkGivesUpPastItsLimit)
+{
+    QTemporaryDir tmp;
+    for (const char *n : {"a.txt", "b.dat", "Dir/c.txt", "Dir/Inner/d.txt"})
+        touch(tmp.filePath(n));
+    QFile::link(tmp.filePath("Dir"), tmp.filePath("Link"));   // neither counted nor followed
+    // Met: a.txt, Dir, c.txt, Inner, d.txt (b.dat does not match).
+    const auto all = listFilesRecursiveWithin(tmp.path(), {"*.txt"}, 5);
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(*all, listFilesRecursive(tmp.path(), {"*.txt"}));
+    EXPECT_EQ(all->size(), 3);
+    EXPECT_FALSE(listFilesRecursiveWithin(tmp.path(), {"*.txt"}, 4).has_value());
+    EXPECT_EQ(listFilesRecursiveWithin(tmp.filePath("none"), {}, 0), QStringList());
+}
+
 TEST(Paths, DeleteFolderTreeDoesNotFollowLinks)
 {
     QTemporaryDir tmp, outside;

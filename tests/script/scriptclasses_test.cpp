@@ -5,6 +5,7 @@
 #include "scriptengine_fixture.h"
 #include "text/cp1251.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -409,4 +410,44 @@ TEST_F(ScriptClasses, FileReadsEveryLineBreak)
         lines.append(scope().GetVarText("$L"));
     }
     EXPECT_EQ(lines, (QStringList{"a", "b", "c", "d"}));
+}
+
+TEST_F(ScriptClasses, NamesWrittenWithBackslashesReachTheirFiles)
+{
+    // Scripts made for Windows write "\" between folders; the classes reach the same files here.
+    ASSERT_TRUE(QDir().mkpath(path("sub")));
+    const auto windowsName = [this](const char *name) {
+        return u'"' + QString(path(name)).replace(u'/', u'\\') + u'"';
+    };
+
+    make("$S", "TSTREAM");
+    call("$S.WRITESTR", {"'abc'"});
+    call("$S.SAVETOFILE", {windowsName("sub/s.bin")});
+    EXPECT_EQ(fileBytes(path("sub/s.bin")), QByteArray("abc"));
+    make("$T", "TSTREAM");
+    call("$T.LOADFROMFILE", {windowsName("sub/s.bin")});
+    EXPECT_EQ(call("$T.GETSIZE"), QString("3"));
+
+    make("$F", "TFILE");
+    call("$F.SETFILENAME", {windowsName("sub/t.txt")});
+    EXPECT_EQ(call("$F.REWRITE"), QString("TRUE"));
+    EXPECT_EQ(call("$F.WRITELN", {"'x'"}), QString("TRUE"));
+    EXPECT_EQ(call("$F.CLOSE"), QString("TRUE"));
+    EXPECT_EQ(fileBytes(path("sub/t.txt")), QByteArray("x\r\n"));
+    EXPECT_EQ(call("$F.RENAME", {windowsName("sub/u.txt")}), QString("TRUE"));
+    EXPECT_TRUE(QFile::exists(path("sub/u.txt")));
+    EXPECT_EQ(call("$F.ERASE"), QString("TRUE"));
+    EXPECT_FALSE(QFile::exists(path("sub/u.txt")));
+
+    {
+        QFile f(path("sub/a.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Main]\r\nName=one\r\n");
+    }
+    make("$I", "TINIFILE");
+    call("$I.SETFILENAME", {windowsName("sub/a.ini")});
+    EXPECT_EQ(call("$I.READSTRING", {"'Main'", "'Name'", "'-'"}), QString("one"));
+    call("$I.WRITESTRING", {"'Main'", "'Name'", "'two'"});
+    call("$I.UPDATEFILE");
+    EXPECT_EQ(fileBytes(path("sub/a.ini")), QByteArray("[Main]\r\nName=two\r\n\r\n"));
 }

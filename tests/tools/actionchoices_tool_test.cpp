@@ -1,6 +1,7 @@
 // Every choice of the fixed action dialogs' lists, and the colours of the value picker, composed
 // into a line by vrltool action-line, put on a button of a project and run with vrltool runform
-// after the build's pre-pass: no choice is left as a name the command cannot read.
+// after the build's pre-pass: no choice is left as a name the command cannot read, and a command
+// of the runtime module shows itself with the choice.
 #include "platform/files.h"
 #include "text/cp1251.h"
 #include "typical_lines_fixture.h"
@@ -17,8 +18,8 @@ namespace {
 // What running a line may print besides its own output.
 enum class Runs {
     Here,          // the engine carries it out: no error at all
-    ByTheRuntime,  // a command of the runtime module, which this system does not have: only
-                   // that command is unknown here
+    ByTheRuntime,  // a command of the runtime module, which this system does not have: it
+                   // shows itself as a line with its arguments
 };
 
 struct ChoiceList {
@@ -26,7 +27,7 @@ struct ChoiceList {
     const char *control;
     QStringList choices;
     Runs runs;
-    const char *unknown = "";   // the command runform does not know (Runs::ByTheRuntime)
+    const char *shown = "";   // the command runform shows instead (Runs::ByTheRuntime)
 };
 
 const QStringList kTypes = {"STRING", "DATE_TIME", "BOOL", "DWORD"};
@@ -144,20 +145,16 @@ QString composed(const QStringList &args)
     return QString::fromUtf8(r.out).trimmed();
 }
 
-// No error names the choice, none says a value is no integer, and only what the runtime module
-// would carry out is unknown here.
-void expectRunsWell(const QString &line, const QString &choice, const QString &output, Runs runs, const QString &unknown)
+// No error at all; what the runtime module would carry out shows itself, the choice among its
+// arguments.
+void expectRunsWell(const QString &line, const QString &choice, const QString &output, Runs runs, const QString &shown)
 {
     SCOPED_TRACE((line + u' ' + choice).toStdString());
-    EXPECT_FALSE(output.contains(QStringLiteral("has an no integer of the result"))) << output.toStdString();
-    for (const QString &printed : output.split(u'\n', Qt::SkipEmptyParts)) {
-        if (!printed.startsWith(QStringLiteral("Error: ")))
-            continue;
-        EXPECT_FALSE(printed.contains(choice, Qt::CaseInsensitive)) << printed.toStdString();
-        if (runs == Runs::Here)
-            ADD_FAILURE() << printed.toStdString();
-        else
-            EXPECT_EQ(printed, QStringLiteral("Error: Unknow command ") + unknown);
+    for (const QString &printed : output.split(u'\n', Qt::SkipEmptyParts))
+        EXPECT_FALSE(printed.startsWith(QStringLiteral("Error: "))) << printed.toStdString();
+    if (runs == Runs::ByTheRuntime) {
+        EXPECT_TRUE(output.startsWith(shown + u'(')) << output.toStdString();
+        EXPECT_TRUE(output.contains(choice, Qt::CaseInsensitive)) << output.toStdString();
     }
 }
 
@@ -188,19 +185,19 @@ TEST(ActionChoicesTool, EveryChoiceOfTheFixedDialogsListsRuns)
             outputs << runLines(lines);
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const QString output = alone ? outputs.at(i).join(u'|') : outputs.first().value(i);
-            expectRunsWell(lines.at(i), list.choices.at(i), output, list.runs, QLatin1String(list.unknown));
+            expectRunsWell(lines.at(i), list.choices.at(i), output, list.runs, QLatin1String(list.shown));
             // Where the engine takes the value, it is the one the command expects.
             const QString choice = list.choices.at(i);
             if (QLatin1String(list.form) == QLatin1String("f_Message")) {
                 EXPECT_EQ(output.toStdString(), "Hi\n") << choice.toStdString();
             }
             if (QLatin1String(list.form) == QLatin1String("f_ShowForm")) {
-                EXPECT_EQ(output.toStdString(), choice == QLatin1String("SW_SHOW") ? "|True\n"
-                                                                                   : "SHOWFORM(\"Form2\", 0)\n|False\n")
+                EXPECT_EQ(output.toStdString(), choice == QLatin1String("SW_SHOW") ? "|TRUE\n"
+                                                                                   : "SHOWFORM(\"Form2\", 0)\n|FALSE\n")
                     << choice.toStdString();
             }
             if (QLatin1String(list.form) == QLatin1String("f_LoadForm")) {
-                EXPECT_EQ(output.toStdString(), "|True\n") << choice.toStdString();
+                EXPECT_EQ(output.toStdString(), "|TRUE\n") << choice.toStdString();
             }
         }
     }

@@ -60,7 +60,7 @@ TEST(MenuTool, TheTwoFormMenuBuildsWithItsResourcesAndItsButtonsWork)
     const QString readme = QDir(dir).absolutePath() + QStringLiteral("/Res/Readme.txt");
     EXPECT_EQ(QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts),
               QStringList({QStringLiteral("SHELLEXECUTE(\"%1\", \"\", 5)").arg(readme), "Hello from the menu!",
-                           "False", "True", "False", "True"}))
+                           "FALSE", "TRUE", "FALSE", "TRUE"}))
         << r.out.toStdString() << r.err.toStdString();
 }
 

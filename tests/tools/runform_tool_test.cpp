@@ -1,9 +1,12 @@
 // vrltool runform: the golden projects of tests/tools/runform run with the items of their
-// args.txt and print their expected.txt; the usage and load errors.
+// args.txt and print their expected.txt; the usage and load errors; the project's script
+// packages and the commands of the runtime module.
 #include "platform/files.h"
+#include "text/cp1251.h"
 #include "vrltool_fixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,6 +48,7 @@ TEST(RunformTool, UsageAndLoadErrors)
         {{clicks, QStringLiteral("?")}, 2, "usage"},
         {{clicks, QStringLiteral("--speed"), QStringLiteral("9")}, 2, "usage"},
         {{clicks, QStringLiteral("--form")}, 2, "usage"},
+        {{clicks, QStringLiteral("--program-dir")}, 2, "usage"},
         {{QStringLiteral("/nonexistent/project")}, 1, "no project folder"},
         {{empty.path()}, 1, "Project.vlnpr"},
         {{clicks, QStringLiteral("--form"), QStringLiteral("Third")}, 1, "no form Third"},
@@ -63,11 +67,77 @@ TEST(RunformTool, UsageAndLoadErrors)
     EXPECT_TRUE(partial.out.contains("Waiting\n")) << partial.out.toStdString();
 }
 
+// A program folder with the shipped Files package, and a project that chose it: a label whose
+// "Создание" script and a button whose click call the package, copy a file and ask for a file
+// to save.
+struct PackageProject {
+    QTemporaryDir program, project;
+
+    explicit PackageProject(const QByteArray &plugins)
+    {
+        const QString shipped = QStringLiteral(VRL_TEST_DATA_DIR "/../../data/plugins/Files/");
+        for (const char *file : {"Files.vlnsc", "info.txt"})
+            put(program.filePath(QStringLiteral("plugins/Files/")) + QLatin1String(file),
+                bytesOf(shipped + QLatin1String(file)));
+        const QStringList form = {
+            "[main]", "caption=\"Копировщик\"", "w=\"300\"", "h=\"200\"", "obj_count=\"2\"", "",
+            "[obj_1]", "Name=\"Label_1\"", "Type=\"lab\"", "Left=\"8\"", "Top=\"8\"", "Width=\"200\"",
+            "Height=\"20\"", "Caption=\"Готов к копированию\"",
+            "c1=\"message(FILE_EXT_OF(\"C:\\Docs\\Отчёт.txt\"))\"", "",
+            "[obj_2]", "Name=\"Button_1\"", "Type=\"btn\"", "Left=\"8\"", "Top=\"40\"", "Width=\"100\"",
+            "Height=\"30\"", "Caption=\"Копировать\"",
+            "r1=\"$name = FILE_NAME_OF(\"C:\\Docs\\Отчёт.txt\")\"",
+            "r2=\"message($name)\"",
+            "r3=\"CopyFile(PATH_JOIN(\"C:\\Docs\", $name),PATH_JOIN(\"D:\\Копия\", $name),tcStream)\"",
+            "r4=\"IfSaveDialog(\"Сохранить\",\"Текст|*.txt\",\"\",\"a.txt\",\"txt\")\"",
+            "r5=\"message(\"сохранено\")\"",
+            "r6=\"Label_1.Text=`Скопирован $name`\"", ""};
+        put(project.filePath(QStringLiteral("MainForm.vnf")), vrl::toCp1251(form.join(QStringLiteral("\r\n"))));
+        put(project.filePath(QStringLiteral("Project.vlnpr")), "MainForm\r\n");
+        put(project.filePath(QStringLiteral("Temp/Project.cfg")), "[Plugins]\r\n" + plugins);
+    }
+
+    VrltoolResult run() const
+    {
+        return runVrltool({QStringLiteral("runform"), project.path(), QStringLiteral("--program-dir"), program.path(),
+                           QStringLiteral("Button_1.ONCLICK"), QStringLiteral("?Label_1.Text")});
+    }
+};
+
+TEST(RunformTool, RunsTheProjectsScriptPackagesAndShowsWhatOnlyTheRuntimeModuleDoes)
+{
+    PackageProject p("1=\"Files\"\r\n");
+    ASSERT_TRUE(p.program.isValid() && p.project.isValid());
+    const VrltoolResult r = p.run();
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(r.out).toStdString(),
+              ".txt\n"
+              "Отчёт.txt\n"
+              "COPYFILE(\"C:\\x5CDocs\\x5CОтчёт.txt\", \"D:\\x5CКопия\\x5CОтчёт.txt\", TCSTREAM)\n"
+              "SAVEDIALOG(\"Сохранить\", \"Текст|*.txt\", \"\", \"a.txt\", \"txt\")\n"
+              "Скопирован Отчёт.txt\n");
+    // Compiled as the build compiles it, beside the script.
+    EXPECT_TRUE(QFileInfo::exists(p.program.filePath(QStringLiteral("plugins/Files/Files.vlnscc"))));
+}
+
+TEST(RunformTool, APackageThatIsNotThereIsSkippedWithAWord)
+{
+    PackageProject p("1=\"Nothing\"\r\n2=\"Files\"\r\n");
+    const VrltoolResult r = p.run();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains("package \"Nothing\" skipped")) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(".txt\n")) << r.out.toStdString();
+    // Without the package its routines are unknown, as in a program built without it.
+    const VrltoolResult without = PackageProject("").run();
+    EXPECT_TRUE(without.out.startsWith("Error: Unknow function #File_ext_of\n")) << without.out.toStdString();
+}
+
 TEST(RunformTool, HelpPrintsTheStandInEventMapping)
 {
     const VrltoolResult help = runVrltool({QStringLiteral("help")});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char *part : {"vrltool runform PROJECTDIR [--form NAME] [--init FILE] ITEM...", "CodeList ONCLICK",
+    for (const char *part : {"vrltool runform PROJECTDIR [--program-dir DIR] [--form NAME] [--init FILE] ITEM...",
+                             "CodeList ONCLICK",
                              "CodeDbClick ONDBCLICK", "CodeKey ONKEYPRESS", "CodeDestroy ONDESTROY", "CodeCreate"})
         EXPECT_TRUE(help.out.contains(part)) << part;
 }

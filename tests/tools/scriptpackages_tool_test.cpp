@@ -71,6 +71,9 @@ TEST(ShippedScriptPackages, TextAndFileRoutinesRunUnderVrltoolRun)
         put(script, "INCLUDE(\"" + QDir(kPlugins).absoluteFilePath(package + u'/' + package + QStringLiteral(".vlnsc")).toUtf8()
                         + "\")\r\n" + bytesOf(kGolden + package + QStringLiteral(".vrl")));
         QDir().mkpath(tmp.filePath(QStringLiteral("work")));
+        // Files in a subfolder, one of them named as a file of the folder itself.
+        put(tmp.filePath(QStringLiteral("work/sub/one.txt")), "sub");
+        put(tmp.filePath(QStringLiteral("work/sub/deep.txt")), vrl::toCp1251(QStringLiteral("глубже")));
         const VrltoolResult r = runVrltool({QStringLiteral("run"), script}, {}, tmp.filePath(QStringLiteral("work")));
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_EQ(r.out.toStdString(), bytesOf(kGolden + package + QStringLiteral(".expected")).toStdString());
