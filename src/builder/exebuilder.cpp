@@ -5,9 +5,9 @@
 #include "common/sytax.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/safepath.h"
 #include "platform/pe/icons.h"
 #include "platform/pe/peimage.h"
+#include "platform/safepath.h"
 #include "platform/shellfiles.h"
 #include "projectfiles/formfile.h"
 #include "projectfiles/virtualinifile.h"
@@ -45,8 +45,8 @@ QString fileNamePart(const QString &path)
 
 // Every file below the folder that a build may carry, relative and with "\" between elements.
 // Left out, and named in the log when a context is given: a link that leads nowhere; with a
-// context, a link that leads out of its project (that file is no part of the project, the
-// system's password list as soon as anything else); and what is no regular file once links
+// context, a link that leads out of its project (what it leads to is no part of the project,
+// the system's password list as likely as anything); and what is no regular file once links
 // are followed (a device, a pipe or a socket), whose reading may never end.
 QStringList storedFileList(const QString &folder, const BuildContext *context = nullptr)
 {
