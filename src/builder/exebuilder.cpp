@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/pe/icons.h"
 #include "platform/pe/peimage.h"
+#include "platform/safepath.h"
 #include "platform/shellfiles.h"
 #include "projectfiles/formfile.h"
 #include "projectfiles/virtualinifile.h"
@@ -42,19 +43,36 @@ QString fileNamePart(const QString &path)
     return path.mid(at + 1);
 }
 
-// Every file below the folder, relative and with "\" between elements; links that lead
-// nowhere are left out, and named in the log when one is given.
+// Every file below the folder that a build may carry, relative and with "\" between elements.
+// Left out, and named in the log when a context is given: a link that leads nowhere; with a
+// context, a link that leads out of its project (what it leads to is no part of the project,
+// the system's password list as likely as anything); and what is no regular file once links
+// are followed (a device, a pipe or a socket), whose reading may never end.
 QStringList storedFileList(const QString &folder, const BuildContext *context = nullptr)
 {
     QStringList list;
     if (!QFileInfo(folder).isDir())
         return list;
+    const auto skipped = [context](const char *why, const QString &path) {
+        if (context)
+            context->log(QLatin1String(why) + toStoredPath(path));
+    };
+    // Walks never enter linked folders: only a linked file, or the folder itself reached
+    // through a link, can lead out of the project.
+    const bool folderLinked = context && !linkOnTheWay(folder, context->projectDir).isEmpty();
     QStringList deadLinks;
-    for (const QString &path : ListFilesRecursive(folder, false, &deadLinks))
-        list.append(toStoredPath(path));
-    if (context)
-        for (const QString &link : std::as_const(deadLinks))
-            context->log(QStringLiteral("Skipped link that leads nowhere: ") + toStoredPath(link));
+    for (const QString &path : ListFilesRecursive(folder, false, &deadLinks)) {
+        const QString full = joinPath(folder, path);
+        const QFileInfo info(full);
+        if (context && (folderLinked || info.isSymLink()) && !pathStaysInside(full, context->projectDir))
+            skipped("Skipped link that leads out of the project: ", path);
+        else if (!info.isFile())
+            skipped("Skipped what is no regular file (a device, a pipe or a socket): ", path);
+        else
+            list.append(toStoredPath(path));
+    }
+    for (const QString &link : std::as_const(deadLinks))
+        skipped("Skipped link that leads nowhere: ", link);
     return list;
 }
 
@@ -182,6 +200,50 @@ QStringList packageScripts(const QString &packageDir)
         if (path.endsWith(QStringLiteral(".vlnsc"), Qt::CaseInsensitive))
             texts << scriptText(joinPath(packageDir, fromStoredPath(path)));
     return texts;
+}
+
+// A stored resource path as the built program looks its record up: "\" between elements, none
+// doubled or leading, only a..z raised.
+QString resourceKey(const QString &stored)
+{
+    QString path = toStoredPath(stored);
+    while (path.contains(QLatin1String("\\\\")))
+        path.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    while (path.startsWith(u'\\'))
+        path.remove(0, 1);
+    return upperCaseAscii(path);
+}
+
+// A line in the log for each object of the forms' build copies whose ResFile names no file of
+// the Res listing (a file gone, misspelt, or left out above): the built program would show
+// nothing there. A browser's ResFile may be an address; only a relative path is a file of Res.
+void warnOfMissingResFiles(const BuildContext &context, const QStringList &resources)
+{
+    QSet<QString> present;
+    for (const QString &path : resources)
+        present.insert(resourceKey(path));
+    for (const QString &form : std::as_const(context.formNames)) {
+        if (!isPlainName(form + formfile::kBuildExt))
+            continue;
+        TVirtualIniFile store;
+        try {
+            loadIniIfPresent(store, resolveCaseInsensitive(context.projectDir, form + formfile::kBuildExt));
+        } catch (const Exception &) {
+            continue;   // the attaching step says what is wrong with it
+        }
+        for (int i = 1, count = formfile::objectCount(store); i <= count; ++i) {
+            const QString section = formfile::objectSection(i);
+            const QString stored = store.readString(section, formfile::key::ResFile, QString());
+            if (stored.isEmpty() || present.contains(resourceKey(stored)))
+                continue;
+            if (store.readString(section, formfile::key::Type, QString()) == QLatin1String("web")
+                && !isSafeRelativePath(stored))
+                continue;
+            context.log(QStringLiteral("Warning: object ") + quoted(store.readString(section, formfile::key::Name, QString()))
+                        + QStringLiteral(" on form ") + quoted(form) + QStringLiteral(": its ResFile ") + quoted(stored)
+                        + QStringLiteral(" is missing from Res"));
+        }
+    }
 }
 
 } // namespace
@@ -405,7 +467,9 @@ void ExeBuilder::AttachResources(TExeStream &stream)
 {
     context.log(QStringLiteral("Attaching res files..."));
     const QString resDir = resolveCaseInsensitive(context.projectDir, QStringLiteral("Res"));
-    const QStringList resources = FilterUnusedResources(storedFileList(resDir, &context));
+    const QStringList listed = storedFileList(resDir, &context);
+    warnOfMissingResFiles(context, listed);
+    const QStringList resources = FilterUnusedResources(listed);
 
     context.log(QStringLiteral("Attaching skin file..."));
     if (!context.projectSkinName.isEmpty()) {

@@ -82,9 +82,9 @@ void TExeStream::AddFile(const QString &name, const QString &fileName)
 {
     if (name.isEmpty())
         return;
+    // A pipe or a device is never opened: its open or its read may not end.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(openErrorMessage(fileName, file.errorString()));
+    openForReading(file);
     const QByteArray upper = recordName(name);
     append("SO!#" + upper + char(0xB6));
     appendFile(fileName, file.size());
@@ -126,6 +126,7 @@ bool writeAll(int fd, const char *data, qint64 size)
 // under the copy.
 void copyFileContent(const QString &source, qint64 limit, int target, const QString &targetName)
 {
+    requireRegularFile(source);
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw EFOpenError(openErrorMessage(source, in.errorString()));

@@ -462,9 +462,9 @@ void TVirtualIniFile::loadFromStream(QIODevice *stream)
 
 void TVirtualIniFile::loadFromFile(const QString &fileName)
 {
+    // A pipe or a device is never opened: its open or its read may not end.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(openErrorMessage(fileName, file.errorString()));
+    openForReading(file);
     // Parsed aside, so that a read error leaves this store as it was.
     TVirtualIniFile fresh;
     if (!fresh.parseDevice(file))

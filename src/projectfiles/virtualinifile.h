@@ -77,8 +77,8 @@ public:
     void saveToStream(QIODevice &stream) const;
     QByteArray saveToBytes() const;
 
-    // EFOpenError when the file cannot be opened, EReadError when it cannot be read; the
-    // store then keeps its content.
+    // EFOpenError when the file cannot be opened or is no regular file (a pipe, a device),
+    // EReadError when it cannot be read; the store then keeps its content.
     void loadFromFile(const QString &fileName);
     // Written atomically; EFCreateError when it cannot be.
     void saveToFile(const QString &fileName) const;

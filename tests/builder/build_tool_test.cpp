@@ -1,6 +1,7 @@
 // vrltool build on a fixture project, checked with tools of its own: file, wrestool, and a
 // payload put together here from the record format.
 #include "build_fixture.h"
+#include "pipes.h"
 
 #include "platform/pe/icons.h"
 #include "projectfiles/virtualinifile.h"
@@ -8,10 +9,15 @@
 #include "text/strings.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 namespace vrl::test {
 namespace {
@@ -193,6 +199,184 @@ TEST(BuildTool, LinksThatLeadNowhereAreSkippedWithANote)
     EXPECT_TRUE(log.contains(QStringLiteral("Skipped link that leads nowhere: loop.png"))) << r.out.constData();
     EXPECT_TRUE(log.contains(QStringLiteral("Skipped link that leads nowhere: sub\\dead.png"))) << r.out.constData();
     EXPECT_FALSE(readBytes(f.project("Menu.exe")).contains("DEAD.PNG"));
+}
+
+// A socket file at `path`, left behind by a socket bound there.
+bool makeSocketFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound;
+}
+
+// The lines of a record the built program carries; empty when it has none.
+QStringList recordLines(const QByteArray &program, const QByteArray &name)
+{
+    const QByteArray open = "SO!#" + name + "\xB6", close = "EO!#" + name;
+    const qsizetype from = program.indexOf(open);
+    const qsizetype to = from < 0 ? -1 : program.indexOf(close, from);
+    if (to < 0)
+        return {};
+    return QString::fromLatin1(program.mid(from + open.size(), to - from - open.size()))
+        .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+// A pipe or a socket in Res or Package is never opened (a pipe's open waits for a writer that
+// never comes): the build leaves it out with a line in the log and ends, with the unused-
+// resource filter on (a value names the pipe) and off.
+TEST(BuildTool, PipesAndSocketsAreLeftOutWithANote)
+{
+    for (const bool filter : {true, false}) {
+        SCOPED_TRACE(filter ? "with the unused-resource filter" : "without it");
+        BuildFixture f;
+        f.writeConfig(false, 0, filter);
+        // MainForm's design copy names used.png.
+        ASSERT_TRUE(QFile::remove(f.project("Res/used.png")));
+        WatchedPipe resPipe(f.project("Res/used.png"));
+        WatchedPipe packagePipe(f.project("Package/sub/pipe.vlnsc"));
+        ASSERT_TRUE(resPipe.made() && packagePipe.made());
+        ASSERT_TRUE(makeSocketFile(f.project("Res/sub/socket.png")));
+
+        const ProcessResult r = build(f);
+        ASSERT_EQ(r.exitCode, 0) << r.out.constData() << r.err.constData();
+        EXPECT_FALSE(resPipe.waitedOn()) << "the build waited on Res/used.png";
+        EXPECT_FALSE(packagePipe.waitedOn()) << "the build waited on Package/sub/pipe.vlnsc";
+        const QStringList log = QString::fromUtf8(r.out).split(u'\n');
+        for (const char *skipped : {"used.png", "sub\\socket.png", "sub\\pipe.vlnsc"})
+            EXPECT_TRUE(log.contains(QStringLiteral("Skipped what is no regular file (a device, a pipe or a socket): ")
+                                     + QLatin1String(skipped)))
+                << skipped << "\n" << r.out.constData();
+        const QByteArray menu = readBytes(f.project("Menu.exe"));
+        const QStringList resList = recordLines(menu, "$RESLIST");
+        EXPECT_FALSE(resList.isEmpty());
+        EXPECT_FALSE(resList.contains(QStringLiteral("used.png")));
+        EXPECT_FALSE(resList.contains(QStringLiteral("sub\\socket.png")));
+        EXPECT_EQ(recordLines(menu, "$PACKLIST"),
+                  (QStringList{"def.vlnsc", "own.vlnsc", "RAW.VLNSC", "sub\\data.bin"}));
+        EXPECT_FALSE(menu.contains("SO!#$R\\USED.PNG"));
+    }
+}
+
+// The project's settings file as a pipe fails the build at once, naming it, instead of waiting.
+TEST(BuildTool, ASettingsFileThatIsAPipeFailsTheBuild)
+{
+    BuildFixture f;
+    ASSERT_TRUE(QFile::remove(f.project("Temp/Project.cfg")));
+    WatchedPipe pipe(f.project("Temp/Project.cfg"));
+    ASSERT_TRUE(pipe.made());
+    const ProcessResult r = build(f);
+    EXPECT_EQ(r.exitCode, 1) << r.out.constData() << r.err.constData();
+    EXPECT_FALSE(pipe.waitedOn()) << "the build waited on Temp/Project.cfg";
+    EXPECT_TRUE(r.err.contains(f.project("Temp/Project.cfg").toUtf8() + "\". Это не обычный файл")) << r.err.constData();
+}
+
+// A link in Res or Package that leads out of the project is left out with a line in the log:
+// its file (the system's password list, a device) never reaches the built program, named by a
+// script or not. A link that stays inside the project is followed as before.
+TEST(BuildTool, LinksOutOfTheProjectAreLeftOutAndLinksInsideItFollowed)
+{
+    BuildFixture f;
+    BuildFixture::put(f.tmp.filePath(QStringLiteral("outside/passwd")), "root:x:0:0:outside-secret");
+    BuildFixture::put(f.project("Temp/notes.txt"), "inside-notes");
+    ASSERT_TRUE(QFile::link(f.tmp.filePath(QStringLiteral("outside/passwd")), f.project("Res/passwd")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), f.project("Res/zero.bin")));
+    ASSERT_TRUE(QFile::link(f.project("Temp/notes.txt"), f.project("Res/notes.txt")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../used.png"), f.project("Res/sub/again.png")));
+    ASSERT_TRUE(QFile::link(f.tmp.filePath(QStringLiteral("outside/passwd")), f.project("Package/module.dll")));
+    // Every one of them named by a script line of MainForm.
+    BuildFixture::put(f.project("MainForm.vnf"),
+                      "[main]\r\nCaption=\"MainForm\"\r\n[obj_1]\r\nPicFile=\"used.png\"\r\n"
+                      "r1=\"Run(`$ResDir$\\passwd`)\"\r\nr2=\"Run(`$ResDir$\\zero.bin`)\"\r\n"
+                      "r3=\"Run(`$ResDir$\\notes.txt`)\"\r\nr4=\"Run(`$ResDir$\\sub\\again.png`)\"\r\n");
+    BuildFixture::put(f.project("MainForm.vnb"), readBytes(f.project("MainForm.vnf")));
+
+    const ProcessResult r = build(f);
+    ASSERT_EQ(r.exitCode, 0) << r.out.constData() << r.err.constData();
+    const QStringList log = QString::fromUtf8(r.out).split(u'\n');
+    for (const char *skipped : {"passwd", "zero.bin", "module.dll"})
+        EXPECT_TRUE(log.contains(QStringLiteral("Skipped link that leads out of the project: ") + QLatin1String(skipped)))
+            << skipped << "\n" << r.out.constData();
+    const QByteArray menu = readBytes(f.project("Menu.exe"));
+    EXPECT_FALSE(menu.contains("outside-secret"));
+    const QStringList resList = recordLines(menu, "$RESLIST");
+    EXPECT_FALSE(resList.contains(QStringLiteral("passwd")));
+    EXPECT_FALSE(resList.contains(QStringLiteral("zero.bin")));
+    EXPECT_FALSE(recordLines(menu, "$PACKLIST").contains(QStringLiteral("module.dll")));
+    EXPECT_TRUE(menu.contains(record("$R\\notes.txt", "inside-notes")));
+    EXPECT_TRUE(menu.contains(record("$R\\sub\\again.png", "res:used.png")));
+}
+
+// Res itself may be a link: to a folder inside the project its files go in, to one elsewhere
+// none of them does.
+TEST(BuildTool, ResThatIsALinkIsFollowedOnlyInsideTheProject)
+{
+    for (const bool inside : {true, false}) {
+        SCOPED_TRACE(inside ? "Res leads inside the project" : "Res leads elsewhere");
+        BuildFixture f;
+        f.writeConfig(false, 0, false);
+        const QString folder = inside ? f.project("Pictures") : f.tmp.filePath(QStringLiteral("elsewhere"));
+        ASSERT_TRUE(QDir().rename(f.project("Res"), folder));
+        ASSERT_TRUE(QFile::link(folder, f.project("Res")));
+
+        const ProcessResult r = build(f);
+        ASSERT_EQ(r.exitCode, 0) << r.out.constData() << r.err.constData();
+        const QByteArray menu = readBytes(f.project("Menu.exe"));
+        const QStringList all{"always.txt", "cfgpic.bmp", "sub\\deep.png", "unused.bin", "used.png"};
+        EXPECT_EQ(recordLines(menu, "$RESLIST"), inside ? all : QStringList());
+        EXPECT_EQ(menu.contains(record("$R\\used.png", "res:used.png")), inside);
+        const QStringList log = QString::fromUtf8(r.out).split(u'\n');
+        EXPECT_EQ(log.contains(QStringLiteral("Skipped link that leads out of the project: sub\\deep.png")), !inside)
+            << r.out.constData();
+    }
+}
+
+// An object whose ResFile names no file of Res gets a warning in the log; the letter case of
+// a..z does not matter (the built program finds its records so), nor does an address that a
+// browser shows.
+TEST(BuildTool, AResFileMissingFromResIsWarnedOf)
+{
+    BuildFixture f;
+    TVirtualIniFile form;
+    form.writeString(QStringLiteral("main"), QStringLiteral("Caption"), QStringLiteral("About"));
+    const struct {
+        const char *name, *type, *resFile;
+    } objects[] = {
+        {"Image_1", "pic", "Sprites\\gone.png"},
+        {"Image_2", "pic", "USED.PNG"},
+        {"SkinButton_1", "sknk", "sub/deep.png"},
+        {"WebBrowser_1", "web", "http://example.com/page.htm"},
+        {"WebBrowser_2", "web", "Pages\\gone.htm"},
+        {"Button_1", "btn", ""},
+    };
+    int n = 0;
+    for (const auto &o : objects) {
+        const QString section = QStringLiteral("obj_%1").arg(++n);
+        form.writeString(section, QStringLiteral("Name"), QLatin1String(o.name));
+        form.writeString(section, QStringLiteral("type"), QLatin1String(o.type));
+        if (*o.resFile)
+            form.writeString(section, QStringLiteral("ResFile"), QLatin1String(o.resFile));
+    }
+    form.writeInteger(QStringLiteral("main"), QStringLiteral("obj_count"), n);
+    BuildFixture::put(f.project("About.vnb"), form.saveToBytes());
+
+    const ProcessResult r = build(f);
+    ASSERT_EQ(r.exitCode, 0) << r.out.constData() << r.err.constData();
+    QStringList warnings;
+    for (const QString &line : QString::fromUtf8(r.out).split(u'\n'))
+        if (line.startsWith(QLatin1String("Warning:")))
+            warnings << line;
+    EXPECT_EQ(warnings, (QStringList{
+                            "Warning: object \"Image_1\" on form \"About\": its ResFile \"Sprites\\gone.png\" is missing from Res",
+                            "Warning: object \"WebBrowser_2\" on form \"About\": its ResFile \"Pages\\gone.htm\" is missing from Res"}))
+        << r.out.constData();
 }
 
 TEST(BuildTool, UsageAndMissingProject)

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <sys/stat.h>
 
 namespace {
@@ -223,6 +225,78 @@ TEST(VrltoolResources, DropsThatCannotBeTakenLeaveNothingBehind)
         SCOPED_TRACE(std::string(c.item) + " as " + c.kind);
         expectRefusedDrop(project, c.kind, root + "/in/" + c.item, c.message);
     }
+}
+
+// A file that is no picture, dropped as a picture or a button, is refused before it is copied:
+// the message names it and says why, and no copy or object stays.
+TEST(VrltoolResources, ADropOfAFileThatIsNoPictureLeavesNothing)
+{
+    QTemporaryDir tmp;
+    const QString root = QDir(tmp.path()).canonicalPath();
+    const QString project = makeDropProject(root);
+    put(root + "/in/notes", "no extension");
+    put(root + "/in/fake.png", "no picture");
+    const struct {
+        const char *item, *kind, *message;
+    } cases[] = {
+        {"notes", "image", "нельзя добавить как изображение: Неизвестный формат изображения"},
+        {"notes", "button", "нельзя добавить как кнопку: Неизвестный формат изображения"},
+        {"fake.png", "image", "нельзя добавить как изображение: Не удается прочитать изображение"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " as " + c.kind);
+        expectRefusedDrop(project, c.kind, root + "/in/" + c.item, c.message);
+    }
+}
+
+// A drop copies into Res only where the build takes the project's files from: through Res, or a
+// folder of it, that is a link to a folder elsewhere (or a folder of Res that is a link at all,
+// which the build never walks into) nothing is written, and a message names the link. Res that
+// is a link to a folder of the project is followed, as the build follows it.
+TEST(VrltoolResources, DropsThroughALinkedResourceFolderAreRefused)
+{
+    const struct {
+        const char *what;
+        const char *link;     // below the project
+        const char *target;   // below the case's folder
+        const char *kind;
+    } cases[] = {
+        {"Sprites elsewhere", "Res/Sprites", "elsewhere", "image"},
+        {"Res elsewhere, a picture", "Res", "elsewhere", "image"},
+        {"Res elsewhere, a button", "Res", "elsewhere", "button"},
+        {"Res elsewhere, a cursor", "Res", "elsewhere", "main-cursor"},
+        {"Buttons inside the project", "Res/Buttons", "Project/Pictures", "button"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir tmp;
+        const QString root = QDir(tmp.path()).canonicalPath();
+        const QString project = makeDropProject(root);
+        const QString source = root + (std::strcmp(c.kind, "main-cursor") == 0 ? "/in/arrow.ico" : "/in/pic.png");
+        put(source, std::strcmp(c.kind, "main-cursor") == 0 ? icoBytes() : pngBytes());
+        const QString target = root + "/" + c.target;
+        QDir().mkpath(target);
+        QDir().mkpath(QFileInfo(project + "/" + c.link).absolutePath());
+        ASSERT_TRUE(QFile::link(target, project + "/" + c.link));
+        const QByteArray form = bytesOf(project + "/MainForm.vnf");
+
+        const VrltoolResult r = runVrltool({"drop", project, "MainForm", c.kind, source});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(("Папка \"" + project + "/" + c.link + "\" - ссылка на папку").toUtf8())) << r.err.constData();
+        EXPECT_EQ(bytesOf(project + "/MainForm.vnf"), form);
+        EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    QTemporaryDir tmp;
+    const QString root = QDir(tmp.path()).canonicalPath();
+    const QString project = makeDropProject(root);
+    put(root + "/in/pic.png", pngBytes());
+    QDir().mkpath(project + "/Resources");
+    ASSERT_TRUE(QFile::link(project + "/Resources", project + "/Res"));
+    const VrltoolResult r = runVrltool({"drop", project, "MainForm", "image", root + "/in/pic.png"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(bytesOf(project + "/Resources/Sprites/pic.png"), pngBytes());
+    EXPECT_TRUE(bytesOf(project + "/MainForm.vnf").contains("ResFile=\"Sprites\\pic.png\""));
 }
 
 // A dropped file never takes the place of a different one of the same name: pictures placed

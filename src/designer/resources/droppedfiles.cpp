@@ -345,6 +345,25 @@ bool DroppedFiles::refusedFile(const QString &path, const QString &what)
     return false;
 }
 
+bool DroppedFiles::refusedCopy(const QString &path, const QString &what, const QString &subFolder, bool picture)
+{
+    if (const QString refusal = ResourceFolderRefusal(subFolder); !refusal.isEmpty()) {
+        refuse(refusal);
+        return true;
+    }
+    // The object shows the copy: a file that is no picture it can show is refused before a
+    // copy or an object is made.
+    if (picture) {
+        try {
+            loadPicture(path);
+        } catch (const EInvalidGraphic &e) {
+            refuse(QStringLiteral("\"%1\" нельзя добавить как %2: %3").arg(QDir::toNativeSeparators(path), what, e.message()));
+            return true;
+        }
+    }
+    return false;
+}
+
 bool DroppedFiles::refusedFolder(const QString &path)
 {
     if (refusedAsSpecialFile(m_main, path))
@@ -358,7 +377,8 @@ bool DroppedFiles::refusedFolder(const QString &path)
 
 QWidget *DroppedFiles::DropImage(const QString &path)
 {
-    if (refusedFile(path, QStringLiteral("изображение")))
+    const QString what = QStringLiteral("изображение");
+    if (refusedFile(path, what) || refusedCopy(path, what, QStringLiteral("Sprites"), true))
         return nullptr;
     // A copy that fails makes no object.
     const QString resource = AddResource(path, QStringLiteral("Sprites"));
@@ -374,7 +394,8 @@ QWidget *DroppedFiles::DropImage(const QString &path)
 
 QWidget *DroppedFiles::DropSkinButton(const QString &path)
 {
-    if (refusedFile(path, QStringLiteral("кнопку")))
+    const QString what = QStringLiteral("кнопку");
+    if (refusedFile(path, what) || refusedCopy(path, what, QStringLiteral("Buttons"), true))
         return nullptr;
     const QString resource = AddResource(path, QStringLiteral("Buttons"));
     const QString name = m_designer->NextFreeObjectName(QStringLiteral("SkinButton_"));
@@ -442,7 +463,8 @@ QWidget *DroppedFiles::DropLabelLink(const QString &path)
 
 void DroppedFiles::dropCursor(const QString &path, bool hover)
 {
-    if (refusedFile(path, QStringLiteral("курсор")))
+    const QString what = QStringLiteral("курсор");
+    if (refusedFile(path, what) || refusedCopy(path, what, QStringLiteral("Cursors"), false))
         return;
     const QString written = AddResource(path, QStringLiteral("Cursors"));
     const QString stored = QStringLiteral("\\Cursors\\") + QFileInfo(written).fileName();

@@ -11,6 +11,8 @@
 // regular file and no folder once its links are followed (a device, a pipe, a socket): its
 // content may not end, so it is never read; a folder taken as a picture, a button, the icon or
 // a cursor, a file taken as an album, and a file larger than what the designer reads whole.
+// A picture or a button is made only of a file the picture loader reads, and a copy goes into
+// Res only where the build takes it from (never through a link): a refused drop leaves nothing.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -87,6 +89,10 @@ private:
     // true when it did.
     bool refusedFile(const QString &path, const QString &what);
     bool refusedFolder(const QString &path);
+    // A copy into Res/<subFolder> that the build would not take (a link on the way), or of a
+    // file that is no picture where the object shows one (`picture`), is refused with a
+    // message before anything is made or copied: true when it was.
+    bool refusedCopy(const QString &path, const QString &what, const QString &subFolder, bool picture);
 
     DesignerServices *m_designer;
     QWidget *m_main;   // the main window, which files are dropped on

@@ -5,6 +5,8 @@
 #include "common/runstate.h"
 #include "common/sytax.h"
 #include "platform/paths.h"
+#include "platform/safepath.h"
+#include "text/exceptions.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -98,8 +100,25 @@ QString ResetProjectResDir()
     return ProjectResDir;
 }
 
+QString ResourceFolderRefusal(const QString &subFolder)
+{
+    const QString resDir = TAnyForm::ResourceFolder();
+    const QString folder = joinPath(resDir, subFolder);
+    const QString below = linkOnTheWay(folder, resDir);
+    if (below.isEmpty() && pathStaysInside(joinPath(folder, QStringLiteral("x")), ProjectDir))
+        return {};
+    const QString link = below.isEmpty() ? linkOnTheWay(folder, ProjectDir) : below;
+    const QString shown = link.isEmpty() ? folder : link;
+    return QStringLiteral("Папка \"%1\" - ссылка на папку \"%2\": файл, скопированный через нее, не попадет в "
+                          "программу. Замените ссылку обычной папкой и добавьте файл снова.")
+        .arg(QDir::toNativeSeparators(withoutTrailingSlash(shown)),
+             QDir::toNativeSeparators(QFileInfo(shown).symLinkTarget()));
+}
+
 QString AddResource(const QString &source, const QString &subFolder)
 {
+    if (const QString refusal = ResourceFolderRefusal(subFolder); !refusal.isEmpty())
+        throw EFCreateError(refusal);
     const QString folder = joinPath(TAnyForm::ResourceFolder(), subFolder);
     QString dest;
     FirstFittingName(folder, QFileInfo(source).fileName(), true, [&](const QString &path) {

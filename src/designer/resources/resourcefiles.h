@@ -12,12 +12,18 @@ namespace vrl {
 // The project's Res folder: ProjectDir + "Res/" (ProjectResDir is set to it).
 QString ResetProjectResDir();
 
+// "" when a file put into ProjectDir/Res/<subFolder>/ stays where the build takes the project's
+// resources from; otherwise the message that refuses it, naming the link on the way: Res led
+// out of the project, or a folder below Res that is a link (the build walks into none).
+QString ResourceFolderRefusal(const QString &subFolder);
+
 // Tm_ResEdit.AddResource: `source` copied (folders made) into ProjectDir/Res/<subFolder>/
 // under its own file name; the path of the resource. A file there of that name and the same
 // content is taken as it is; one of other content is never replaced (pictures placed before
 // show it): the copy takes the first free name of "<name>_2<ext>", "_3", ... (names that differ
 // only in case clash, as where the built program runs), where a file of the same content is
-// taken again. EFOpenError or EFCreateError when the copy fails.
+// taken again. EFOpenError or EFCreateError when the copy fails; EFCreateError with the
+// refusal above, and nothing written, when the folder lies where the build does not look.
 QString AddResource(const QString &source, const QString &subFolder);
 
 // The first of `name` and `name` with "_2", "_3", ... appended (before its extension when

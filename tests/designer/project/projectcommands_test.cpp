@@ -4,6 +4,7 @@
 #include "builder/buildglobals.h"
 #include "builder/form6.h"
 #include "common/modalhook.h"
+#include "common/runstate.h"
 #include "designer/designerstate.h"
 #include "designer/dialogs/infofile.h"
 #include "designer/formio/archivprogress.h"
@@ -18,6 +19,7 @@
 #include "designer/surface/designglobals.h"
 #include "designer_fixture.h"
 #include "waits.h"
+#include "pipes.h"
 #include "fulldisk_fixture.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
@@ -42,6 +44,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include <signal.h>
 
@@ -267,6 +271,38 @@ TEST_F(ProjectCommandsTest, CompileAndRunKeepsEveryResourceTheProgramUses)
     list.sort();
     expected.sort();
     EXPECT_EQ(list, expected);
+}
+
+// F9 with a pipe in Res and a link to a file outside the project, both named by a script line:
+// the build neither waits on the pipe nor carries the outside file, says so in the log, and the
+// program starts.
+TEST_F(ProjectCommandsTest, CompileAndRunLeavesOutPipesAndLinksOutOfTheProject)
+{
+    QDir().mkpath(path(QStringLiteral("Project/Res")));
+    WatchedPipe pipe(path(QStringLiteral("Project/Res/pipe.txt")));
+    ASSERT_TRUE(pipe.made());
+    writeFileAtomically(path(QStringLiteral("passwd")), "root:x:0:0:outside-secret");
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("passwd")), path(QStringLiteral("Project/Res/passwd"))));
+    writeFileAtomically(path(QStringLiteral("Project/Res/readme.txt")), "read me");
+    Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"))
+        ->setProperty("CodeList", QStringList{QStringLiteral("Run(`$ResDir$\\pipe.txt`)"),
+                                              QStringLiteral("Run(`$ResDir$\\passwd`)"),
+                                              QStringLiteral("Run(`$ResDir$\\readme.txt`)")});
+    SessionLog.clear();
+    action("Compil")->trigger();
+    ASSERT_TRUE(waitForLaunch(0));
+    EXPECT_FALSE(pipe.waitedOn()) << "the build waited on Res/pipe.txt";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    const QByteArray menu = read(QStringLiteral("Project/Menu.exe"));
+    EXPECT_FALSE(menu.contains("outside-secret"));
+    EXPECT_EQ(recordLines(menu, "$RESLIST"), QStringList{QStringLiteral("readme.txt")});
+    const auto logged = [](const QString &message) {
+        return std::any_of(SessionLog.cbegin(), SessionLog.cend(), [&](const QString &line) { return line.endsWith(message); });
+    };
+    EXPECT_TRUE(logged(QStringLiteral(": Skipped what is no regular file (a device, a pipe or a socket): pipe.txt")))
+        << SessionLog.join(u'\n').toStdString();
+    EXPECT_TRUE(logged(QStringLiteral(": Skipped link that leads out of the project: passwd")))
+        << SessionLog.join(u'\n').toStdString();
 }
 
 TEST_F(ProjectCommandsTest, WhenTheBuiltProgramCannotStartTheUserIsToldWhyAndTheStatusIsNotDone)
