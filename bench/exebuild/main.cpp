@@ -1,9 +1,12 @@
 // bench_exebuild [MEGABYTES]: builds a project whose Res folder holds MEGABYTES (200) of
 // files into Menu.exe, and times it against "cp run.dll out.exe" followed by
-// "cat <the same files> >> out.exe", measured in the same run (best of five each).
+// "cat <the same files> >> out.exe", measured in the same run (best of five each). Then builds
+// a project of 3,000 photos four folders deep and a form of 3,000 script lines, half of which
+// name a photo, with the unused-resource filter and without it (best of five each).
 #include "builder/exebuilder.h"
 #include "platform/pe/icons.h"
 #include "platform/pe/runtimemodule.h"
+#include "projectfiles/virtualinifile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -103,5 +106,55 @@ int main(int argc, char **argv)
                 static_cast<long long>(QFileInfo(project + "Menu.exe").size()));
     std::printf("cp + cat (peer):     %9.1f ms (%lld bytes)\n", bestCopy, static_cast<long long>(QFileInfo(out).size()));
     std::printf("ratio build / peer:  %9.2f (limit 1.50)\n", bestBuild / bestCopy);
+
+    // The photo project: the filter reads the form's text once and looks every file and
+    // folder up in it.
+    const QString photos = tmp.filePath("photos/");
+    put(photos + "Project.vlnpr", "MainForm\r\n");
+    put(photos + "MainForm.vnb", "[main]\r\nCaption=\"MainForm\"\r\n");
+    put(photos + "Temp/Project.cfg", "[Compil]\r\nNotAddNoFixResource=\"1\"\r\n");
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i) {
+        const QString photo = QStringLiteral("Photos\\%1\\%2\\day%3\\img%4.jpg")
+                                  .arg(2018 + i % 4)
+                                  .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                                  .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                                  .arg(i, 4, 10, QLatin1Char('0'));
+        QByteArray data(4096, Qt::Uninitialized);
+        random.fillRange(reinterpret_cast<quint32 *>(data.data()), data.size() / 4);
+        put(photos + "Res/" + QString(photo).replace(u'\\', u'/'), data);
+        lines << (i % 2 == 0 ? QStringLiteral("Image1.PicFile=`$ResDir$\\%1`").arg(photo)
+                             : QStringLiteral("$n%1 = $n%2 . `a`").arg(i).arg(i - 1));
+    }
+    vrl::TVirtualIniFile form;
+    form.writeString(QStringLiteral("main"), QStringLiteral("Caption"), QStringLiteral("MainForm"));
+    vrl::WriteIniList(form, QStringLiteral("obj_1"), QStringLiteral("r"), lines);
+    put(photos + "MainForm.vnf", form.saveToBytes());
+    auto buildPhotos = [&](bool filter) {
+        vrl::ExeBuilder b;
+        b.settings.notAddNoFixResource = filter;
+        b.projectIcon = ico;
+        b.context.programDir = prog;
+        b.context.projectDir = photos;
+        b.context.runtimeModulePath = prog + "Run.dll";
+        b.context.formNames = {"MainForm"};
+        vrl::BuildAttempts = 0;
+        QFile::remove(photos + "Menu.exe");
+        QElapsedTimer t;
+        t.start();
+        b.Compil(QString());
+        return t.nsecsElapsed() / 1e6;
+    };
+    double bestOn = 1e18, bestOff = 1e18;
+    buildPhotos(true);
+    buildPhotos(false);
+    for (int round = 0; round < 5; ++round) {
+        bestOn = qMin(bestOn, buildPhotos(true));
+        bestOff = qMin(bestOff, buildPhotos(false));
+    }
+    std::printf("photos: 3000 files four folders deep, a form of 3000 script lines\n");
+    std::printf("build, filter on:    %9.1f ms\n", bestOn);
+    std::printf("build, filter off:   %9.1f ms\n", bestOff);
+    std::printf("ratio on / off:      %9.2f (limit 2.00)\n", bestOn / bestOff);
     return 0;
 }

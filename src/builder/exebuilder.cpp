@@ -2,6 +2,7 @@
 
 #include "builder/exestream.h"
 #include "builder/packagescripts.h"
+#include "builder/resourcenames.h"
 #include "builder/runandwait.h"
 #include "common/sytax.h"
 #include "platform/files.h"
@@ -15,6 +16,7 @@
 #include "text/casefold.h"
 #include "text/cp1251.h"
 #include "text/exceptions.h"
+#include "text/foldedindex.h"
 #include "text/strings.h"
 
 #include <QDir>
@@ -84,38 +86,6 @@ void collectValues(const TVirtualIniFile &ini, QStringList &values)
             values.append(ini.readString(section, key, QString()));
 }
 
-// What may stand beside a name written inside a value: quotes, brackets, path and statement
-// separators, commas and blanks.
-bool boundsName(QChar c)
-{
-    static const QString bounds = QStringLiteral("\"'`()[]{}<>\\/,;=");
-    return c.unicode() <= 32 || bounds.contains(c);
-}
-
-// Whether the name stands in the text as a whole name (the text folded to upper case, "/"
-// written as "\"). A folder's name must also end the path it stands in: Photos\2020 names the
-// folder 2020, not all of Photos.
-bool holdsWholeName(const QString &text, const QString &name, bool folder = false)
-{
-    if (name.isEmpty())
-        return false;
-    for (qsizetype at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + 1)) {
-        const qsizetype end = at + name.size();
-        if ((at > 0 && !boundsName(text.at(at - 1))) || (end < text.size() && !boundsName(text.at(end))))
-            continue;
-        if (folder && end + 1 < text.size() && text.at(end) == u'\\' && !boundsName(text.at(end + 1)))
-            continue;
-        return true;
-    }
-    return false;
-}
-
-// A value or a path as the whole-name search compares it: any case, either separator.
-QString foldedPath(const QString &text)
-{
-    return upperCase(text).replace(u'/', u'\\');
-}
-
 void loadIniIfPresent(TVirtualIniFile &ini, const QString &file)
 {
     if (QFileInfo(file).isFile())
@@ -133,63 +103,6 @@ QString scriptText(const QString &file)
     } catch (const Exception &) {
         return {};
     }
-}
-
-// Whether the folded text names the Res file by its path or its name, or (with `folders`) a
-// folder that holds it by the folder's path or name, each as a whole name.
-bool namesResource(const QString &text, const QString &path, bool folders)
-{
-    const QString folded = foldedPath(path);
-    if (holdsWholeName(text, folded) || holdsWholeName(text, fileNamePart(folded)))
-        return true;
-    if (!folders)
-        return false;
-    for (qsizetype at = folded.indexOf(u'\\'); at > 0; at = folded.indexOf(u'\\', at + 1)) {
-        const QString folder = folded.left(at);
-        if (holdsWholeName(text, folder, true) || holdsWholeName(text, fileNamePart(folder), true))
-            return true;
-    }
-    return false;
-}
-
-// What follows INCLUDE or INCLUDE_ONCE (any case, as a word) to the end of its line, one line
-// each: the files a script includes are named there.
-QString includeArguments(const QString &text)
-{
-    static const QString keyword = QStringLiteral("INCLUDE");
-    const QString upper = upperCase(text);
-    QStringList arguments;
-    for (qsizetype at = upper.indexOf(keyword); at >= 0; at = upper.indexOf(keyword, at + 1)) {
-        if (at > 0 && (upper.at(at - 1).isLetterOrNumber() || QStringView(u"_$#").contains(upper.at(at - 1))))
-            continue;
-        const qsizetype start = at + keyword.size();
-        const qsizetype end = upper.indexOf(u'\n', start);
-        arguments << upper.mid(start, end < 0 ? -1 : end - start);
-    }
-    return arguments.join(u'\n');
-}
-
-// The texts of the Res scripts that the texts include, and of those they include in turn,
-// each read once.
-QStringList includedScripts(const QStringList &texts, const QStringList &paths, const QString &resDir)
-{
-    QStringList found;
-    QSet<QString> read;
-    QStringList pending = texts;
-    while (!pending.isEmpty()) {
-        const QString arguments = foldedPath(includeArguments(pending.takeLast()));
-        if (arguments.isEmpty())
-            continue;
-        for (const QString &path : paths) {
-            if (read.contains(path) || !namesResource(arguments, path, false))
-                continue;
-            read.insert(path);
-            const QString script = scriptText(joinPath(resDir, fromStoredPath(path)));
-            found << script;
-            pending << script;
-        }
-    }
-    return found;
 }
 
 // The texts of the scripts of the project's Package folder.
@@ -531,14 +444,25 @@ QStringList ExeBuilder::FilterUnusedResources(const QStringList &paths)
     // anywhere in its text (Run(`$ResDir$\Readme.txt`)), by its path or its name, in any
     // case, as the built program finds its records, or names a folder that holds it
     // (ImageDir=`$ResDir$\Album`). The scripts are those of the forms, the project's package
-    // scripts and the Res scripts these include.
+    // scripts and the Res scripts these include, each read once.
     QSet<QString> lastElements;
     for (const QString &value : std::as_const(values))
         lastElements.insert(fileNamePart(value));
+    ResourceNames names(paths);
     QStringList texts = values;
     texts << packageScripts(resolveCaseInsensitive(context.projectDir, QStringLiteral("Package")));
-    texts << includedScripts(texts, paths, resolveCaseInsensitive(context.projectDir, QStringLiteral("Res")));
-    const QString named = foldedPath(texts.join(u'\n'));
+    const QString scriptDir = resolveCaseInsensitive(context.projectDir, QStringLiteral("Res"));
+    std::vector<bool> included(size_t(paths.size()), false);
+    while (!texts.isEmpty()) {
+        const QString text = texts.takeLast();
+        names.read(text);
+        for (const qsizetype i : names.includedBy(text)) {
+            if (included[size_t(i)])
+                continue;
+            included[size_t(i)] = true;
+            texts << scriptText(joinPath(scriptDir, fromStoredPath(paths.at(i))));
+        }
+    }
 
     const QString resDir = context.projectResDir();
     QStringList &always = context.alwaysToAddList;
@@ -548,11 +472,16 @@ QStringList ExeBuilder::FilterUnusedResources(const QStringList &paths)
     QStringList alwaysStored;
     for (const QString &entry : std::as_const(always))
         alwaysStored.append(toStoredPath(entry));
+    FoldedIndex alwaysIndex;
+    const auto alwaysAt = [&alwaysStored](int i) -> const QString & { return alwaysStored.at(i); };
+    for (int i = 0; i < alwaysStored.size(); ++i)
+        alwaysIndex.add(FoldedIndex::hashOf(alwaysStored.at(i)), i, alwaysAt);
 
     QStringList kept;
-    for (const QString &path : paths) {
-        if (lastElements.contains(fileNamePart(path)) || IndexOfString(path, alwaysStored) >= 0
-            || namesResource(named, path, true))
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString &path = paths.at(i);
+        if (lastElements.contains(fileNamePart(path)) || names.named(i)
+            || alwaysIndex.find(path, FoldedIndex::hashOf(path), alwaysAt) >= 0)
             kept.append(path);
     }
     return kept;
@@ -565,7 +494,7 @@ bool ValuesNameResource(const QStringList &values, const QString &path)
     for (const QString &value : values)
         if (fileNamePart(value) == name)
             return true;
-    return namesResource(foldedPath(values.join(u'\n')), stored, true);
+    return TextNamesResource(values.join(u'\n'), stored, true);
 }
 
 } // namespace vrl

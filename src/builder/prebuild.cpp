@@ -1,10 +1,11 @@
 #include "builder/prebuild.h"
 
 #include "builder/buildglobals.h"
-#include "common/sytax.h"
 #include "platform/paths.h"
 #include "projectfiles/virtualinifile.h"
+#include "script/preprocessor.h"
 #include "text/casefold.h"
+#include "text/strings.h"
 
 #include <QFileInfo>
 
@@ -126,50 +127,86 @@ void ResetBuildConstants()
     constantsOfRun().reset();
 }
 
+void ReplaceConstants(QStringList &lines, const BuildConstants &constants)
+{
+    // Names are replaced in code only. Text in back quotes and raw text after "[]" is the
+    // user's: only a placeholder that is no name (<Prog_Dir>) is replaced there. Text in
+    // double or single quotes and comments are left whole.
+    const std::vector<script::SourceKind> kinds = script::ReadSourceKinds(joinLines(lines));
+    qsizetype at = 0;
+    for (QString &line : lines) {
+        QString result;
+        for (qsizetype start = 0; start < line.size();) {
+            const script::SourceKind kind = kinds[size_t(at + start)];
+            qsizetype end = start + 1;
+            while (end < line.size() && kinds[size_t(at + end)] == kind)
+                ++end;
+            const QString run = line.mid(start, end - start);
+            switch (kind) {
+            case script::SourceKind::Code: result += replaceConstantNames(run, constants, false); break;
+            case script::SourceKind::BackQuoted:
+            case script::SourceKind::Raw: result += replaceConstantNames(run, constants, true); break;
+            case script::SourceKind::Quoted:
+            case script::SourceKind::Comment: result += run; break;
+            }
+            start = end;
+        }
+        at += line.size() + 2;   // the line and its CR LF
+        line = result;
+    }
+}
+
 QString ReplaceConstants(const QString &line, const BuildConstants &constants)
 {
-    // Text in back quotes is what the user wrote: no name is replaced there, only a placeholder
-    // such as <Prog_Dir>, as in the rest of the line. Text in double or single quotes is left
-    // whole; the inside of a quote that is never closed counts as unquoted.
-    QString result;
-    QString chunk;
-    QChar quote;
-    for (const QChar c : line) {
-        if (quote.isNull() && (c == u'"' || c == u'\'' || c == u'`')) {
-            result += replaceConstantNames(chunk, constants, false);
-            quote = c;
-        } else if (c == quote) {
-            result += quote == u'`' ? replaceConstantNames(chunk, constants, true) : chunk;
-            quote = QChar();
-        } else {
-            chunk += c;
+    QStringList lines{line};
+    ReplaceConstants(lines, constants);
+    return lines.constFirst();
+}
+
+void ReplaceEnvironmentFolders(QStringList &lines, const EnvironmentFolders &folders)
+{
+    const qsizetype count = qMin(folders.names.size(), folders.paths.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString &name = folders.names.at(i);
+        if (name.isEmpty())
             continue;
+        // In double or single quotes the path keeps its doubled backslash; elsewhere it has
+        // single ones. The user's own text around it stays as written.
+        const QString head = QStringLiteral("[]$Prog_Dir$\\") + folders.dataFolderName;
+        const QString tail = lastPathElement(folders.paths.at(i)) + u'\\';
+        const QString plain = head + u'\\' + tail;
+        const QString quoted = head + QStringLiteral("\\\\") + tail;
+        std::vector<script::SourceKind> kinds;
+        qsizetype at = 0;
+        for (QString &line : lines) {
+            qsizetype found = indexOfText(name, line);
+            if (found >= 0 && kinds.empty())
+                kinds = script::ReadSourceKinds(joinLines(lines));
+            QString result;
+            qsizetype from = 0;
+            for (; found >= 0; found = indexOfText(name, line, from)) {
+                result += QStringView(line).mid(from, found - from);
+                result += kinds[size_t(at + found)] == script::SourceKind::Quoted ? quoted : plain;
+                from = found + name.size();
+            }
+            at += line.size() + 2;   // in the text read before this folder's replacements
+            if (from > 0)
+                line = result + line.mid(from);
         }
-        chunk.clear();
-        result += c;
     }
-    return result + replaceConstantNames(chunk, constants, false);
 }
 
 QString ReplaceEnvironmentFolders(const QString &line, const EnvironmentFolders &folders)
 {
-    QString result = line;
-    const qsizetype count = qMin(folders.names.size(), folders.paths.size());
-    for (qsizetype i = 0; i < count; ++i) {
-        const QString path = QStringLiteral("[]$Prog_Dir$\\") + folders.dataFolderName + QStringLiteral("\\\\")
-            + lastPathElement(folders.paths.at(i)) + u'\\';
-        result = ReplaceAllText(result, folders.names.at(i), path);
-        result = ReplaceOutsideQuotes(result, QStringLiteral("\\\\"), QStringLiteral("\\"));
-    }
-    return result;
+    QStringList lines{line};
+    ReplaceEnvironmentFolders(lines, folders);
+    return lines.constFirst();
 }
 
 void PrepareBuildCodeList(QStringList &lines)
 {
-    const BuildConstants &constants = BuildConstantsOfRun();
-    const EnvironmentFolders &folders = ProjectEnvironmentFolders();
-    for (QString &line : lines)
-        line = ReplaceEnvironmentFolders(ReplaceConstants(line, constants), folders);
+    ReplaceConstants(lines, BuildConstantsOfRun());
+    ReplaceEnvironmentFolders(lines, ProjectEnvironmentFolders());
 }
 
 void SetPrepareBuildCodeList(CodeListHook hook)

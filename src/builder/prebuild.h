@@ -24,14 +24,21 @@ const BuildConstants &BuildConstantsOfRun();
 // Forget the constants read, so the next call reads the file again (tests).
 void ResetBuildConstants();
 
-// Each constant, any case, replaced by its value upper-cased (a to z only) where it stands
-// outside quotes as a whole name: not inside a variable ($name) nor inside a longer word. Text
-// in back quotes is the user's: only a placeholder that is no name (<Prog_Dir>) is replaced
-// there; text in double or single quotes is left whole. A shorter value list limits the count;
-// empty constants are skipped.
+// The lines of one event list are read as the compiler reads them (block and "//" comments,
+// quotes running on over line ends, a quote after a backslash that neither opens nor closes,
+// raw text after "[]").
+//
+// Each constant, any case, replaced by its value upper-cased (a to z only) where it stands in
+// code as a whole name: not inside a variable ($name) nor inside a longer word. Text in back
+// quotes and raw text are the user's: only a placeholder that is no name (<Prog_Dir>) is
+// replaced there; text in double or single quotes and comments are left whole. A shorter value
+// list limits the count; empty constants are skipped.
+void ReplaceConstants(QStringList &lines, const BuildConstants &constants);
 QString ReplaceConstants(const QString &line, const BuildConstants &constants);
 // Each environment folder's name, any case and inside quotes too, replaced by the path of its
-// copy under the built program's folder; then "\\" outside quotes collapsed to "\".
+// copy under the built program's folder: "[]$Prog_Dir$\Data\Name\", whose middle backslash is
+// doubled where the name stands in double or single quotes. Nothing else of the line changes.
+void ReplaceEnvironmentFolders(QStringList &lines, const EnvironmentFolders &folders);
 QString ReplaceEnvironmentFolders(const QString &line, const EnvironmentFolders &folders);
 // Both, on every line.
 void PrepareBuildCodeList(QStringList &lines);

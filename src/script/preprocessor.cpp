@@ -74,6 +74,7 @@ public:
     }
 
     bool quoted() const { return !m_quote.isNull(); }
+    QChar quote() const { return m_quote; }
     bool raw() const { return m_raw; }
     // Per-line passes: a raw tail never reaches the next line; an open quote does.
     void newLine() { m_raw = false; }
@@ -116,22 +117,79 @@ QString replaceMatches(const QString &text, const QRegularExpression &re,
     return out;
 }
 
-// Pass 1: the credit comment, the $VRL guard and block comments (each ends at its first closer).
-QString replaceBlockComments(const QString &text)
+// Pass 1, in order: the credit comment, the $VRL guard and block comments (each ends at its
+// first closer). Each rule gives what a match is replaced by.
+struct CommentRule {
+    const QRegularExpression &re;
+    QString (*with)(const QRegularExpressionMatch &);
+};
+
+const std::vector<CommentRule> &blockCommentRules()
 {
     const auto dotAll = QRegularExpression::DotMatchesEverythingOption;
     static const QRegularExpression parenComment(QStringLiteral(R"(\(\*.*?\*\))"), dotAll);
     static const QRegularExpression vrlFalse(QStringLiteral(R"(\$VRL=\!True)"));
     static const QRegularExpression slashComment(QStringLiteral(R"(/\*.*?\*/)"), dotAll);
-    static const QString copyright = QStringLiteral("Show VRL Copyright");
+    static const std::vector<CommentRule> rules{
+        {parenComment,
+         [](const QRegularExpressionMatch &m) {
+             return m.captured().contains(QLatin1String("Show VRL Copyright")) ? CreditStatement : m.captured();
+         }},
+        {vrlFalse, [](const QRegularExpressionMatch &) { return VrlAlwaysTrue; }},
+        {slashComment, [](const QRegularExpressionMatch &) { return QString(); }},
+        {parenComment, [](const QRegularExpressionMatch &) { return QString(); }},
+    };
+    return rules;
+}
 
-    QString out = replaceMatches(text, parenComment, [](const QRegularExpressionMatch &m) {
-        return m.captured().contains(copyright) ? CreditStatement : m.captured();
-    });
-    out = replaceMatches(out, vrlFalse, [](const QRegularExpressionMatch &) { return VrlAlwaysTrue; });
-    out = replaceMatches(out, slashComment, [](const QRegularExpressionMatch &) { return QString(); });
-    out = replaceMatches(out, parenComment, [](const QRegularExpressionMatch &) { return QString(); });
+QString replaceBlockComments(const QString &text)
+{
+    QString out = text;
+    for (const CommentRule &rule : blockCommentRules())
+        out = replaceMatches(out, rule.re, rule.with);
     return out;
+}
+
+// A text after pass 1, with the index in the source of each of its characters (-1 for one
+// that a replacement put there).
+struct TracedText {
+    QString text;
+    std::vector<qsizetype> origin;
+
+    void append(const TracedText &from, qsizetype start, qsizetype end)
+    {
+        text += QStringView(from.text).mid(start, end - start);
+        origin.insert(origin.end(), from.origin.begin() + start, from.origin.begin() + end);
+    }
+};
+
+TracedText withBlockCommentsTraced(const QString &source)
+{
+    TracedText t{source, std::vector<qsizetype>(size_t(source.size()))};
+    for (qsizetype i = 0; i < source.size(); ++i)
+        t.origin[size_t(i)] = i;
+    for (const CommentRule &rule : blockCommentRules()) {
+        TracedText out;
+        qsizetype last = 0;
+        QRegularExpressionMatchIterator it = rule.re.globalMatch(t.text);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            out.append(t, last, m.capturedStart());
+            const QString with = rule.with(m);
+            if (with == m.captured()) {
+                out.append(t, m.capturedStart(), m.capturedEnd());
+            } else {
+                out.text += with;
+                out.origin.insert(out.origin.end(), size_t(with.size()), -1);
+            }
+            last = m.capturedEnd();
+        }
+        if (last == 0)
+            continue;
+        out.append(t, last, t.text.size());
+        t = std::move(out);
+    }
+    return t;
 }
 
 // One scan over text: visit appends what stands for text[i] (stepping the scanner over it)
@@ -687,6 +745,35 @@ void numberBlocks(QStringList &lines)
 }
 
 } // namespace
+
+std::vector<SourceKind> ReadSourceKinds(const QString &source)
+{
+    // The same steps as the compiler's first passes, on a text that remembers where each of
+    // its characters stood in the source.
+    const TracedText t = withBlockCommentsTraced(source);
+    std::vector<SourceKind> kinds(size_t(source.size()), SourceKind::Comment);
+    Scanner scan;
+    for (qsizetype i = 0; i < t.text.size(); ++i) {
+        const Scanner::Kind kind = scan.step(t.text, i);
+        if (startsLineComment(t.text, i, kind)) {
+            i = lineEnd(t.text, i) - 1;
+            continue;
+        }
+        const qsizetype at = t.origin[size_t(i)];
+        if (at < 0)
+            continue;
+        switch (kind) {
+        case Scanner::Code: kinds[size_t(at)] = SourceKind::Code; break;
+        case Scanner::Raw: kinds[size_t(at)] = SourceKind::Raw; break;
+        case Scanner::Quoted: {
+            const QChar quote = scan.quoted() ? scan.quote() : t.text.at(i);
+            kinds[size_t(at)] = quote == u'`' ? SourceKind::BackQuoted : SourceKind::Quoted;
+            break;
+        }
+        }
+    }
+    return kinds;
+}
 
 QString ControlHead(const QString &line)
 {

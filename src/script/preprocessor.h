@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace vrl::script {
 
 // The concatenation operator "." as stored inside expressions.
@@ -18,5 +20,20 @@ void PreprocessScript(QStringList &lines);
 // The keyword before the first "(" and the text up to the ")" that balances it (brackets in
 // quotes not counted); a null text when the brackets never balance.
 QString ControlHead(const QString &line);
+
+// What a character of a script's source is to the compiler.
+enum class SourceKind : unsigned char {
+    Code,        // outside quotes, comments and raw text
+    Quoted,      // in double or single quotes, the quotes included
+    BackQuoted,  // in back quotes, the quotes included
+    Raw,         // "[]" in code and the rest of its line
+    Comment,     // what goes before quotes are read (a block comment wherever it stands, the
+                 // $VRL guard), and "//" in code with the rest of its line
+};
+
+// The kind of each character of a script's source (its lines joined with CR LF after each), read
+// as the compiler reads it: block comments go first; a quote runs on over line ends and a quote
+// character after a backslash neither opens nor closes one.
+std::vector<SourceKind> ReadSourceKinds(const QString &source);
 
 } // namespace vrl::script

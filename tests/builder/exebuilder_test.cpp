@@ -131,6 +131,26 @@ TEST(ExeBuilder, ResourceFilterKeepsWhatFoldersPackageScriptsAndIncludedScriptsN
     EXPECT_EQ(b.FilterUnusedResources(all), kept);
 }
 
+TEST(ExeBuilder, ResourceFilterReadsTextsFullOfIncludesOnce)
+{
+    // A caption that says "includes" thousands of times and an included script of nothing but
+    // INCLUDE words: each text is read once, whatever it repeats.
+    BuildFixture f;
+    TVirtualIniFile vnf;
+    QStringList words;
+    for (int i = 0; i < 6000; ++i)
+        words << QStringLiteral("includes");
+    vnf.writeString(QStringLiteral("main"), QStringLiteral("Caption"), words.join(u' '));
+    WriteIniList(vnf, QStringLiteral("obj_1"), QStringLiteral("CodeList"),
+                 {QStringLiteral("Include(`$ResDir$\\lib.vlnsc`)")});
+    BuildFixture::put(f.project("MainForm.vnf"), vnf.saveToBytes());
+    BuildFixture::put(f.project("Res/lib.vlnsc"), QByteArray("INCLUDE ").repeated(25600) + "INCLUDE(`last.txt`)\r\n");
+    BuildFixture::put(f.project("Res/last.txt"), "");
+    BuildFixture::put(f.project("Res/spare.txt"), "");
+    ExeBuilder b = builderFor(f);
+    EXPECT_EQ(b.FilterUnusedResources({"last.txt", "lib.vlnsc", "spare.txt"}), QStringList({"last.txt", "lib.vlnsc"}));
+}
+
 TEST(ExeBuilder, PackerArgumentsPerLevel)
 {
     BuildFixture f;

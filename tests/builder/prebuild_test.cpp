@@ -54,11 +54,70 @@ TEST(PreBuild, ConstantsAreReplacedOnlyAsWholeNamesOutsideTheUsersText)
         {"Run(<Prog_Dir>\\a.exe)", "Run($PROG_DIR$\\a.exe)"},
         {"Run(`<Prog_Dir>\\a.exe`,SW_SHOW)", "Run(`$PROG_DIR$\\a.exe`,7)"},
         {"Run(\"<Prog_Dir>\\a.exe\")", "Run(\"<Prog_Dir>\\a.exe\")"},
-        // A quote never closed: what follows it counts as unquoted, as before.
-        {"Message(`open,mtInfo)", "Message(`open,1)"},
+        // A quote never closed runs to the end of the script, as the compiler reads it.
+        {"Message(`open,mtInfo)", "Message(`open,mtInfo)"},
     };
     for (const auto &[line, result] : lines)
         EXPECT_EQ(ReplaceConstants(QString::fromUtf8(line), shipped), QString::fromUtf8(result)) << line;
+}
+
+TEST(PreBuild, ConstantsAreReplacedInCodeAsTheCompilerReadsTheLines)
+{
+    const BuildConstants shipped = loadBuildConstants(QStringLiteral(VRL_DATA_DIR));
+    struct Case {
+        const char *what;
+        QStringList lines, result;
+    } cases[] = {
+        {"a quote after a backslash does not close",
+         {"Message(`Say \\`mtInfo\\` now`,mtInfo)"}, {"Message(`Say \\`mtInfo\\` now`,1)"}},
+        {"nor open", {"$a=\\`mtInfo"}, {"$a=\\`1"}},
+        {"back-quoted text runs on to the next line",
+         {"Message(`first", "then mtInfo`,mtInfo)"}, {"Message(`first", "then mtInfo`,1)"}},
+        {"so does a quote never closed", {"Message(`open,mtInfo)", "Message(mtInfo)"},
+         {"Message(`open,mtInfo)", "Message(mtInfo)"}},
+        {"an apostrophe in a comment opens nothing",
+         {"/* it's */ Message(`Press mtInfo`,mtInfo)"}, {"/* it's */ Message(`Press mtInfo`,1)"}},
+        {"nor in a comment over lines", {"(* it's", "mtInfo *) Message(`Press mtInfo`,mtInfo)"},
+         {"(* it's", "mtInfo *) Message(`Press mtInfo`,1)"}},
+        {"nor after //", {"// it's mtInfo", "Message(`Press mtInfo`,mtInfo) // don't mtInfo"},
+         {"// it's mtInfo", "Message(`Press mtInfo`,1) // don't mtInfo"}},
+        {"// inside quotes is no comment", {"Run(`http://host/mtInfo`,SW_SHOW)"}, {"Run(`http://host/mtInfo`,7)"}},
+        {"an escaped double quote stays inside", {"Message(\"say \\\"mtInfo\\\" now\",mtInfo)"},
+         {"Message(\"say \\\"mtInfo\\\" now\",1)"}},
+        {"raw text runs to the end of its line", {"$p = []C:\\Docs\\clRed.txt", "$c = clRed"},
+         {"$p = []C:\\Docs\\clRed.txt", "$c = 255"}},
+        {"a placeholder in raw text is replaced", {"$p = []<Prog_Dir>\\clRed.txt"}, {"$p = []$PROG_DIR$\\clRed.txt"}},
+        {"standing alone in code", {"If($k==VK_F1){", "Label_1.Color=clRed", "ShowForm(`P`,SW_SHOW)", "}"},
+         {"If($k==112){", "Label_1.Color=255", "ShowForm(`P`,7)", "}"}},
+    };
+    for (const Case &c : cases) {
+        QStringList lines = c.lines;
+        ReplaceConstants(lines, shipped);
+        EXPECT_EQ(lines, c.result) << c.what;
+    }
+}
+
+TEST(PreBuild, EnvironmentFolderPathsLeaveTheUsersBackslashesAlone)
+{
+    EnvironmentFolders env;
+    env.names = {"%Pics%"};
+    env.paths = {"C:\\Media\\Pics\\"};
+    struct Case {
+        QStringList lines, result;
+    } cases[] = {
+        {{"Message(`\\\\server\\share\\setup.exe`)", "Run(%pics%a.exe)"},
+         {"Message(`\\\\server\\share\\setup.exe`)", "Run([]$Prog_Dir$\\Data\\Pics\\a.exe)"}},
+        {{"Run(`%Pics%a.exe`) Run(`\\\\server\\a.exe`)"},
+         {"Run(`[]$Prog_Dir$\\Data\\Pics\\a.exe`) Run(`\\\\server\\a.exe`)"}},
+        // In double quotes, also when they were opened on the line before, the inserted
+        // backslash stays doubled.
+        {{"$a=\"x", "%Pics%a.exe\" . `\\\\b`"}, {"$a=\"x", "[]$Prog_Dir$\\Data\\\\Pics\\a.exe\" . `\\\\b`"}},
+    };
+    for (const Case &c : cases) {
+        QStringList lines = c.lines;
+        ReplaceEnvironmentFolders(lines, env);
+        EXPECT_EQ(lines, c.result) << c.lines.join(u'|').toStdString();
+    }
 }
 
 TEST(PreBuild, EnvironmentFolderNamesBecomePathsBelowTheProgram)

@@ -93,3 +93,40 @@ TEST(Preprocessor, DeepNestingNumbersEveryBrace)
     EXPECT_EQ(lines.at(3 * depth - 1), QStringLiteral("}1"));
     EXPECT_EQ(lines.at(2 * depth - 1), QStringLiteral("{%1").arg(2 * depth));
 }
+
+TEST(Preprocessor, SourceKindsFollowTheCompilersReading)
+{
+    // One letter per character: c code, q in double or single quotes, b in back quotes, r raw
+    // text, - comment.
+    struct Case {
+        const char *source, *kinds;
+    } cases[] = {
+        {"a`b\\`c`d", "cbbbbbbc"},             // a back quote after a backslash closes nothing
+        {"\\`a", "ccc"},                       // nor opens
+        {"\"a\\\"b\"c", "qqqqqqc"},
+        {"x/*'*/y", "c-----c"},                // a quote in a block comment opens nothing
+        {"(* `\r\n*)z", "--------c"},
+        {"/* (* */ a *)", "--------ccccc"},     // block comments first, then the others
+        {"a//'b\r\n'c'", "c----ccqqq"},
+        {"`a//b`", "bbbbbb"},                  // "//" in quotes is no comment
+        {"`a\r\nb`c", "bbbbbbc"},              // a quote runs on over the line end
+        {"[]a'b\r\nc'd'", "rrrrrcccqqq"},      // raw text to the end of its line only
+        {"'[]a'b", "qqqqqc"},
+    };
+    const auto letter = [](SourceKind k) {
+        switch (k) {
+        case SourceKind::Code: return 'c';
+        case SourceKind::Quoted: return 'q';
+        case SourceKind::BackQuoted: return 'b';
+        case SourceKind::Raw: return 'r';
+        case SourceKind::Comment: return '-';
+        }
+        return '?';
+    };
+    for (const Case &c : cases) {
+        std::string kinds;
+        for (const SourceKind k : ReadSourceKinds(QString::fromUtf8(c.source)))
+            kinds += letter(k);
+        EXPECT_EQ(kinds, c.kinds) << c.source;
+    }
+}
