@@ -116,8 +116,10 @@ QString replaceMatches(const QString &text, const QRegularExpression &re,
     return out;
 }
 
-// Pass 1: the credit comment, the $VRL guard and block comments (each ends at its first closer).
-QString replaceBlockComments(const QString &text)
+// Pass 1: the credit comment, the $VRL guard and block comments (each ends at its first closer),
+// on a text that `replace` (text, expression, replacement) rewrites.
+template <typename Text, typename Replace>
+Text replaceBlockCommentsWith(const Text &text, Replace replace)
 {
     const auto dotAll = QRegularExpression::DotMatchesEverythingOption;
     static const QRegularExpression parenComment(QStringLiteral(R"(\(\*.*?\*\))"), dotAll);
@@ -125,13 +127,18 @@ QString replaceBlockComments(const QString &text)
     static const QRegularExpression slashComment(QStringLiteral(R"(/\*.*?\*/)"), dotAll);
     static const QString copyright = QStringLiteral("Show VRL Copyright");
 
-    QString out = replaceMatches(text, parenComment, [](const QRegularExpressionMatch &m) {
+    Text out = replace(text, parenComment, [](const QRegularExpressionMatch &m) {
         return m.captured().contains(copyright) ? CreditStatement : m.captured();
     });
-    out = replaceMatches(out, vrlFalse, [](const QRegularExpressionMatch &) { return VrlAlwaysTrue; });
-    out = replaceMatches(out, slashComment, [](const QRegularExpressionMatch &) { return QString(); });
-    out = replaceMatches(out, parenComment, [](const QRegularExpressionMatch &) { return QString(); });
+    out = replace(out, vrlFalse, [](const QRegularExpressionMatch &) { return VrlAlwaysTrue; });
+    out = replace(out, slashComment, [](const QRegularExpressionMatch &) { return QString(); });
+    out = replace(out, parenComment, [](const QRegularExpressionMatch &) { return QString(); });
     return out;
+}
+
+QString replaceBlockComments(const QString &text)
+{
+    return replaceBlockCommentsWith(text, replaceMatches);
 }
 
 // One scan over text: visit appends what stands for text[i] (stepping the scanner over it)
@@ -707,6 +714,91 @@ QString ControlHead(const QString &line)
         }
     }
     return QString();
+}
+
+namespace {
+
+// A text whose every character knows the source line (from 0) it came from.
+struct TracedText {
+    QString text;
+    std::vector<int> line;
+    void add(QChar c, int from)
+    {
+        text += c;
+        line.push_back(from);
+    }
+};
+
+// replaceMatches on a traced text: a replacement's characters come from the match's first line.
+TracedText replaceTracedMatches(const TracedText &in, const QRegularExpression &re,
+                                const std::function<QString(const QRegularExpressionMatch &)> &with)
+{
+    TracedText out;
+    qsizetype last = 0;
+    const auto copy = [&](qsizetype to) {
+        for (; last < to; ++last)
+            out.add(in.text.at(last), in.line[size_t(last)]);
+    };
+    QRegularExpressionMatchIterator it = re.globalMatch(in.text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        copy(m.capturedStart());
+        for (const QChar c : with(m))
+            out.add(c, in.line[size_t(m.capturedStart())]);
+        last = m.capturedEnd();
+    }
+    copy(in.text.size());
+    return out;
+}
+
+// The text that passes 3 and 4 scan for quotes: block comments, line comments and blanks out as
+// passes 1 and 2 take them out.
+TracedText scannedText(const QStringList &lines)
+{
+    TracedText source;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        for (const QChar c : lines.at(n))
+            source.add(c, int(n));
+        source.add(u'\r', int(n));
+        source.add(u'\n', int(n));
+    }
+    const TracedText uncommented = replaceBlockCommentsWith(source, replaceTracedMatches);
+    TracedText noLineComments;
+    Scanner scan;
+    for (qsizetype i = 0; i < uncommented.text.size(); ++i) {
+        if (startsLineComment(uncommented.text, i, scan.step(uncommented.text, i))) {
+            i = lineEnd(uncommented.text, i) - 1;
+            continue;
+        }
+        noLineComments.add(uncommented.text.at(i), uncommented.line[size_t(i)]);
+    }
+    TracedText out;
+    scan = Scanner();
+    for (qsizetype i = 0; i < noLineComments.text.size(); ++i) {
+        const QChar c = noLineComments.text.at(i);
+        if (scan.step(noLineComments.text, i) != Scanner::Code || c != u' ')
+            out.add(c, noLineComments.line[size_t(i)]);
+    }
+    return out;
+}
+
+} // namespace
+
+QList<int> RunawayQuoteLines(const QStringList &lines)
+{
+    const TracedText scanned = scannedText(lines);
+    QList<int> found;
+    Scanner scan;
+    int opened = 0;
+    for (qsizetype i = 0; i < scanned.text.size(); ++i) {
+        const bool wasQuoted = scan.quoted();
+        const Scanner::Kind kind = scan.step(scanned.text, i);
+        if (!wasQuoted && scan.quoted())
+            opened = scanned.line[size_t(i)] + 1;
+        if (kind == Scanner::Quoted && isLineBreak(scanned.text.at(i)) && (found.isEmpty() || found.last() != opened))
+            found << opened;
+    }
+    return found;
 }
 
 void PreprocessScript(QStringList &lines)

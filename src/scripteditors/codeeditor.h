@@ -50,7 +50,9 @@ public:
     void FormDeactivate();
     // CP's OnExecute: false cancels the pop-up for the word.
     bool CPExecute(const QString &word);
-    void b_ApplyClick();
+    // Apply: false when the user went back to the text at the warning of a quoted text that
+    // runs on past its line (event scripts only).
+    bool b_ApplyClick();
     void b_OkClick();
     void b_CancelClick();
     void SpeedButton6Click();   // clear
@@ -74,6 +76,11 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
+    // The warning of the event script's quoted texts that run on past their line (the lines
+    // after them would become part of the text): true when there is none or the user applies
+    // anyway; otherwise the cursor goes to the first such line.
+    bool QuotedTextsEndOnTheirLines();
+
 private:
     void buildLayout();
     void buildMenu();
@@ -86,6 +93,9 @@ private:
     std::function<void(QStringList &lines)> m_showEditor;
     bool m_shortcutsOff = false;
 };
+
+// The text of that warning, naming the lines (from 1) on which the texts begin.
+QString RunawayQuoteWarning(const QList<int> &lines);
 
 // The code editor of this run (made at start-up).
 inline TCodEdit *CodEdit = nullptr;
