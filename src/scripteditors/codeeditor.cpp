@@ -276,8 +276,6 @@ bool TCodEdit::CPExecute(const QString &word)
 
 bool TCodEdit::QuotedTextsEndOnTheirLines()
 {
-    if (Code != m_eventEditorLines)
-        return true;
     const QList<int> runaway = script::RunawayQuoteLines(SynEdit1->lines());
     if (runaway.isEmpty())
         return true;

@@ -51,7 +51,7 @@ public:
     // CP's OnExecute: false cancels the pop-up for the word.
     bool CPExecute(const QString &word);
     // Apply: false when the user went back to the text at the warning of a quoted text that
-    // runs on past its line (event scripts only).
+    // runs on past its line.
     bool b_ApplyClick();
     void b_OkClick();
     void b_CancelClick();
@@ -76,9 +76,10 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
-    // The warning of the event script's quoted texts that run on past their line (the lines
-    // after them would become part of the text): true when there is none or the user applies
-    // anyway; otherwise the cursor goes to the first such line.
+    // The warning of the script's quoted texts that run on past their line (the lines after
+    // them would become part of the text): true when there is none or the user applies anyway;
+    // otherwise the cursor goes to the first such line. Every text it edits is a script (an
+    // event's commands, a .vlnsc file of the resource editor).
     bool QuotedTextsEndOnTheirLines();
 
 private:

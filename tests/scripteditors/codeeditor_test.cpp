@@ -270,18 +270,20 @@ TEST_F(CodeEditorTest, WarnsOfAQuotedTextThatRunsPastItsLine)
     EXPECT_EQ(editor->result(), QDialog::Accepted);
     EXPECT_EQ(editorLines, (QStringList{QStringLiteral("Message(`a"), QStringLiteral("b`)")}));
 
-    // A text file of the resource editor is no script: it is kept as typed without a word.
+    // A script file of the resource editor is checked the same; "No" keeps the file's lines.
     messageBoxHook = [&asked](const QString &, const QString &text, QMessageBox::StandardButtons) {
         asked << text;
         return QMessageBox::No;
     };
     asked.clear();
-    QStringList fileLines;
+    QStringList fileLines{QStringLiteral("Close")};
     show(fileLines);
-    editor->SynEdit1->setPlainText(QStringLiteral("it's C:\\Docs\\"));
+    editor->SynEdit1->setPlainText(QStringLiteral("Close\nRun('C:\\')\nHide"));
     QTest::mouseClick(editor->b_Ok, Qt::LeftButton);
-    EXPECT_TRUE(asked.isEmpty());
-    EXPECT_EQ(fileLines, QStringList{QStringLiteral("it's C:\\Docs\\")});
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().contains(QStringLiteral("до конца строки 2:"))) << asked.first().toStdString();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(fileLines, QStringList{QStringLiteral("Close")});
     messageBoxHook = nullptr;
 }
 
