@@ -62,9 +62,9 @@ QFileDialog *fileDialog(QWidget *parent, const char *name, FileDialogKind kind)
     return dialog;
 }
 
-} // namespace
-
-QString RunawayQuoteWarning(const QList<int> &lines)
+// The warning of quoted texts that run on past their line, naming the lines (from 1) on which
+// they begin.
+QString runawayQuoteWarning(const QList<int> &lines)
 {
     QStringList numbers;
     for (int line : lines)
@@ -75,6 +75,8 @@ QString RunawayQuoteWarning(const QList<int> &lines)
                           "Применить так?")
         .arg(lines.size() == 1 ? QStringLiteral("строки") : QStringLiteral("строк"), numbers.join(QStringLiteral(", ")));
 }
+
+} // namespace
 
 TCodEdit::TCodEdit(EditorServices *services, QWidget *parent)
     : QDialog(parent), Code(&m_ownCode), m_services(services)
@@ -279,7 +281,7 @@ bool TCodEdit::QuotedTextsEndOnTheirLines()
     const QList<int> runaway = script::RunawayQuoteLines(SynEdit1->lines());
     if (runaway.isEmpty())
         return true;
-    if (messageBox(this, QStringLiteral("Проверка скрипта"), RunawayQuoteWarning(runaway),
+    if (messageBox(this, QStringLiteral("Проверка скрипта"), runawayQuoteWarning(runaway),
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning, QMessageBox::No)
         == QMessageBox::Yes)
         return true;

@@ -76,13 +76,12 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
+private:
     // The warning of the script's quoted texts that run on past their line (the lines after
     // them would become part of the text): true when there is none or the user applies anyway;
     // otherwise the cursor goes to the first such line. Every text it edits is a script (an
     // event's commands, a .vlnsc file of the resource editor).
     bool QuotedTextsEndOnTheirLines();
-
-private:
     void buildLayout();
     void buildMenu();
     void setCompletion(const QList<PublishedProperty> *properties);
@@ -94,9 +93,6 @@ private:
     std::function<void(QStringList &lines)> m_showEditor;
     bool m_shortcutsOff = false;
 };
-
-// The text of that warning, naming the lines (from 1) on which the texts begin.
-QString RunawayQuoteWarning(const QList<int> &lines);
 
 // The code editor of this run (made at start-up).
 inline TCodEdit *CodEdit = nullptr;
