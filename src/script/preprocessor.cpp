@@ -796,6 +796,28 @@ QString ControlHead(const QString &line)
     return QString();
 }
 
+QList<int> RunawayQuoteLines(const QStringList &lines)
+{
+    const QString source = joinLines(lines);
+    const std::vector<SourceKind> kinds = ReadSourceKinds(source);
+    QList<int> found;
+    int line = 1, opened = 0;
+    bool wasQuoted = false;
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const SourceKind kind = kinds[size_t(i)];
+        const bool quoted = kind == SourceKind::Quoted || kind == SourceKind::BackQuoted;
+        if (quoted && !wasQuoted)
+            opened = line;
+        wasQuoted = quoted;
+        if (source.at(i) != u'\n')
+            continue;
+        if (quoted && (found.isEmpty() || found.last() != opened))
+            found << opened;
+        ++line;
+    }
+    return found;
+}
+
 void PreprocessScript(QStringList &lines)
 {
     if (lines.isEmpty())

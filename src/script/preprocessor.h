@@ -17,6 +17,12 @@ inline constexpr QChar ConcatChar = QChar(0x15);
 // indices into the final list (a CASE line names the next CASE of its own block, or -1).
 void PreprocessScript(QStringList &lines);
 
+// The lines (from 1) on which a quoted text begins that the compiler carries on past the end of
+// its line, so that the lines after it become part of the text: read as the compiler reads
+// them (comments out, a quote after a backslash neither opening nor closing, "[]" making the
+// rest of its line raw). `C:\Docs\` is such a text: its closing quote follows a backslash.
+QList<int> RunawayQuoteLines(const QStringList &lines);
+
 // The keyword before the first "(" and the text up to the ")" that balances it (brackets in
 // quotes not counted); a null text when the brackets never balance.
 QString ControlHead(const QString &line);

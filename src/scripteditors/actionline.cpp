@@ -74,16 +74,28 @@ QString UnescapeLineBreaks(const QString &text)
     return out;
 }
 
+namespace {
+
+// The language reads a quote after a backslash as part of the text, so `C:\Backup\` would
+// run on past its closing quote. The executor takes the marks "[]" out of a back-quoted text,
+// so C:\Backup\[] keeps the backslash off the quote and still gives C:\Backup\.
+const QString kBackslashGuard = QStringLiteral("[]");
+
+} // namespace
+
 QString AddBackQuotes(const QString &value)
 {
-    return u'`' + value + u'`';
+    return u'`' + value + (value.endsWith(u'\\') ? kBackslashGuard : QString()) + u'`';
 }
 
 QString RemoveBackQuotes(const QString &value)
 {
-    if (value.startsWith(u'`') && value.endsWith(u'`'))
-        return value.size() < 2 ? QString() : value.mid(1, value.size() - 2);
-    return value;
+    if (!value.startsWith(u'`') || !value.endsWith(u'`'))
+        return value;
+    QString inner = value.size() < 2 ? QString() : value.mid(1, value.size() - 2);
+    if (inner.endsWith(u'\\' + kBackslashGuard))
+        inner.chop(kBackslashGuard.size());
+    return inner;
 }
 
 bool IsFormIdentifier(const QString &name)

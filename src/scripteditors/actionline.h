@@ -63,7 +63,9 @@ QString EscapeLineBreaks(const QString &text);
 QString UnescapeLineBreaks(const QString &text);
 
 // The back quotes of a quoting control's value: added at each end, and taken off when the
-// value both begins and ends with one.
+// value both begins and ends with one. A value that ends in a backslash gets "[]" before its
+// closing quote (C:\Docs\ is written `C:\Docs\[]`), which the executor drops and taking the
+// quotes off drops too.
 QString AddBackQuotes(const QString &value);
 QString RemoveBackQuotes(const QString &value);
 

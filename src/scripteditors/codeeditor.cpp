@@ -7,6 +7,7 @@
 #include "platform/colors.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "script/preprocessor.h"
 #include "scripteditors/completionpopup.h"
 #include "scripteditors/scripthighlighter.h"
 #include "scripteditors/scripttextedit.h"
@@ -22,6 +23,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QToolButton>
 
 namespace vrl {
@@ -57,6 +60,20 @@ QFileDialog *fileDialog(QWidget *parent, const char *name, FileDialogKind kind)
     // The code editor asks before it replaces a file.
     dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
     return dialog;
+}
+
+// The warning of quoted texts that run on past their line, naming the lines (from 1) on which
+// they begin.
+QString runawayQuoteWarning(const QList<int> &lines)
+{
+    QStringList numbers;
+    for (int line : lines)
+        numbers << QString::number(line);
+    return QStringLiteral("Текст в кавычках не закрыт до конца %1 %2: следующие строки войдут в этот текст.\n\n"
+                          "Кавычка сразу после обратной косой черты текст не закрывает. Путь к папке в конце "
+                          "текста пишите с [] после черты: `C:\\Docs\\[]`, или без последней черты.\n\n"
+                          "Применить так?")
+        .arg(lines.size() == 1 ? QStringLiteral("строки") : QStringLiteral("строк"), numbers.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -259,8 +276,26 @@ bool TCodEdit::CPExecute(const QString &word)
 
 // --- buttons -------------------------------------------------------------------------------------
 
-void TCodEdit::b_ApplyClick()
+bool TCodEdit::QuotedTextsEndOnTheirLines()
 {
+    const QList<int> runaway = script::RunawayQuoteLines(SynEdit1->lines());
+    if (runaway.isEmpty())
+        return true;
+    if (messageBox(this, QStringLiteral("Проверка скрипта"), runawayQuoteWarning(runaway),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning, QMessageBox::No)
+        == QMessageBox::Yes)
+        return true;
+    // Back to the text, on the line named first.
+    QTextCursor cursor(SynEdit1->document()->findBlockByNumber(runaway.first() - 1));
+    SynEdit1->setTextCursor(cursor);
+    SynEdit1->setFocus();
+    return false;
+}
+
+bool TCodEdit::b_ApplyClick()
+{
+    if (!QuotedTextsEndOnTheirLines())
+        return false;
     QStringList lines = SynEdit1->lines();
     if (lines.size() == 1 && trim(lines.constFirst()).isEmpty()) {
         SynEdit1->clear();
@@ -273,11 +308,13 @@ void TCodEdit::b_ApplyClick()
         m_showEditor(lines);
         SynEdit1->setLines(lines);
     }
+    return true;
 }
 
 void TCodEdit::b_OkClick()
 {
-    b_ApplyClick();
+    if (!b_ApplyClick())
+        return;
     hide();
     m_services->BringSurfaceToFront();
     m_services->SetProp();

@@ -50,7 +50,9 @@ public:
     void FormDeactivate();
     // CP's OnExecute: false cancels the pop-up for the word.
     bool CPExecute(const QString &word);
-    void b_ApplyClick();
+    // Apply: false when the user went back to the text at the warning of a quoted text that
+    // runs on past its line.
+    bool b_ApplyClick();
     void b_OkClick();
     void b_CancelClick();
     void SpeedButton6Click();   // clear
@@ -75,6 +77,11 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // The warning of the script's quoted texts that run on past their line (the lines after
+    // them would become part of the text): true when there is none or the user applies anyway;
+    // otherwise the cursor goes to the first such line. Every text it edits is a script (an
+    // event's commands, a .vlnsc file of the resource editor).
+    bool QuotedTextsEndOnTheirLines();
     void buildLayout();
     void buildMenu();
     void setCompletion(const QList<PublishedProperty> *properties);

@@ -130,3 +130,32 @@ TEST(Preprocessor, SourceKindsFollowTheCompilersReading)
         EXPECT_EQ(kinds, c.kinds) << c.source;
     }
 }
+
+// A quoted text that runs on past its line takes the lines after it: the check names the line
+// it begins on, reading quotes, escapes, comments and raw text as the compiler does.
+TEST(Preprocessor, QuotedTextsThatRunPastTheirLine)
+{
+    const struct {
+        const char *what;
+        QStringList lines;
+        QList<int> runaway;
+    } cases[] = {
+        {"a folder's backslash before the quote", {"$p = `C:\\Docs\\`", "Message($p)", "Message(\"x\")"}, {1}},
+        {"the backslash kept off the quote", {"$p = `C:\\Docs\\[]`", "Message($p)"}, {}},
+        {"a root folder", {"Message(\"ok\")", "Run(`C:\\`)", "Close"}, {2}},
+        {"a text written over two lines", {"Message(\"a\")", "Message(`b", "c`)"}, {2}},
+        {"escaped quotes inside", {"Message(\"say \\\"hi\\\" now\")", "Close"}, {}},
+        {"an escaped apostrophe and no closing one", {"Message(`a`)", "$x = 'it\\'s", "Message(1)"}, {2}},
+        {"an apostrophe in a line comment", {"// it's", "Message(\"b\") // don't", "Close"}, {}},
+        {"an apostrophe in block comments", {"/* it's", "still */ Message(`x`)", "(* it's *) Close"}, {}},
+        {"raw text to the end of its line", {"$p = []C:\\Docs\\", "Message($p)"}, {}},
+        {"two stretches", {"$a = `x\\`", "$b = 1`", "$c = \"y\\\"", "Close"}, {1, 3}},
+        {"a quote after a backslash opens nothing", {"$a = \\\"x", "Close"}, {}},
+        {"nothing quoted", {}, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RunawayQuoteLines(c.lines), c.runaway) << c.what;
+    // What the compiler makes of the first two: the runaway text took the lines after it.
+    EXPECT_EQ(compiled(cases[0].lines).size(), 1);
+    EXPECT_EQ(compiled(cases[1].lines), QStringList({"@S\t$P\t`C:\\Docs\\[]`", "MESSAGE\t$P"}));
+}

@@ -112,10 +112,24 @@ TEST(ActionLine, WrittenLineBreaksAndBackQuotes)
 
     const struct { const char *in, *out; } unquote[] = {
         {"`x`", "x"}, {"``", ""}, {"`", ""}, {"`x", "`x"}, {"x`", "x`"}, {"x", "x"}, {"``x``", "`x`"},
+        // The marks that keep a final backslash off the closing quote go with the quotes.
+        {"`C:\\Docs\\[]`", "C:\\Docs\\"}, {"`\\\\[]`", "\\\\"}, {"`a[]`", "a[]"}, {"C:\\Docs\\[]", "C:\\Docs\\[]"},
     };
     for (const auto &c : unquote)
         EXPECT_EQ(RemoveBackQuotes(QLatin1String(c.in)), QLatin1String(c.out)) << c.in;
-    EXPECT_EQ(AddBackQuotes(QStringLiteral("C:\\x.txt")), QStringLiteral("`C:\\x.txt`"));
+    const struct { const char *in, *out; } quote[] = {
+        {"C:\\x.txt", "`C:\\x.txt`"},
+        {"C:\\Docs\\", "`C:\\Docs\\[]`"},    // a quote after a backslash would not close
+        {"\\", "`\\[]`"},
+        {"C:\\Docs\\[]", "`C:\\Docs\\[]`"},
+        {"", "``"},
+    };
+    for (const auto &c : quote) {
+        EXPECT_EQ(AddBackQuotes(QLatin1String(c.in)), QLatin1String(c.out)) << c.in;
+        EXPECT_EQ(RemoveBackQuotes(AddBackQuotes(QLatin1String(c.in))),
+                  QString(QLatin1String(c.in)).replace(QLatin1String("\\[]"), QLatin1String("\\")))
+            << c.in;
+    }
 }
 
 TEST(ActionLine, FormNamesThatMayNameFiles)

@@ -7,6 +7,7 @@
 #include "common/modalhook.h"
 #include "common/runstate.h"
 #include "editors_fixture.h"
+#include "modals.h"
 #include "objects/vlnbutton.h"
 #include "objects/vlnlabel.h"
 #include "platform/desktop.h"
@@ -17,6 +18,7 @@
 
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -208,6 +210,81 @@ TEST_F(CodeEditorTest, ApplySplitsOnlyTheEventEditorsLines)
         }
         editor->hide();
     }
+}
+
+// A quoted text that runs on past its line would take the lines after it (a quote after a
+// backslash does not close): OK and Apply warn, naming the line; "No" goes back to it.
+TEST_F(CodeEditorTest, WarnsOfAQuotedTextThatRunsPastItsLine)
+{
+    QStringList editorLines;
+    editor->setEventEditor(&editorLines, [&](QStringList &lines) {
+        SplitScriptLines(lines);
+        editorLines = lines;
+    });
+    const auto pressOkAnswering = [this](QMessageBox::StandardButton button, const QString &shot) {
+        QString text;
+        test::answerNextModal<QMessageBox>(
+            "the warning of the quoted text", [this] { QTest::mouseClick(editor->b_Ok, Qt::LeftButton); },
+            [&](QMessageBox &box) {
+                text = box.text();
+                EXPECT_EQ(box.windowTitle(), QStringLiteral("Проверка скрипта"));
+                EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::No));
+                if (!shot.isEmpty())
+                    test::saveScreenshot(&box, shot);
+                box.button(button)->click();
+            });
+        return text;
+    };
+
+    editorLines = {QStringLiteral("Close")};
+    show(editorLines);
+    editor->SynEdit1->setPlainText(QStringLiteral("Message(\"start\")\n$p = `C:\\Docs\\`\nMessage($p)\nClose"));
+    const QString warning = pressOkAnswering(QMessageBox::No, QStringLiteral("codeeditor_runaway_quote.png"));
+    EXPECT_TRUE(warning.contains(QStringLiteral("не закрыт до конца строки 2:"))) << warning.toStdString();
+    EXPECT_TRUE(warning.contains(QStringLiteral("`C:\\Docs\\[]`"))) << warning.toStdString();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editorLines, QStringList{QStringLiteral("Close")});
+    EXPECT_EQ(editor->SynEdit1->textCursor().blockNumber(), 1);
+    test::saveScreenshot(editor.get(), QStringLiteral("codeeditor_back_on_the_line.png"));
+
+    // Written as the warning says, the text ends on its line: OK says nothing.
+    QStringList asked;
+    messageBoxHook = [&asked](const QString &, const QString &text, QMessageBox::StandardButtons) {
+        asked << text;
+        return QMessageBox::No;
+    };
+    editor->SynEdit1->setPlainText(QStringLiteral("$p = `C:\\Docs\\[]`\nMessage($p)"));
+    QTest::mouseClick(editor->b_Apply, Qt::LeftButton);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(editorLines, (QStringList{QStringLiteral("$p = `C:\\Docs\\[]`"), QStringLiteral("Message($p)")}));
+
+    // Two such texts are named together; a text written over two lines on purpose is kept
+    // when the user applies anyway.
+    editor->SynEdit1->setPlainText(QStringLiteral("$a = `x\\`\n$b = 1`\n$c = \"y\\\"\nClose"));
+    QTest::mouseClick(editor->b_Apply, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().contains(QStringLiteral("до конца строк 1, 3:"))) << asked.first().toStdString();
+    messageBoxHook = nullptr;
+    editor->SynEdit1->setPlainText(QStringLiteral("Message(`a\nb`)"));
+    pressOkAnswering(QMessageBox::Yes, {});
+    EXPECT_EQ(editor->result(), QDialog::Accepted);
+    EXPECT_EQ(editorLines, (QStringList{QStringLiteral("Message(`a"), QStringLiteral("b`)")}));
+
+    // A script file of the resource editor is checked the same; "No" keeps the file's lines.
+    messageBoxHook = [&asked](const QString &, const QString &text, QMessageBox::StandardButtons) {
+        asked << text;
+        return QMessageBox::No;
+    };
+    asked.clear();
+    QStringList fileLines{QStringLiteral("Close")};
+    show(fileLines);
+    editor->SynEdit1->setPlainText(QStringLiteral("Close\nRun('C:\\')\nHide"));
+    QTest::mouseClick(editor->b_Ok, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().contains(QStringLiteral("до конца строки 2:"))) << asked.first().toStdString();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(fileLines, QStringList{QStringLiteral("Close")});
+    messageBoxHook = nullptr;
 }
 
 TEST_F(CodeEditorTest, OkAndCancelTellTheMainWindow)

@@ -548,8 +548,10 @@ TEST_F(UserActionTest, ShippedDefinitionsGiveTheEventEditorsButtonsTheirDialogs)
         {"f_IfDirExists", {{"pr1_dlg_cm", "C:\\d"}}, "IfDirExists(`C:\\d`)", " \t#DIREXISTS(`C:\\d`)"},
         {"f_IfSelectItem", {{"pr1_obj", "List_1"}, {"pr2_dlg", "2"}}, "IfSelect(List_1,2)", " \tLIST_1.ItemIndex==2"},
         {"f_IfText", {{"pr1_obj", "Edit_1"}, {"pr2_dlg_cm", "Yes"}}, "IfText(Edit_1,`Yes`)", " \tEDIT_1.TEXT==`Yes`"},
+        // A folder's final backslash is kept off the closing quote, which it would escape.
         {"f_OpenDialog", {{"pr3_dlg_cm", "C:\\"}},
-         "IfOpenDialog(`Открыть файл`,`Все файлы|*.*`,`C:\\`,``,``)", " \tOPENDIALOG("},
+         "IfOpenDialog(`Открыть файл`,`Все файлы|*.*`,`C:\\[]`,``,``)",
+         " \tOPENDIALOG(`Открыть файл`,`Все файлы|*.*`,`C:\\[]`,``,``)"},
         {"f_SaveDialog", {{"pr4_dlg_cm", "out.txt"}},
          "IfSaveDialog(`Сохранить файл`,`Все файлы|*.*`,``,`out.txt`,``)", " \tSAVEDIALOG("},
         {"f_ColorDialog", {{"pr1_dlg", "clRed"}, {"pr2_check", "TRUE"}}, "IfColorDialog(clRed,TRUE)",
