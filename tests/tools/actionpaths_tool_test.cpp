@@ -19,7 +19,8 @@ namespace {
 
 // How the run shows what the line gave its command.
 enum class Proof {
-    StandIn,    // a command of the runtime module: a script function of its name prints its arguments
+    StandIn,    // a command of the runtime module: the console shows it as a line of its arguments;
+                // one it does not know calls a script function of its name that prints them
     Printed,    // a command of the engine that prints the value (Message, Run, RunWith, Include)
     Assigned,   // an assignment: the value it gives, printed
     Condition,  // a condition on an existing folder (IfDirExists): the statement after it runs
@@ -139,7 +140,27 @@ QString composedLine(const PathField &f, const QString &value, const QMap<QStrin
 struct LineRun {
     QString script;
     QString expected;
+    QString command;   // a StandIn's command, upper-cased as the console shows it
+    int slot = 0;
 };
+
+// Whether the run shows that the command got `value` as its argument at `slot`: on the line
+// the console shows for a command of the runtime module ("COPYFILE("a", "b", TCSTREAM)"), or
+// printed by the stand-in function.
+bool provesValue(const LineRun &run, const QString &out, const QString &value)
+{
+    if (run.command.isEmpty())
+        return out.contains(run.expected);
+    for (const QString &shown : out.split(u'\n')) {
+        if (!shown.startsWith(run.command + u'(') || !shown.endsWith(u')'))
+            continue;
+        const QStringList args = shown.mid(run.command.size() + 1).chopped(1).split(QStringLiteral(", "));
+        // A text shows its value; a name (UnsetVar's variable) shows as compiled.
+        const QString arg = args.value(run.slot - 1);
+        return arg == u'"' + printed(value) + u'"' || arg == u'`' + printed(value) + QStringLiteral("[]`");
+    }
+    return out.contains(run.expected);
+}
 
 LineRun proofOf(const PathField &f, const QString &line, const QString &value)
 {
@@ -154,7 +175,7 @@ LineRun proofOf(const PathField &f, const QString &line, const QString &value)
             params << QStringLiteral("$p%1").arg(i), prints << QStringLiteral("Message(\"%1=\" . $p%1)").arg(i);
         QString script = QStringLiteral("FUNCTION %1(%2)\r\n{\r\n%3\r\nRETURN FALSE\r\n}\r\n%4\r\n")
                              .arg(name, params.join(u','), prints.join(QStringLiteral("\r\n")), line);
-        return {script, QStringLiteral("%1=%2\n").arg(slot).arg(printed(value))};
+        return {script, QStringLiteral("%1=%2\n").arg(slot).arg(printed(value)), name.toUpper(), slot};
     }
     case Proof::Printed:
         // The build gives the names of the message kinds their values; vrltool run knows none.
@@ -194,7 +215,7 @@ TEST(ActionPathsTool, AFolderEndingInABackslashReachesTheCommandAsTyped)
         const QString script = dir.filePath(QStringLiteral("line.vrl"));
         put(script, run.script.toUtf8());
         const VrltoolResult r = runVrltool({"run", script});
-        EXPECT_TRUE(outOf(r).contains(run.expected))
+        EXPECT_TRUE(provesValue(run, outOf(r), value))
             << line.toStdString() << "\n" << r.out.toStdString() << r.err.toStdString();
         EXPECT_FALSE(outOf(r).contains(QStringLiteral("Error: ")) && f.proof != Proof::Printed)
             << r.out.toStdString();
@@ -243,13 +264,13 @@ TEST(ActionPathsTool, TheCopyDialogKeepsBothFoldersQuoted)
     EXPECT_EQ(line, QStringLiteral("CopyFile(`$Prog_Dir$\\Docs\\[]`,`C:\\Backup\\[]`,tcStream)"));
     QTemporaryDir dir;
     const QString script = dir.filePath(QStringLiteral("copy.vrl"));
-    put(script, QStringLiteral("FUNCTION CopyFile($from,$to,$how)\r\n{\r\nMessage($from)\r\nMessage($to)\r\n}\r\n%1\r\n")
-                    .arg(line)
-                    .toUtf8());
+    put(script, (line + QStringLiteral("\r\n")).toUtf8());
     const VrltoolResult compiled = runVrltool({"compile", script});
     EXPECT_TRUE(outOf(compiled).contains(QStringLiteral("`C:\\x5CBackup\\x5C[]`"))) << compiled.out.toStdString();
     const VrltoolResult ran = runVrltool({"run", script});
-    EXPECT_TRUE(outOf(ran).endsWith(QStringLiteral("\\x5CDocs\\x5C\nC:\\x5CBackup\\x5C\n"))) << ran.out.toStdString();
+    // The console shows the runtime module's command with the arguments it gets.
+    EXPECT_TRUE(outOf(ran).endsWith(QStringLiteral("\\x5CDocs\\x5C\", \"C:\\x5CBackup\\x5C\", TCSTREAM)\n")))
+        << ran.out.toStdString();
     EXPECT_TRUE(ran.err.isEmpty()) << ran.err.toStdString();
 }
 
