@@ -72,6 +72,8 @@ QFont boundedFont(QFont font)
 DesignObject::DesignObject(QWidget *self)
     : m_self(self)
 {
+    // Whatever resizes the object (a setter, its own auto size, the grips) stays within bounds.
+    self->setMaximumSize(kMaxExtent, kMaxExtent);
     m_ownTimer = new QTimer(self);
     m_ownTimer->setInterval(100);   // no handler: it never fires anything in the designer
     m_timerRef = m_ownTimer;

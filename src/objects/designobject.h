@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "objects/objectbounds.h"
 #include "objects/vclenums.h"
 #include "platform/colors.h"
 
@@ -58,45 +59,6 @@ QStringList sortedItems(QStringList items);
 
 // Rounds to the nearest integer, halves to the even neighbour (the class library's Round).
 int roundHalfEven(double value);
-
-// The positions and sizes a surface holds, whatever a file or an argument says: each within
-// kMaxCoordinate of 0 (sizes not below 0), so that a position plus a size, and the grips
-// around them, stay far inside 32 bits.
-inline constexpr int kMaxCoordinate = QWIDGETSIZE_MAX;
-inline int clampCoordinate(int v)
-{
-    return std::clamp(v, -kMaxCoordinate, kMaxCoordinate);
-}
-inline int clampExtent(int v)
-{
-    return std::clamp(v, 0, kMaxCoordinate);
-}
-// Other numbers that decide how much a paint draws, kept as sane whatever a file, a script or
-// the inspector says: font sizes (points, or pixels for a height) and a label's shadow offset
-// (a larger one makes every paint of the object slow and its image huge), and a progress
-// range (so that its span and a position within it stay inside 32 bits).
-inline constexpr int kMaxFontSize = 1000;
-inline constexpr int kMaxShadowDistance = 1000;
-inline constexpr int kMaxProgressValue = 1000000000;
-QFont boundedFont(QFont font);
-inline constexpr int kMaxShadowBlur = 32;   // passes of the label's shadow blur
-inline int clampShadowDistance(int v)
-{
-    return std::clamp(v, -kMaxShadowDistance, kMaxShadowDistance);
-}
-inline int clampShadowBlur(int v)
-{
-    return std::clamp(v, 0, kMaxShadowBlur);
-}
-inline int clampProgressValue(int v)
-{
-    return std::clamp(v, -kMaxProgressValue, kMaxProgressValue);
-}
-// Moves a widget to a position kept in that range.
-inline void moveWithinSurface(QWidget *widget, QPoint to)
-{
-    widget->move(clampCoordinate(to.x()), clampCoordinate(to.y()));
-}
 
 #define VRL_LIST_ACCESSORS(Name)                                                                   \
     QStringList get##Name() const { return m_lists[int(ScriptEvent::Name)]; }                      \

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QMetaEnum>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QtMath>
 
@@ -628,7 +629,7 @@ void TjvShape::paintGradient(QPainter &p, int W, int H, QColor brushColor, QColo
     p.restore();
 }
 
-void TjvShape::paintEvent(QPaintEvent *)
+void TjvShape::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -670,15 +671,13 @@ void TjvShape::paintEvent(QPaintEvent *)
     if (m_byUser)
         emit onUserDraw(this);
     else if (!m_caption.isEmpty())
-        paintCaption(p, box);
+        paintCaption(p, box, event->rect() & rect());
 }
 
-void TjvShape::paintCaption(QPainter &p, const ShapeBox &box)
+void TjvShape::paintCaption(QPainter &p, const ShapeBox &box, const QRect &painted)
 {
     // The text goes onto a white sheet that is then laid over the control with white as its
     // key colour, so white text does not show.
-    QImage sheet(size(), QImage::Format_ARGB32);
-    sheet.fill(Qt::white);
     QFont f = font();
     f.setStrikeOut(false);
     f.setStyleStrategy(QFont::NoAntialias);
@@ -690,11 +689,19 @@ void TjvShape::paintCaption(QPainter &p, const ShapeBox &box)
         x = x1 >= tw ? (width() - tw) / 2 : 5;
         y = y1 >= th ? (height() - th) / 2 : 5;
     }
+    // The sheet covers only the turned text's box (with room for glyphs that reach out of it)
+    // within the part being painted: a large shape costs what its caption shows.
+    const QRect area = painted & QTransform().translate(x, y).rotate(-m_captionAngle).mapRect(QRect(0, 0, tw, th))
+                                     .adjusted(-th, -th, th, th);
+    if (area.isEmpty())
+        return;
+    QImage sheet(area.size(), QImage::Format_ARGB32);
+    sheet.fill(Qt::white);
     {
         QPainter s(&sheet);
         s.setFont(f);
         s.setPen(toQColor(captionColor()));
-        s.translate(x, y);
+        s.translate(x - area.x(), y - area.y());
         s.rotate(-m_captionAngle);
         s.drawText(QPoint(0, fm.ascent()), m_caption);
     }
@@ -705,7 +712,7 @@ void TjvShape::paintCaption(QPainter &p, const ShapeBox &box)
             if ((line[xx] & 0xFFFFFF) == (white & 0xFFFFFF))
                 line[xx] = 0;
     }
-    p.drawImage(0, 0, sheet);
+    p.drawImage(area.topLeft(), sheet);
 }
 
 namespace {

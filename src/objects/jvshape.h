@@ -108,7 +108,7 @@ protected:
     virtual TColor captionColor() const { return clWindowText; }
 
 private:
-    void paintCaption(QPainter &p, const ShapeBox &box);
+    void paintCaption(QPainter &p, const ShapeBox &box, const QRect &painted);
     void gradientChanged();
 
     vcl::TjvShapeType m_shape = vcl::jstRectangle;

@@ -1,5 +1,6 @@
 #include "objects/mimage.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace vrl {
@@ -126,7 +127,7 @@ QRect TMImage::destRect() const
     return r;
 }
 
-void TMImage::paintEvent(QPaintEvent *)
+void TMImage::paintEvent(QPaintEvent *event)
 {
     const bool wasDrawing = m_drawing;
     m_drawing = true;
@@ -136,10 +137,9 @@ void TMImage::paintEvent(QPaintEvent *)
         p.setPen(QPen(Qt::gray, 1, Qt::DashLine));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     } else if (m_mosaic) {
-        const int pw = m_drawn.width(), ph = m_drawn.height();
-        for (int y = 0; y < height(); y += ph)
-            for (int x = 0; x < width(); x += pw)
-                p.drawImage(x, y, m_drawn);
+        // The tiles start at the object's corner. One fill of the part being painted: a small
+        // picture drawn once per tile over a large object would be drawn millions of times.
+        p.fillRect(event->rect() & rect(), QBrush(m_drawn));
     } else {
         p.drawImage(destRect(), m_drawn);
     }

@@ -99,8 +99,15 @@ bool readObjectStream(QWidget *object, const QByteArray &stream)
     if (parsed.className != designObjectClassName(object))
         return false;
     d->setFontColor(parsed.fontColor);
-    for (const auto &[name, value] : parsed.properties)
-        object->setProperty(name.constData(), value);
+    // The bounds last: a setter read after them (an edit's font, with its auto size) would
+    // otherwise size the copy anew.
+    const auto isBounds = [](const QByteArray &name) {
+        return name == "Left" || name == "Top" || name == "Width" || name == "Height";
+    };
+    for (const bool bounds : {false, true})
+        for (const auto &[name, value] : parsed.properties)
+            if (isBounds(name) == bounds)
+                object->setProperty(name.constData(), value);
     QDataStream ex(parsed.extra);
     ex.setVersion(QDataStream::Qt_6_4);
     d->readExtraState(ex);

@@ -7,6 +7,7 @@
 #include <QStylePainter>
 
 #include "objects/picture.h"
+#include "objects/styleface.h"
 #include "objects/vlnmemo.h"
 
 namespace vrl {
@@ -108,7 +109,10 @@ void TVLNButton::paintEvent(QPaintEvent *)
         initStyleOption(&opt);
         opt.text.clear();
         opt.icon = QIcon();
-        sp.drawControl(QStyle::CE_PushButtonBevel, opt);
+        drawStyleFace(sp, rect(), kFaceEdge, kFaceEdge, [&](QPainter &face, const QRect &r) {
+            opt.rect = r;
+            style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &face, this);
+        });
     }
     m_look.paint(this, m_caption, toQColor(fontColor()), isDown());
 }
@@ -136,7 +140,10 @@ void TVLNBtn::paintEvent(QPaintEvent *)
         opt.text.clear();
         opt.icon = QIcon();
         opt.toolButtonStyle = Qt::ToolButtonIconOnly;
-        sp.drawComplexControl(QStyle::CC_ToolButton, opt);
+        drawStyleFace(sp, rect(), kFaceEdge, kFaceEdge, [&](QPainter &face, const QRect &r) {
+            opt.rect = r;
+            style()->drawComplexControl(QStyle::CC_ToolButton, &opt, &face, this);
+        });
     }
     m_look.paint(this, m_caption, toQColor(fontColor()), isDown());
 }

@@ -2,7 +2,10 @@
 
 #include <QCompleter>
 #include <QLineEdit>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
+#include "objects/styleface.h"
 #include "text/casefold.h"
 #include "text/strings.h"
 
@@ -120,6 +123,30 @@ void TVLNCombo::putItemsText(const QString &text)
     putItems(splitLines(text));
     if (isEditable() && count() > 0)
         setEditText(itemText(0));
+}
+
+void TVLNCombo::paintEvent(QPaintEvent *)
+{
+    // As the base paints it, the face through drawStyleFace: the frame on the left and the
+    // arrow on the right are kept.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    QStyleOptionComboBox narrow = opt;
+    narrow.rect = QRect(0, 0, kWholeFaceWidth, height());
+    const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &narrow, QStyle::SC_ComboBoxArrow, this);
+    drawStyleFace(painter, rect(), kFaceEdge, kWholeFaceWidth - arrow.left() + kFaceEdge,
+                  [&](QPainter &face, const QRect &r) {
+                      QStyleOptionComboBox made = opt;
+                      made.rect = r;
+                      style()->drawComplexControl(QStyle::CC_ComboBox, &made, &face, this);
+                  });
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        opt.palette.setBrush(QPalette::ButtonText, opt.palette.placeholderText());
+        opt.currentText = placeholderText();
+    }
+    painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
 }
 
 } // namespace vrl

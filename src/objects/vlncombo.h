@@ -66,6 +66,7 @@ public:
     void putReadOnly(bool v);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     bool captionFollowsName() const override { return true; }
     QString captionText() const override { return currentText(); }
     void setCaptionText(const QString &t) override { putText(t); }

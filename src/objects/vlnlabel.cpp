@@ -200,9 +200,14 @@ void TVLNLabel::paintEvent(QPaintEvent *event)
     // A shadow without offset and blur lies wholly under the text: drawn, it only darkens the
     // text's smoothed edges.
     if (m_shadowOn && (m_shadowDistance != 0 || m_shadowBlur > 0)) {
-        // Only the part being painted is made, with the margin each blur pass draws from: a
-        // label far larger than its window costs what the window shows of it.
-        const QRect area = event->rect().adjusted(-m_shadowBlur, -m_shadowBlur, m_shadowBlur, m_shadowBlur) & rect();
+        // Only the part being painted is made, with the margin each blur pass draws from, and of
+        // that only what lies around the shadow's text (with room for glyphs that reach out of
+        // their box): a large label costs what its text and its window show of it.
+        const QRect shadowText = rect().translated(m_shadowDistance, m_shadowDistance);
+        const int reach = m_shadowBlur + QFontMetrics(shown).height();
+        const QRect around = QFontMetrics(shown).boundingRect(shadowText, flags, m_caption).adjusted(-reach, -reach, reach, reach);
+        const QRect area =
+            event->rect().adjusted(-m_shadowBlur, -m_shadowBlur, m_shadowBlur, m_shadowBlur) & rect() & around;
         if (!area.isEmpty()) {
             QImage shadow(area.size(), QImage::Format_ARGB32_Premultiplied);
             shadow.fill(Qt::transparent);

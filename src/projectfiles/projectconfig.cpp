@@ -113,7 +113,7 @@ ProjectSettings readProjectConfig(const TVirtualIniFile &ini)
     s.Loading.NoProgress = b(sLoading, "NoProgress", d.Loading.NoProgress);
     s.Loading.Sleep = i(sLoading, "Sleep", d.Loading.Sleep);
     s.Loading.ToTray = b(sLoading, "ToTray", d.Loading.ToTray);
-    s.Editor.GridSize = i(sEditor, "GridSize", d.Editor.GridSize);
+    s.Editor.GridSize = clampGridSize(i(sEditor, "GridSize", d.Editor.GridSize));
     s.CharSet.CharSet = i(sCharSet, "CharSet", d.CharSet.CharSet);
     s.Cursors.UserCursor = b(sCursors, "UserCursor", d.Cursors.UserCursor);
     s.Cursors.CursorName = t(sCursors, "CursorName");

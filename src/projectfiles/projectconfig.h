@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 namespace vrl {
@@ -17,6 +18,15 @@ inline constexpr QLatin1StringView kProjectFormListFile{"Project.vlnpr"};
 inline constexpr QLatin1StringView kProjectTempFolder{"Temp"};
 inline constexpr QLatin1StringView kProjectConfigFile{"Project.cfg"};
 inline constexpr QLatin1StringView kProjectResFolder{"Res"};
+
+// The grid step of the design surface in pixels, whatever a settings file says: at least 1 (no
+// snapping), at most a step that still leaves a grid on the smallest form, so that a pasted
+// copy, moved by one step per paste, stays near what it was copied from.
+inline constexpr int kMaxGridSize = 100;
+inline int clampGridSize(int v)
+{
+    return std::clamp(v, 1, kMaxGridSize);
+}
 
 // The record of Project.cfg, fields named by section and key; the initial values are the
 // defaults a reader uses for missing keys.
@@ -54,7 +64,7 @@ struct ProjectSettings {
         bool ToTray = false;
     } Loading;
     struct {
-        int GridSize = 10;
+        int GridSize = 10;       // within 1..kMaxGridSize once read
     } Editor;
     struct {
         int CharSet = 4;

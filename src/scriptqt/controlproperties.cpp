@@ -380,15 +380,18 @@ void VLNControls::SetControlProperty(QObject *control, const QString &name, cons
                    || name == QLatin1String("H")) {
             if (!w)
                 refuse(control, name, value);
-            const int v = int(FloatTextToInt(value));
+            // Kept within what a surface holds, as the published Left, Top, Width and Height
+            // are: an object's size within an object's bound, a form's within a form's.
+            const qint64 v = FloatTextToInt(value);
+            const auto extent = [w](qint64 size) { return asDesignObject(w) ? clampExtent(size) : clampFormExtent(size); };
             if (name == QLatin1String("X"))
-                w->move(v, w->y());
+                w->move(clampCoordinate(v), w->y());
             else if (name == QLatin1String("Y"))
-                w->move(w->x(), v);
+                w->move(w->x(), clampCoordinate(v));
             else if (name == QLatin1String("W"))
-                w->resize(v, w->height());
+                w->resize(extent(v), w->height());
             else
-                w->resize(w->width(), v);
+                w->resize(w->width(), extent(v));
         } else if (name == QLatin1String("URL")) {
             auto *browser = qobject_cast<TVLNBrowser *>(control);
             if (!browser)

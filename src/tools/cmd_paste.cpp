@@ -7,6 +7,7 @@
 #include "designer/shell/mainwindow.h"
 #include "designer/surface/designsurface.h"
 #include "objects/objectregistry.h"
+#include "projectfiles/projectconfig.h"
 #include "tools/command.h"
 #include "tools/designersession.h"
 
@@ -47,8 +48,8 @@ int runPaste(const QStringList &args)
     main->SwitchToForm(form);
     vrl::TForm2 *surface = main->surface();
     if (grid > 0) {
-        vrl::DesignGridSize = grid;
-        surface->SizeCtrl1->setGridSize(grid);
+        vrl::DesignGridSize = vrl::clampGridSize(grid);
+        surface->SizeCtrl1->setGridSize(vrl::DesignGridSize);
     }
     surface->ClearCTRL();
     for (const QString &name : parsed->positional[2].split(u',', Qt::SkipEmptyParts))

@@ -106,6 +106,19 @@ TEST(ObjectStream, ValuesEqualToTheDefaultsAreKeptToo)
     EXPECT_FALSE(imageCopy->property("Stretch").toBool());
 }
 
+// The bounds are read last: an edit without auto size keeps its height, though its font,
+// read after the height, would size an edit with auto size anew.
+TEST(ObjectStream, AnEditWithoutAutoSizeKeepsItsHeight)
+{
+    std::unique_ptr<QWidget> edit(createDesignObject("TVLNEdit", nullptr));
+    edit->setProperty("AutoSize", false);
+    edit->setProperty("Height", 60);
+    std::unique_ptr<QWidget> copy(createFromObjectStream(writeObjectStream(edit.get()), nullptr));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->height(), 60);
+    EXPECT_FALSE(copy->property("AutoSize").toBool());
+}
+
 TEST(ObjectStream, MemoKeepsItsFormattedText)
 {
     TVLNMemo memo;

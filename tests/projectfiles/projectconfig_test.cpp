@@ -92,6 +92,24 @@ TEST(ProjectConfig, MissingFileAndKeysGiveTheDefaults)
     EXPECT_EQ(r.CharSet.CharSet, 4);
 }
 
+// The grid step is read within its bounds: every move, size and paste is a whole number of
+// steps, so a step of 0 would divide by zero and one of 2147483647 would paste a copy out of
+// reach (and past the end of 32 bits).
+TEST(ProjectConfig, TheGridStepIsReadWithinItsBounds)
+{
+    const struct {
+        const char *stored;
+        int read;
+    } cases[] = {{"2147483647", kMaxGridSize}, {"101", kMaxGridSize}, {"100", 100}, {"7", 7},
+                 {"1", 1},                     {"0", 1},             {"-2147483648", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        TVirtualIniFile ini;
+        ini.loadFromBytes(QByteArray("[Editor]\r\nGridSize=\"") + c.stored + "\"\r\n");
+        EXPECT_EQ(readProjectConfig(ini).Editor.GridSize, c.read);
+    }
+}
+
 TEST(ProjectConfig, BadDialogTextsRaiseBeforeTheFileIsTouched)
 {
     EXPECT_THROW(loadingColorFromText(QStringLiteral("notacolour")), EConvertError);

@@ -242,6 +242,44 @@ TEST_F(PropertiesTest, ScriptsSetFontSizesShadowsAndRangesWithinBounds)
     EXPECT_EQ(bar->property("Position").toInt(), 1000000000);
 }
 
+// Sizes and positions set by script lines, by their published names or by the short ones,
+// stay within the bound on an object of every class, as they do from a form file; a form is
+// no object and keeps a size beyond an object's.
+TEST_F(PropertiesTest, ScriptLinesSetSizesAndPositionsWithinTheBound)
+{
+    const QStringList classes = {"TVLNButton", "TVLNBtn",  "TVLNSkinBtn", "TVLNLabel",    "TVLNImage",
+                                 "TVLNShape",  "TVLNEdit", "TVLNList",    "TVLNCombo",    "TVLNMemo",
+                                 "TVLNProgress", "TVLNBrowser", "TVLNVideo", "TVLNTimer"};
+    const struct {
+        const char *width, *height, *left, *top;
+        int extent, coordinate;
+    } cases[] = {
+        {"WIDTH = 2147483647", "HEIGHT = 2147483647", "LEFT = 2147483647", "TOP = -2147483648", kMaxExtent, kMaxCoordinate},
+        {"W = 2147483647", "H = 99999999999", "X = 99999999999", "Y = -2147483648", kMaxExtent, kMaxCoordinate},
+        {"WIDTH = 20000", "H = 20000", "LEFT = 20000", "Y = -20000", kMaxExtent, 20000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        QList<QWidget *> objects;
+        QString source;
+        for (const QString &className : classes) {
+            const QString name = QStringLiteral("Sized%1").arg(objects.size() + 1);
+            objects << object(main, className, name, QRect(10, 10, 50, 20));
+            for (const char *line : {c.width, c.height, c.left, c.top})
+                source += name + u'.' + QLatin1String(line) + u'\n';
+        }
+        run(source);
+        EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join(u'|').toStdString();
+        for (int i = 0; i < classes.size(); ++i) {
+            const int extent = classes[i] == QLatin1String("TVLNTimer") ? 25 : c.extent;
+            EXPECT_EQ(objects[i]->geometry(), QRect(c.coordinate, -c.coordinate, extent, extent)) << classes[i].toStdString();
+            delete objects[i];
+        }
+    }
+    run(QStringLiteral("MAIN.W = 5000"));
+    EXPECT_EQ(main->width(), 5000);
+}
+
 TEST_F(PropertiesTest, AClassPropertyTakesTheSamePropertyOfTheControlAValueRefersTo)
 {
     QWidget *other = object(main, QStringLiteral("TVLNLabel"), QStringLiteral("Label2"));

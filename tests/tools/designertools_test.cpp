@@ -1,5 +1,6 @@
 // The designer's project commands run offscreen through vrltool: loadproject, forms, paste, smooth.
 #include "fulldisk_fixture.h"
+#include "projectfiles/projectconfig.h"
 #include "vrltool_fixture.h"
 
 #include <QDir>
@@ -288,6 +289,25 @@ TEST_F(DesignerTools, PastePrintsEachPastedObject)
     EXPECT_EQ(runVrltool({"paste", at("p"), "Third", "B1", "1"}).exitCode, 1);
     EXPECT_EQ(runVrltool({"paste", at("p"), "Second", "B1", "many"}).exitCode, 2);
     EXPECT_EQ(runVrltool({"paste", at("p"), "Second", "B1", "1", "--grid", "0"}).exitCode, 2);
+}
+
+// A grid step beyond the bound in the project's settings is read as the bound: each paste
+// lies one step further, on the form, where the step as stored put it two thousand million
+// pixels away.
+TEST_F(DesignerTools, AGridStepBeyondTheBoundStillPastesOntoTheForm)
+{
+    makeProject("p", {"Main"});
+    put(at("p/Main.vnf"), "[main]\r\nw=\"400\"\r\nh=\"300\"\r\n" + formWithButtons({{"B1", {10, 20}}}).mid(8));
+    put(at("p/Temp/Project.cfg"), "[Editor]\r\nGridSize=\"2147483647\"\r\n");
+    const VrltoolResult shown = runVrltool({"loadproject", at("p")});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err.constData();
+    EXPECT_TRUE(linesOf(shown.out).contains(QStringLiteral("Editor.GridSize=%1").arg(vrl::kMaxGridSize)));
+    const VrltoolResult r = runVrltool({"paste", at("p"), "Main", "B1", "2"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(linesOf(r.out), QStringList({QStringLiteral("TVLNButton %1 %2").arg(10 + vrl::kMaxGridSize).arg(20 + vrl::kMaxGridSize),
+                                           QStringLiteral("TVLNButton %1 %2").arg(10 + 2 * vrl::kMaxGridSize).arg(20 + 2 * vrl::kMaxGridSize)}));
+    // Both copies lie on the form of 400 x 300.
+    static_assert(10 + 2 * vrl::kMaxGridSize + 75 <= 400 && 20 + 2 * vrl::kMaxGridSize + 25 <= 300);
 }
 
 // A 24-bit BMP of grey pixels, rows from the top.

@@ -762,8 +762,8 @@ void applyMain(TForm2 &surface, FormIoAdapter &io, const TVirtualIniFile &store)
 {
     const FormSettings s = formfile::readFormSettings(store, io.MakerSite());
     if (!surface.MenuStyle) {
-        surface.resize(surface.width(), clampExtent(s.h) + 2);
-        surface.resize(clampExtent(s.w) + 2, surface.height());
+        surface.resize(surface.width(), clampFormExtent(s.h) + 2);
+        surface.resize(clampFormExtent(s.w) + 2, surface.height());
     }
     setSurfaceColor(surface, s.color);
     surface.setWindowTitle(s.caption);

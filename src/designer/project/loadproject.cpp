@@ -698,7 +698,7 @@ void TLoadProject::LoadProjectSettings(const QString &projectDir)
 {
     const ProjectSettings s = readProjectConfigFile(
         resolveCaseInsensitive(resolveCaseInsensitive(projectDir, kProjectTempFolder), kProjectConfigFile));
-    const int grid = std::max(1, s.Editor.GridSize);
+    const int grid = s.Editor.GridSize;   // within its bounds as read
     if (designerServices) {
         if (TForm2 *surface = designerServices->surface()) {
             surface->MenuStyle = s.Compil.MenuStyle;

@@ -21,6 +21,7 @@
 #include "platform/inifile.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "projectfiles/projectconfig.h"
 #include "scripteditors/easyeditor.h"
 #include "text/cp1251.h"
 #include "text/exceptions.h"
@@ -541,9 +542,9 @@ void TForm1::LoadConfigIni(const QString &fileName)
     m_config.h = ini.readInteger(m, QStringLiteral("h"), 574);
     m_config.state = ini.readInteger(m, QStringLiteral("state"), 2);
     m_config.fastbar = ini.readBool(m, QStringLiteral("fastbar"), true);
-    // A grid step below 1 is read as the default.
+    // A grid step below 1 is read as the default, one beyond the bound as the bound.
     const int grid = ini.readInteger(m, QStringLiteral("NetSize"), 8);
-    DesignGridSize = grid < 1 ? 8 : grid;
+    DesignGridSize = grid < 1 ? 8 : clampGridSize(grid);
     if (Form2)
         Form2->SizeCtrl1->setGridSize(DesignGridSize);
     m_config.SFormX = optional("SFormX");

@@ -628,9 +628,11 @@ void TForm2::paintEvent(QPaintEvent *event)
         return;
     QPainter p(this);
     p.setPen(toQColor(clGray));
+    // Only the dots of the part being painted: a large form costs what its window shows.
+    const QRect area = event->rect() & rect();
     QList<QPoint> dots;
-    for (int i = 0; i <= width() / step; ++i)
-        for (int j = 0; j <= height() / step; ++j)
+    for (int i = (area.left() + step - 1) / step; i <= area.right() / step; ++i)
+        for (int j = (area.top() + step - 1) / step; j <= area.bottom() / step; ++j)
             dots.append(QPoint(i * step, j * step));
     p.drawPoints(dots.constData(), int(dots.size()));
 }

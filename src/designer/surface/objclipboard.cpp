@@ -65,7 +65,8 @@ void TObjCopyer::Paste(QWidget *form, int offset, QList<QPointer<QWidget>> *crea
         created->clear();
     if (!form)
         return;
-    const int shift = (PasteCount + 1) * offset;
+    // Each paste lies one offset further; the sum is taken whole and kept within the surface.
+    const qint64 shift = qint64(PasteCount + 1) * offset;
     for (const Entry &entry : m_entries) {
         QWidget *object = createDesignObject(entry.className, form);
         if (!object)
@@ -81,7 +82,7 @@ void TObjCopyer::Paste(QWidget *form, int offset, QList<QPointer<QWidget>> *crea
         readObjectStream(object, entry.stream);
         if (memo)
             static_cast<TVLNMemo *>(object)->loadContent(entry.richText);
-        object->move(object->x() + shift, object->y() + shift);
+        object->move(clampCoordinate(object->x() + shift), clampCoordinate(object->y() + shift));
         object->show();
         if (created)
             created->append(object);

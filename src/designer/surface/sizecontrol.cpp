@@ -1,5 +1,6 @@
 #include "designer/surface/sizecontrol.h"
 
+#include "objects/objectbounds.h"
 #include "text/exceptions.h"
 
 #include <QApplication>
@@ -807,7 +808,7 @@ void TSizeCtrl::endDrag()
                 W -= W % g;
                 H -= H % g;
             }
-            c->setGeometry(L, T, W, H);
+            placeWithinSurface(c, QRect(L, T, W, H));
             t->placeGrips();
             c->update();
         }
@@ -947,7 +948,7 @@ void TSizeCtrl::keyMove(int a, int b)
             return;
     // The arrows go the way they point: to the next grid line on that side.
     const int g = gridStep();
-    changeTargets([&](QWidget *c) { c->move(nextGridLine(c->x(), a, g), nextGridLine(c->y(), b, g)); });
+    changeTargets([&](QWidget *c) { moveWithinSurface(c, {nextGridLine(c->x(), a, g), nextGridLine(c->y(), b, g)}); });
 }
 
 template <typename Change>
@@ -975,7 +976,7 @@ void TSizeCtrl::keySize(int a, int b)
         const int next = nextGridLine(size, step, g);
         return next >= g ? next : size;
     };
-    changeTargets([&](QWidget *c) { c->resize(sized(c->width(), a), sized(c->height(), b)); });
+    changeTargets([&](QWidget *c) { c->resize(clampExtent(sized(c->width(), a)), clampExtent(sized(c->height(), b))); });
 }
 
 // --- the filter -------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "designer/published.h"
 #include "designer/surface/designsurface.h"
 #include "designer_fixture.h"
+#include "peakmemory.h"
 #include "objects/designobject.h"
 #include "objects/objectregistry.h"
 #include "objects/vlnlabel.h"
@@ -550,7 +551,7 @@ TEST_F(FormIoTest, GeometryIsKeptWithinTheSurfaceRange)
     LoadForm(*s, io, QStringLiteral("DEF"), true, false, true);
     auto *far = static_cast<QWidget *>(s->FindComponent(QStringLiteral("Far")));
     ASSERT_TRUE(far);
-    EXPECT_EQ(far->geometry(), QRect(kMaxCoordinate, -kMaxCoordinate, 100, kMaxCoordinate));
+    EXPECT_EQ(far->geometry(), QRect(kMaxCoordinate, -kMaxCoordinate, 100, kMaxExtent));
     EXPECT_EQ(static_cast<QWidget *>(s->FindComponent(QStringLiteral("Near")))->geometry(), QRect(-30, 40, 50, 60));
     EXPECT_EQ(io.log, QStringList({"Form MainForm: 3 value(s) out of range replaced by what an object can hold, "
                                    "the first: obj_1 Left=2147483600"}));
@@ -558,7 +559,7 @@ TEST_F(FormIoTest, GeometryIsKeptWithinTheSurfaceRange)
     const TVirtualIniFile &d = DesignFormStore().ini(QStringLiteral("MainForm"));
     EXPECT_EQ(d.readInteger(QStringLiteral("obj_1"), QStringLiteral("Left"), 0), kMaxCoordinate);
     EXPECT_EQ(d.readInteger(QStringLiteral("obj_1"), QStringLiteral("Top"), 0), -kMaxCoordinate);
-    EXPECT_EQ(d.readInteger(QStringLiteral("obj_1"), QStringLiteral("Height"), 0), kMaxCoordinate);
+    EXPECT_EQ(d.readInteger(QStringLiteral("obj_1"), QStringLiteral("Height"), 0), kMaxExtent);
 }
 
 // A resource file that is there but is no picture (a text chosen as a button's picture, a
@@ -717,29 +718,8 @@ TEST_F(FormIoTest, RandomMutationsOfAFormFileNeverCrashTheReader)
     }
 }
 
-namespace {
-
-// The highest the process's resident memory has been since the last reset of the mark (kB);
-// -1 where the system does not tell.
-qint64 peakMemoryKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-// Starts a new peak at the current resident memory (Linux 4.0 on); false where it cannot.
-bool resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
-
-} // namespace
+using vrl::test::peakMemoryKb;
+using vrl::test::resetPeakMemory;
 
 // Numbers that decide how much a paint draws, at their type's limits in a form file: each is
 // kept within what an object holds (and logged), the next save writes what the object holds,
@@ -823,9 +803,74 @@ TEST_F(FormIoTest, ExtremeValuesAreKeptSaneAndEveryFormPaintsCheaply)
         const QImage shot = s->grab().toImage();
         const qint64 took = clock.elapsed();
         EXPECT_EQ(shot.size(), s->size());
-        if (peakKnown)
+        if (peakKnown) {
             EXPECT_LT(peakMemoryKb() - before, 300 * 1024) << "kB more for one paint";
+        }
         // A busy machine slows the paint many times; without the bounds it took tens of seconds.
         EXPECT_LT(took, 10000) << "ms for one paint";
+    }
+}
+
+// An object of any class whose size lies far beyond what a screen shows (2147483647, which the
+// widgets would take as 16777215, or 20000) loads at the bound: its look, made whole by the
+// style, then costs little to paint. The store keeps what the file says until the next save,
+// which writes what the objects hold.
+TEST_F(FormIoTest, EveryClassLoadsItsSizeWithinTheBoundAndPaintsCheaply)
+{
+    const struct {
+        const char *type;
+        QSize held;
+    } cases[] = {
+        {"btn", {kMaxExtent, kMaxExtent}},  {"knk", {kMaxExtent, kMaxExtent}}, {"sknk", {kMaxExtent, kMaxExtent}},
+        {"lab", {kMaxExtent, kMaxExtent}},  {"pic", {kMaxExtent, kMaxExtent}}, {"shp", {kMaxExtent, kMaxExtent}},
+        {"edt", {kMaxExtent, kMaxExtent}},  {"lst", {kMaxExtent, kMaxExtent}}, {"cmb", {kMaxExtent, kMaxExtent}},
+        {"memo", {kMaxExtent, kMaxExtent}}, {"prg", {kMaxExtent, kMaxExtent}}, {"web", {kMaxExtent, kMaxExtent}},
+        {"vd", {kMaxExtent, kMaxExtent}},   {"tim", {25, 25}},   // a timer keeps its fixed size
+    };
+    const bool peakKnown = resetPeakMemory() && peakMemoryKb() > 0;
+    for (const QByteArray &size : {QByteArray("2147483647"), QByteArray("20000")}) {
+        SCOPED_TRACE(size.toStdString());
+        QByteArray form = "[main]\r\nw=\"400\"\r\nh=\"300\"\r\nobj_count=\"" + QByteArray::number(std::size(cases)) + "\"\r\n";
+        int n = 0;
+        for (const auto &c : cases) {
+            ++n;
+            form += "[obj_" + QByteArray::number(n) + "]\r\nName=\"O" + QByteArray::number(n) + "\"\r\ntype=\"" + c.type
+                    + "\"\r\nLeft=\"8\"\r\nTop=\"8\"\r\nWidth=\"" + size + "\"\r\nHeight=\"" + size + "\"\r\n";
+        }
+        DesignFormStore().ini(QStringLiteral("MainForm")).loadFromBytes(form);
+        io.log.clear();
+        auto s = newSurface();
+        LoadForm(*s, io, QStringLiteral("DEF"), true, false, true);
+        n = 0;
+        for (const auto &c : cases) {
+            auto *o = static_cast<QWidget *>(s->FindComponent(QStringLiteral("O%1").arg(++n)));
+            ASSERT_TRUE(o) << c.type;
+            // Before any paint: a size beyond the bound would make the paint itself take minutes.
+            ASSERT_EQ(o->size(), c.held) << c.type;
+        }
+        ASSERT_EQ(io.log.size(), 1);
+        EXPECT_TRUE(io.log.constFirst().contains(QLatin1String("out of range"))) << io.log.constFirst().toStdString();
+        EXPECT_EQ(DesignFormStore().ini(QStringLiteral("MainForm")).readString(QStringLiteral("obj_1"), QStringLiteral("Width"), {}),
+                  QString::fromLatin1(size));
+
+        // One paint of the whole form, every object at the bound under it.
+        s->show();
+        if (peakKnown)
+            resetPeakMemory();
+        const qint64 before = peakMemoryKb();
+        const QImage shot = s->grab().toImage();
+        EXPECT_EQ(shot.size(), s->size());
+        if (peakKnown) {
+            EXPECT_LT(peakMemoryKb() - before, 200 * 1024) << "kB more for one paint";
+        }
+
+        SaveFormToStores(*s, io, QStringLiteral("DEF"), true, QStringLiteral("null"), true);
+        const TVirtualIniFile &d = DesignFormStore().ini(QStringLiteral("MainForm"));
+        n = 0;
+        for (const auto &c : cases) {
+            const QString section = QStringLiteral("obj_%1").arg(++n);
+            EXPECT_EQ(d.readInteger(section, QStringLiteral("Width"), 0), c.held.width()) << c.type;
+            EXPECT_EQ(d.readInteger(section, QStringLiteral("Height"), 0), c.held.height()) << c.type;
+        }
     }
 }

@@ -273,6 +273,38 @@ TEST_F(InspectorTest, NumbersTypedReachTheObjectsWithinTheirBounds)
     EXPECT_EQ(object(QStringLiteral("P"))->property("Min").toInt(), -kMaxProgressValue);
 }
 
+// A size or a position set on the selection through the inspector's one door reaches every
+// object of every class within the bound: a button or a drop-down list as large as the
+// number allows would take minutes and gigabytes to paint.
+TEST_F(InspectorTest, SizesAndPositionsSetOnTheSelectionStayWithinTheBound)
+{
+    const QStringList classes = {"TVLNButton", "TVLNBtn",  "TVLNSkinBtn", "TVLNLabel",    "TVLNImage",
+                                 "TVLNShape",  "TVLNEdit", "TVLNList",    "TVLNCombo",    "TVLNMemo",
+                                 "TVLNProgress", "TVLNBrowser", "TVLNVideo", "TVLNTimer"};
+    QStringList names;
+    for (const QString &className : classes) {
+        names << QStringLiteral("O%1").arg(names.size() + 1);
+        ASSERT_TRUE(make(className, names.constLast()));
+    }
+    select(names);
+    const struct {
+        int value, extent, coordinate;
+    } cases[] = {{2147483647, kMaxExtent, kMaxCoordinate}, {20000, kMaxExtent, 20000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        Form1->SetProperty(QStringLiteral("Width"), c.value);
+        Form1->SetProperty(QStringLiteral("Height"), c.value);
+        Form1->SetProperty(QStringLiteral("Left"), c.value);
+        Form1->SetProperty(QStringLiteral("Top"), -c.value);
+        for (int i = 0; i < classes.size(); ++i) {
+            const QWidget *o = object(names[i]);
+            const int extent = classes[i] == QLatin1String("TVLNTimer") ? 25 : c.extent;
+            EXPECT_EQ(o->geometry(), QRect(c.coordinate, -c.coordinate, extent, extent)) << classes[i].toStdString();
+        }
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
 TEST_F(InspectorTest, AnUpDownStepsFromWhatItsEditHolds)
 {
     make(QStringLiteral("TVLNLabel"), QStringLiteral("L"));

@@ -6,6 +6,7 @@
 #include "designer/surface/designsurface.h"
 #include "designer/surface/objclipboard.h"
 #include "designer_fixture.h"
+#include "objects/designobject.h"
 #include "objects/objectregistry.h"
 #include "objects/vlnmemo.h"
 #include "startup_fixture.h"
@@ -83,6 +84,40 @@ TEST_F(ObjectClipboardTest, CopyPastesFurtherEachTimeCutPastesInPlace)
         EXPECT_EQ(PastedObjects[1]->pos(), QPoint(48, 48));
         EXPECT_EQ(designObjectClassName(PastedObjects[0]), QStringLiteral("TVLNLabel"));
     }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+// Objects of every class, as large and as far as the bound lets them be, paste as large and
+// no further however often they are pasted and however large the grid step.
+TEST_F(ObjectClipboardTest, EveryClassPastesWithinTheBound)
+{
+    const QStringList classes = {"TVLNButton", "TVLNBtn",  "TVLNSkinBtn", "TVLNLabel",    "TVLNImage",
+                                 "TVLNShape",  "TVLNEdit", "TVLNList",    "TVLNCombo",    "TVLNMemo",
+                                 "TVLNProgress", "TVLNBrowser", "TVLNVideo", "TVLNTimer"};
+    QStringList names;
+    for (const QString &className : classes) {
+        names << QStringLiteral("Big_%1").arg(names.size() + 1);
+        QWidget *o = make(className, names.constLast(), QPoint(0, 0));
+        o->setProperty("AutoSize", false);   // an edit's height otherwise follows its font
+        o->setProperty("Width", 2147483647);
+        o->setProperty("Height", 20000);
+        o->setProperty("Left", 2147483647);
+        o->setProperty("Top", 10);
+    }
+    select(names);
+    Form1->CopObj->trigger();
+    DesignGridSize = 2147483647;   // as no settings file can make it: the paste's own sum is bounded
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        Form1->PasteObj->trigger();
+        ASSERT_EQ(PastedObjects.size(), classes.size());
+        for (int i = 0; i < classes.size(); ++i) {
+            const int extent = classes[i] == QLatin1String("TVLNTimer") ? 25 : kMaxExtent;
+            EXPECT_EQ(PastedObjects[i]->geometry(), QRect(kMaxCoordinate, kMaxCoordinate, extent, extent))
+                << classes[i].toStdString();
+        }
+    }
+    DesignGridSize = 8;
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
