@@ -25,6 +25,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "startup_fixture.h"
+#include "text/cp1251.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,9 +40,11 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 
 #include <functional>
@@ -767,6 +770,36 @@ TEST_F(MainCommandsTest, EnvironmentFoldersAreKeptFromTheSettingsMenu)
     // The build rewrites the name from now on.
     EXPECT_EQ(ProjectEnvironmentFolders().names, QStringList{QStringLiteral("%Photos%")});
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// The user's guide describes the menus in one table of its main-window page, a row per menu:
+// an item the row leaves out is a command the guide never leads to.
+TEST_F(MainCommandsTest, TheGuidesMenuTableNamesEveryItemOfEachMenu)
+{
+    QFile file(QStringLiteral(VRL_TEST_DATA_DIR "/../../help/ru/window.html"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = fromCp1251(file.readAll());
+    int rows = 0;
+    for (QAction *top : Form1->menuBar()->actions()) {
+        QMenu *menu = top->menu();
+        if (!menu)
+            continue;
+        const QString title = QString(top->text()).remove(u'&');
+        SCOPED_TRACE(title.toStdString());
+        const QRegularExpression rowOf(QStringLiteral("<tr><td>") + QRegularExpression::escape(title)
+                                           + QStringLiteral("</td><td>(.*?)</td></tr>"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch row = rowOf.match(page);
+        ASSERT_TRUE(row.hasMatch()) << "no row for the menu";
+        ++rows;
+        const QString items = QTextDocumentFragment::fromHtml(row.captured(1)).toPlainText().simplified();
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator()) {
+                const QString text = QString(a->text()).remove(u'&');
+                EXPECT_TRUE(items.contains(text)) << text.toStdString();
+            }
+    }
+    EXPECT_EQ(rows, 8);
 }
 
 TEST_F(MainCommandsTest, ScreenshotsOfTheWindowWithEachMenuOpen)
