@@ -50,7 +50,8 @@ public:
     // the place of the build's status text.
     virtual void ShowStatus(int panel, const QString &text) = 0;
     // The form's name and size in panel 0, as while its border is dragged; and the same only
-    // in place of a form's size that panel 0 shows (that of the form before a switch).
+    // in place of a form's size or an object's line that panel 0 shows (of the form before a
+    // switch).
     virtual void ShowFormSize() = 0;
     virtual void RefreshFormSize() = 0;
     // The build's status text alone in the status bar (panel 0 emptied), painted at once; and
@@ -104,8 +105,9 @@ public:
     virtual void SetTipsAtStart(bool on) = 0;
     virtual bool TemplesAtStart() = 0;
     virtual void SetTemplesAtStart(bool on) = 0;
-    // The exit question: true when the open project may be left.
-    virtual bool AskToSaveProject() = 0;
+    // The exit question, or another in its place ("" for the exit question itself): true
+    // when the open project may be left.
+    virtual bool AskToSaveProject(const QString &question = {}) = 0;
     // The save-as command (a packed project chosen in a dialog); sets SaveAsConfirmed.
     virtual void RunSaveAs() = 0;
     // The event editor as start-up set it; empty while there is none.

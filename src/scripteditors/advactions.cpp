@@ -66,7 +66,7 @@ QString catalogueFile()
 Td_AdvActions::Td_AdvActions(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("d_AdvActions"));
-    setWindowTitle(QStringLiteral("..."));
+    setWindowTitle(QStringLiteral("Другие действия"));
     setFixedSize(652, 344);
 
     Label1 = label(this, "Label1", QStringLiteral("Категория:"), QRect(8, 12, 80, 16));

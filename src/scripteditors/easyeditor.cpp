@@ -12,6 +12,7 @@
 #include "scripteditors/scripttextedit.h"
 #include "text/casefold.h"
 #include "text/exceptions.h"
+#include "text/strings.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -346,7 +347,13 @@ CatalogueRow TEasyEditor::rowOf(const QString &line)
             QTimer::singleShot(0, this, [message] { throw Exception(message); });
         }
     }
-    return m_catalogue.row(line, CatalogueFolders::current());
+    CatalogueRow row = m_catalogue.row(line, CatalogueFolders::current());
+    // A condition or loop that opens its block at its end ("IF ($a > 3) {") shows that "{":
+    // the catalogue's texts leave it out, and the "}" rows below would seem to close nothing.
+    const QString command = trim(line);
+    if (row.found && command.size() > 1 && command.endsWith(u'{') && !trim(row.detail).endsWith(u'{'))
+        row.detail += QStringLiteral(" {");
+    return row;
 }
 
 void TEasyEditor::setItem(QTreeWidgetItem *item, const CatalogueRow &row) const
@@ -392,8 +399,10 @@ void TEasyEditor::InsertCommand(const QString &line, bool replace, bool updateLi
         return;
     const CatalogueRow row = rowOf(command);
     const int count = L->topLevelItemCount();
+    QTreeWidgetItem *item = nullptr;
     if (index < 0 || (!replace && index >= count)) {
-        L->addTopLevelItem(makeItem(row));
+        item = makeItem(row);
+        L->addTopLevelItem(item);
         if (updateLines)
             EditorLines << command;
     } else if (replace) {
@@ -401,12 +410,16 @@ void TEasyEditor::InsertCommand(const QString &line, bool replace, bool updateLi
             return;
         if (updateLines && index < EditorLines.size())
             EditorLines[index] = command;
-        setItem(L->topLevelItem(index), row);
+        item = L->topLevelItem(index);
+        setItem(item, row);
     } else {
         if (updateLines)
             EditorLines.insert(qMin<qsizetype>(index, EditorLines.size()), command);
-        L->insertTopLevelItem(index, makeItem(row));
+        item = makeItem(row);
+        L->insertTopLevelItem(index, item);
     }
+    // The row just made or changed is where the user looks next, also below a long list.
+    L->scrollToItem(item);
 }
 
 // --- dialogs -------------------------------------------------------------------------------------

@@ -9,10 +9,11 @@ namespace vrl {
 
 namespace {
 
-constexpr std::array<std::u16string_view, 23> kKeywords = {
+// STATIC stands beside GLOBAL: both bind a script's variable to one that outlives it.
+constexpr std::array<std::u16string_view, 24> kKeywords = {
     u"CASE", u"ELSE", u"ELSEIF", u"EMPTY", u"FALSE", u"FLOAT", u"FOR", u"FORDOWN",
     u"FUNCTION", u"GLOBAL", u"GOTO", u"IF", u"IFDIREXISTS", u"IFFILEEXISTS", u"IFSELECT",
-    u"IFTEXT", u"INT", u"NEW", u"SWITCH", u"TRUE", u"UNTIL", u"VAR", u"WHILE",
+    u"IFTEXT", u"INT", u"NEW", u"STATIC", u"SWITCH", u"TRUE", u"UNTIL", u"VAR", u"WHILE",
 };
 
 bool isBlank(QChar c)

@@ -1,5 +1,5 @@
 #pragma once
-// Highlighting of script source (SynGeneralSyn1 of the code editor): the 23 keywords, "/* */"
+// Highlighting of script source (SynGeneralSyn1 of the code editor): the 24 keywords, "/* */"
 // and "//" comments, double-quoted strings and symbols. A small tokenizer decides the stretches:
 //   - a double quote starts a string up to the next double quote;
 //   - "//" starts a comment to the end of the line, "/*" one up to "*/";

@@ -113,7 +113,7 @@ public:
     void SetTipsAtStart(bool on) override { tips = on; }
     bool TemplesAtStart() override { return temples; }
     void SetTemplesAtStart(bool on) override { temples = on; }
-    bool AskToSaveProject() override { return mayLeaveProject; }
+    bool AskToSaveProject(const QString &) override { return mayLeaveProject; }
     void RunSaveAs() override { calls << QStringLiteral("RunSaveAs"); }
     EventEditorHook CurrentEventEditor() override { return eventEditor; }
 

@@ -1,6 +1,7 @@
 // What the completion pop-up offers: the word it opens on, when it is cancelled, published
 // properties with their kind names, CompList.lst and the display markup.
 #include "scripteditors/completionlist.h"
+#include "scripteditors/scripthighlighter.h"
 
 #include "editors_fixture.h"
 #include "objects/vlnbutton.h"
@@ -100,6 +101,21 @@ TEST(CompletionSources, CompListIsATwoListFileWithTags)
     EXPECT_EQ(items[0], (CompletionItem{QStringLiteral("Message("), QStringLiteral("\\style{+B}Message\\style{-B} — сообщение")}));
     EXPECT_EQ(items[1].insert, QStringLiteral("Close"));
     EXPECT_TRUE(loadCompList(dir.filePath(QStringLiteral("missing.lst"))).isEmpty());
+}
+
+// The shipped list offers each declaration of a variable, and offers it as the keyword the
+// code editor colours.
+TEST(CompletionSources, TheShippedListOffersTheDeclarations)
+{
+    const QList<CompletionItem> items = loadCompList(QStringLiteral(VRL_TEST_DATA_DIR "/../../data/Temples/CompList.lst"));
+    QStringList offered;
+    for (const CompletionItem &item : items)
+        offered << item.insert.trimmed();
+    for (const char *word : {"Global", "Var", "Static"}) {
+        SCOPED_TRACE(word);
+        EXPECT_TRUE(offered.contains(QLatin1String(word)));
+        EXPECT_TRUE(isScriptKeyword(QString::fromLatin1(word)));
+    }
 }
 
 TEST(CompletionMarkup, SplitsTheDisplayIntoStyledRuns)

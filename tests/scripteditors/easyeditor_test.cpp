@@ -84,6 +84,34 @@ TEST_F(EasyEditorTest, ShowEditorSplitsTheCallersListAndShowsOneRowPerLine)
     EXPECT_EQ(row(0)->text(1), QStringLiteral("// copy the file a.txt to b"));
 }
 
+// A condition written with its "{" on the same line shows that "{" after its detail, so the
+// rows of its block and the "}" below read as they stand in the code.
+TEST_F(EasyEditorTest, AConditionThatOpensItsBlockShowsItsBrace)
+{
+    struct Case {
+        const char *line, *caption, *detail;
+    };
+    const Case cases[] = {
+        {"IF ($a > 3) {", "Условие", "если $a > 3 {"},
+        {"IFFILEEXISTS(\"data.txt\"){", "Если файл существует", "\"data.txt\" {"},
+        {"IF ($a > 3)", "Условие", "если $a > 3"},
+        {"{", "Начало блока", "{"},
+        {"} ELSE {", "Line: ", "} ELSE {"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        fill({QString::fromUtf8(c.line)});
+        // Shown from the lines and added by a dialog alike.
+        editor->InsertCommand(QString::fromUtf8(c.line), false, true, -1);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(row(i)->text(0), QString::fromUtf8(c.caption));
+            EXPECT_EQ(row(i)->text(1), QString::fromUtf8(c.detail));
+        }
+    }
+    // The lines themselves stay as written.
+    EXPECT_EQ(lines(), QStringList(2, QStringLiteral("} ELSE {")));
+}
+
 TEST_F(EasyEditorTest, InsertCommandAppendsInsertsAndReplaces)
 {
     struct Case {

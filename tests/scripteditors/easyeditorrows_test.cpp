@@ -89,6 +89,37 @@ protected:
 
 } // namespace
 
+// A row added below a list longer than the window comes into view, wherever it is added.
+TEST_F(EasyEditorRows, ANewRowIsScrolledIntoView)
+{
+    QStringList many;
+    for (int i = 0; i < 40; ++i)
+        many << kSix.at(i % kSix.size());
+    const auto shown = [this](int index) {
+        const QRect area = editor->L->viewport()->rect();
+        const QRect r = editor->L->visualItemRect(row(index));
+        return !r.isEmpty() && area.contains(r);
+    };
+    fill(many);
+    editor->L->scrollToTop();
+    ASSERT_FALSE(shown(39));
+    click("SpeedButton15");
+    ASSERT_EQ(editor->L->topLevelItemCount(), 41);
+    EXPECT_TRUE(shown(40));
+    // A condition from the code editor at the bottom, the brace on its line.
+    editor->L->scrollToTop();
+    editor->InsertCommand(QStringLiteral("IF ($n == 3) {"), false, true, -1);
+    EXPECT_TRUE(shown(41));
+    saveScreenshot(editor.get(), QStringLiteral("easyeditor_new_row_at_the_bottom.png"));
+    // Inserted far down while the top is shown, and replaced there.
+    editor->L->scrollToTop();
+    editor->InsertCommand(QStringLiteral("Hide"), false, true, 35);
+    EXPECT_TRUE(shown(35));
+    editor->L->scrollToTop();
+    editor->InsertCommand(QStringLiteral("Close"), true, true, 38);
+    EXPECT_TRUE(shown(38));
+}
+
 TEST_F(EasyEditorRows, DeleteCopyCutAndPasteKeepEveryRowOnItsLine)
 {
     struct Case {

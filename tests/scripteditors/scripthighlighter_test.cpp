@@ -46,6 +46,9 @@ TEST(ScriptTokenizer, HighlightsEachKindOfStretch)
         {"{ }", "1:1:symbol 3:1:symbol "},
         {"Сообщение ЕСЛИ", ""},
         {"FOREVER TRUEISH", ""},
+        // The declarations that bind a variable beyond its script.
+        {"STATIC $n", "1:6:keyword 8:1:symbol "},
+        {"  global $total", "3:6:keyword 10:1:symbol "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);

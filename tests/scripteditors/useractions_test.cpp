@@ -330,7 +330,8 @@ protected:
 TEST_F(AdvActionsTest, CreationBuildsTheCategoriesAndTheDialogsOfBothFolders)
 {
     EXPECT_EQ(window->objectName(), QStringLiteral("d_AdvActions"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("..."));
+    // Titled after the event editor's button that opens it.
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Другие действия"));
     // One category per installed definition in file order, after an empty first entry.
     const QStringList categories{QString(), QStringLiteral("Файлы"), QString(), QStringLiteral("Окна"),
                                  QStringLiteral("Файлы")};

@@ -11,6 +11,7 @@
 #include "designer/messages.h"
 #include "designer/named.h"
 #include "designer/project/formlist.h"
+#include "designer/project/recentprojects.h"
 #include "designer/surface/designglobals.h"
 #include "designer/surface/designsurface.h"
 #include "platform/files.h"
@@ -587,6 +588,11 @@ void TLoadProject::Button1Click()
     }
     if (TForm2 *surface = designerServices ? designerServices->surface() : nullptr)
         surface->SizeCtrl1->SetActive(true);
+    // Whatever way it came (the open dialog, the command line, a template, the recent list),
+    // the project opened is offered again; an inserted one is part of the open project.
+    if (!InsertIntoOpen)
+        AddRecentProject(!OpenFolderOnly || !PackedFileName.isEmpty() ? PackedFileName
+                                                                      : joinPath(folder, kProjectFormListFile));
     Panel1->hide();
     accept();
 }

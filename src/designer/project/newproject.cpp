@@ -11,6 +11,7 @@
 #include "designer/project/buildguard.h"
 #include "designer/project/loadproject.h"
 #include "designer/project/projectcommands.h"
+#include "designer/project/recentprojects.h"
 #include "designer/surface/designglobals.h"
 #include "designer/surface/designsurface.h"
 #include "platform/files.h"
@@ -234,6 +235,8 @@ TForm5::TForm5(QWidget *parent)
     column->addWidget(c_ResDelete);
     column->addWidget(c_MenuStyle);
     column->addWidget(c_MagicQuites);
+    Label2 = label(this, "Label2", QStringLiteral("Сохранить ваш проект перед созданием нового?"));
+    Label2->hide();
     auto *buttons = new QHBoxLayout;
     BitBtn3 = pushButton(this, "BitBtn3", QStringLiteral("Шаблоны"));
     BitBtn1 = pushButton(this, "BitBtn1", QStringLiteral("OK"));
@@ -299,8 +302,8 @@ void TForm5::BitBtn1Click()
         || !mayReplaceProjectIn(this, folder, c_ResDelete->isChecked()))
         return;
     DesignerServices *main = designerServices;
-    // The open project is left only after the same question as at the exit.
-    if (main && !main->AskToSaveProject())
+    // The open project is left only after the exit's question, asked for the new project.
+    if (main && !main->AskToSaveProject(Label2->text()))
         return;
     SelectedObjectIndex = 0;
     if (!QDir().mkpath(folder))
@@ -718,6 +721,7 @@ void TReplaceProject::BitBtn1Click()
     for (const char *mask : {"*.vnf", "*.vnb", "*.vlnpr"})
         CopyFiles(joinPath(ProjectDir, QLatin1String(mask)), folder);
     ProjectDir = withTrailingSlash(folder);
+    AddRecentProject(joinPath(folder, kProjectFormListFile));
     QApplication::beep();
     accept();
 }

@@ -53,6 +53,7 @@ public:
     QLineEdit *sDirectoryEdit1 = nullptr;
     QPushButton *Button3 = nullptr, *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr;
     QCheckBox *c_ResDelete = nullptr, *c_MenuStyle = nullptr, *c_MagicQuites = nullptr;
+    QLabel *Label2 = nullptr;   // hidden: the question about the open project
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -15,6 +15,7 @@
 #include "designer/project/formlist.h"
 #include "designer/project/loadproject.h"
 #include "designer/project/newproject.h"
+#include "designer/project/recentprojects.h"
 #include "designer/surface/designglobals.h"
 #include "designer/surface/designsurface.h"
 #include "platform/files.h"
@@ -135,6 +136,8 @@ void SaveProject()
                                 .arg(main->CurrentFormName()));
         return;
     }
+    // The project's folder holds it under its list file now.
+    AddRecentProject(joinPath(ProjectDir, kProjectFormListFile));
     main->ShowStatus(0, QStringLiteral("Проект успешно сохранен..."));
     QApplication::beep();
 }
@@ -328,7 +331,9 @@ void ProjectCommands::savePacked()
         Archiv_Progress->showText(QStringLiteral("Save to file..."));
     }
     const TStreamDirector container = WriteVLNFile(ProjectDir, Archiv_Progress, [](const QString &l) { LogLine(l); });
-    writeFileAtomically(withExtension(file, QStringLiteral(".vln")), container.SaveToStream().value_or(QByteArray()));
+    file = withExtension(file, QStringLiteral(".vln"));
+    writeFileAtomically(file, container.SaveToStream().value_or(QByteArray()));
+    AddRecentProject(file);
     // Only a packed project that was written counts: the exit question closes the program on it.
     SaveAsConfirmed = true;
 }
@@ -360,12 +365,6 @@ void ProjectCommands::SaveAsTemplate()
 
 // --- opening ----------------------------------------------------------------------------------
 
-void ProjectCommands::moveToTopOfRecent(const QString &file)
-{
-    RecentProjects.removeAll(file);
-    RecentProjects.prepend(file);
-}
-
 bool ProjectCommands::openFile(const QString &file)
 {
     if (!LoadProject)
@@ -387,7 +386,7 @@ bool ProjectCommands::openFile(const QString &file)
     }
     surface->ClearCTRL();
     SelectedObjectIndex = 0;
-    LoadProject->OpenAtOnce(1, QString(), withTrailingSlash(QFileInfo(file).absolutePath()));
+    LoadProject->OpenAtOnce(1, file, withTrailingSlash(QFileInfo(file).absolutePath()));
     return true;
 }
 
@@ -406,7 +405,7 @@ void ProjectCommands::Open()
     }
     // The dialog's file name goes to the top of the recent list, also after a cancel.
     if (!m_openFileName.isEmpty())
-        moveToTopOfRecent(m_openFileName);
+        AddRecentProject(m_openFileName);
 }
 
 void ProjectCommands::FillRecentMenu(QMenu *N8, QAction *N58)
@@ -432,7 +431,7 @@ void ProjectCommands::OpenRecent(const QString &path)
     if (RefusedDuringBuild() || !QFileInfo(path).isFile())
         return;
     if (openFile(path))
-        moveToTopOfRecent(path);
+        AddRecentProject(path);
 }
 
 void ProjectCommands::ClearRecent()

@@ -67,7 +67,6 @@ private:
     // Save As without its status: the form saved, a file asked for and the project packed into it.
     void savePacked();
     bool openFile(const QString &file);   // false: the file could not be read (the user was told)
-    void moveToTopOfRecent(const QString &file);
     // Starts the built Menu.exe; "     Done" only when it could be started.
     void runBuiltProgram(const QStringList &arguments);
     // The program's runner ended with an error: the user is told, and the status no longer says

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
@@ -93,6 +94,12 @@ ProjectForms::ProjectForms(DesignerServices *main)
     setObjectName(QStringLiteral("ProjectForms"));
     m_edit = m_forms.NameField();
     m_edit->installEventFilter(this);
+    Label29 = new QLabel(QStringLiteral("Новая форма"), main->MainWindow());
+    Label29->setObjectName(QStringLiteral("Label29"));
+    Label29->hide();
+    Label30 = new QLabel(QStringLiteral("Название формы:"), main->MainWindow());
+    Label30->setObjectName(QStringLiteral("Label30"));
+    Label30->hide();
 }
 
 bool ProjectForms::eventFilter(QObject *watched, QEvent *event)
@@ -146,7 +153,7 @@ bool ProjectForms::NewFormAsked()
     if (RefusedDuringBuild())
         return false;
     QString name;
-    if (!inputQuery(m_main->MainWindow(), QStringLiteral("New form"), QStringLiteral("Form name:"), name))
+    if (!inputQuery(m_main->MainWindow(), Label29->text(), Label30->text(), name))
         return false;
     m_main->ShowRightPanel(RightPanel::Forms);
     m_edit->setText(name);

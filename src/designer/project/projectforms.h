@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 
 namespace vrl {
@@ -40,6 +41,10 @@ public:
     bool DeleteForm();
     void RevertForm();
     void ShowFormList();
+
+    // Hidden on the main window: the caption and the prompt of the input box that asks a new
+    // form's name (so that a language translates that box too).
+    QLabel *Label29 = nullptr, *Label30 = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -120,9 +120,15 @@ void TForm1::ShowStatus(int panel, const QString &text)
     // A message of the surface takes the place of the build's status text.
     if (panel == 0) {
         statusBar()->clearMessage();
-        m_statusTellsFormSize = false;
+        m_statusLine = StatusLine::Message;
     }
     (panel == 0 ? StatusPanel0 : StatusPanel1)->setText(text);
+}
+
+void TForm1::ShowObjectLine(const QString &text)
+{
+    ShowStatus(0, text);
+    m_statusLine = StatusLine::Object;
 }
 
 void TForm1::FillObjectList(const QStringList &names)

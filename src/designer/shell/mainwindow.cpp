@@ -317,12 +317,13 @@ void TForm1::ShowFormSize()
     if (!Form2)
         return;
     ShowStatus(0, QStringLiteral("Name: %1   W: %2   H: %3").arg(CurrentFormName()).arg(Form2->width()).arg(Form2->height()));
-    m_statusTellsFormSize = true;
+    m_statusLine = StatusLine::FormSize;
 }
 
 void TForm1::RefreshFormSize()
 {
-    if (m_statusTellsFormSize)
+    // An object's line belongs to the form shown before as much as that form's size does.
+    if (m_statusLine != StatusLine::Message)
         ShowFormSize();
 }
 
@@ -628,11 +629,11 @@ void TForm1::writeConfigIni()
     ini.writeBool(a, QStringLiteral("EasyParser"), ActionEditorOptions.EasyParser);
 }
 
-bool TForm1::AskToSaveProject()
+bool TForm1::AskToSaveProject(const QString &question)
 {
     const QMessageBox::StandardButton answer =
-        messageBox(this, QString(), Label28->text(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                   QMessageBox::Question);
+        messageBox(this, QString(), question.isEmpty() ? Label28->text() : question,
+                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question);
     if (answer != QMessageBox::Yes && answer != QMessageBox::No)
         return false;
     if (answer == QMessageBox::Yes) {

@@ -152,7 +152,7 @@ public:
     bool TemplesAtStart() override { return m_config.temples; }
     void SetTipsAtStart(bool on) override { m_config.tips = on; }
     void SetTemplesAtStart(bool on) override { m_config.temples = on; }
-    bool AskToSaveProject() override;
+    bool AskToSaveProject(const QString &question = {}) override;
     void RunSaveAs() override;
     EventEditorHook CurrentEventEditor() override { return EventEditor; }
     void ShowFormSize() override;
@@ -162,6 +162,7 @@ public:
     void LogLine(const QString &message) override;
     bool PointerButtonDown() override;
     void ShowStatus(int panel, const QString &text) override;
+    void ShowObjectLine(const QString &text) override;
     void FillObjectList(const QStringList &names) override;
     void FocusInspector() override;
     void SaveObjectsToStores(const QString &filter) override;
@@ -264,7 +265,9 @@ private:
     ObjectPalette *m_palette = nullptr;
     FormList *m_formList = nullptr;   // owned by ListBox1
     MainConfig m_config;
-    bool m_statusTellsFormSize = false;   // panel 0 shows the form's name and size
+    // What panel 0 tells: a message, the form's name and size, or an object's line.
+    enum class StatusLine { Message, FormSize, Object };
+    StatusLine m_statusLine = StatusLine::Message;
     bool m_closeAllowed = false;
 };
 

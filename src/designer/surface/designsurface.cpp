@@ -602,7 +602,7 @@ void TForm2::showObjectStatus(QWidget *o, const QRect &r)
         text += o->property("AVisible").toBool() ? QStringLiteral("   Visible: Show") : QStringLiteral("   Visible: Hide");
     if (hasPublishedProperty(o, "FixMove"))
         text += QStringLiteral("    FixMove: ") + (o->property("FixMove").toBool() ? QStringLiteral("True") : QStringLiteral("False"));
-    m_services->ShowStatus(0, text);
+    m_services->ShowObjectLine(text);
 }
 
 // --- timer and painting -----------------------------------------------------------------------

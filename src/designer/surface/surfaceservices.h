@@ -43,6 +43,8 @@ public:
     virtual void CreateAsObject(int x, int y) { (void)x; (void)y; }
     // Panel 0 (messages) or 1 (project folder) of the main window's status bar.
     virtual void ShowStatus(int panel, const QString &text) { (void)panel; (void)text; }
+    // Panel 0 telling the current object's name, place and size.
+    virtual void ShowObjectLine(const QString &text) { ShowStatus(0, text); }
     // The object combo box and the object tree take the surface's object names.
     virtual void FillObjectList(const QStringList &names) { (void)names; }
     // The inspector's page control takes the keyboard.

@@ -89,7 +89,7 @@ protected:
         messageBoxHook = [this, folderAnswer, saveAnswer](const QString &, const QString &text,
                                                           QMessageBox::StandardButtons) {
             messages << text;
-            return text == Form1->Label28->text() ? saveAnswer : folderAnswer;
+            return text.startsWith(QStringLiteral("Сохранить ваш проект")) ? saveAnswer : folderAnswer;
         };
     }
 
@@ -149,7 +149,7 @@ TEST_F(NewProjectTest, FolderWithFilesButNoProjectKeepsThemAndAsksBeforeWhatGoes
     Form5->sDirectoryEdit1->setText(path(QStringLiteral("docs")));
     answerNewProject(QMessageBox::No, QMessageBox::No);
     Form5->BitBtn1Click();
-    EXPECT_EQ(messages, QStringList{Form1->Label28->text()});
+    EXPECT_EQ(messages, QStringList{Form5->Label2->text()});
     EXPECT_TRUE(exists(QStringLiteral("docs/letter.txt")));
     EXPECT_EQ(ProjectDir, path(QStringLiteral("docs/")));
 
@@ -194,7 +194,8 @@ TEST_F(NewProjectTest, ProjectInTheFolderAndTheOpenProjectAreAskedAboutFirst)
     const QString folderQuestion = QStringLiteral("В папке \"%1\" уже есть проект. Его файлы (формы *.vnf и *.vnb, "
                                                   "Project.vlnpr, Menu.exe, Autorun.inf, папки Res, Temp и Package) "
                                                   "будут удалены, другие файлы в папке останутся. Продолжить?");
-    const QString saveQuestion = QStringLiteral("Сохранить ваш проект перед выходом?");
+    // Asked for the new project, not for an exit.
+    const QString saveQuestion = QStringLiteral("Сохранить ваш проект перед созданием нового?");
     struct Case {
         const char *name;
         QStringList files;                 // in the folder "old"
@@ -426,6 +427,8 @@ TEST_F(NewProjectTest, TemplateOpensThroughTheFolderDialogInAFolderTyped)
     EXPECT_FALSE(Temples->isVisible());
     EXPECT_EQ(ProjectDir, path(QStringLiteral("mine/")));
     EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MenuForm")});
+    // "Последние" offers the template again.
+    EXPECT_EQ(RecentProjects, QStringList{path(QStringLiteral("Demos/Menu.vln"))});
     // The project is there: nothing says it is still loading.
     EXPECT_FALSE(Form1->Panel5->isVisible());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
@@ -529,6 +532,8 @@ TEST_F(NewProjectTest, TransferCopiesTheProjectAndLeavesTheOldFolder)
         EXPECT_EQ(messages.first(), QStringLiteral("В папке найден проект, он будет удален, переносить проект в эту папку?"));
     }
     EXPECT_EQ(ProjectDir, path(QStringLiteral("other/")));
+    // The project now lives under a name of the user's; the working folder's is none.
+    EXPECT_EQ(RecentProjects, QStringList{path(QStringLiteral("other/Project.vlnpr"))});
     EXPECT_FALSE(exists(QStringLiteral("other/Foreign.vnf")));
     EXPECT_FALSE(exists(QStringLiteral("other/Res/foreign.bmp")));
     EXPECT_TRUE(exists(QStringLiteral("other/Res/pic.bmp")));

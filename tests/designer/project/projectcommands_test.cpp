@@ -692,6 +692,41 @@ TEST_F(ProjectCommandsTest, OpenListsAndPackedProjectsAndKeepsTheRecentList)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
+// "Последние" offers what was saved under a name as well as what was opened: a packed
+// project, and the list of a project folder of the user's; never the working folder, whose
+// forms an orderly start empties.
+TEST_F(ProjectCommandsTest, SavesUnderANameComeToTheTopOfTheRecentList)
+{
+    Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"));
+    QTest::keySequence(Form1, QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_TRUE(read(QStringLiteral("Project/MainForm.vnf")).contains("Button_1"));
+    EXPECT_TRUE(RecentProjects.isEmpty()) << RecentProjects.join(u'|').toStdString();
+
+    const QString packed = path(QStringLiteral("Mine.vln")), again = path(QStringLiteral("Again.vln"));
+    fileAnswers[QStringLiteral("Save")] = path(QStringLiteral("Mine"));
+    action("N7")->trigger();
+    EXPECT_EQ(RecentProjects, QStringList{packed});
+
+    writeProjectFolder(QStringLiteral("work"), {QStringLiteral("Alpha")});
+    const QString list = path(QStringLiteral("work/Project.vlnpr"));
+    fileAnswers[QStringLiteral("Open")] = list;
+    action("N6")->trigger();
+    fileAnswers[QStringLiteral("Save")] = again;
+    action("N69")->trigger();
+    EXPECT_EQ(RecentProjects, (QStringList{again, list, packed}));
+    button("SpeedButton45")->click();
+    EXPECT_EQ(RecentProjects, (QStringList{list, again, packed}));
+
+    // Opening the menu shows them in that order.
+    emit recentMenu()->aboutToShow();
+    QStringList shown;
+    for (QAction *a : recentMenu()->actions())
+        if (a->objectName().startsWith(QStringLiteral("_I_")))
+            shown << a->text();
+    EXPECT_EQ(shown, (QStringList{list, again, packed}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
 TEST_F(ProjectCommandsTest, TheFolderDialogKeepsItsSizeAfterOpeningOverAProject)
 {
     writeProjectFolder(QStringLiteral("work"), {QStringLiteral("Alpha")});

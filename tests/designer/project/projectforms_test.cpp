@@ -157,6 +157,9 @@ TEST_F(ProjectFormsTest, NewFormFromTheNameFieldOrAskedOrRefused)
     answerModal(QStringLiteral("InputQuery"), [&](QDialog &dialog) {
         auto &box = static_cast<QInputDialog &>(dialog);
         asked << box.windowTitle() + u'|' + box.labelText();
+        if (asked.size() == 1) {
+            EXPECT_TRUE(QFile::exists(saveScreenshot(&box, QStringLiteral("newform-name.png"))));
+        }
         if (asked.size() == 3)
             return;   // cancelled
         box.setTextValue(asked.size() == 1 ? QStringLiteral("Third") : QStringLiteral("Fourth"));
@@ -165,7 +168,8 @@ TEST_F(ProjectFormsTest, NewFormFromTheNameFieldOrAskedOrRefused)
     button("SpeedButton13")->click();
     popupItem("N73")->trigger();
     popupItem("N73")->trigger();   // cancelled
-    EXPECT_EQ(asked, QStringList(3, QStringLiteral("New form|Form name:")));
+    // Asked in the interface's language.
+    EXPECT_EQ(asked, QStringList(3, QStringLiteral("Новая форма|Название формы:")));
     EXPECT_EQ(Form1->FormNames(), (QStringList{"MainForm", "Second", "Third", "Fourth"}));
     EXPECT_EQ(Form1->FrontPanel(), Form1->p_Forms);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();

@@ -1278,6 +1278,20 @@ TEST_F(MainWindow, TheStatusBarTellsTheFormShownAfterADrag)
     EXPECT_EQ(Form1->StatusPanel0->text(), shows(QStringLiteral("About")));
     QTest::mouseClick(Form1->ListForm, Qt::LeftButton, {}, Form1->ListForm->tabRect(0).center());
     EXPECT_EQ(Form1->StatusPanel0->text(), shows(QStringLiteral("MainForm")));
+    // An object's line belongs to the form it stands on: a switch, or a form added, shows the
+    // form now on the surface.
+    ASSERT_NE(place(QStringLiteral("TVLNButton"), QPoint(37, 45)), nullptr);
+    ASSERT_TRUE(Form1->StatusPanel0->text().startsWith(QStringLiteral("Name: Button_1 ")));
+    QTest::mouseClick(Form1->ListForm, Qt::LeftButton, {}, Form1->ListForm->tabRect(1).center());
+    EXPECT_EQ(Form1->StatusPanel0->text(), shows(QStringLiteral("About")));
+    QTest::mouseClick(Form1->ListForm, Qt::LeftButton, {}, Form1->ListForm->tabRect(0).center());
+    mouse->click(mouse->at(object(QStringLiteral("Button_1")), {5, 5}));
+    ASSERT_TRUE(Form1->StatusPanel0->text().startsWith(QStringLiteral("Name: Button_1 ")));
+    Form1->Edit1->setText(QStringLiteral("Third"));
+    Form1->findChild<QToolButton *>(QStringLiteral("SpeedButton33"))->click();
+    ASSERT_EQ(Form1->ShownFormName(), QStringLiteral("Third"));
+    EXPECT_EQ(Form1->StatusPanel0->text(), shows(QStringLiteral("Third")));
+    saveScreenshot(Form1, QStringLiteral("statusbar-after-new-form.png"));
     // Any other text of the status bar stays as it is.
     Form1->ShowStatus(0, QStringLiteral("Проект успешно сохранен..."));
     QTest::mouseClick(Form1->ListForm, Qt::LeftButton, {}, Form1->ListForm->tabRect(1).center());

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -420,6 +421,8 @@ TEST_F(Startup, StartAfterUnfinishedRunReopensTheWorkingProject)
     EXPECT_EQ(Form1->surface()->size(), QSize(502, 322));
     EXPECT_TRUE(exists(QStringLiteral("Project/Res/pic.bmp")));
     EXPECT_TRUE(exists(QStringLiteral("Close.sys")));
+    // The working project has no name of the user's: it is not offered as a recent one.
+    EXPECT_TRUE(RecentProjects.isEmpty()) << RecentProjects.join(u'|').toStdString();
 }
 
 // After a run that broke off, the working project comes back also when a start window comes
@@ -541,6 +544,37 @@ TEST_F(Startup, CommandLineProjectListOpensItsFolder)
     ASSERT_TRUE(start({path(QStringLiteral("work/Project.vlnpr"))}));
     EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
     EXPECT_EQ(ProjectDir, path(QStringLiteral("work/")));
+}
+
+TEST_F(Startup, ProjectsOpenedAndSavedStayRecentAcrossARestart)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    writeLines(QStringLiteral("recent/a.vln"), {QStringLiteral("x")});
+    writeLines(QStringLiteral("Last.lst"), {path(QStringLiteral("recent/a.vln"))});
+    writeLines(QStringLiteral("work/Project.vlnpr"), {QStringLiteral("Alpha")});
+    writeLines(QStringLiteral("work/Alpha.vnf"), {QStringLiteral("[main]")});
+    const QString list = path(QStringLiteral("work/Project.vlnpr")), packed = path(QStringLiteral("recent/a.vln"));
+    ASSERT_TRUE(start({list}));
+    EXPECT_EQ(RecentProjects, (QStringList{list, packed}));
+    // Saved as a packed project from the exit question.
+    fileAnswers[QStringLiteral("Save")] = path(QStringLiteral("Kopir"));
+    ASSERT_TRUE(closeWith(QMessageBox::Yes));
+    const QString saved = path(QStringLiteral("Kopir.vln"));
+    EXPECT_EQ(read(QStringLiteral("Last.lst")), (QStringList{saved, list, packed}.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+
+    // The next start offers them in "Последние"; the packed project given to it comes first.
+    RecentProjects.clear();
+    ASSERT_TRUE(start({saved}));
+    EXPECT_EQ(RecentProjects, (QStringList{saved, list, packed}));
+    QMenu *recent = Form1->findChild<QMenu *>(QStringLiteral("N8"));
+    ASSERT_NE(recent, nullptr);
+    emit recent->aboutToShow();
+    QStringList shown;
+    for (QAction *a : recent->actions())
+        if (a->objectName().startsWith(QStringLiteral("_I_")))
+            shown << a->text();
+    EXPECT_EQ(shown, (QStringList{saved, list, packed}));
 }
 
 TEST_F(Startup, AnyProjectListOpensTheProjectOfItsFolder)
