@@ -1,6 +1,7 @@
 // vrltool build on a fixture project, checked with tools of its own: file, wrestool, and a
 // payload put together here from the record format.
 #include "build_fixture.h"
+#include "payloadrecords.h"
 #include "pipes.h"
 
 #include "platform/pe/icons.h"
@@ -217,17 +218,7 @@ bool makeSocketFile(const QString &path)
     return bound;
 }
 
-// The lines of a record the built program carries; empty when it has none.
-QStringList recordLines(const QByteArray &program, const QByteArray &name)
-{
-    const QByteArray open = "SO!#" + name + "\xB6", close = "EO!#" + name;
-    const qsizetype from = program.indexOf(open);
-    const qsizetype to = from < 0 ? -1 : program.indexOf(close, from);
-    if (to < 0)
-        return {};
-    return QString::fromLatin1(program.mid(from + open.size(), to - from - open.size()))
-        .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-}
+using vrl::test::recordLines;
 
 // A pipe or a socket in Res or Package is never opened (a pipe's open waits for a writer that
 // never comes): the build leaves it out with a line in the log and ends, with the unused-

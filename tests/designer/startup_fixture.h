@@ -61,4 +61,20 @@ private:
     bool m_hadDataHome = false;
 };
 
+// The lines of a design copy with the buttons First and Third around a label "Broken" whose
+// font is no font: a load of it breaks off at that label.
+inline QStringList formThatBreaksOffAtItsSecondObject()
+{
+    const auto button = [](int n, const char *name) {
+        return QStringList{QStringLiteral("[obj_%1]").arg(n), QStringLiteral("Name=\"%1\"").arg(QLatin1String(name)),
+                           QStringLiteral("Left=\"8\""), QStringLiteral("Top=\"%1\"").arg(n * 40),
+                           QStringLiteral("Width=\"90\""), QStringLiteral("Height=\"25\""), QStringLiteral("Type=\"btn\""),
+                           QStringLiteral("Caption=\"%1\"").arg(QLatin1String(name))};
+    };
+    return QStringList{QStringLiteral("[main]"), QStringLiteral("obj_count=\"3\"")} + button(1, "First")
+        + QStringList{QStringLiteral("[obj_2]"), QStringLiteral("Name=\"Broken\""), QStringLiteral("Type=\"lab\""),
+                      QStringLiteral("Font=\"Arial,big,0\"")}
+        + button(3, "Third");
+}
+
 } // namespace vrl::test

@@ -179,8 +179,7 @@ void TForm1::a_DelObjClick()
     // A form that was not loaded whole is never saved: its file keeps the objects, and their
     // files stay with them. Otherwise the files go at the save, unless an object of any form
     // names them then.
-    const bool whole = !sameText(m_forms->BrokenForm(), CurrentFormName());
-    if (whole && askToDeleteResFiles(this, resFiles, [this](const QString &file) { return FormsNamingResource(file); }))
+    if (Form2->Deleted.Whole() && askToDeleteResFiles(this, resFiles, [this](const QString &file) { return FormsNamingResource(file); }))
         for (const QString &file : std::as_const(resFiles))
             Form2->Deleted.DeleteLater(joinPath(res, file), file);
     if (box->count() == 0) {

@@ -28,6 +28,8 @@ public:
     void ShowForm(const QString &form, bool whole);
     // The form the kept objects and queued files belong to ("" before any form was shown).
     QString Form() const { return m_form; }
+    // Whether the form shown was loaded whole: deletes on it keep their objects and files.
+    bool Whole() const { return m_whole; }
     // The shown form took a new name.
     void FormRenamed(const QString &name) { m_form = name; }
 

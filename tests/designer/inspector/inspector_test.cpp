@@ -8,6 +8,7 @@
 #include "common/updown.h"
 #include "designer/designerstate.h"
 #include "designer/inspector/inspector.h"
+#include "objects/objectregistry.h"
 #include "designer/published.h"
 #include "designer/surface/designglobals.h"
 #include "designer/surface/designsurface.h"
@@ -278,9 +279,7 @@ TEST_F(InspectorTest, NumbersTypedReachTheObjectsWithinTheirBounds)
 // number allows would take minutes and gigabytes to paint.
 TEST_F(InspectorTest, SizesAndPositionsSetOnTheSelectionStayWithinTheBound)
 {
-    const QStringList classes = {"TVLNButton", "TVLNBtn",  "TVLNSkinBtn", "TVLNLabel",    "TVLNImage",
-                                 "TVLNShape",  "TVLNEdit", "TVLNList",    "TVLNCombo",    "TVLNMemo",
-                                 "TVLNProgress", "TVLNBrowser", "TVLNVideo", "TVLNTimer"};
+    const QStringList classes = designObjectClassNames();
     QStringList names;
     for (const QString &className : classes) {
         names << QStringLiteral("O%1").arg(names.size() + 1);

@@ -19,6 +19,7 @@
 #include "designer/surface/designglobals.h"
 #include "designer_fixture.h"
 #include "waits.h"
+#include "payloadrecords.h"
 #include "pipes.h"
 #include "fulldisk_fixture.h"
 #include "platform/files.h"
@@ -218,16 +219,7 @@ TEST_F(ProjectCommandsTest, CompileAndRunTwiceEndsTheFirstProgram)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
-// The lines of a record the built program carries; empty when it has none.
-QStringList recordLines(const QByteArray &program, const QByteArray &name)
-{
-    const QByteArray open = "SO!#" + name + "\xB6", close = "EO!#" + name;
-    const qsizetype from = program.indexOf(open);
-    const qsizetype to = from < 0 ? -1 : program.indexOf(close, from);
-    if (to < 0)
-        return {};
-    return QString::fromLatin1(program.mid(from + open.size(), to - from - open.size())).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-}
+using vrl::test::recordLines;
 
 TEST_F(ProjectCommandsTest, CompileAndRunKeepsEveryResourceTheProgramUses)
 {

@@ -987,17 +987,7 @@ TEST_F(MainWindow, FilesOfDeletedObjectsStayWhileAnObjectOfAnyFormNamesThem)
 TEST_F(MainWindow, DeletingOnAFormNotLoadedWholeRemovesNoFileAndTheSaveSaysSo)
 {
     writeLines(QStringLiteral("Project/Project.vlnpr"), {QStringLiteral("MainForm")});
-    const auto button = [](int n, const char *name) {
-        return QStringList{QStringLiteral("[obj_%1]").arg(n), QStringLiteral("Name=\"%1\"").arg(QLatin1String(name)),
-                           QStringLiteral("Left=\"8\""), QStringLiteral("Top=\"%1\"").arg(n * 40),
-                           QStringLiteral("Width=\"90\""), QStringLiteral("Height=\"25\""), QStringLiteral("Type=\"btn\""),
-                           QStringLiteral("Caption=\"%1\"").arg(QLatin1String(name))};
-    };
-    writeLines(QStringLiteral("Project/MainForm.vnf"),
-               QStringList{QStringLiteral("[main]"), QStringLiteral("obj_count=\"3\"")} + button(1, "First")
-                   + QStringList{QStringLiteral("[obj_2]"), QStringLiteral("Name=\"Broken\""), QStringLiteral("Type=\"lab\""),
-                                 QStringLiteral("Font=\"Arial,big,0\"")}
-                   + button(3, "Third"));
+    writeLines(QStringLiteral("Project/MainForm.vnf"), formThatBreaksOffAtItsSecondObject());
     writeLines(QStringLiteral("Project/Res/First.txt"), {QStringLiteral("notes")});
     writeLines(QStringLiteral("Close.sys"), {});
     // The load breaks off at the bad value; the user goes on working with what was made.

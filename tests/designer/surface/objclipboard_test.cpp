@@ -91,9 +91,7 @@ TEST_F(ObjectClipboardTest, CopyPastesFurtherEachTimeCutPastesInPlace)
 // no further however often they are pasted and however large the grid step.
 TEST_F(ObjectClipboardTest, EveryClassPastesWithinTheBound)
 {
-    const QStringList classes = {"TVLNButton", "TVLNBtn",  "TVLNSkinBtn", "TVLNLabel",    "TVLNImage",
-                                 "TVLNShape",  "TVLNEdit", "TVLNList",    "TVLNCombo",    "TVLNMemo",
-                                 "TVLNProgress", "TVLNBrowser", "TVLNVideo", "TVLNTimer"};
+    const QStringList classes = designObjectClassNames();
     QStringList names;
     for (const QString &className : classes) {
         names << QStringLiteral("Big_%1").arg(names.size() + 1);
