@@ -2,7 +2,7 @@
 
 #include "builder/exestream.h"
 #include "builder/packagescripts.h"
-#include "builder/resourcenames.h"
+#include "builder/resourceuse.h"
 #include "builder/runandwait.h"
 #include "common/sytax.h"
 #include "platform/files.h"
@@ -16,7 +16,6 @@
 #include "text/casefold.h"
 #include "text/cp1251.h"
 #include "text/exceptions.h"
-#include "text/foldedindex.h"
 #include "text/strings.h"
 
 #include <QDir>
@@ -36,13 +35,6 @@ QString quoted(const QString &name)
 QStringList readLines(const QString &file)
 {
     return splitLines(fromCp1251(readFileBytes(file)));
-}
-
-// The part after the last folder separator of either kind.
-QString fileNamePart(const QString &path)
-{
-    const qsizetype at = qMax(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
-    return path.mid(at + 1);
 }
 
 // Every file below the folder that a build may carry, relative and with "\" between elements.
@@ -78,41 +70,10 @@ QStringList storedFileList(const QString &folder, const BuildContext *context = 
     return list;
 }
 
-// Every value of every key of the store.
-void collectValues(const TVirtualIniFile &ini, QStringList &values)
-{
-    for (const QString &section : ini.readSections())
-        for (const QString &key : ini.readSection(section))
-            values.append(ini.readString(section, key, QString()));
-}
-
 void loadIniIfPresent(TVirtualIniFile &ini, const QString &file)
 {
     if (QFileInfo(file).isFile())
         ini.loadFromFile(file);
-}
-
-// The text of a script file read for the names it holds; "" when it is a link or cannot be read
-// (the attaching step reports a file it cannot read).
-QString scriptText(const QString &file)
-{
-    if (QFileInfo(file).isSymLink())
-        return {};
-    try {
-        return fromCp1251(readFileBytes(file));
-    } catch (const Exception &) {
-        return {};
-    }
-}
-
-// The texts of the scripts of the project's Package folder.
-QStringList packageScripts(const QString &packageDir)
-{
-    QStringList texts;
-    for (const QString &path : storedFileList(packageDir))
-        if (path.endsWith(QStringLiteral(".vlnsc"), Qt::CaseInsensitive))
-            texts << scriptText(joinPath(packageDir, fromStoredPath(path)));
-    return texts;
 }
 
 // A stored resource path as the built program looks its record up: "\" between elements, none
@@ -426,75 +387,21 @@ QStringList ExeBuilder::FilterUnusedResources(const QStringList &paths)
     if (!settings.notAddNoFixResource)
         return paths;
     context.log(QStringLiteral("Cleaning resource files..."));
-
-    QStringList values;
-    {
-        TVirtualIniFile cfg;
-        loadIniIfPresent(cfg, resolveCaseInsensitive(context.projectDir, QStringLiteral("Temp/Project.cfg")));
-        collectValues(cfg, values);
-    }
-    for (const QString &form : std::as_const(context.formNames)) {
-        if (!isPlainName(form + QStringLiteral(".vnf")))
-            continue;
-        TVirtualIniFile vnf;
-        loadIniIfPresent(vnf, resolveCaseInsensitive(context.projectDir, form + QStringLiteral(".vnf")));
-        collectValues(vnf, values);
-    }
-    // A value names a file when its last element is the file's name; a script names it
-    // anywhere in its text (Run(`$ResDir$\Readme.txt`)), by its path or its name, in any
-    // case, as the built program finds its records, or names a folder that holds it
-    // (ImageDir=`$ResDir$\Album`). The scripts are those of the forms, the project's package
-    // scripts and the Res scripts these include, each read once.
-    QSet<QString> lastElements;
-    for (const QString &value : std::as_const(values))
-        lastElements.insert(fileNamePart(value));
-    ResourceNames names(paths);
-    QStringList texts = values;
-    texts << packageScripts(resolveCaseInsensitive(context.projectDir, QStringLiteral("Package")));
-    const QString scriptDir = resolveCaseInsensitive(context.projectDir, QStringLiteral("Res"));
-    std::vector<bool> included(size_t(paths.size()), false);
-    while (!texts.isEmpty()) {
-        const QString text = texts.takeLast();
-        names.read(text);
-        for (const qsizetype i : names.includedBy(text)) {
-            if (included[size_t(i)])
-                continue;
-            included[size_t(i)] = true;
-            texts << scriptText(joinPath(scriptDir, fromStoredPath(paths.at(i))));
-        }
-    }
-
+    // The project's list forgets the entries whose files are gone.
     const QString resDir = context.projectResDir();
     QStringList &always = context.alwaysToAddList;
     for (qsizetype i = always.size() - 1; i >= 0; --i)
         if (!QFileInfo(resolveCaseInsensitive(resDir, fromStoredPath(always.at(i)))).isFile())
             always.removeAt(i);
-    QStringList alwaysStored;
-    for (const QString &entry : std::as_const(always))
-        alwaysStored.append(toStoredPath(entry));
-    FoldedIndex alwaysIndex;
-    const auto alwaysAt = [&alwaysStored](int i) -> const QString & { return alwaysStored.at(i); };
-    for (int i = 0; i < alwaysStored.size(); ++i)
-        alwaysIndex.add(FoldedIndex::hashOf(alwaysStored.at(i)), i, alwaysAt);
 
+    ResourceUse use(context.projectDir, context.formNames);
+    use.setAlwaysToAdd(always);
+    const std::vector<bool> used = use.used(paths);
     QStringList kept;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QString &path = paths.at(i);
-        if (lastElements.contains(fileNamePart(path)) || names.named(i)
-            || alwaysIndex.find(path, FoldedIndex::hashOf(path), alwaysAt) >= 0)
-            kept.append(path);
-    }
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        if (used[size_t(i)])
+            kept.append(paths.at(i));
     return kept;
-}
-
-bool ValuesNameResource(const QStringList &values, const QString &path)
-{
-    const QString stored = toStoredPath(path);
-    const QString name = fileNamePart(stored);
-    for (const QString &value : values)
-        if (fileNamePart(value) == name)
-            return true;
-    return TextNamesResource(values.join(u'\n'), stored, true);
 }
 
 } // namespace vrl

@@ -38,12 +38,6 @@ void CopyFiles(const QString &mask, const QString &targetFolder);
 // Puts the icons of the .ico file into the program as its MAINICON group; raises on failure.
 void ReplaceExeIcon(const QString &programFile, const QString &iconFile);
 
-// Whether the values (of keys of a form or of the project) name the Res file at `path`
-// (relative to Res, "\" or "/") by the rule the unused-resource filter keeps files by: a value
-// whose last element is the file's name, or the file's path, its name or a folder that holds
-// it standing in a value as a whole name, in any case.
-bool ValuesNameResource(const QStringList &values, const QString &path);
-
 // Whether a form's build copy (.vnb) cannot go into a build as it is while its design copy
 // (.vnf) is there: it is missing, older than the design copy (a save broken off between the two
 // files), or no form file. "" when it can; otherwise why not, for the log.

@@ -53,6 +53,8 @@ struct ResourceNames::Index {
         std::vector<qsizetype> files;   // the paths whose path or file name it is
     };
     std::vector<Name> names;
+    // The names a text read has marked since the last forget().
+    std::vector<int> marked;
     QHash<QString, int> idOf;
     // Names by their last word; names without a word are looked for as they stand.
     std::unordered_map<QString, std::vector<int>, ViewHash, ViewEqual> byLastWord;
@@ -162,9 +164,20 @@ void ResourceNames::read(const QString &text)
     const QString folded = foldedPath(text);
     m->scan(folded, 0, folded.size(), {}, [this](int id, bool endsPath) {
         Index::Name &name = m->names[size_t(id)];
+        if (!name.plain)
+            m->marked.push_back(id);
         name.plain = true;
         name.folder = name.folder || endsPath;
     });
+}
+
+void ResourceNames::forget()
+{
+    for (const int id : m->marked) {
+        m->names[size_t(id)].plain = false;
+        m->names[size_t(id)].folder = false;
+    }
+    m->marked.clear();
 }
 
 bool ResourceNames::named(qsizetype index, bool folders) const

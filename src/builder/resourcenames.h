@@ -23,6 +23,8 @@ public:
 
     // Notes every name the text holds.
     void read(const QString &text);
+    // Forgets what the texts read so far named (the next texts are asked about on their own).
+    void forget();
     // Whether a text read so far names the file of paths[index] by its path or its name, or,
     // with `folders`, a folder that holds it.
     bool named(qsizetype index, bool folders = true) const;

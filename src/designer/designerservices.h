@@ -4,6 +4,8 @@
 // list, the services on the current object, and the start options. The main window implements
 // it and installs itself in `designerServices`; tests install a fake. The rooms never include
 // the main window's header. Every call is made on the GUI thread.
+#include "builder/resourceuse.h"
+
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -11,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -97,6 +100,12 @@ public:
     virtual bool RenameObject(QWidget *object, const QString &name) = 0;
     // The object combo's change again (boxChange): the object it names selected afresh.
     virtual void SelectComboObject() = 0;
+
+    // --- the project's files ------------------------------------------------------------------
+    // Where the project uses each of these files of Res (paths relative to Res): its forms (the
+    // one shown as the surface holds it now), its settings, packages and the scripts they
+    // include, AlwaysToAdd and the object clipboard. Nothing for a file it does not use.
+    virtual std::vector<QList<ResourcePlace>> ResourcePlaces(const QStringList &relativePaths) = 0;
 
     // --- start options, the exit question and the editors -----------------------------------
     // The start options [main] tips and temples, which the tip window's and the template

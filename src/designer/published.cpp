@@ -5,6 +5,7 @@
 #include "text/strings.h"
 
 #include <QMetaProperty>
+#include <QWidget>
 
 #include <cmath>
 
@@ -168,6 +169,20 @@ QVariant readPublishedValue(const QObject *object, const QString &name)
     if (property.isEnumType() && !property.isFlagType())
         return QString::fromLatin1(property.enumerator().valueToKey(value.toInt()));
     return value;
+}
+
+QStringList publishedTexts(const QObject *object)
+{
+    QStringList texts;
+    const QMetaObject *meta = object->metaObject();
+    for (int i = QWidget::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.metaType().id() == QMetaType::QString)
+            texts << property.read(object).toString();
+        else if (property.metaType().id() == QMetaType::QStringList)
+            texts << property.read(object).toStringList();
+    }
+    return texts;
 }
 
 QString variantText(const QVariant &value)

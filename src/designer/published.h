@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace vrl {
@@ -31,6 +32,10 @@ QString publishedPropertyName(const QObject *object, const QString &name);
 // The property's value as the class library reads it with strings preferred: an enumeration
 // as its value's name, anything else as it is. Invalid when the object does not publish it.
 QVariant readPublishedValue(const QObject *object, const QString &name);
+
+// The texts the object's own published properties hold, each line of a list on its own: what
+// its values may name files by.
+QStringList publishedTexts(const QObject *object);
 
 // A value as text: "True"/"False", decimal numbers, texts as they are, lists one per line.
 QString variantText(const QVariant &value);

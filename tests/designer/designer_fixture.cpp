@@ -1,6 +1,21 @@
 #include "designer_fixture.h"
 
+#include "builder/buildglobals.h"
+#include "builder/envfolders.h"
+#include "builder/prebuild.h"
+#include "common/anyform.h"
+#include "common/resourcetree.h"
+#include "common/runstate.h"
+#include "designer/dialogs/objecttree.h"
 #include "designer/messages.h"
+#include "designer/resources/droppedfiles.h"
+#include "designer/resources/reseditor.h"
+#include "designer/resources/resourcecommands.h"
+#include "designer/resources/sounddialog.h"
+#include "designer/surface/designglobals.h"
+#include "designer/surface/objclipboard.h"
+#include "projectfiles/inibox.h"
+#include "scripteditors/objselect.h"
 #include "modals.h"
 
 #include <QApplication>
@@ -12,6 +27,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace vrl::test {
 
@@ -32,6 +49,97 @@ public:
 };
 
 [[maybe_unused]] const auto *const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// Everything the designer keeps for a whole run outside its windows, as the process had it
+// before the first test: each test starts from it, whatever the tests before it left (a
+// copied object in the clipboard, a project folder, a form in the stores, an option set as a
+// window would).
+struct ProcessStores {
+    QString programDir = ProgramDir, projectDir = ProjectDir, languageName = LanguageName;
+    int uiCharSet = UICharSet;
+    QString programVersion = ProgramVersion, scriptVersion = ScriptVersion, runtimeModulePath = RuntimeModulePath;
+    QStringList sessionLog = SessionLog, recentProjects = RecentProjects;
+    QStringList projectPlugins = ProjectPlugins;
+    QString projectSkinName = ProjectSkinName;
+    bool saveAsConfirmed = SaveAsConfirmed, magicQuotes = MagicQuotes;
+    ActionEditorOptionsRecord actionEditorOptions = ActionEditorOptions;
+    QString projectResDir = ProjectResDir;
+    QStringList resourcePaths = ResourcePaths;
+    QString objectPickResult = ObjectPickResult;
+    int buildAttempts = BuildAttempts;
+    bool buildRunning = BuildRunning, packagesAsResources = PackagesAsResources;
+    int selectedObjectIndex = SelectedObjectIndex, designGridSize = DesignGridSize;
+    int surfaceOwnComponentCount = SurfaceOwnComponentCount;
+    QPoint surfaceMousePos = SurfaceMousePos;
+    bool clipboardFromCut = ClipboardFromCut;
+    QString objectTreeNodeName = ObjectTreeNodeName, openPicFileName = OpenPicFileName,
+            droppedFilePath = DroppedFilePath, soundDownPath = SoundDownPath, soundMovePath = SoundMovePath;
+    int resEdit[5] = {ResEditWindowState, ResEditLeft, ResEditTop, ResEditWidth, ResEditHeight};
+    EnvironmentFolders environmentFolders = ProjectEnvironmentFolders();
+
+    void restore() const
+    {
+        ProgramDir = programDir;
+        ProjectDir = projectDir;
+        LanguageName = languageName;
+        UICharSet = uiCharSet;
+        ProgramVersion = programVersion;
+        ScriptVersion = scriptVersion;
+        RuntimeModulePath = runtimeModulePath;
+        SessionLog = sessionLog;
+        RecentProjects = recentProjects;
+        ProjectPlugins = projectPlugins;
+        ProjectSkinName = projectSkinName;
+        SaveAsConfirmed = saveAsConfirmed;
+        MagicQuotes = magicQuotes;
+        ActionEditorOptions = actionEditorOptions;
+        ProjectResDir = projectResDir;
+        ResourcePaths = resourcePaths;
+        ObjectPickResult = objectPickResult;
+        BuildAttempts = buildAttempts;
+        BuildRunning = buildRunning;
+        PackagesAsResources = packagesAsResources;
+        SelectedObjectIndex = selectedObjectIndex;
+        DesignGridSize = designGridSize;
+        SurfaceOwnComponentCount = surfaceOwnComponentCount;
+        SurfaceMousePos = surfaceMousePos;
+        ClipboardFromCut = clipboardFromCut;
+        PastedObjects.clear();
+        ObjectClipboard().Clear();
+        ActiveResourceField = nullptr;
+        DesignFormStore().clear();
+        BuildFormStore().clear();
+        ResetBuildConstants();
+        ObjectTreeNodeName = objectTreeNodeName;
+        OpenPicFileName = openPicFileName;
+        DroppedFilePath = droppedFilePath;
+        SoundDownPath = soundDownPath;
+        SoundMovePath = soundMovePath;
+        ResEditWindowState = resEdit[0];
+        ResEditLeft = resEdit[1];
+        ResEditTop = resEdit[2];
+        ResEditWidth = resEdit[3];
+        ResEditHeight = resEdit[4];
+        ProjectEnvironmentFolders() = environmentFolders;
+    }
+};
+
+// Takes the stores as the process has them before the first test and gives them back before
+// every test, ahead of its fixture's set-up.
+class ResetProcessStores : public ::testing::EmptyTestEventListener {
+    void OnTestProgramStart(const ::testing::UnitTest &) override { m_stores = std::make_unique<ProcessStores>(); }
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        if (m_stores)
+            m_stores->restore();
+    }
+    std::unique_ptr<ProcessStores> m_stores;
+};
+
+[[maybe_unused]] const bool storesReset = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetProcessStores);
+    return true;
+}();
 
 } // namespace
 

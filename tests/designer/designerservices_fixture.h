@@ -3,6 +3,7 @@
 // window with a form list (list, tabs and name field under a real FormList), the form stores'
 // bridge over a record adapter and, when a test sets one, a surface; it answers the start
 // options and the pickers with what a test sets and records what the rooms asked.
+#include "common/runstate.h"
 #include "designer/designerservices.h"
 #include "designer/formio/formbridge.h"
 #include "designer/project/formlist.h"
@@ -116,6 +117,15 @@ public:
     bool AskToSaveProject(const QString &) override { return mayLeaveProject; }
     void RunSaveAs() override { calls << QStringLiteral("RunSaveAs"); }
     EventEditorHook CurrentEventEditor() override { return eventEditor; }
+    // The project's files by the one rule, the surface shown standing for the current form.
+    std::vector<QList<ResourcePlace>> ResourcePlaces(const QStringList &relativePaths) override
+    {
+        const QStringList forms = FormNames();
+        ResourceUse use(ProjectDir, forms);
+        if (const QString shown = m_formList->ShownFormName(); surfaceShown && forms.contains(shown, Qt::CaseInsensitive))
+            use.setFormValues(shown, surfaceShown->ObjectValues());
+        return use.places(relativePaths);
+    }
 
 private:
     // Made last, over the widgets above; owned by the list.

@@ -32,68 +32,8 @@
 
 namespace vrl::test {
 
-// Everything the designer keeps for a whole run outside its windows: a test that starts it, or
-// sets an option as a window would, must not hand its values to the next test.
-struct ProgramFolderTest::RunState {
-    QString programDir = ProgramDir, projectDir = ProjectDir, languageName = LanguageName;
-    int uiCharSet = UICharSet;
-    QString programVersion = ProgramVersion, scriptVersion = ScriptVersion, runtimeModulePath = RuntimeModulePath;
-    QStringList projectPlugins = ProjectPlugins;
-    QString projectSkinName = ProjectSkinName;
-    bool saveAsConfirmed = SaveAsConfirmed, magicQuotes = MagicQuotes;
-    ActionEditorOptionsRecord actionEditorOptions = ActionEditorOptions;
-    QString projectResDir = ProjectResDir;
-    QStringList resourcePaths = ResourcePaths;
-    QString objectPickResult = ObjectPickResult;
-    int buildAttempts = BuildAttempts;
-    bool buildRunning = BuildRunning, packagesAsResources = PackagesAsResources;
-    int selectedObjectIndex = SelectedObjectIndex, designGridSize = DesignGridSize;
-    bool clipboardFromCut = ClipboardFromCut;
-    QString objectTreeNodeName = ObjectTreeNodeName, openPicFileName = OpenPicFileName,
-            droppedFilePath = DroppedFilePath, soundDownPath = SoundDownPath, soundMovePath = SoundMovePath;
-    int resEdit[5] = {ResEditWindowState, ResEditLeft, ResEditTop, ResEditWidth, ResEditHeight};
-    EnvironmentFolders environmentFolders = ProjectEnvironmentFolders();
-
-    void restore() const
-    {
-        ProgramDir = programDir;
-        ProjectDir = projectDir;
-        LanguageName = languageName;
-        UICharSet = uiCharSet;
-        ProgramVersion = programVersion;
-        ScriptVersion = scriptVersion;
-        RuntimeModulePath = runtimeModulePath;
-        ProjectPlugins = projectPlugins;
-        ProjectSkinName = projectSkinName;
-        SaveAsConfirmed = saveAsConfirmed;
-        MagicQuotes = magicQuotes;
-        ActionEditorOptions = actionEditorOptions;
-        ProjectResDir = projectResDir;
-        ResourcePaths = resourcePaths;
-        ObjectPickResult = objectPickResult;
-        BuildAttempts = buildAttempts;
-        BuildRunning = buildRunning;
-        PackagesAsResources = packagesAsResources;
-        SelectedObjectIndex = selectedObjectIndex;
-        DesignGridSize = designGridSize;
-        ClipboardFromCut = clipboardFromCut;
-        ObjectTreeNodeName = objectTreeNodeName;
-        OpenPicFileName = openPicFileName;
-        DroppedFilePath = droppedFilePath;
-        SoundDownPath = soundDownPath;
-        SoundMovePath = soundMovePath;
-        ResEditWindowState = resEdit[0];
-        ResEditLeft = resEdit[1];
-        ResEditTop = resEdit[2];
-        ResEditWidth = resEdit[3];
-        ResEditHeight = resEdit[4];
-        ProjectEnvironmentFolders() = environmentFolders;
-    }
-};
-
 void ProgramFolderTest::SetUp()
 {
-    m_runState = std::make_shared<RunState>();
     ASSERT_TRUE(dir.isValid());
     programFile = path(QStringLiteral("Vorlane VRL"));
     registryFile = path(QStringLiteral("registry.json"));
@@ -122,14 +62,11 @@ void ProgramFolderTest::SetUp()
         if (const auto act = modalAnswers.value(dialog.objectName()))
             act(dialog);
     };
-    SessionLog.clear();
-    RecentProjects.clear();
 }
 
 void ProgramFolderTest::TearDown()
 {
     shutdownForms();
-    m_runState->restore();
     messageBoxHook = nullptr;
     modalHook = nullptr;
     ApplicationExceptionHandler = nullptr;

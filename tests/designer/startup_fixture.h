@@ -54,9 +54,7 @@ protected:
     QMap<QString, std::function<void(QDialog &)>> modalAnswers;
 
 private:
-    // The designer's run state as the test found it, given back at its end.
-    struct RunState;
-    std::shared_ptr<RunState> m_runState;
+    // The user's data folder as the test found it, given back at its end.
     QByteArray m_dataHome;
     bool m_hadDataHome = false;
 };

@@ -238,19 +238,21 @@ bool ProjectForms::DeleteForm()
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::No)
         != QMessageBox::Yes)
         return false;
-    // Resources named after the form itself only: "Res\A.*" for form A, not Res\Arrow.ico.
-    const QString res = resolveCaseInsensitive(ProjectDir, QStringLiteral("Res"));
-    deleteObjectResFiles(m_main->MainWindow(), res, objectResFiles(res, name));
     for (const QLatin1StringView ext : {formfile::kDesignExt, formfile::kBuildExt}) {
         const QString file = formFile(name, ext);
         if (QFileInfo(file).isFile() || QFileInfo(file).isSymLink())
             QFile::remove(file);
     }
     m_forms.Remove(row);
+    // Resources named after the form itself only: "Res\A.*" for form A, not Res\Arrow.ico; what
+    // the rest of the project uses stays.
+    const QString res = resolveCaseInsensitive(ProjectDir, QStringLiteral("Res"));
+    const QStringList resFiles = objectResFiles(res, name);
+    for (const QString &file : askToDeleteResFiles(m_main->MainWindow(), resFiles, m_main->ResourcePlaces(resFiles)))
+        QFile::remove(joinPath(res, file));
     // The form is gone, and with it what its deleted objects left to be removed at its save:
-    // their files go unless an object of another form names them.
-    TForm2 *surface = m_main->surface();
-    surface->Deleted.Commit([surface](const QString &relativePath) { return surface->ResourceNamedElsewhere(relativePath); });
+    // their files go unless the rest of the project uses them.
+    m_main->surface()->CommitDeleted();
     m_forms.Select(row > 0 ? row - 1 : 0);
     m_main->ListBox1Click();
     m_forms.ShowCurrentName();

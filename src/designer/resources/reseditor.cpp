@@ -11,10 +11,12 @@
 #include "designer/guarded.h"
 #include "designer/messages.h"
 #include "designer/named.h"
+#include "designer/resourceplaces.h"
 #include "designer/resources/resourcecommands.h"
 #include "designer/resources/resourcefiles.h"
 #include "designer/resources/resourceicons.h"
 #include "designer/resources/richeditor.h"
+#include "designer/resources/sounddialog.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -521,18 +523,39 @@ void Tm_ResEdit::DeleteClick()
         // Only what lies below the resource folder is ever deleted.
         if (!PathIsInside(current, res) || QDir::cleanPath(current) == QDir::cleanPath(res))
             return;
+        const QFileInfo info(current);
+        const bool alone = info.isSymLink() || info.isFile();
+        // What the project still uses stays, and the user is told where it is used. A link goes
+        // alone, whatever it points at.
+        const std::vector<UsedResource> used = info.isSymLink() ? std::vector<UsedResource>() : UsedResourcesAt(current);
+        if (alone && !used.empty()) {
+            messageBox(this, QStringLiteral("Удаление"),
+                       QStringLiteral("Файл \"%1\" используется: %2. Он останется; чтобы удалить его, сначала уберите "
+                                      "его оттуда.")
+                           .arg(ResourceRelativePath(QDir::cleanPath(current)), resourcePlacesText(used.front().places)),
+                       QMessageBox::Ok, QMessageBox::Information);
+            return;
+        }
+        QString question = DeleteResourceQuestion(current);
+        QStringList kept;
+        for (const UsedResource &file : used) {
+            question += QStringLiteral("\n%1 (используется: %2)")
+                            .arg(ResourceRelativePath(file.path), resourcePlacesText(file.places));
+            kept << file.path;
+        }
+        if (!kept.isEmpty())
+            question += QStringLiteral("\nФайлы, которые используются в проекте, останутся вместе с их папками.");
         // Nothing brings a deleted entry back: the user confirms first, and Enter keeps it.
-        if (messageBox(this, QStringLiteral("Удаление"), DeleteResourceQuestion(current), QMessageBox::Yes | QMessageBox::No,
+        if (messageBox(this, QStringLiteral("Удаление"), question, QMessageBox::Yes | QMessageBox::No,
                        QMessageBox::Question, QMessageBox::No)
             != QMessageBox::Yes)
             return;
         const qsizetype index = ResourcePaths.indexOf(current);
         const QString previous = index > 0 ? ResourcePaths[index - 1] : QString();
-        const QFileInfo info(current);
-        if (info.isSymLink() || info.isFile())
-            QFile::remove(current);   // a link goes alone, whatever it points at
+        if (alone)
+            QFile::remove(current);
         else
-            DeleteFolderTree(current);
+            DeleteFolderTreeExcept(current, kept);
         RebuildAndSelect(previous);
     });
 }
@@ -626,7 +649,7 @@ void Tm_ResEdit::ResAddFileClick()
 {
     const QString file = fileDialog(this, FileDialogKind::Open, QStringLiteral("OpenDialog1"),
                                     QStringLiteral("Добавить файл"), QString(), QStringLiteral("All files (*)"));
-    if (file.isEmpty())
+    if (file.isEmpty() || addOwnSound(file))
         return;
     const QString res = TAnyForm::ResourceFolder();
     QDir().mkpath(res);
@@ -648,8 +671,23 @@ void Tm_ResEdit::ResAddPictureClick()
         selectInField(path);
 }
 
+bool Tm_ResEdit::addOwnSound(const QString &file)
+{
+    // A sound brought in for one of the sound dialog's fields is that object's own copy.
+    if (!Sound || !Sound->HoldsField(ActiveResourceField))
+        return false;
+    if (const QString copy = Sound->CopyOwnSound(ActiveResourceField, file); !copy.isEmpty())
+        selectInField(copy);
+    return true;
+}
+
 void Tm_ResEdit::ResAddSoundClick()
 {
+    if (Sound && Sound->HoldsField(ActiveResourceField)) {
+        if (const QString file = ChooseSound(this); !file.isEmpty())
+            addOwnSound(file);
+        return;
+    }
     const QString path = AddSoundResource(this);
     if (!path.isEmpty())
         selectInField(path);

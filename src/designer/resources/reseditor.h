@@ -101,6 +101,9 @@ private:
     QString targetFolder() const;
     // The resource field the menu acts on gets the path (its handler runs).
     void selectInField(const QString &path);
+    // Copies a file for one of the sound dialog's fields as that object's own sound; false when
+    // the field is none of them.
+    bool addOwnSound(const QString &file);
 
     QList<QIcon> m_icons;
 };

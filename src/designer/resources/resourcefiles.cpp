@@ -3,13 +3,16 @@
 #include "common/anyform.h"
 #include "common/resourcetree.h"
 #include "common/runstate.h"
+#include "builder/projectbuild.h"
 #include "common/sytax.h"
+#include "designer/designerservices.h"
 #include "platform/paths.h"
 #include "platform/safepath.h"
 #include "text/exceptions.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -231,6 +234,43 @@ QString DeleteResourceQuestion(const QString &path)
     const qsizetype files = ListFilesRecursive(path, false, &deadLinks).size() + deadLinks.size();
     return QStringLiteral("Удалить папку \"%1\" со всем, что в ней есть? %2 Вернуть их будет нельзя.")
         .arg(name, files == 0 ? QStringLiteral("Файлов в ней нет.") : QStringLiteral("Файлов в ней: %1.").arg(files));
+}
+
+std::vector<UsedResource> UsedResourcesAt(const QString &path)
+{
+    const QStringList files = QFileInfo(path).isDir() ? ListFilesRecursive(path, true) : QStringList{path};
+    QStringList relative;
+    for (const QString &file : files)
+        relative << ResourceRelativePath(file);
+    const std::vector<QList<ResourcePlace>> places =
+        designerServices ? designerServices->ResourcePlaces(relative)
+                         : ResourceUse(ProjectDir, readFormList(ProjectDir)).places(relative);
+    std::vector<UsedResource> used;
+    for (qsizetype i = 0; i < files.size() && size_t(i) < places.size(); ++i)
+        if (!places[size_t(i)].isEmpty())
+            used.push_back({files[i], places[size_t(i)]});
+    return used;
+}
+
+void DeleteFolderTreeExcept(const QString &folder, const QStringList &keep)
+{
+    if (keep.isEmpty()) {
+        DeleteFolderTree(folder);
+        return;
+    }
+    QStringList deadLinks;
+    const QStringList files = ListFilesRecursive(folder, true, &deadLinks) + deadLinks;
+    for (const QString &file : files)
+        if (!keep.contains(file))
+            QFile::remove(file);   // a link goes alone
+    // The folders left empty, the deepest first; links to folders are no folders here.
+    QStringList folders;
+    QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        folders << it.next();
+    std::sort(folders.begin(), folders.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &empty : std::as_const(folders))
+        QDir().rmdir(empty);
 }
 
 bool PathIsInside(const QString &path, const QString &folder)

@@ -3,9 +3,14 @@
 // identical file found by its content, a fresh name, a path made relative to Res, and the
 // checks on names the user types and on where a path lies. Paths are native ("/") in memory;
 // relative paths that are stored use "\".
+#include "builder/resourceuse.h"
+
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace vrl {
 
@@ -56,6 +61,18 @@ QString NameTakenMessage(const QString &name, bool folder);
 // The question before the resource editor deletes the entry at `path`: it names the entry
 // (relative to Res) and, for a folder, how many files go with it; a link goes alone.
 QString DeleteResourceQuestion(const QString &path);
+
+// A file of Res that the project uses (its full path) and where.
+struct UsedResource {
+    QString path;
+    QList<ResourcePlace> places;
+};
+// The files at `path` (a file, or every file below a folder) that the project uses, asked of
+// the designer (or, without one, of the project's files).
+std::vector<UsedResource> UsedResourcesAt(const QString &path);
+// Deletes the folder with everything in it but the files `keep` names (full paths) and the
+// folders that hold them; a link goes alone, nothing is deleted through one.
+void DeleteFolderTreeExcept(const QString &folder, const QStringList &keep);
 
 // Whether `path` lies inside `folder` (or is it): a prefix test on both paths made absolute
 // and clean, element by element, case-sensitive.

@@ -4,12 +4,14 @@
 #include "common/klveditfiles.h"
 #include "common/modalhook.h"
 #include "common/runstate.h"
+#include "common/sytax.h"
 #include "designer/guarded.h"
 #include "designer/named.h"
 #include "designer/published.h"
 #include "designer/resources/resourcefiles.h"
 #include "designer/designerservices.h"
 #include "designer/formio/formbridge.h"
+#include "designer/surface/objectnames.h"
 #include "platform/paths.h"
 
 #include <QFileInfo>
@@ -155,6 +157,29 @@ void TSound::ShowForObject()
         m_objectCaption = l_Object->text();
     l_Object->setText(m_objectCaption + object->objectName());
     execModal(*this);
+}
+
+bool TSound::HoldsField(const QWidget *field) const
+{
+    return field && (field == m1_ResFile || field == m2_ResFile);
+}
+
+QString TSound::CopyOwnSound(const QWidget *field, const QString &source)
+{
+    QObject *object = editorServices ? editorServices->SelectedSurfaceObject() : nullptr;
+    if (!object || !HoldsField(field) || !isValidIdent(object->objectName()))
+        return {};
+    const QString folder = resolveCaseInsensitive(TAnyForm::ResourceFolder(), QLatin1String(kSoundCopyFolder));
+    const QString suffix = QFileInfo(source).suffix();
+    const QString name = soundCopyName(object->objectName(),
+                                       field == m1_ResFile ? QStringLiteral("MusicDown") : QStringLiteral("MusicMove"),
+                                       suffix.isEmpty() ? QString() : u'.' + suffix, [&folder](const QString &n) {
+                                           const QFileInfo taken(joinPath(folder, n));
+                                           return taken.exists() || taken.isSymLink();
+                                       });
+    const QString target = joinPath(folder, name);
+    CopyFileForceDirs(source, target);
+    return target;
 }
 
 void TSound::showEvent(QShowEvent *event)

@@ -46,6 +46,13 @@ public:
     void PrepareSoundPreview(const QString &down, const QString &move);
     // The main window's sound button: the current object's name, then the dialog modally.
     void ShowForObject();
+    // Whether the field is one of the dialog's two sound fields.
+    bool HoldsField(const QWidget *field) const;
+    // A file brought in from outside for one of the sound fields (its resource menu's "Добавить
+    // звук" or "Добавить файл"): copied into Res as the current object's own sound, under a
+    // name only this dialog writes, so that it goes with the object when nothing else uses
+    // it. The full path of the copy; "" when there is no object to make it for.
+    QString CopyOwnSound(const QWidget *field, const QString &source);
 
     // Handlers.
     void FormActivate();

@@ -12,7 +12,9 @@
 #include "designer/inspector/formsettingspanel.h"
 #include "designer/inspector/inspector.h"
 #include "designer/project/formlist.h"
+#include "designer/project/loadproject.h"
 #include "designer/published.h"
+#include "designer/resourceplaces.h"
 #include "designer/resources/picview.h"
 #include "designer/resources/reseditor.h"
 #include "designer/resources/resourceicons.h"
@@ -24,6 +26,8 @@
 #include "platform/paths.h"
 #include "projectfiles/formfile.h"
 #include "projectfiles/inibox.h"
+#include "projectfiles/projectconfig.h"
+#include "projectfiles/virtualinifile.h"
 #include "scripteditors/advactions.h"
 #include "scripteditors/minihelp.h"
 #include "scripteditors/objselect.h"
@@ -36,22 +40,6 @@
 #include <QStatusBar>
 
 namespace vrl {
-
-namespace {
-
-// The names and the values of a form's objects as its design copy holds them.
-void collectStoredObjects(const TVirtualIniFile &store, QStringList &names, QStringList &values)
-{
-    for (const QString &section : store.readSections()) {
-        if (!startsWithText(section, formfile::kObjectSectionPrefix))
-            continue;
-        names << store.readString(section, formfile::key::Name, QString());
-        for (const QString &key : store.readSection(section))
-            values << store.readString(section, key, QString());
-    }
-}
-
-} // namespace
 
 // --- SurfaceServices and the services other windows call ---------------------------------------
 
@@ -204,28 +192,39 @@ void TForm1::ClipboardSetPasteCounter(int value)
     ObjectClipboard().PasteCount = value;
 }
 
-QStringList TForm1::FormsNamingResource(const QString &relativePath, bool shownForm)
+std::vector<QList<ResourcePlace>> TForm1::ResourcePlaces(const QStringList &relativePaths)
 {
-    QStringList forms;
-    for (const QString &form : FormNames()) {
-        // The form shown lives on the surface; the others in their design copies.
-        if (sameText(form, ShownFormName())) {
-            if (shownForm && Form2 && Form2->ResourceNamedHere(relativePath))
-                forms << form;
-            continue;
-        }
-        QStringList names, values;
-        collectStoredObjects(DesignFormStore().ini(form), names, values);
-        if (ObjectsNameResource(names, values, relativePath))
-            forms << form;
+    const QStringList forms = FormNames();
+    ResourceUse use(vrl::ProjectDir, forms);
+    // The form shown counts as the surface holds it; one that was not loaded whole keeps what
+    // its file holds too.
+    const QString shown = ShownFormName();
+    if (Form2 && !shown.isEmpty() && forms.contains(shown, Qt::CaseInsensitive)) {
+        if (sameText(m_forms->BrokenForm(), shown))
+            use.addValues({ResourcePlace::Kind::Form, shown}, Form2->ObjectValues());
+        else
+            use.setFormValues(shown, Form2->ObjectValues());
     }
-    return forms;
-}
-
-bool TForm1::ResourceNamedElsewhere(const QString &relativePath)
-{
-    return ObjectsNameResource({}, ObjectClipboard().SoundFiles(), relativePath)
-        || !FormsNamingResource(relativePath, false).isEmpty();
+    // The settings as the windows hold them, and as Temp/Project.cfg holds them.
+    if (m_forms->io().BuildSettingsExist()) {
+        try {
+            TVirtualIniFile settings;
+            fillProjectConfig(settings, CurrentProjectSettings());
+            use.addValues({ResourcePlace::Kind::Settings, {}}, ResourceUse::valuesOf(settings));
+        } catch (const Exception &) {
+            // A field that does not convert: the file still tells.
+        }
+    }
+    use.setAlwaysToAdd(m_forms->io().project.AlwaysToAdd);
+    use.addValues({ResourcePlace::Kind::Other, QString::fromUtf8(kClipboardPlace)}, ObjectClipboard().Values());
+    try {
+        return use.places(relativePaths);
+    } catch (const Exception &e) {
+        // What cannot be read may use any file: every one stays, and the question says why.
+        return std::vector<QList<ResourcePlace>>(
+            size_t(relativePaths.size()),
+            {ResourcePlace{ResourcePlace::Kind::Other, QStringLiteral("не удалось проверить: ") + e.message()}});
+    }
 }
 
 // --- EditorServices -----------------------------------------------------------------------------

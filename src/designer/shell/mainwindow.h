@@ -173,10 +173,8 @@ public:
     bool EditAnchors(QWidget *object, QString &anchorsText) override;
     QList<ObjectShortcut> ObjectShortcuts() override;
     QString ProjectDir() override;
-    bool ResourceNamedElsewhere(const QString &relativePath) override;
-    // The forms whose objects name the Res file (relative to Res) by their names or values, the
-    // shown form too when `shownForm`, in project order.
-    QStringList FormsNamingResource(const QString &relativePath, bool shownForm = true);
+    // Where the project uses files of Res (asked by the surface and the rooms alike).
+    std::vector<QList<ResourcePlace>> ResourcePlaces(const QStringList &relativePaths) override;
     void SoundDialog() override;
     void ClipboardCopy(const QStringList &names) override;
     void ClipboardPaste(TForm2 *surface, int offset, QList<QPointer<QWidget>> &pasted) override;

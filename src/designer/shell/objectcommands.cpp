@@ -177,10 +177,10 @@ void TForm1::a_DelObjClick()
         delete w;
     }
     // A form that was not loaded whole is never saved: its file keeps the objects, and their
-    // files stay with them. Otherwise the files go at the save, unless an object of any form
-    // names them then.
-    if (Form2->Deleted.Whole() && askToDeleteResFiles(this, resFiles, [this](const QString &file) { return FormsNamingResource(file); }))
-        for (const QString &file : std::as_const(resFiles))
+    // files stay with them. Otherwise the files go at the save, unless the project uses them
+    // then.
+    if (Form2->Deleted.Whole())
+        for (const QString &file : askToDeleteResFiles(this, resFiles, ResourcePlaces(resFiles)))
             Form2->Deleted.DeleteLater(joinPath(res, file), file);
     if (box->count() == 0) {
         Panel3Stack->setCurrentWidget(p_Forms);

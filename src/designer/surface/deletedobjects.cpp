@@ -114,17 +114,24 @@ QStringList DeletedObjects::PutBack(TVirtualIniFile &design, TVirtualIniFile &bu
     return restored;
 }
 
-void DeletedObjects::Commit(const std::function<bool(const QString &relativePath)> &stillNamed)
+void DeletedObjects::Commit(const std::function<std::vector<bool>(const QStringList &relativePaths)> &used)
 {
     const std::vector<PendingFile> files = std::move(m_files);
     m_files.clear();
     m_batches.clear();
-    for (const PendingFile &f : files) {
-        if (stillNamed && stillNamed(f.relativePath))
+    if (files.empty())
+        return;
+    QStringList paths;
+    for (const PendingFile &f : files)
+        paths << f.relativePath;
+    // Without an answer every file stays.
+    const std::vector<bool> inUse = used ? used(paths) : std::vector<bool>();
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (i >= inUse.size() || inUse[i])
             continue;
-        const QFileInfo info(f.path);
+        const QFileInfo info(files[i].path);
         if (info.isFile() && !info.isSymLink())
-            QFile::remove(f.path);
+            QFile::remove(files[i].path);
     }
 }
 

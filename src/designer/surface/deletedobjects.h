@@ -2,7 +2,7 @@
 // What deleting objects gives up, kept until the form is saved or left, so that "Вернуть" brings
 // the objects back as they were: each object's sections of the two form stores with its place
 // among the form's objects, and the project's files that went with it, which stay in Res until
-// the form is written, and after that too while an object of any form names them.
+// the form is written, and after that too while the project still uses them.
 #include <QString>
 #include <QStringList>
 
@@ -46,9 +46,10 @@ public:
     // the objects the stores then hold. The files stay; nothing is kept any more. Returns the
     // names of the objects put back.
     QStringList PutBack(TVirtualIniFile &design, TVirtualIniFile &build, const QStringList &zOrder);
-    // The form was written without them: the files go, those that `stillNamed` (given the path
-    // relative to Res) says an object names, stay; nothing is kept any more.
-    void Commit(const std::function<bool(const QString &relativePath)> &stillNamed);
+    // The form was written without them: the files go, but those that `used` (given their
+    // paths relative to Res, answering for each) says the project still uses stay; nothing is
+    // kept any more.
+    void Commit(const std::function<std::vector<bool>(const QStringList &relativePaths)> &used);
     // The form was left without a save: nothing is kept any more and the files stay.
     void Forget();
 

@@ -35,11 +35,16 @@ QAction *menuSeparator(QMenu *menu, const char *name)
     return action;
 }
 
-// Until the main window gives its services, the surface works on its own and reports nothing.
+// Until the main window gives its services, the surface works on its own and reports nothing;
+// with no project to ask, every file counts as used.
 class NoServices : public SurfaceServices {
 public:
     void LogLine(const QString &) override {}
     void SetProperty(const QString &, const QVariant &) override {}
+    std::vector<QList<ResourcePlace>> ResourcePlaces(const QStringList &relativePaths) override
+    {
+        return std::vector<QList<ResourcePlace>>(size_t(relativePaths.size()), {ResourcePlace{}});
+    }
 };
 
 SurfaceServices *servicesOrNone(SurfaceServices *services)
@@ -315,7 +320,7 @@ void TForm2::DelControl(QWidget *component)
         return;
     for (const char *property : {"MusicMove", "MusicDown"})
         if (hasPublishedProperty(component, property))
-            deleteSoundCopy(component, component->property(property).toString());
+            deleteSoundCopy(component, property);
 }
 
 QString TForm2::soundRelativePath(const QString &value) const
@@ -336,56 +341,33 @@ QString TForm2::soundRelativePath(const QString &value) const
     return path;
 }
 
-namespace {
-
-// The values an object's published properties hold: every text and every line of a list.
-void collectPublishedTexts(const QObject *object, QStringList &values)
+QStringList TForm2::ObjectValues() const
 {
-    const QMetaObject *meta = object->metaObject();
-    for (int i = QWidget::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (property.metaType().id() == QMetaType::QString)
-            values << property.read(object).toString();
-        else if (property.metaType().id() == QMetaType::QStringList)
-            values << property.read(object).toStringList();
-    }
-}
-
-} // namespace
-
-bool TForm2::ResourceNamedHere(const QString &relativePath, const QWidget *except) const
-{
-    QStringList names, values;
-    for (const auto &c : m_components) {
-        if (!c || c == except || componentTag(c) == kOwnComponentTag)
-            continue;
-        names << c->objectName();
-        collectPublishedTexts(c, values);
-    }
-    return ObjectsNameResource(names, values, relativePath);
-}
-
-bool TForm2::ResourceNamedElsewhere(const QString &relativePath) const
-{
-    return m_services->ResourceNamedElsewhere(relativePath);
-}
-
-bool TForm2::ResourceNamed(const QString &relativePath) const
-{
-    return ResourceNamedHere(relativePath) || ResourceNamedElsewhere(relativePath);
+    QStringList values{windowTitle()};
+    for (const auto &c : m_components)
+        if (c && componentTag(c) != kOwnComponentTag)
+            values << publishedTexts(c);
+    return values;
 }
 
 void TForm2::CommitDeleted()
 {
-    Deleted.Commit([this](const QString &relativePath) { return ResourceNamed(relativePath); });
+    Deleted.Commit([this](const QStringList &relativePaths) {
+        std::vector<bool> used;
+        for (const QList<ResourcePlace> &places : m_services->ResourcePlaces(relativePaths))
+            used.push_back(!places.isEmpty());
+        return used;
+    });
 }
 
-void TForm2::deleteSoundCopy(QWidget *component, const QString &value)
+void TForm2::deleteSoundCopy(QWidget *component, const char *property)
 {
-    const QString relative = soundRelativePath(value);
-    if (relative.isEmpty() || ResourceNamedHere(relative, component) || ResourceNamedElsewhere(relative))
+    // Only the copy that the sound dialog made for this object is the object's own; any other
+    // file is the user's. Even that one goes only when the form is saved without the object,
+    // and then only when nothing uses it.
+    const QString relative = soundRelativePath(component->property(property).toString());
+    if (relative.isEmpty() || !isSoundCopyOf(relative, component->objectName(), QLatin1String(property)))
         return;
-    // The copy goes when the form is saved without the object, unless something names it then.
     const QString resDir = joinPath(m_services->ProjectDir(), QStringLiteral("Res"));
     Deleted.DeleteLater(resolveCaseInsensitive(resDir, relative), relative);
 }

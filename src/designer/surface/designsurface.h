@@ -70,14 +70,11 @@ public:
     // Panel 0 of the status bar: the current object's name, place and size as they are now.
     void ShowObjectStatus();
 
-    // Whether an object names the Res file at `relativePath` (relative to Res), by its name
-    // (Res\<name>.*) or by a value: one of this surface other than `except`; with the other
-    // forms and the object clipboard (through the services) in ResourceNamed.
-    bool ResourceNamedHere(const QString &relativePath, const QWidget *except = nullptr) const;
-    bool ResourceNamedElsewhere(const QString &relativePath) const;
-    bool ResourceNamed(const QString &relativePath) const;
-    // The form was written without its deleted objects: their files go unless an object names
-    // them.
+    // What the objects of the surface hold that may name files of Res (their published texts)
+    // and the form's caption: the form's values as the surface shows it, unsaved.
+    QStringList ObjectValues() const;
+    // The form was written without its deleted objects: their files go unless the project
+    // still uses them.
     void CommitDeleted();
 
     // The band as last shown (zero when none is being dragged).
@@ -137,7 +134,7 @@ private:
     void SizeCtrl1DuringSizeMove(int dx, int dy, TSCState state);
     void showObjectStatus(QWidget *object, const QRect &bounds);
     void zOrder(bool toFront);
-    void deleteSoundCopy(QWidget *component, const QString &value);
+    void deleteSoundCopy(QWidget *component, const char *property);
     QString soundRelativePath(const QString &value) const;
     void showBand(int x, int y);
 

@@ -52,9 +52,7 @@ void TObjCopyer::Copy(const TForm2 *form, const QStringList &names)
         entry.text = textOf(object, memo);
         if (memo)
             entry.richText = static_cast<TVLNMemo *>(object)->richText();
-        for (const char *property : {"MusicMove", "MusicDown"})
-            if (hasPublishedProperty(object, property) && !object->property(property).toString().isEmpty())
-                entry.sounds << object->property(property).toString();
+        entry.values = publishedTexts(object);
         m_entries.push_back(std::move(entry));
     }
 }
@@ -98,12 +96,18 @@ QStringList TObjCopyer::ClassNames() const
     return names;
 }
 
-QStringList TObjCopyer::SoundFiles() const
+QStringList TObjCopyer::Values() const
 {
-    QStringList files;
+    QStringList values;
     for (const Entry &e : m_entries)
-        files << e.sounds;
-    return files;
+        values << e.values;
+    return values;
+}
+
+void TObjCopyer::Clear()
+{
+    PasteCount = 0;
+    m_entries.clear();
 }
 
 } // namespace vrl

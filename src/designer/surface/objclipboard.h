@@ -31,8 +31,11 @@ public:
 
     int Count() const { return int(m_entries.size()); }
     QStringList ClassNames() const;
-    // The sound files (MusicMove, MusicDown) that the stored objects name.
-    QStringList SoundFiles() const;
+    // The texts the stored objects held when copied (their published texts): what their
+    // pastes will name files of Res by.
+    QStringList Values() const;
+    // Empty again, as at start.
+    void Clear();
 
 private:
     struct Entry {
@@ -40,7 +43,7 @@ private:
         QString className;
         QString text;        // Caption, else Text (not for a memo)
         QByteArray richText; // a memo's content
-        QStringList sounds;
+        QStringList values;
     };
     std::vector<Entry> m_entries;
 };

@@ -1,7 +1,7 @@
 #include "designer/surface/objectnames.h"
 
-#include "builder/exebuilder.h"
 #include "designer/messages.h"
+#include "designer/resourceplaces.h"
 #include "designer/surface/designsurface.h"
 #include "platform/paths.h"
 #include "text/casefold.h"
@@ -116,43 +116,65 @@ QStringList objectResFiles(const QString &resFolder, const QString &objectName)
     return files;
 }
 
-bool ObjectsNameResource(const QStringList &names, const QStringList &values, const QString &relativePath)
+namespace {
+
+QString soundCopyStem(const QString &objectName, const QString &property)
 {
-    const QString path = fromStoredPath(relativePath);
-    // Res\<name>.* goes with the object of that name, on whichever form it is.
-    if (!path.contains(u'/')) {
-        const qsizetype dot = path.indexOf(u'.');
-        if (dot > 0 && names.contains(path.left(dot), Qt::CaseInsensitive))
-            return true;
-    }
-    return ValuesNameResource(values, path);
+    return objectName + u'_' + property;
 }
 
-bool askToDeleteResFiles(QWidget *parent, const QStringList &files,
-                         const std::function<QStringList(const QString &file)> &usedBy)
+} // namespace
+
+QString soundCopyName(const QString &objectName, const QString &property, const QString &suffix,
+                      const std::function<bool(const QString &name)> &taken)
 {
-    if (files.isEmpty())
+    const QString stem = soundCopyStem(objectName, property);
+    QString name = stem + suffix;
+    for (int n = 2; taken && taken(name); ++n)
+        name = stem + QString::number(n) + suffix;
+    return name;
+}
+
+bool isSoundCopyOf(const QString &relativePath, const QString &objectName, const QString &property)
+{
+    const QString path = toStoredPath(relativePath);
+    const QString folder = QLatin1String(kSoundCopyFolder) + u'\\';
+    if (!isValidIdent(objectName) || !startsWithText(path, folder))
         return false;
-    QStringList lines;
-    bool used = false;
-    for (const QString &file : files) {
-        const QStringList forms = usedBy ? usedBy(file) : QStringList();
-        used = used || !forms.isEmpty();
-        lines << (forms.isEmpty() ? file : QStringLiteral("%1 (используется на формах: %2)").arg(file, forms.join(QStringLiteral(", "))));
-    }
-    QString text = QStringLiteral("В папке ресурсов есть файлы с тем же именем:\n%1\nУдалить их?").arg(lines.join(u'\n'));
-    if (used)
-        text += QStringLiteral("\nФайлы, которые используются на формах, останутся.");
-    return messageBox(parent, QStringLiteral("Warning!"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
-        == QMessageBox::Yes;
+    const QString file = path.mid(folder.size());
+    const QString stem = soundCopyStem(objectName, property);
+    const qsizetype dot = file.lastIndexOf(u'.');
+    if (dot <= 0 || dot + 1 == file.size() || file.contains(u'\\') || !startsWithText(file, stem))
+        return false;
+    // Nothing but the number of a later copy between the stem and the suffix.
+    for (qsizetype i = stem.size(); i < dot; ++i)
+        if (!file.at(i).isDigit())
+            return false;
+    return true;
 }
 
-void deleteObjectResFiles(QWidget *parent, const QString &resFolder, const QStringList &files)
+QStringList askToDeleteResFiles(QWidget *parent, const QStringList &files, const std::vector<QList<ResourcePlace>> &places)
 {
-    if (!askToDeleteResFiles(parent, files))
-        return;
-    for (const QString &file : files)
-        QFile::remove(joinPath(resFolder, file));
+    QStringList lines, unused;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QList<ResourcePlace> used = size_t(i) < places.size() ? places[size_t(i)] : QList<ResourcePlace>{ResourcePlace{}};
+        if (used.isEmpty()) {
+            unused << files[i];
+            lines << files[i];
+        } else {
+            lines << QStringLiteral("%1 (используется: %2)").arg(files[i], resourcePlacesText(used));
+        }
+    }
+    if (unused.isEmpty())
+        return {};
+    QString text = QStringLiteral("В папке ресурсов есть файлы с тем же именем:\n%1\nУдалить их?").arg(lines.join(u'\n'));
+    if (unused.size() < files.size())
+        text += QStringLiteral("\nФайлы, которые используются в проекте, останутся.");
+    if (messageBox(parent, QStringLiteral("Warning!"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                   QMessageBox::No)
+        != QMessageBox::Yes)
+        return {};
+    return unused;
 }
 
 } // namespace vrl

@@ -1,12 +1,14 @@
 #pragma once
 // Names of the objects on the design surface: identifiers, unique on the form (without regard
 // to case), whichever way a name is given.
+#include "builder/resourceuse.h"
 #include "text/exceptions.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -34,17 +36,23 @@ QString firstFreeName(const QString &prefix, const std::function<bool(const QStr
 // The resource files of an object or form: the names of the files of `resFolder` named
 // name + "." + anything (links left out). None for a name that is not an identifier.
 QStringList objectResFiles(const QString &resFolder, const QString &objectName);
-// Whether objects name the Res file at `relativePath` (relative to Res): one of `names` is the
-// name the file is named after (Res\<name>.*), or `values` name it by the rule the build keeps
-// resources by.
-bool ObjectsNameResource(const QStringList &names, const QStringList &values, const QString &relativePath);
-// One Yes/No question that lists those files, each with the forms that still use it
-// (`usedBy`, when given; such a file stays whatever the answer); false without asking when
-// there are none. The designer makes no such files itself: they are the user's, so No keeps
-// them.
-bool askToDeleteResFiles(QWidget *parent, const QStringList &files,
-                         const std::function<QStringList(const QString &file)> &usedBy = {});
-// Deletes those files of `resFolder` when the question is answered Yes.
-void deleteObjectResFiles(QWidget *parent, const QString &resFolder, const QStringList &files);
+
+// The folder of Res where the sound dialog copies sounds, and the name it gives a sound it
+// copies for an object's MusicDown or MusicMove: <object>_<property><n><suffix>, n empty or 2,
+// 3, ..., the first that `taken` does not hold. Only that dialog writes such names.
+inline constexpr char kSoundCopyFolder[] = "Sounds";
+QString soundCopyName(const QString &objectName, const QString &property, const QString &suffix,
+                      const std::function<bool(const QString &name)> &taken);
+// Whether the file of Res (relative to Res) is a copy the sound dialog made for that property
+// of the object of that name.
+bool isSoundCopyOf(const QString &relativePath, const QString &objectName, const QString &property);
+
+// One Yes/No question about files of Res named after an object or a form (relative to Res),
+// each listed with where the project still uses it (`places`, one entry per file): those it
+// uses stay whatever the answer. The files to remove: the unused ones after Yes, none after No
+// (they are the user's; the designer makes no such files itself) and none without asking when
+// every file is used or there are none.
+QStringList askToDeleteResFiles(QWidget *parent, const QStringList &files,
+                                const std::vector<QList<ResourcePlace>> &places);
 
 } // namespace vrl

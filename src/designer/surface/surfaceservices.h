@@ -2,6 +2,7 @@
 // What the design surface asks of the main window (its log, inspector, object lists, status
 // bar, dialogs, object commands and the object clipboard). The main window implements it; tests
 // fill in what they watch. Every call is made on the GUI thread.
+#include "builder/resourceuse.h"
 #include "platform/colors.h"
 
 #include <QAction>
@@ -12,6 +13,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+
+#include <vector>
 
 namespace vrl {
 
@@ -66,9 +69,10 @@ public:
     virtual QList<ObjectShortcut> ObjectShortcuts() { return {}; }
     // The project folder (ends with "/").
     virtual QString ProjectDir() { return {}; }
-    // Whether an object of another form (by its name or a value), or an entry of the object
-    // clipboard, names this file (a path relative to the project's Res folder).
-    virtual bool ResourceNamedElsewhere(const QString &relativePath) { (void)relativePath; return false; }
+    // Where the project uses each of these files of Res (paths relative to Res): its forms (the
+    // one shown as the surface holds it now), its settings, packages and the scripts they
+    // include, AlwaysToAdd and the object clipboard. Nothing for a file it does not use.
+    virtual std::vector<QList<ResourcePlace>> ResourcePlaces(const QStringList &relativePaths) = 0;
     // The object clipboard: copy the named objects; paste onto the surface with an offset.
     virtual void ClipboardCopy(const QStringList &names) { (void)names; }
     virtual void ClipboardPaste(TForm2 *surface, int offset, QList<QPointer<QWidget>> &pasted)

@@ -1,5 +1,7 @@
 // The main window with simulated input: palette, names, form tabs and list, shortcuts, log.
 #include "designer/shell/application.h"
+#include "common/anyform.h"
+#include "common/klveditfiles.h"
 #include "common/klvedittext.h"
 #include "common/modalhook.h"
 #include "designer/designerstate.h"
@@ -7,6 +9,10 @@
 #include "designer/dialogs/objecttree.h"
 #include "designer/inspector/inspector.h"
 #include "designer/messages.h"
+#include "designer/project/loadproject.h"
+#include "designer/project/projectforms.h"
+#include "designer/resources/reseditor.h"
+#include "designer/resources/sounddialog.h"
 #include "designer/shell/mainwindow.h"
 #include "designer/shell/startup.h"
 #include "designer/surface/designglobals.h"
@@ -24,9 +30,11 @@
 #include "startup_fixture.h"
 #include "text/exceptions.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
 #include <QPainter>
@@ -92,6 +100,14 @@ protected:
     QWidget *object(const QString &name) const
     {
         return qobject_cast<QWidget *>(surface->FindComponent(name));
+    }
+    // A small picture at a path of the program folder.
+    void writePicture(const QString &relative)
+    {
+        QDir().mkpath(QFileInfo(path(relative)).absolutePath());
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        ASSERT_TRUE(picture.save(path(relative)));
     }
     // This run stops where it is (Close.sys stays unless an orderly end deleted it) and the
     // designer starts again on the same program folder.
@@ -824,7 +840,8 @@ TEST_F(MainWindow, FormsComeBackFromTheirFilesAfterAnUnfinishedRun)
 TEST_F(MainWindow, VernutBringsDeletedObjectsBackUntilTheFormIsSaved)
 {
     const QString res = ProjectDir + QStringLiteral("Res/");
-    writeLines(QStringLiteral("Project/Res/Sounds/click.wav"), {QStringLiteral("x")});
+    // The sound dialog made the button's sound for it.
+    writeLines(QStringLiteral("Project/Res/Sounds/Button_1_MusicDown.wav"), {QStringLiteral("x")});
     writeLines(QStringLiteral("Project/Res/Button_1.txt"), {QStringLiteral("notes")});
     QWidget *label = drawn(QStringLiteral("TVLNLabel"), QPoint(16, 16), QPoint(200, 40));
     QWidget *button = place(QStringLiteral("TVLNButton"), QPoint(40, 80));
@@ -833,7 +850,7 @@ TEST_F(MainWindow, VernutBringsDeletedObjectsBackUntilTheFormIsSaved)
     label->setProperty("Caption", QStringLiteral("Вопрос 1"));
     button->setProperty("Caption", QStringLiteral("Ответить"));
     button->setProperty("CodeList", QStringList{QStringLiteral("STATIC $score"), QStringLiteral("INC($score)")});
-    button->setProperty("MusicDown", res + QStringLiteral("Sounds/click.wav"));
+    button->setProperty("MusicDown", res + QStringLiteral("Sounds/Button_1_MusicDown.wav"));
     button->resize(120, 30);
     const QStringList order = objectNames();
     const auto expectBack = [&] {
@@ -843,10 +860,10 @@ TEST_F(MainWindow, VernutBringsDeletedObjectsBackUntilTheFormIsSaved)
         EXPECT_EQ(b->property("Caption").toString(), QStringLiteral("Ответить"));
         EXPECT_EQ(b->property("CodeList").toStringList(), (QStringList{QStringLiteral("STATIC $score"), QStringLiteral("INC($score)")}));
         EXPECT_EQ(b->geometry(), QRect(40, 80, 120, 30));
-        EXPECT_TRUE(b->property("MusicDown").toString().endsWith(QStringLiteral("click.wav")));
+        EXPECT_TRUE(b->property("MusicDown").toString().endsWith(QStringLiteral("Button_1_MusicDown.wav")));
         ASSERT_NE(object(QStringLiteral("Label_1")), nullptr);
         EXPECT_EQ(object(QStringLiteral("Label_1"))->property("Caption").toString(), QStringLiteral("Вопрос 1"));
-        EXPECT_TRUE(QFile::exists(res + QStringLiteral("Sounds/click.wav")));
+        EXPECT_TRUE(QFile::exists(res + QStringLiteral("Sounds/Button_1_MusicDown.wav")));
         EXPECT_TRUE(QFile::exists(res + QStringLiteral("Button_1.txt")));
     };
 
@@ -877,7 +894,7 @@ TEST_F(MainWindow, VernutBringsDeletedObjectsBackUntilTheFormIsSaved)
     QTest::keyClick(surface, Qt::Key_Delete);
     QTest::keyClick(surface, Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(QFile::exists(res + QStringLiteral("Button_1.txt")));
-    EXPECT_FALSE(QFile::exists(res + QStringLiteral("Sounds/click.wav")));
+    EXPECT_FALSE(QFile::exists(res + QStringLiteral("Sounds/Button_1_MusicDown.wav")));
     QTest::keyClick(surface, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(objectNames(), (QStringList{QStringLiteral("Label_1"), QStringLiteral("Edit_1")}));
     ASSERT_TRUE(restart());
@@ -916,8 +933,9 @@ TEST_F(MainWindow, VernutUndoesSeveralDeletesAndRenamesWhatANewObjectTook)
 
 TEST_F(MainWindow, SoundOfAnotherFormIsKeptWhenAnObjectGoes)
 {
-    const QString sound = ProjectDir + QStringLiteral("Res/Sounds/click.wav");
-    writeLines(QStringLiteral("Project/Res/Sounds/click.wav"), {QStringLiteral("x")});
+    // The sound dialog's copy for MainForm's button, which About's button plays too.
+    const QString sound = ProjectDir + QStringLiteral("Res/Sounds/Button_1_MusicMove.wav");
+    writeLines(QStringLiteral("Project/Res/Sounds/Button_1_MusicMove.wav"), {QStringLiteral("x")});
     Form1->SetFormNames({QStringLiteral("MainForm"), QStringLiteral("About")});
     Form1->SwitchToForm(0);
     place(QStringLiteral("TVLNButton"), QPoint(16, 16))->setProperty("MusicMove", sound);
@@ -937,26 +955,26 @@ TEST_F(MainWindow, SoundOfAnotherFormIsKeptWhenAnObjectGoes)
     EXPECT_FALSE(QFile::exists(sound));
 }
 
-TEST_F(MainWindow, FilesOfDeletedObjectsStayWhileAnObjectOfAnyFormNamesThem)
+TEST_F(MainWindow, FilesOfDeletedObjectsStayWhileAnotherFormUsesThem)
 {
     const QString res = ProjectDir + QStringLiteral("Res/");
-    for (const char *file : {"Button_1.txt", "Label_1.txt", "Sounds/click.wav"})
+    for (const char *file : {"Button_1.txt", "Label_1.txt", "Sounds/Button_1_MusicDown.wav"})
         writeLines(QStringLiteral("Project/Res/") + QLatin1String(file), {QStringLiteral("x")});
     QImage disc(16, 16, QImage::Format_RGB32);
     disc.fill(Qt::blue);
     ASSERT_TRUE(disc.save(res + QStringLiteral("disc.png")));
     Form1->SetFormNames({QStringLiteral("MainForm"), QStringLiteral("About")});
-    // About shows the picture, has a Button_1 of its own and plays the sound from a script.
+    // About shows the picture, has a Button_1 too and plays the sound from a script.
     Form1->SwitchToForm(1);
     QWidget *aboutButton = place(QStringLiteral("TVLNButton"), QPoint(16, 16));
     ASSERT_NE(aboutButton, nullptr);
-    aboutButton->setProperty("CodeList", QStringList{QStringLiteral("MciPlay(`$ResDir$\\Sounds\\click.wav`)")});
+    aboutButton->setProperty("CodeList", QStringList{QStringLiteral("MciPlay(`$ResDir$\\Sounds\\Button_1_MusicDown.wav`)")});
     place(QStringLiteral("TVLNImage"), QPoint(16, 80))->setProperty("ResFile", res + QStringLiteral("disc.png"));
-    // MainForm: objects named after the files, one with the sound as its own.
+    // MainForm: objects named after the files, one with the sound the sound dialog made for it.
     Form1->SwitchToForm(0);
     QWidget *button = place(QStringLiteral("TVLNButton"), QPoint(16, 16));
     ASSERT_NE(button, nullptr);
-    button->setProperty("MusicDown", res + QStringLiteral("Sounds/click.wav"));
+    button->setProperty("MusicDown", res + QStringLiteral("Sounds/Button_1_MusicDown.wav"));
     ASSERT_TRUE(Form1->RenameObject(place(QStringLiteral("TVLNImage"), QPoint(16, 80)), QStringLiteral("disc")));
     place(QStringLiteral("TVLNLabel"), QPoint(16, 160));
     Form1->SelAllExecute();
@@ -965,22 +983,172 @@ TEST_F(MainWindow, FilesOfDeletedObjectsStayWhileAnObjectOfAnyFormNamesThem)
     answers[QStringLiteral("Warning!")] = QMessageBox::Yes;
     messages.clear();
     Form1->a_DelObjClick();
-    // The question names the forms that still use a file.
+    // The question says where the project still uses a file. An object of the same name on
+    // another form uses no file by its name: nothing names About's Button_1.txt.
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], QStringLiteral("В папке ресурсов есть файлы с тем же именем:\n"
                                           "Label_1.txt\n"
-                                          "disc.png (используется на формах: About)\n"
-                                          "Button_1.txt (используется на формах: About)\n"
+                                          "disc.png (используется: форма About)\n"
+                                          "Button_1.txt\n"
                                           "Удалить их?\n"
-                                          "Файлы, которые используются на формах, останутся."));
+                                          "Файлы, которые используются в проекте, останутся."));
     Form1->findChild<QAction *>(QStringLiteral("N67"))->trigger();
     EXPECT_TRUE(QFile::exists(res + QStringLiteral("disc.png"))) << "About's picture";
-    EXPECT_TRUE(QFile::exists(res + QStringLiteral("Button_1.txt"))) << "About's own Button_1";
-    EXPECT_TRUE(QFile::exists(res + QStringLiteral("Sounds/click.wav"))) << "named by About's script";
+    EXPECT_FALSE(QFile::exists(res + QStringLiteral("Button_1.txt"))) << "nothing names it";
+    EXPECT_TRUE(QFile::exists(res + QStringLiteral("Sounds/Button_1_MusicDown.wav"))) << "named by About's script";
     EXPECT_FALSE(QFile::exists(res + QStringLiteral("Label_1.txt"))) << "nothing names it";
     Form1->SwitchToForm(1);
     ASSERT_NE(object(QStringLiteral("Image_1")), nullptr);
     EXPECT_EQ(object(QStringLiteral("Image_1"))->property("ResFile").toString(), res + QStringLiteral("disc.png"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+TEST_F(MainWindow, DelAndSaveKeepTheSplashPictureAndWhatAPackageNames)
+{
+    const QString res = ProjectDir + QStringLiteral("Res/");
+    writePicture(QStringLiteral("Project/Res/Logo.png"));
+    for (const char *file : {"Button_1.txt", "Label_1.txt", "Sounds/Button_1_MusicDown.wav"})
+        writeLines(QStringLiteral("Project/Res/") + QLatin1String(file), {QStringLiteral("x")});
+    // The splash picture is the one the form's picture "Logo" shows; the project's package
+    // reads the notes named after the button and plays the sound the sound dialog made for it.
+    writeLines(QStringLiteral("Project/Package/start.vlnsc"),
+               {QStringLiteral("Run(`$ResDir$\\Button_1.txt`)"),
+                QStringLiteral("MciPlay(`$ResDir$\\Sounds\\Button_1_MusicDown.wav`)")});
+    ProjectSettings settings = CurrentProjectSettings();
+    settings.Loading.Image = QStringLiteral("Logo.png");
+    Form1->forms().io().ProjectSettingsToControls(settings);
+    QWidget *logo = place(QStringLiteral("TVLNImage"), QPoint(16, 16));
+    ASSERT_TRUE(Form1->RenameObject(logo, QStringLiteral("Logo")));
+    logo->setProperty("ResFile", res + QStringLiteral("Logo.png"));
+    place(QStringLiteral("TVLNButton"), QPoint(16, 120))->setProperty("MusicDown", res + QStringLiteral("Sounds/Button_1_MusicDown.wav"));
+    place(QStringLiteral("TVLNLabel"), QPoint(16, 200));
+    Form1->findChild<QAction *>(QStringLiteral("N67"))->trigger();
+
+    Form1->SelAllExecute();
+    answers[QStringLiteral("Warning!")] = QMessageBox::Yes;
+    messages.clear();
+    QTest::keyClick(surface, Qt::Key_Delete);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("\nLogo.png (используется: настройки проекта)\n")));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("\nButton_1.txt (используется: пакет start.vlnsc)\n")));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("\nLabel_1.txt\n")));
+    QTest::keyClick(surface, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(objectNames().isEmpty());
+    EXPECT_TRUE(QFile::exists(res + QStringLiteral("Logo.png"))) << "the splash picture";
+    EXPECT_TRUE(QFile::exists(res + QStringLiteral("Button_1.txt"))) << "the package reads it";
+    EXPECT_TRUE(QFile::exists(res + QStringLiteral("Sounds/Button_1_MusicDown.wav"))) << "the package plays it";
+    EXPECT_FALSE(QFile::exists(res + QStringLiteral("Label_1.txt"))) << "nothing uses it";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+TEST_F(MainWindow, DeletingAFormKeepsItsPictureThatAnotherFormShows)
+{
+    const QString res = ProjectDir + QStringLiteral("Res/");
+    writePicture(QStringLiteral("Project/Res/About.png"));
+    writeLines(QStringLiteral("Project/Res/About.txt"), {QStringLiteral("x")});
+    Form1->SetFormNames({QStringLiteral("MainForm"), QStringLiteral("About")});
+    Form1->SwitchToForm(0);
+    place(QStringLiteral("TVLNImage"), QPoint(16, 16))->setProperty("ResFile", res + QStringLiteral("About.png"));
+    Form1->SwitchToForm(1);
+    place(QStringLiteral("TVLNButton"), QPoint(16, 16));
+    answers[QString::fromUtf8(kDeleteFormCaption)] = QMessageBox::Yes;
+    answers[QStringLiteral("Warning!")] = QMessageBox::Yes;
+    messages.clear();
+    Form1->findChild<QAbstractButton *>(QStringLiteral("SpeedButton24"))->click();
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], QStringLiteral("В папке ресурсов есть файлы с тем же именем:\n"
+                                          "About.png (используется: форма MainForm)\n"
+                                          "About.txt\n"
+                                          "Удалить их?\n"
+                                          "Файлы, которые используются в проекте, останутся."));
+    EXPECT_TRUE(QFile::exists(res + QStringLiteral("About.png")));
+    EXPECT_FALSE(QFile::exists(res + QStringLiteral("About.txt")));
+    ASSERT_NE(object(QStringLiteral("Image_1")), nullptr);
+    EXPECT_EQ(object(QStringLiteral("Image_1"))->property("ResFile").toString(), res + QStringLiteral("About.png"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+TEST_F(MainWindow, AUserAddedSoundStaysWhileTheSoundDialogsOwnCopyGoesWithItsButton)
+{
+    const QString res = ProjectDir + QStringLiteral("Res/");
+    writeLines(QStringLiteral("in/click.wav"), {QStringLiteral("click")});
+    writeLines(QStringLiteral("in/ding.wav"), {QStringLiteral("ding")});
+    // "Ресурсы → Добавить звук" brings the user's sound into Res.
+    fileAnswers[QStringLiteral("OpenDialog2")] = path(QStringLiteral("in/click.wav"));
+    Form1->findChild<QAction *>(QStringLiteral("N32"))->trigger();
+    ASSERT_TRUE(QFile::exists(res + QStringLiteral("Sounds/click.wav")));
+    // "Звуки объекта": the first button takes the user's sound; for the second the dialog's
+    // own "Добавить звук" brings ding.wav in as that button's copy.
+    const auto chooseSound = [this](const std::function<void(TSound &)> &pick) {
+        answerModal(QStringLiteral("Sound"), [pick](QDialog &dialog) {
+            auto &sound = static_cast<TSound &>(dialog);
+            sound.anyForm().BindResourceFields();   // the fields' tick, without waiting for it
+            pick(sound);
+            sound.b_Ok->click();
+        });
+        Form1->findChild<QAbstractButton *>(QStringLiteral("ToolButton4"))->click();
+    };
+    selectOnly(place(QStringLiteral("TVLNButton"), QPoint(16, 16)));
+    chooseSound([&](TSound &sound) { sound.m1_ResFile->SelectFile(res + QStringLiteral("Sounds/click.wav")); });
+    selectOnly(place(QStringLiteral("TVLNButton"), QPoint(16, 80)));
+    fileAnswers[QStringLiteral("OpenDialog2")] = path(QStringLiteral("in/ding.wav"));
+    chooseSound([](TSound &sound) {
+        sound.anyForm().ResourceFieldMouseDown(sound.m1_ResFile);
+        m_ResEdit->findChild<QAction *>(QStringLiteral("r_AddSound"))->trigger();
+    });
+    EXPECT_EQ(object(QStringLiteral("Button_1"))->property("MusicDown").toString(), QStringLiteral("Sounds\\click.wav"));
+    EXPECT_EQ(object(QStringLiteral("Button_2"))->property("MusicDown").toString(), QStringLiteral("Sounds\\Button_2_MusicDown.wav"));
+    EXPECT_EQ(read(QStringLiteral("Project/Res/Sounds/Button_2_MusicDown.wav")), read(QStringLiteral("in/ding.wav")));
+
+    Form1->SelAllExecute();
+    QTest::mouseClick(Form1->a_DelObj, Qt::LeftButton);
+    Form1->findChild<QAction *>(QStringLiteral("N67"))->trigger();
+    EXPECT_TRUE(objectNames().isEmpty());
+    EXPECT_TRUE(QFile::exists(res + QStringLiteral("Sounds/click.wav"))) << "the user's sound";
+    EXPECT_FALSE(QFile::exists(res + QStringLiteral("Sounds/Button_2_MusicDown.wav"))) << "the dialog's copy";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+TEST_F(MainWindow, TheResourceEditorSaysWhatUsesAFileAndKeepsIt)
+{
+    const QString res = ProjectDir + QStringLiteral("Res/");
+    for (const char *file : {"RFile1.png", "Pics/a.png", "Pics/b.png", "Pics/Old/c.png"})
+        writePicture(QStringLiteral("Project/Res/") + QLatin1String(file));
+    ProjectSettings settings = CurrentProjectSettings();
+    settings.Loading.Image = QStringLiteral("Pics\\b.png");
+    Form1->forms().io().ProjectSettingsToControls(settings);
+    Form1->SetFormNames({QStringLiteral("MainForm"), QStringLiteral("Slide1")});
+    Form1->SwitchToForm(1);
+    place(QStringLiteral("TVLNImage"), QPoint(16, 16))->setProperty("ResFile", res + QStringLiteral("RFile1.png"));
+    Form1->SwitchToForm(0);
+
+    QStringList tree;
+    answerModal(QStringLiteral("m_ResEdit"), [&](QDialog &dialog) {
+        auto &editor = static_cast<Tm_ResEdit &>(dialog);
+        answer = QMessageBox::Yes;
+        editor.RebuildAndSelect(res + QStringLiteral("RFile1.png"));
+        editor.b_Delete->click();
+        editor.RebuildAndSelect(res + QStringLiteral("Pics"));
+        editor.b_Delete->click();
+        for (QTreeWidgetItem *node : editor.ResourceNodes)
+            tree << node->text(0);
+        saveScreenshot(&editor, QStringLiteral("shell/reseditor-kept-what-is-used.png"));
+        editor.reject();
+    });
+    messages.clear();
+    Form1->findChild<QAction *>(QStringLiteral("N31"))->trigger();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], QStringLiteral("Файл \"RFile1.png\" используется: форма Slide1. Он останется; чтобы удалить "
+                                          "его, сначала уберите его оттуда."));
+    EXPECT_EQ(messages[1], QStringLiteral("Удалить папку \"Pics\" со всем, что в ней есть? Файлов в ней: 3. Вернуть их будет "
+                                          "нельзя.\nPics\\b.png (используется: настройки проекта)\nФайлы, которые используются "
+                                          "в проекте, останутся вместе с их папками."));
+    EXPECT_TRUE(QFile::exists(res + QStringLiteral("RFile1.png")));
+    EXPECT_TRUE(QFile::exists(res + QStringLiteral("Pics/b.png")));
+    EXPECT_FALSE(QFile::exists(res + QStringLiteral("Pics/a.png")));
+    EXPECT_FALSE(QFileInfo::exists(res + QStringLiteral("Pics/Old")));
+    EXPECT_EQ(tree, (QStringList{QStringLiteral("Pics"), QStringLiteral("b.png"), QStringLiteral("RFile1.png")}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 

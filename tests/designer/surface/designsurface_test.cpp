@@ -493,8 +493,9 @@ protected:
         SurfaceTest::SetUp();
         ASSERT_TRUE(project.isValid());
         services.projectDir = project.path() + u'/';
-        QDir(project.path()).mkpath(QStringLiteral("Res/Sounds"));
-        for (const char *name : {"Res/a.wav", "Res/Sounds/b.wav", "Res/shared.wav", "Res/clip.wav", "keep.wav"}) {
+        QDir(project.path()).mkpath(QStringLiteral("Res/Sounds/Sub"));
+        for (const char *name : {"Res/Sounds/Label_1_MusicDown.wav", "Res/Sounds/Label_1_MusicMove2.wav",
+                                 "Res/Sounds/Label_2_MusicDown.wav", "Res/Sounds/click.wav", "Res/a.wav", "keep.wav"}) {
             QFile f(project.filePath(QLatin1String(name)));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
@@ -505,56 +506,91 @@ protected:
     QTemporaryDir project;
 };
 
-TEST_F(SoundFiles, DeleteRemovesAnUnsharedSoundCopy)
+TEST_F(SoundFiles, OnlyTheSoundDialogsOwnCopyGoesAndOnlyAtTheSave)
 {
-    a->m_musicDown = inRes("a.wav");
-    a->m_musicMove = QStringLiteral("Sounds\\b.wav"); // stored form, found by its relative path
+    a->m_musicDown = inRes("Sounds/Label_1_MusicDown.wav");
+    a->m_musicMove = QStringLiteral("Sounds\\Label_1_MusicMove2.wav"); // stored form, a later copy
+    // The user's sounds: added with "Ресурсы → Добавить звук", or put into Res by hand.
+    c->m_musicDown = QStringLiteral("Sounds\\click.wav");
+    c->m_musicMove = inRes("a.wav");
     surface->AddControl(a);
+    surface->AddControl(c);
     surface->MenuItem3->trigger();
     // The copies stay until the form is saved without the object.
-    EXPECT_TRUE(exists("Res/a.wav"));
+    EXPECT_TRUE(exists("Res/Sounds/Label_1_MusicDown.wav"));
     surface->CommitDeleted();
-    EXPECT_FALSE(exists("Res/a.wav"));
-    EXPECT_FALSE(exists("Res/Sounds/b.wav"));
+    EXPECT_FALSE(exists("Res/Sounds/Label_1_MusicDown.wav"));
+    EXPECT_FALSE(exists("Res/Sounds/Label_1_MusicMove2.wav"));
+    EXPECT_TRUE(exists("Res/Sounds/click.wav"));
+    EXPECT_TRUE(exists("Res/a.wav"));
 }
 
-TEST_F(SoundFiles, CopyNamedAgainByTheSaveOrForgottenStays)
+TEST_F(SoundFiles, ANameLikeAnotherObjectsCopyIsNotThisObjectsOwn)
 {
-    a->m_musicDown = inRes("a.wav");
-    b->m_musicDown = inRes("clip.wav");
-    surface->AddControl(a);
-    surface->AddControl(b);
-    surface->MenuItem3->trigger();
-    // Another object takes a.wav before the save; a form left unsaved keeps its copies.
-    c->m_musicMove = inRes("a.wav");
+    const struct {
+        const char *object;
+        const char *property;
+        const char *value;
+    } cases[] = {
+        {"Label_2", "MusicDown", "Sounds\\Label_1_MusicDown.wav"},   // a paste of Label_1 keeps its value
+        {"Label_1", "MusicMove", "Sounds\\Label_1_MusicDown.wav"},   // the other property's copy
+        {"Label", "MusicDown", "Sounds\\Label_1_MusicDown.wav"},
+        {"Label_1", "MusicDown", "Sounds\\Sub\\Label_1_MusicDown.wav"},
+        {"Label_1", "MusicDown", "Label_1_MusicDown.wav"},
+        {"Label_1", "MusicDown", "Sounds\\Label_1_MusicDownX.wav"},
+        {"Label_1", "MusicDown", "Sounds\\Label_1_MusicDown"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        for (const char *name : {"Res/Sounds/Sub/Label_1_MusicDown.wav", "Res/Label_1_MusicDown.wav",
+                                 "Res/Sounds/Label_1_MusicDownX.wav", "Res/Sounds/Label_1_MusicDown"}) {
+            QFile f(project.filePath(QLatin1String(name)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        auto *o = new FakeLabel(QLatin1String(c.object), QRect(5, 5, 10, 10), surface);
+        o->setProperty(c.property, QLatin1String(c.value));
+        surface->DelControl(o);
+        delete o;
+        surface->CommitDeleted();
+        EXPECT_TRUE(QFileInfo::exists(project.filePath(QStringLiteral("Res/") + QString::fromLatin1(c.value).replace(u'\\', u'/'))));
+    }
+    // The case of the name is the file system's.
+    auto *o = new FakeLabel(QStringLiteral("Label_2"), QRect(5, 5, 10, 10), surface);
+    o->m_musicDown = QStringLiteral("sounds\\label_2_musicdown.wav");
+    QFile::rename(inRes("Sounds"), inRes("sounds"));
+    QFile::rename(inRes("sounds/Label_2_MusicDown.wav"), inRes("sounds/label_2_musicdown.wav"));
+    surface->DelControl(o);
+    delete o;
     surface->CommitDeleted();
-    EXPECT_TRUE(exists("Res/a.wav"));
-    EXPECT_FALSE(exists("Res/clip.wav"));
-    auto *d = new FakeLabel(QStringLiteral("Label_9"), QRect(5, 5, 10, 10), surface);
-    d->m_musicDown = inRes("shared.wav");
-    surface->AddControl(d);
+    EXPECT_FALSE(exists("Res/sounds/label_2_musicdown.wav"));
+}
+
+TEST_F(SoundFiles, ACopyTheProjectStillUsesStays)
+{
+    a->m_musicDown = inRes("Sounds/Label_1_MusicDown.wav");
+    a->m_musicMove = inRes("Sounds/Label_1_MusicMove2.wav");
+    c->m_musicDown = inRes("Sounds/Label_2_MusicDown.wav");
+    // Another object of the form takes Label_1's copy before the save; another form or the
+    // clipboard names Label_1_MusicMove2.wav.
+    b->setProperty("Text", QStringLiteral("`$ResDir$\\Sounds\\Label_1_MusicDown.wav`"));
+    services.namedElsewhere = {QStringLiteral("Sounds\\Label_1_MusicMove2.wav")};
+    surface->AddControl(a);
+    surface->MenuItem3->trigger();
+    surface->CommitDeleted();
+    EXPECT_TRUE(exists("Res/Sounds/Label_1_MusicDown.wav"));
+    EXPECT_TRUE(exists("Res/Sounds/Label_1_MusicMove2.wav"));
+    // A form left unsaved keeps its copies; a cut never deletes.
+    surface->AddControl(c);
     surface->MenuItem3->trigger();
     surface->Deleted.Forget();
     surface->CommitDeleted();
-    EXPECT_TRUE(exists("Res/shared.wav"));
-}
-
-TEST_F(SoundFiles, SharedCutOrUnsafeNamesKeepTheFiles)
-{
-    a->m_musicDown = inRes("shared.wav");
-    c->m_musicDown = inRes("shared.wav");
-    b->m_musicDown = inRes("clip.wav");
-    services.namedElsewhere = {QStringLiteral("clip.wav")};
-    surface->AddControl(a);
-    surface->AddControl(b);
-    surface->MenuItem3->trigger();
-    surface->CommitDeleted();
-    EXPECT_TRUE(exists("Res/shared.wav")) << "another object names it";
-    EXPECT_TRUE(exists("Res/clip.wav")) << "another form or the clipboard names it";
-    // Cut never deletes.
-    surface->AddControl(c);
+    EXPECT_TRUE(exists("Res/Sounds/Label_2_MusicDown.wav"));
+    auto *d = new FakeLabel(QStringLiteral("Label_2"), QRect(5, 5, 10, 10), surface);
+    d->m_musicDown = inRes("Sounds/Label_2_MusicDown.wav");
+    surface->AddControl(d);
     surface->N7->trigger();
-    EXPECT_TRUE(exists("Res/shared.wav"));
+    surface->CommitDeleted();
+    EXPECT_TRUE(exists("Res/Sounds/Label_2_MusicDown.wav"));
     // Names that would leave Res, or name the folder itself, delete nothing.
     for (const QString &bad : {QStringLiteral(".."), QStringLiteral("."), QStringLiteral(""), QStringLiteral("..\\keep.wav"),
                                project.filePath(QStringLiteral("keep.wav")), QStringLiteral("Sounds/../../keep.wav")}) {

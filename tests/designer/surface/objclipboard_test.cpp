@@ -11,6 +11,7 @@
 #include "objects/vlnmemo.h"
 #include "startup_fixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QTextCursor>
@@ -30,7 +31,6 @@ protected:
         ASSERT_TRUE(start());
         surface = Form1->surface();
         ApplicationExceptionHandler = [this](const QString &message) { errors << message; };
-        ObjectClipboard().Copy(nullptr, {});
     }
     QWidget *make(const QString &className, const QString &name, QPoint at)
     {
@@ -187,16 +187,20 @@ TEST_F(ObjectClipboardTest, EmptyCopyEmptiesTheStoreAndUnknownNamesAreSkipped)
 
 TEST_F(ObjectClipboardTest, SoundOfACopiedObjectIsKeptWhenTheObjectGoes)
 {
-    const QString sound = ProjectDir + QStringLiteral("Res/Sounds/click.wav");
-    writeLines(QStringLiteral("Project/Res/Sounds/click.wav"), {QStringLiteral("x")});
+    // The sound dialog's own copy for the button goes with it, but not while the clipboard's
+    // entry still names it: a paste brings the button back with its sound.
+    const QString sound = ProjectDir + QStringLiteral("Res/Sounds/Button_1_MusicDown.wav");
+    writeLines(QStringLiteral("Project/Res/Sounds/Button_1_MusicDown.wav"), {QStringLiteral("x")});
     make(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"), QPoint(8, 8))->setProperty("MusicDown", sound);
     select({QStringLiteral("Button_1")});
     Form1->CopObj->trigger();
     Form1->a_DelObjClick();
+    Form1->findChild<QAction *>(QStringLiteral("N67"))->trigger();
     EXPECT_TRUE(QFile::exists(sound));
     Form1->PasteObj->trigger();
     ASSERT_EQ(PastedObjects.size(), 1);
     EXPECT_EQ(PastedObjects[0]->property("MusicDown").toString(), sound);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
 } // namespace

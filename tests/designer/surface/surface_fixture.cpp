@@ -58,9 +58,13 @@ bool FakeServices::EditAnchors(QWidget *object, QString &anchorsText)
     return !anchorsResult.isEmpty();
 }
 
-bool FakeServices::ResourceNamedElsewhere(const QString &relativePath)
+std::vector<QList<ResourcePlace>> FakeServices::ResourcePlaces(const QStringList &relativePaths)
 {
-    return namedElsewhere.contains(relativePath, Qt::CaseInsensitive);
+    ResourceUse use(projectDir, {QStringLiteral("Shown")});
+    if (surface)
+        use.setFormValues(QStringLiteral("Shown"), surface->ObjectValues());
+    use.addValues({ResourcePlace::Kind::Other, QStringLiteral("elsewhere")}, namedElsewhere);
+    return use.places(relativePaths);
 }
 
 void FakeServices::ClipboardPaste(TForm2 *target, int offset, QList<QPointer<QWidget>> &pasted)

@@ -80,7 +80,9 @@ public:
     bool EditAnchors(QWidget *object, QString &anchorsText) override;
     QList<ObjectShortcut> ObjectShortcuts() override { return shortcuts; }
     QString ProjectDir() override { return projectDir; }
-    bool ResourceNamedElsewhere(const QString &relativePath) override;
+    // The one rule over the project folder, the surface standing for its only form; the values
+    // of `namedElsewhere` stand for what the other forms and the clipboard hold.
+    std::vector<QList<ResourcePlace>> ResourcePlaces(const QStringList &relativePaths) override;
     void ClipboardCopy(const QStringList &names) override { calls << QStringLiteral("ClipboardCopy:") + names.join(u','); }
     void ClipboardPaste(TForm2 *surface, int offset, QList<QPointer<QWidget>> &pasted) override;
     void ClipboardSetPasteCounter(int value) override { pasteCounter = value; }
