@@ -225,11 +225,4 @@ QList<qsizetype> ResourceNames::includedBy(const QString &text) const
     return paths;
 }
 
-bool TextNamesResource(const QString &text, const QString &path, bool folders)
-{
-    ResourceNames names({path});
-    names.read(text);
-    return names.named(0, folders);
-}
-
 } // namespace vrl

@@ -39,8 +39,4 @@ private:
     std::unique_ptr<Index> m;
 };
 
-// Whether the text names the Res file of the stored path by its path or its name, or, with
-// `folders`, a folder that holds it.
-bool TextNamesResource(const QString &text, const QString &path, bool folders = true);
-
 } // namespace vrl

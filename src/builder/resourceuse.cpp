@@ -214,6 +214,8 @@ std::vector<bool> ResourceUse::used(const QStringList &paths) const
 
 std::vector<QList<ResourcePlace>> ResourceUse::places(const QStringList &paths) const
 {
+    if (paths.isEmpty())
+        return {};
     const QString resDir = resolveCaseInsensitive(m_projectDir, QStringLiteral("Res"));
     // An included script may be any file of Res.
     QStringList all;

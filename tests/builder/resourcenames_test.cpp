@@ -33,9 +33,11 @@ TEST(ResourceNames, ATextNamesAFileOrItsFolderAsAWholeName)
         {"ImageDir=`Photos\\Album (old)`", "Photos\\Album (old)\\1.jpg", true, true},
         {"", "a.txt", true, false},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(TextNamesResource(QString::fromUtf8(c.text), QString::fromUtf8(c.path), c.folders), c.named)
-            << c.text << " / " << c.path;
+    for (const auto &c : cases) {
+        ResourceNames names({QString::fromUtf8(c.path)});
+        names.read(QString::fromUtf8(c.text));
+        EXPECT_EQ(names.named(0, c.folders), c.named) << c.text << " / " << c.path;
+    }
 }
 
 TEST(ResourceNames, IncludedScriptsAreNamedAfterTheKeywordOnItsLine)
