@@ -4,9 +4,14 @@
 #include "builder/envfolders.h"
 #include "builder/prebuild.h"
 #include "common/anyform.h"
+#include "common/editorservices.h"
+#include "common/modalhook.h"
 #include "common/resourcetree.h"
 #include "common/runstate.h"
+#include "designer/designerservices.h"
+#include "designer/dialogs/errordialog.h"
 #include "designer/dialogs/objecttree.h"
+#include "designer/guarded.h"
 #include "designer/messages.h"
 #include "designer/resources/droppedfiles.h"
 #include "designer/resources/reseditor.h"
@@ -14,6 +19,7 @@
 #include "designer/resources/sounddialog.h"
 #include "designer/surface/designglobals.h"
 #include "designer/surface/objclipboard.h"
+#include "platform/desktop.h"
 #include "projectfiles/inibox.h"
 #include "scripteditors/objselect.h"
 #include "modals.h"
@@ -76,6 +82,15 @@ struct ProcessStores {
             droppedFilePath = DroppedFilePath, soundDownPath = SoundDownPath, soundMovePath = SoundMovePath;
     int resEdit[5] = {ResEditWindowState, ResEditLeft, ResEditTop, ResEditWidth, ResEditHeight};
     EnvironmentFolders environmentFolders = ProjectEnvironmentFolders();
+    // The hooks that answer for the user and the outside world, and the services installed.
+    MessageBoxHook messageBox = messageBoxHook;
+    ModalHook modal = modalHook;
+    std::function<bool(const QString &)> desktopOpen = desktopOpenHook;
+    std::function<QAction *(QMenu &)> dropMenu = dropMenuHook;
+    std::function<void(const QString &)> exceptionHandler = ApplicationExceptionHandler;
+    std::function<void()> haltProcess = HaltProcess;
+    DesignerServices *designer = designerServices;
+    EditorServices *editor = editorServices;
 
     void restore() const
     {
@@ -121,6 +136,14 @@ struct ProcessStores {
         ResEditWidth = resEdit[3];
         ResEditHeight = resEdit[4];
         ProjectEnvironmentFolders() = environmentFolders;
+        messageBoxHook = messageBox;
+        modalHook = modal;
+        desktopOpenHook = desktopOpen;
+        dropMenuHook = dropMenu;
+        ApplicationExceptionHandler = exceptionHandler;
+        HaltProcess = haltProcess;
+        designerServices = designer;
+        editorServices = editor;
     }
 };
 
