@@ -1,9 +1,9 @@
 #include "designer/resources/resourcefiles.h"
 
+#include "builder/projectbuild.h"
 #include "common/anyform.h"
 #include "common/resourcetree.h"
 #include "common/runstate.h"
-#include "builder/projectbuild.h"
 #include "common/sytax.h"
 #include "designer/designerservices.h"
 #include "platform/paths.h"
