@@ -13,6 +13,7 @@
 #include "designer/formio/formbridge.h"
 #include "designer/surface/objectnames.h"
 #include "platform/paths.h"
+#include "text/exceptions.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -169,6 +170,9 @@ QString TSound::CopyOwnSound(const QWidget *field, const QString &source)
     QObject *object = editorServices ? editorServices->SelectedSurfaceObject() : nullptr;
     if (!object || !HoldsField(field) || !isValidIdent(object->objectName()))
         return {};
+    // Never written through a link: the build would not find the copy there.
+    if (const QString refusal = ResourceFolderRefusal(QLatin1String(kSoundCopyFolder)); !refusal.isEmpty())
+        throw EFCreateError(refusal);
     const QString folder = resolveCaseInsensitive(TAnyForm::ResourceFolder(), QLatin1String(kSoundCopyFolder));
     const QString suffix = QFileInfo(source).suffix();
     const QString name = soundCopyName(object->objectName(),

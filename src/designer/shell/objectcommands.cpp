@@ -181,7 +181,7 @@ void TForm1::a_DelObjClick()
     // then.
     if (Form2->Deleted.Whole())
         for (const QString &file : askToDeleteResFiles(this, resFiles, ResourcePlaces(resFiles)))
-            Form2->Deleted.DeleteLater(joinPath(res, file), file);
+            Form2->Deleted.DeleteLater(res, file);
     if (box->count() == 0) {
         Panel3Stack->setCurrentWidget(p_Forms);
     } else if (QObject *last = Form2->FindComponent(box->itemText(box->count() - 1)); last && last->isWidgetType()) {

@@ -1,6 +1,8 @@
 #include "designer/surface/deletedobjects.h"
 
 #include "designer/surface/objectnames.h"
+#include "platform/paths.h"
+#include "platform/safepath.h"
 #include "projectfiles/formfile.h"
 #include "projectfiles/virtualinifile.h"
 #include "text/casefold.h"
@@ -46,10 +48,10 @@ void DeletedObjects::Keep(std::vector<Object> objects)
         m_batches.push_back(std::move(objects));
 }
 
-void DeletedObjects::DeleteLater(const QString &path, const QString &relativePath)
+void DeletedObjects::DeleteLater(const QString &resDir, const QString &relativePath)
 {
     if (m_whole)
-        m_files.push_back({path, relativePath});
+        m_files.push_back({resDir, relativePath});
 }
 
 QStringList DeletedObjects::PutBack(TVirtualIniFile &design, TVirtualIniFile &build, const QStringList &zOrder)
@@ -129,9 +131,12 @@ void DeletedObjects::Commit(const std::function<std::vector<bool>(const QStringL
     for (size_t i = 0; i < files.size(); ++i) {
         if (i >= inUse.size() || inUse[i])
             continue;
-        const QFileInfo info(files[i].path);
-        if (info.isFile() && !info.isSymLink())
-            QFile::remove(files[i].path);
+        const PendingFile &f = files[i];
+        const QString file = resolveCaseInsensitive(f.resDir, fromStoredPath(f.relativePath));
+        const QString project = QFileInfo(withoutTrailingSlash(f.resDir)).path();
+        const QFileInfo info(file);
+        if (info.isFile() && !info.isSymLink() && linkOnTheWay(file, project).isEmpty())
+            QFile::remove(file);
     }
 }
 

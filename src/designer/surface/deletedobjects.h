@@ -35,9 +35,9 @@ public:
 
     // One delete command's objects, taken from the stores before any of them went.
     void Keep(std::vector<Object> objects);
-    // A file of Res (`path`; `relativePath` relative to Res) to remove at the save, unless
-    // something names it then.
-    void DeleteLater(const QString &path, const QString &relativePath);
+    // A file of the Res folder `resDir` (`relativePath` relative to it) to remove at the save,
+    // unless the project uses it then.
+    void DeleteLater(const QString &resDir, const QString &relativePath);
     bool IsEmpty() const { return m_batches.empty() && m_files.empty(); }
 
     // Puts the kept objects back into the form's stores where they were, the later deletes
@@ -47,15 +47,16 @@ public:
     // names of the objects put back.
     QStringList PutBack(TVirtualIniFile &design, TVirtualIniFile &build, const QStringList &zOrder);
     // The form was written without them: the files go, but those that `used` (given their
-    // paths relative to Res, answering for each) says the project still uses stay; nothing is
-    // kept any more.
+    // paths relative to Res, answering for each) says the project still uses stay, and so does
+    // a file reached through a link (Res itself, a folder in it or the file); nothing is kept
+    // any more.
     void Commit(const std::function<std::vector<bool>(const QStringList &relativePaths)> &used);
     // The form was left without a save: nothing is kept any more and the files stay.
     void Forget();
 
 private:
     struct PendingFile {
-        QString path, relativePath;
+        QString resDir, relativePath;
     };
     std::vector<std::vector<Object>> m_batches;
     std::vector<PendingFile> m_files;

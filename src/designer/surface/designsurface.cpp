@@ -368,8 +368,7 @@ void TForm2::deleteSoundCopy(QWidget *component, const char *property)
     const QString relative = soundRelativePath(component->property(property).toString());
     if (relative.isEmpty() || !isSoundCopyOf(relative, component->objectName(), QLatin1String(property)))
         return;
-    const QString resDir = joinPath(m_services->ProjectDir(), QStringLiteral("Res"));
-    Deleted.DeleteLater(resolveCaseInsensitive(resDir, relative), relative);
+    Deleted.DeleteLater(resolveCaseInsensitive(m_services->ProjectDir(), QStringLiteral("Res")), relative);
 }
 
 void TForm2::ObjectList()

@@ -602,6 +602,20 @@ TEST_F(SoundFiles, ACopyTheProjectStillUsesStays)
         EXPECT_TRUE(exists("keep.wav")) << bad.toStdString();
         EXPECT_TRUE(QDir(project.filePath(QStringLiteral("Res"))).exists());
     }
+    // Nothing goes through a link: a Sounds folder that leads out of the project keeps what
+    // it leads to.
+    QTemporaryDir elsewhere;
+    QFile outside(elsewhere.filePath(QStringLiteral("Label_3_MusicDown.wav")));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.close();
+    ASSERT_TRUE(QDir(inRes("Sounds")).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), inRes("Sounds")));
+    auto *linked = new FakeLabel(QStringLiteral("Label_3"), QRect(5, 5, 10, 10), surface);
+    linked->m_musicDown = QStringLiteral("Sounds\\Label_3_MusicDown.wav");
+    surface->DelControl(linked);
+    delete linked;
+    surface->CommitDeleted();
+    EXPECT_TRUE(outside.exists());
 }
 
 TEST_F(SurfaceTest, ScreenshotOfThreeSelectedObjects)
