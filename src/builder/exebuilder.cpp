@@ -369,7 +369,7 @@ void ExeBuilder::AttachPlugins(TExeStream &stream)
             }
         }
         for (const CompiledPackageScript &script : compiledPackageScripts(folder)) {
-            stream.AddFile(QStringLiteral("$Pl") + script.name, script.file);
+            stream.AddString(QStringLiteral("$Pl") + script.name, script.lines);
             attached.append(script.name);
         }
     }

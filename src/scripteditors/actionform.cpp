@@ -162,7 +162,11 @@ QString TTActionForm::RawControlValue(const QWidget *control)
 QString TTActionForm::GetControlValue(const QWidget *control)
 {
     const QString value = RawControlValue(control);
-    return MagicQuotes && DesignationOfName(control->objectName()).quoted ? AddBackQuotes(value) : value;
+    const ActionDesignation designation = DesignationOfName(control->objectName());
+    if (!MagicQuotes || !designation.quoted)
+        return value;
+    // A path field's folder written straight before a file name would stay as written.
+    return AddBackQuotes(designation.picker == ActionPicker::Value ? SeparateFolderVariables(value) : value);
 }
 
 void TTActionForm::SetControlValue(QWidget *control, const QString &value)

@@ -1,6 +1,7 @@
 // vrltool build on a fixture project, checked with tools of its own: file, wrestool, and a
 // payload put together here from the record format.
 #include "build_fixture.h"
+#include "fulldisk_fixture.h"
 #include "payloadrecords.h"
 #include "pipes.h"
 
@@ -131,6 +132,27 @@ TEST(BuildTool, RuntimeModuleThatIsNoProgramFailsAfterTwentyAttempts)
     want << "\"" + f.project("Temp/Menu.exe") + "\" is not a valid Windows executable: no MZ header"
          << "Compilation is filied!" << "";
     EXPECT_EQ(QString::fromUtf8(r.out), want.join(u'\n'));
+}
+
+// A program folder that cannot be written (a CD, a folder without rights) still builds with its
+// packages, compiled from their scripts as they are now; nothing is written into it.
+TEST(BuildTool, AReadOnlyPackageFolderStillBuildsWithItsScriptsAsTheyAre)
+{
+    BuildFixture f;
+    const QByteArray older = "\x1C" "OLDTOOL\r\n";   // compiled from an older version
+    BuildFixture::put(f.program("plugins/Pkg/tool.vlnscc"), older);
+    const SmallDiskRun r = runWithReadOnlyFolder(
+        f.program("plugins/Pkg"), {QStringLiteral(VRLTOOL_PATH), QStringLiteral("build"), f.projectDir,
+                                   QStringLiteral("--program-dir"), f.programDir});
+    if (!r.ran)
+        GTEST_SKIP() << "no way to make a folder read-only here";
+    ASSERT_EQ(r.exitCode, 0) << r.out.constData() << r.err.constData();
+    const QByteArray menu = readBytes(f.project("Menu.exe"));
+    EXPECT_TRUE(menu.contains(record("$Pltool.vlnscc", compiled(readBytes(f.program("plugins/Pkg/tool.vlnsc"))))));
+    EXPECT_FALSE(menu.contains("OLDTOOL"));
+    EXPECT_EQ(readBytes(f.program("plugins/Pkg/tool.vlnscc")), older);
+    EXPECT_EQ(QDir(f.program("plugins/Pkg")).entryList(QDir::Files, QDir::Name),
+              QStringList({"a.dll", "info.txt", "tool.vlnsc", "tool.vlnscc"}));
 }
 
 // A build copy that is no form file is never carried: it is made again from its design copy,
