@@ -351,6 +351,45 @@ TEST(BuildTool, ResThatIsALinkIsFollowedOnlyInsideTheProject)
     }
 }
 
+// What a broken-off save left in Res or Package never goes into the program, and a linked
+// folder in Res is named in the log as it is left out; a user's file of a like name goes in.
+// Res files whose names differ only in letter case are warned of: the target system holds one.
+TEST(BuildTool, LeftoversLinkedFoldersAndCaseTwinsInRes)
+{
+    BuildFixture f;
+    f.writeConfig(false, 0, false);
+    BuildFixture::put(f.tmp.filePath(QStringLiteral("Holiday/beach.png")), "beach");
+    ASSERT_TRUE(QFile::link(f.tmp.filePath(QStringLiteral("Holiday")), f.project("Res/Album")));
+    for (const char *leftover : {"Res/used.png.vrlsave-xMCCDn", "Res/sub/deep.png.vrlsave-000000",
+                                 "Package/own.vlnsc.vrlsave-aBcDeF"})
+        BuildFixture::put(f.project(QLatin1String(leftover)), "half-written");
+    BuildFixture::put(f.project("Res/notes.vrlsave-abc"), "the user's");
+    BuildFixture::put(f.project("Res/Disc.png"), "upper");
+    BuildFixture::put(f.project("Res/disc.png"), "lower");
+    BuildFixture::put(f.project("Res/SUB/deep.png"), "twin folder");
+
+    const ProcessResult r = build(f);
+    ASSERT_EQ(r.exitCode, 0) << r.out.constData() << r.err.constData();
+    const QStringList log = QString::fromUtf8(r.out).split(u'\n');
+    for (const char *line : {"Skipped what a broken-off save left: used.png.vrlsave-xMCCDn",
+                             "Skipped what a broken-off save left: sub\\deep.png.vrlsave-000000",
+                             "Skipped what a broken-off save left: own.vlnsc.vrlsave-aBcDeF",
+                             "Skipped linked folder (links to folders are never followed): Album",
+                             "Warning: Res files \"Disc.png\" and \"disc.png\" differ only in letter case; on the "
+                             "target system they are one file",
+                             "Warning: Res files \"SUB\\deep.png\" and \"sub\\deep.png\" differ only in letter case; on "
+                             "the target system they are one file"})
+        EXPECT_TRUE(log.contains(QLatin1String(line))) << line << "\n" << r.out.constData();
+    const QByteArray menu = readBytes(f.project("Menu.exe"));
+    EXPECT_FALSE(menu.contains("half-written"));
+    EXPECT_FALSE(menu.contains("beach"));
+    const QStringList resList = recordLines(menu, "$RESLIST");
+    EXPECT_TRUE(resList.contains(QStringLiteral("notes.vrlsave-abc"))) << resList.join(u' ').toStdString();
+    for (const QString &name : resList)
+        EXPECT_FALSE(name.contains(QLatin1String(".vrlsave-")) && name != QLatin1String("notes.vrlsave-abc")) << name.toStdString();
+    EXPECT_EQ(recordLines(menu, "$PACKLIST"), (QStringList{"def.vlnsc", "own.vlnsc", "RAW.VLNSC", "sub\\data.bin"}));
+}
+
 // An object whose ResFile names no file of Res gets a warning in the log; the letter case of
 // a..z does not matter (the built program finds its records so), nor does an address that a
 // browser shows.

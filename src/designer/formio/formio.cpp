@@ -517,7 +517,8 @@ void readResFile(QObject *o, const SectionReader &r, const QString &resDir)
     if (stored.isEmpty())
         return;
     try {
-        setProp(o, "ResFile", joinPath(resDir, fromStoredPath(stored)));
+        // Found without regard to case, as the build finds it: "sprites\disc.PNG" shows Sprites/disc.png.
+        setProp(o, "ResFile", resolveCaseInsensitive(resDir, fromStoredPath(stored)));
     } catch (const Exception &e) {
         r.unloaded(stored, e.message());
     }

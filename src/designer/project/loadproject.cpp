@@ -11,6 +11,7 @@
 #include "designer/messages.h"
 #include "designer/named.h"
 #include "designer/project/formlist.h"
+#include "designer/project/projectforms.h"
 #include "designer/project/recentprojects.h"
 #include "designer/surface/designglobals.h"
 #include "designer/surface/designsurface.h"
@@ -97,6 +98,15 @@ QStringList cleanFormList(const QStringList &lines, const std::function<void(con
             names << name;
     }
     return names;
+}
+
+// What the user is told at the opening of a project about forms that could not be read and are
+// left out of its form list: one line per form, "\"Name\": why".
+QString LeftOutFormsMessage(const QStringList &forms)
+{
+    return QStringLiteral("Эти формы не удалось открыть, и они не вошли в проект:\n%1\n\nИх файлы остались в папке "
+                          "проекта как были; новая форма не запишет поверх них.")
+        .arg(forms.join(u'\n'));
 }
 
 bool dropBuildFile(const QString &folder, const QString &name)
@@ -364,9 +374,15 @@ void RemoveSaveLeftovers(const QString &projectDir)
         {resolveCaseInsensitive(projectDir, kProjectTempFolder),
          {kProjectConfigFile, QStringLiteral("Project.ico"), QStringLiteral("VarPath.ini"), QStringLiteral("Menu.exe")}},
     };
+    QStringList removed;
     for (const auto &[folder, targets] : places)
-        for (const QString &removed : removeSaveLeftovers(folder, targets))
-            LogLine(QStringLiteral("Removed what a broken-off save left: ") + removed);
+        removed << removeSaveLeftovers(folder, targets);
+    // Files copied into Res and Package (resources, default package scripts) are written the
+    // same way, into any folder below them.
+    for (const QString &folder : {QString(kProjectResFolder), QStringLiteral("Package")})
+        removed << removeSaveLeftoversBelow(resolveCaseInsensitive(projectDir, folder));
+    for (const QString &path : std::as_const(removed))
+        LogLine(QStringLiteral("Removed what a broken-off save left: ") + path);
 }
 
 void RequireWritableProjectFolder(const QString &folder)
@@ -645,31 +661,41 @@ void TLoadProject::LoadProjectFolder(const QString &listFile)
         dropBuildFile(listFolder, names[i]);
         names.removeAt(i);
     }
-    if (names.isEmpty()) {
-        // An empty project starts with MainForm made from the default form files.
+    if (names.isEmpty() && fileThere(project, kDefaultFormName + formfile::kDesignExt)) {
+        // An empty list beside the design file of MainForm: that form is taken as it is, never
+        // written over.
+        names << kDefaultFormName;
+    } else if (names.isEmpty()) {
+        // An empty project starts with MainForm made from the default form files (under a free
+        // name when a build file of MainForm is there).
+        const QString first = FreeFormName(project, kDefaultFormName, {});
         const QString temples = resolveCaseInsensitive(ProgramDir, QStringLiteral("Temples"));
         for (const QString &ext : {QString(formfile::kDesignExt), QString(formfile::kBuildExt)}) {
             try {
                 copyFileAtomically(resolveCaseInsensitive(temples, QStringLiteral("Def") + ext),
-                                   joinPath(project, kDefaultFormName + ext));
+                                   joinPath(project, first + ext));
             } catch (const Exception &e) {
                 LogLine(e.message());
             }
         }
-        names << kDefaultFormName;
+        names << first;
     }
+    // A form that cannot be read is not listed, so that no save replaces its files; the user is
+    // told which and why.
+    QStringList leftOut;
     for (qsizetype i = names.size() - 1; i >= 0; --i) {
         try {
             FormBridge::ReadFormFiles(names[i], project);
         } catch (const Exception &e) {
-            // A form that cannot be read is not listed, so that no save replaces its files.
-            LogLine(e.message());
+            LogLine(QStringLiteral("Form \"%1\" left out of the project: %2").arg(names[i], e.message()));
+            leftOut.prepend(QStringLiteral("\"%1\": %2").arg(names[i], e.message()));
             names.removeAt(i);
         }
     }
     if (names.isEmpty()) {
-        names << kDefaultFormName;
-        DesignFormStore().ini(kDefaultFormName);
+        const QString first = FreeFormName(project, kDefaultFormName, {});
+        names << first;
+        DesignFormStore().ini(first);
     }
     main->formList().SetFormNames(names);
 
@@ -696,6 +722,9 @@ void TLoadProject::LoadProjectFolder(const QString &listFile)
     if (TForm2 *surface = main->surface())
         surface->SetAction();
     writeProjectFormList(joinPath(project, kProjectFormListFile), main->FormNames());
+    if (!leftOut.isEmpty())
+        messageBox(main->MainWindow(), QStringLiteral("Vorlane VRL"), LeftOutFormsMessage(leftOut), QMessageBox::Ok,
+                   QMessageBox::Warning);
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -57,7 +57,8 @@ QString UniqueTabName(const QTabBar *tabs, const QString &name);
 QStringList CheckUnpackTargets(const TStreamDirector &container, const QString &folder);
 
 // What saves killed before their finished file took its target's place left in the project
-// folder and its Temp folder ("Form1.vnf.xMCCDn"), removed and logged; opening a project does it.
+// folder, its Temp folder and anywhere below Res and Package ("Form1.vnf.vrlsave-xMCCDn"),
+// removed and logged; opening a project does it.
 void RemoveSaveLeftovers(const QString &projectDir);
 
 // A project folder that cannot be written; its message is the one the user is shown.

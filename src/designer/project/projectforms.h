@@ -6,6 +6,7 @@
 // renames a form on Enter there.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QLineEdit;
@@ -24,6 +25,14 @@ bool IsValidFormName(const QString &text);
 // Whether the form name field takes a typed character at the caret position: letters and "_"
 // anywhere, digits after the first position.
 bool FormNameKeyAccepted(QChar c, int caretPosition);
+
+// The form files of that name (.vnf, .vnb, found without regard to case) that are in the folder.
+QStringList FormFilesThere(const QString &folder, const QString &name);
+
+// A name under which a new form writes over nothing: `name` when no entry of `listed` and no
+// form file of the folder has it (in any case), otherwise `name` followed by the smallest
+// n >= 1 for which none has. Files of forms outside the list (one that did not load) stay so.
+QString FreeFormName(const QString &folder, const QString &name, const QStringList &listed);
 
 class ProjectForms : public QObject {
     Q_OBJECT
@@ -51,6 +60,8 @@ protected:
 
 private:
     bool refuseName(const QString &name);
+    // Refuses a rename onto form files outside the list with a message naming them.
+    bool refuseFilesThere(const QString &name, const QStringList &files);
 
     DesignerServices *m_main;
     FormList &m_forms;

@@ -601,6 +601,28 @@ TEST_F(FormIoTest, AResourceThatDoesNotLoadKeepsTheRestOfTheForm)
     EXPECT_EQ(d.readString(QStringLiteral("obj_5"), QStringLiteral("Name"), QString()), QStringLiteral("Next"));
 }
 
+// A ResFile written in another letter case than its file (by hand, or on a system that does
+// not tell cases apart) shows the file, as the build finds it; the next save writes the
+// file's own name.
+TEST_F(FormIoTest, AResFileInAnotherCaseShowsItsFile)
+{
+    for (const char *stored : {"pics\\glyph.png", "PICS\\GLYPH.PNG", "Pics/Glyph.png"}) {
+        SCOPED_TRACE(stored);
+        DesignFormStore().ini(QStringLiteral("MainForm")).loadFromBytes(
+            QByteArray("[main]\r\nobj_count=\"1\"\r\n[obj_1]\r\nName=\"Logo\"\r\ntype=\"pic\"\r\nWidth=\"40\"\r\n"
+                       "Height=\"40\"\r\nResFile=\"")
+            + stored + "\"\r\n");
+        auto s = newSurface();
+        LoadForm(*s, io, QStringLiteral("DEF"), true, false, true);
+        QObject *logo = s->FindComponent(QStringLiteral("Logo"));
+        ASSERT_TRUE(logo);
+        EXPECT_EQ(readPublishedValue(logo, QStringLiteral("Picture")).value<QPixmap>().size(), QSize(16, 12));
+        save(*s, io);
+        EXPECT_EQ(DesignFormStore().ini(QStringLiteral("MainForm")).readString(QStringLiteral("obj_1"), QStringLiteral("ResFile"), QString()),
+                  QStringLiteral("pics\\glyph.png"));
+    }
+}
+
 TEST_F(FormIoTest, StackingListIsReplayedInOrder)
 {
     TVirtualIniFile &d = DesignFormStore().ini(QStringLiteral("MainForm"));

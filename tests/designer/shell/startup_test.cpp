@@ -599,19 +599,22 @@ TEST_F(Startup, FormFilesThatAreNoFormsAreReportedAndKept)
     writeLines(QStringLiteral("work/Notes.vnf"), {QStringLiteral("[obj_1]"), QStringLiteral("Name=\"Button_1\"")});
     const QByteArray notes = read(QStringLiteral("work/Notes.vnf"));
     ASSERT_TRUE(start({path(QStringLiteral("work/Project.vlnpr"))}));
-    // Each is named in the log with what is wrong; neither opens, and neither file changes.
+    // Each is named with what is wrong, in the log and in the one message the opening shows;
+    // neither opens, and neither file changes.
+    ASSERT_EQ(messages.size(), 1);
     const struct {
-        const char *file;
+        const char *form, *file;
         const char *fault;
-    } cases[] = {{"work/Noise.vnf", "в нем двоичные данные, а не текст"}, {"work/Notes.vnf", "в нем нет раздела [main]"}};
+    } cases[] = {{"Noise", "work/Noise.vnf", "в нем двоичные данные, а не текст"},
+                 {"Notes", "work/Notes.vnf", "в нем нет раздела [main]"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         const QString line = QStringLiteral("Файл \"%1\" не является файлом формы: %2.").arg(path(QLatin1String(c.file)), QString::fromUtf8(c.fault));
         EXPECT_TRUE(std::any_of(SessionLog.begin(), SessionLog.end(), [&](const QString &l) { return l.endsWith(line); }))
             << SessionLog.join(u'\n').toStdString();
+        EXPECT_TRUE(messages[0].contains(u'"' + QLatin1String(c.form) + QStringLiteral("\": ") + line)) << messages[0].toStdString();
     }
     EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("Alpha")});
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
     EXPECT_EQ(read(QStringLiteral("work/Noise.vnf")), noise);
     EXPECT_EQ(read(QStringLiteral("work/Notes.vnf")), notes);
 }
