@@ -326,19 +326,21 @@ TEST_F(NewProjectTest, QuestionsBeforeFilesGoOrChangeDefaultToNo)
     const struct {
         const char *name;
         std::function<void()> ask;
+        const char *shot;
     } cases[] = {
-        {"new project over a project", newProject("full")},
-        {"new project over entries named like a project's", newProject("loose")},
-        {"transfer over a project", transfer("full")},
-        {"transfer over entries named like a project's", transfer("loose")},
-        {"open into a folder of files of the same paths", open("same")},
-        {"open over a project", open("full")},
+        {"new project over a project", newProject("full"), "newproject-over-project.png"},
+        {"new project over entries named like a project's", newProject("loose"), "newproject-over-entries.png"},
+        {"transfer over a project", transfer("full"), "transfer-over-project.png"},
+        {"transfer over entries named like a project's", transfer("loose"), "transfer-over-entries.png"},
+        {"open into a folder of files of the same paths", open("same"), "open-same-paths.png"},
+        {"open over a project", open("full"), "open-over-project.png"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QString question;
-        answerRealMessageBox(c.ask, [&question](QMessageBox &box) {
+        answerRealMessageBox(c.ask, [&question, &c](QMessageBox &box) {
             question = box.text();
+            saveScreenshot(&box, QLatin1String(c.shot));
             EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::No));
             // Whatever Enter answered, a question after this one is cancelled, not left open.
             messageBoxHook = [](const QString &, const QString &, QMessageBox::StandardButtons) {
