@@ -117,7 +117,8 @@ public:
     QString ProposedFolder;
 
     // The dialog's result when the user accepted it and the packed project could not be read,
-    // or the folder cannot be written (the user was told; nothing changed).
+    // the folder cannot be written, or the unpack into it failed (the user was told; nothing
+    // changed, and the open project stays).
     static constexpr int Unreadable = 2;
 
     void FormActivate();
