@@ -103,6 +103,18 @@ bool FormBridge::PutBackDeleted(TForm2 *surface)
                 .isEmpty();
 }
 
+bool FormBridge::CanRevert(TForm2 *surface)
+{
+    if (!surface)
+        return false;
+    const QString name = m_io.CurrentFormName();
+    if (sameText(name, m_brokenForm))
+        return true;
+    if (!surface->Deleted.IsEmpty() && sameText(surface->Deleted.Form(), name))
+        return true;
+    return SurfaceDiffersFromDesignCopy(*surface, m_io, name);
+}
+
 namespace {
 
 void checkFormFileName(const QString &formName)

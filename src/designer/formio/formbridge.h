@@ -39,6 +39,9 @@ public:
     // "Вернуть" after deletes: the kept objects back into the current form's stores; false when
     // none were kept.
     bool PutBackDeleted(TForm2 *surface);
+    // Whether "Вернуть" would change the current form: objects deleted since the last save are
+    // kept, the surface differs from the form's design copy, or the form was not loaded whole.
+    bool CanRevert(TForm2 *surface);
     // The form whose last load broke off ("" when none).
     QString BrokenForm() const { return m_brokenForm; }
     // Writes the form's two stores as ProjectDir + name + ".vnf" / ".vnb". Names that are not

@@ -12,6 +12,7 @@
 #include "text/exceptions.h"
 
 #include <QCoreApplication>
+#include <QMap>
 #include <QFileInfo>
 
 namespace vrl {
@@ -824,6 +825,31 @@ void SaveFormToStores(TForm2 &form, FormIoAdapter &io, const QString &name, bool
     TVirtualIniFile &build = BuildFormStore().ini(storeName);
     c.buildCopy = true;
     storeSteps(build, c, writeMain, filter, writeObjects);
+}
+
+namespace {
+
+// A store's sections by name, each with its lines: what a form file says, whatever the order of
+// its sections.
+QMap<QString, QStringList> sectionsOf(const TVirtualIniFile &store)
+{
+    QMap<QString, QStringList> sections;
+    for (const QString &section : store.readSections())
+        sections.insert(section.toUpper(), store.readSectionValues(section));
+    return sections;
+}
+
+} // namespace
+
+bool SurfaceDiffersFromDesignCopy(TForm2 &form, FormIoAdapter &io, const QString &name)
+{
+    const TVirtualIniFile &stored = DesignFormStore().ini(resolveName(io, name));
+    QStringList lines;
+    stored.getLines(lines);
+    TVirtualIniFile written;
+    written.parseLines(lines);
+    storeSteps(written, WriteContext{io, form, resourceFolder(io), false}, true, kNull, true);
+    return sectionsOf(written) != sectionsOf(stored);
 }
 
 void SaveFormFiles(const QString &name, const QString &projectDir)

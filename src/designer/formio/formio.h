@@ -102,6 +102,9 @@ void SaveINI(TForm2 &form, FormIoAdapter &io, const QString &name, bool writeMai
 // (neither while there is no project folder).
 void SaveFormToStores(TForm2 &form, FormIoAdapter &io, const QString &name, bool writeMain,
                       const QString &filter, bool writeObjects);
+// Whether writing the surface as the form `name` ("DEF" the current form) would change its
+// design copy, that is, whether loading the form again would undo anything. Nothing is written.
+bool SurfaceDiffersFromDesignCopy(TForm2 &form, FormIoAdapter &io, const QString &name);
 // Both stores of a form saved as <projectDir><name>.vnf and .vnb.
 void SaveFormFiles(const QString &name, const QString &projectDir);
 // Both stores of a form loaded from its two files (a missing .vnb leaves the build store as
