@@ -4,6 +4,7 @@
 // the writer and reader ask of the windows passes through the adapter the bridge is given
 // (the shell's MainFormIo in the running designer).
 #include "designer/formio/formio.h"
+#include "projectfiles/virtualinifile.h"
 
 #include <QList>
 #include <QString>
@@ -57,9 +58,21 @@ public:
 
 private:
     QString resolve(const QString &formName);
+    // After a whole load of `name`: the copy of what the load gave.
+    void rememberLoaded(TForm2 *surface, const QString &name);
 
     RecordFormIoAdapter &m_io;
     QString m_brokenForm;
+    // The shown form's design copy as the bridge last left it, and beside it the same copy as
+    // the writer writes what loading it gave, kept in step by every save: a file of another
+    // version or hand loads into the same form but reads otherwise, and "Вернуть" brings back
+    // only what a load changes. `form` is empty when nothing is kept.
+    struct LoadedCopy {
+        QString form;
+        FormSections store;
+        TVirtualIniFile written;
+    };
+    LoadedCopy m_loaded;
 };
 
 } // namespace vrl

@@ -12,7 +12,6 @@
 #include "text/exceptions.h"
 
 #include <QCoreApplication>
-#include <QMap>
 #include <QFileInfo>
 
 namespace vrl {
@@ -827,29 +826,33 @@ void SaveFormToStores(TForm2 &form, FormIoAdapter &io, const QString &name, bool
     storeSteps(build, c, writeMain, filter, writeObjects);
 }
 
-namespace {
-
-// A store's sections by name, each with its lines: what a form file says, whatever the order of
-// its sections.
-QMap<QString, QStringList> sectionsOf(const TVirtualIniFile &store)
+FormSections SectionsOf(const TVirtualIniFile &store)
 {
-    QMap<QString, QStringList> sections;
+    FormSections sections;
     for (const QString &section : store.readSections())
         sections.insert(section.toUpper(), store.readSectionValues(section));
     return sections;
 }
 
-} // namespace
-
-bool SurfaceDiffersFromDesignCopy(TForm2 &form, FormIoAdapter &io, const QString &name)
+void CopyStore(const TVirtualIniFile &from, TVirtualIniFile &to)
 {
-    const TVirtualIniFile &stored = DesignFormStore().ini(resolveName(io, name));
     QStringList lines;
-    stored.getLines(lines);
+    from.getLines(lines);
+    to.parseLines(lines);
+}
+
+void WriteDesignCopy(TVirtualIniFile &store, TForm2 &form, FormIoAdapter &io, bool writeMain, const QString &filter,
+                     bool writeObjects)
+{
+    storeSteps(store, WriteContext{io, form, resourceFolder(io), false}, writeMain, filter, writeObjects);
+}
+
+bool SavingWouldChange(const TVirtualIniFile &store, TForm2 &form, FormIoAdapter &io)
+{
     TVirtualIniFile written;
-    written.parseLines(lines);
-    storeSteps(written, WriteContext{io, form, resourceFolder(io), false}, true, kNull, true);
-    return sectionsOf(written) != sectionsOf(stored);
+    CopyStore(store, written);
+    WriteDesignCopy(written, form, io, true, kNull, true);
+    return SectionsOf(written) != SectionsOf(store);
 }
 
 void SaveFormFiles(const QString &name, const QString &projectDir)
