@@ -121,10 +121,6 @@ void writeProjectSettings()
                        [](const QString &line) { LogLine(line); });
 }
 
-} // namespace
-
-namespace {
-
 // The project saved in its folder, without a word of success; false (the status bar says why)
 // for a form that was not loaded whole.
 bool saveInPlace(DesignerServices *main)
