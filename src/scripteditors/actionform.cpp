@@ -318,8 +318,23 @@ void TTActionForm::FormActivate()
         }
         fillControls();
         ActivateOnce();
+        focusFirstField();
     }
     LogLine(QStringLiteral("After active Form ") + objectName());
+}
+
+void TTActionForm::focusFirstField()
+{
+    for (const QPointer<QObject> &c : std::as_const(m_components)) {
+        auto *control = qobject_cast<QWidget *>(c.data());
+        if (!control || !IsInputControl(control) || !control->isVisibleTo(this) || !control->isEnabled())
+            continue;
+        const QWidget *taker = control->focusProxy() ? control->focusProxy() : control;
+        if (!(taker->focusPolicy() & Qt::TabFocus))
+            continue;
+        control->setFocus(Qt::TabFocusReason);
+        return;
+    }
 }
 
 void TTActionForm::bindPickers()

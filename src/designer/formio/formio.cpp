@@ -827,6 +827,35 @@ void SaveFormToStores(TForm2 &form, FormIoAdapter &io, const QString &name, bool
     storeSteps(build, c, writeMain, filter, writeObjects);
 }
 
+FormSections SectionsOf(const TVirtualIniFile &store)
+{
+    FormSections sections;
+    for (const QString &section : store.readSections())
+        sections.insert(section.toUpper(), store.readSectionValues(section));
+    return sections;
+}
+
+void CopyStore(const TVirtualIniFile &from, TVirtualIniFile &to)
+{
+    QStringList lines;
+    from.getLines(lines);
+    to.parseLines(lines);
+}
+
+void WriteDesignCopy(TVirtualIniFile &store, TForm2 &form, FormIoAdapter &io, bool writeMain, const QString &filter,
+                     bool writeObjects)
+{
+    storeSteps(store, WriteContext{io, form, resourceFolder(io), false}, writeMain, filter, writeObjects);
+}
+
+bool SavingWouldChange(const TVirtualIniFile &store, TForm2 &form, FormIoAdapter &io)
+{
+    TVirtualIniFile written;
+    CopyStore(store, written);
+    WriteDesignCopy(written, form, io, true, kNull, true);
+    return SectionsOf(written) != SectionsOf(store);
+}
+
 void SaveFormFiles(const QString &name, const QString &projectDir)
 {
     DesignFormStore().saveFile(name, joinPath(projectDir, name + kDesignExt));

@@ -614,8 +614,9 @@ void TLoadProject::Button1Click()
     // Whatever way it came (the open dialog, the command line, a template, the recent list),
     // the project opened is offered again; an inserted one is part of the open project.
     if (!InsertIntoOpen)
-        AddRecentProject(!OpenFolderOnly || !PackedFileName.isEmpty() ? PackedFileName
-                                                                      : joinPath(folder, kProjectFormListFile));
+        AddRecentOpened(!OpenFolderOnly || !PackedFileName.isEmpty() ? PackedFileName
+                                                                     : joinPath(folder, kProjectFormListFile),
+                        folder);
     Panel1->hide();
     accept();
 }

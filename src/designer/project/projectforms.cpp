@@ -309,10 +309,19 @@ bool ProjectForms::DeleteForm()
     return true;
 }
 
+bool ProjectForms::CanRevert()
+{
+    return m_main->forms().CanRevert(m_main->surface());
+}
+
 void ProjectForms::RevertForm()
 {
     if (RefusedDuringBuild())
         return;
+    if (!CanRevert()) {
+        m_main->ShowStatus(0, QStringLiteral("Вернуть нечего: форма не менялась после сохранения."));
+        return;
+    }
     const LoadingPanel panel(m_main);
     m_main->PaintLoadingPanel();
     TForm2 *surface = m_main->surface();

@@ -48,7 +48,11 @@ public:
     bool RenameForm();                    // to the name in Edit1
     bool MoveForm(int step);              // -1 towards the start, +1 towards the end
     bool DeleteForm();
+    // "Вернуть": the form loaded again from its design copy, with the objects deleted since the
+    // last save; when that would change nothing the status bar says so.
     void RevertForm();
+    // Whether RevertForm would change the form on the surface.
+    bool CanRevert();
     void ShowFormList();
 
     // Hidden on the main window: the caption and the prompt of the input box that asks a new

@@ -525,10 +525,56 @@ TEST_F(NewProjectTest, TemplateOpensThroughTheFolderDialogInAFolderTyped)
     EXPECT_FALSE(Temples->isVisible());
     EXPECT_EQ(ProjectDir, path(QStringLiteral("mine/")));
     EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MenuForm")});
-    // "Последние" offers the template again.
-    EXPECT_EQ(RecentProjects, QStringList{path(QStringLiteral("Demos/Menu.vln"))});
+    // "Последние" offers the new project, not the template.
+    EXPECT_EQ(RecentProjects, QStringList{path(QStringLiteral("mine/Project.vlnpr"))});
     // The project is there: nothing says it is still loading.
     EXPECT_FALSE(Form1->Panel5->isVisible());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+// "Последние" lists the user's projects: a template opened from the gallery or with the open
+// command is listed as the folder it was opened into, never as the gallery's own file, which
+// would unpack the template again; opened into the working folder, which the next start
+// empties, it is not listed at all.
+TEST_F(NewProjectTest, ATemplateIsListedAsTheFolderItWasOpenedInto)
+{
+    writeTemplate(QStringLiteral("Презентация"));
+    const QString templateFile = path(QStringLiteral("Demos/Презентация.vln"));
+    const struct {
+        bool fromGallery;
+        const char *folder;
+        const char *listed;   // at the top of the list afterwards; nullptr: the list as it was
+    } cases[] = {
+        {true, "slides", "slides/Project.vlnpr"},
+        {false, "talk", "talk/Project.vlnpr"},
+        {true, "Project", nullptr},
+    };
+    RecentProjects = QStringList{path(QStringLiteral("older.vln"))};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QStringList before = RecentProjects;
+        answerModal(QStringLiteral("LoadProject"), [this, folder = QLatin1String(c.folder)](QDialog &) {
+            LoadProject->sDirectoryEdit1->setText(path(folder));
+            LoadProject->Button1->click();
+        });
+        answer = QMessageBox::Yes;   // the working folder's project goes
+        if (c.fromGallery) {
+            answerModal(QStringLiteral("Temples"), [this](QDialog &) {
+                select(QStringLiteral("Презентация"));
+                Temples->Button1->click();
+            });
+            Form1->showTemplateGallery();
+        } else {
+            fileAnswers[QStringLiteral("Open")] = templateFile;
+            Form1->findChild<QAction *>(QStringLiteral("N6"))->trigger();
+        }
+        ASSERT_EQ(ProjectDir, path(QLatin1String(c.folder)) + u'/');
+        EXPECT_FALSE(RecentProjects.contains(templateFile)) << RecentProjects.join(u'|').toStdString();
+        if (c.listed)
+            EXPECT_EQ(RecentProjects, QStringList{path(QLatin1String(c.listed))} + before);
+        else
+            EXPECT_EQ(RecentProjects, before);
+    }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 

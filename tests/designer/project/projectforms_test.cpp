@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+
 using namespace vrl;
 using namespace vrl::test;
 
@@ -486,6 +488,64 @@ TEST_F(ProjectFormsTest, RevertDropsWhatTheStoresDoNotHold)
     EXPECT_EQ(Form1->FrontPanel(), Form1->p_Forms);
     Form1->findChild<QAction *>(QStringLiteral("N44"))->trigger();
     EXPECT_EQ(qobject_cast<QWidget *>(surface->FindComponent(QStringLiteral("Button_1")))->pos(), QPoint(200, 120));
+}
+
+// "Вернуть" says when it can do nothing: once the form is saved nothing can come back, so its
+// item is disabled and its key says so; an edit or a delete not saved yet enables it again,
+// and after it has brought the form back there is nothing left to bring.
+TEST_F(ProjectFormsTest, VernutIsDisabledWhenNothingCanComeBack)
+{
+    placeButton(QStringLiteral("Button_1"), QPoint(16, 16));
+    placeButton(QStringLiteral("Button_2"), QPoint(16, 64));
+    QAction *revert = Form1->findChild<QAction *>(QStringLiteral("N44"));
+    QMenu *edit = Form1->findChild<QMenu *>(QStringLiteral("Edit2"));
+    ASSERT_TRUE(revert && edit);
+    const auto enabledInMenu = [&] {
+        emit edit->aboutToShow();
+        const bool enabled = revert->isEnabled();
+        emit edit->aboutToHide();
+        return enabled;
+    };
+    const auto buttonAt = [this](const char *name) {
+        return qobject_cast<QWidget *>(surface->FindComponent(QLatin1String(name)))->pos();
+    };
+    const QString caption = surface->FindComponent(QStringLiteral("Button_2"))->property("Caption").toString();
+    Form1->findChild<QAction *>(QStringLiteral("N67"))->trigger();
+    EXPECT_FALSE(enabledInMenu());
+    // The key still reaches the command, which says why nothing happens.
+    Form1->StatusPanel0->clear();
+    QTest::keyClick(surface, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Form1->StatusPanel0->text(), QStringLiteral("Вернуть нечего: форма не менялась после сохранения."));
+
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        std::function<void()> checkBack;
+    } cases[] = {
+        {"a move", [&] { surface->FindComponent(QStringLiteral("Button_1"))->setProperty("Left", 200); },
+         [&] { EXPECT_EQ(buttonAt("Button_1"), QPoint(16, 16)); }},
+        {"a caption", [&] { surface->FindComponent(QStringLiteral("Button_2"))->setProperty("Caption", QStringLiteral("Дальше")); },
+         [&] { EXPECT_EQ(surface->FindComponent(QStringLiteral("Button_2"))->property("Caption").toString(), caption); }},
+        {"the form's title", [&] { surface->setWindowTitle(QStringLiteral("Слайды")); },
+         [&] { EXPECT_NE(surface->windowTitle(), QStringLiteral("Слайды")); }},
+        {"a delete", [&] {
+             surface->ClearCTRL();
+             surface->AddControl(qobject_cast<QWidget *>(surface->FindComponent(QStringLiteral("Button_2"))));
+             Form1->a_DelObjClick();
+         },
+         [&] { EXPECT_NE(surface->FindComponent(QStringLiteral("Button_2")), nullptr); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_TRUE(enabledInMenu());
+        revert->trigger();
+        c.checkBack();
+        EXPECT_FALSE(enabledInMenu());
+    }
+    // Outside its menu the item stays live for its key.
+    EXPECT_TRUE(revert->isEnabled());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
 } // namespace
