@@ -767,14 +767,13 @@ void numberBlocks(QStringList &lines)
     }
 }
 
-} // namespace
-
-std::vector<SourceKind> ReadSourceKinds(const QString &source)
+// Which characters of a script's source (its lines joined with CR LF after each) stand in
+// quotes as the compiler reads them: block comments go first, "//" in code ends its line, a
+// quote runs on over line ends and a quote character after a backslash neither opens nor closes.
+std::vector<bool> quotedSourceCharacters(const QString &source)
 {
-    // The same steps as the compiler's first passes, on a text that remembers where each of
-    // its characters stood in the source.
     const TracedText t = withBlockCommentsTraced(source);
-    std::vector<SourceKind> kinds(size_t(source.size()), SourceKind::Comment);
+    std::vector<bool> quoted(size_t(source.size()), false);
     Scanner scan;
     for (qsizetype i = 0; i < t.text.size(); ++i) {
         const Scanner::Kind kind = scan.step(t.text, i);
@@ -783,20 +782,52 @@ std::vector<SourceKind> ReadSourceKinds(const QString &source)
             continue;
         }
         const qsizetype at = t.origin[size_t(i)];
-        if (at < 0)
-            continue;
-        switch (kind) {
-        case Scanner::Code: kinds[size_t(at)] = SourceKind::Code; break;
-        case Scanner::Raw: kinds[size_t(at)] = SourceKind::Raw; break;
-        case Scanner::Quoted: {
-            const QChar quote = scan.quoted() ? scan.quote() : t.text.at(i);
-            kinds[size_t(at)] = quote == u'`' ? SourceKind::BackQuoted : SourceKind::Quoted;
-            break;
-        }
-        }
+        if (at >= 0 && kind == Scanner::Quoted)
+            quoted[size_t(at)] = true;
     }
-    return kinds;
+    return quoted;
 }
+
+// How the compiler reads text[i], the scanner standing before it.
+TextKind kindAt(Scanner scan, const QString &text, qsizetype i)
+{
+    switch (scan.step(text, i)) {
+    case Scanner::Code: return TextKind::Code;
+    case Scanner::Raw: return TextKind::Raw;
+    case Scanner::Quoted: break;
+    }
+    const QChar quote = scan.quoted() ? scan.quote() : text.at(i);
+    return quote == u'`' ? TextKind::BackQuoted : TextKind::Quoted;
+}
+
+// The text with the names that nameAt knows put in, read from left to right as the compiler
+// reads it; what is put in is read on as if it had been written there. "//" comments of code
+// are left alone.
+QString putInNames(QString text, const NameAt &nameAt)
+{
+    if (!nameAt)
+        return text;
+    Scanner scan;
+    QString with;
+    for (qsizetype i = 0; i < text.size();) {
+        const TextKind kind = kindAt(scan, text, i);
+        if (kind == TextKind::Code && startsLineComment(text, i, Scanner::Code)) {
+            i = lineEnd(text, i);   // read past as the comment pass does: quotes in it open nothing
+            continue;
+        }
+        const qsizetype length = nameAt(text, i, kind, with);
+        if (length <= 0) {
+            scan.step(text, i++);
+            continue;
+        }
+        text.replace(i, length, with);
+        for (const qsizetype end = i + with.size(); i < end; ++i)
+            scan.step(text, i);
+    }
+    return text;
+}
+
+} // namespace
 
 QString ControlHead(const QString &line)
 {
@@ -822,19 +853,18 @@ QString ControlHead(const QString &line)
 QList<int> RunawayQuoteLines(const QStringList &lines)
 {
     const QString source = joinLines(lines);
-    const std::vector<SourceKind> kinds = ReadSourceKinds(source);
+    const std::vector<bool> quoted = quotedSourceCharacters(source);
     QList<int> found;
     int line = 1, opened = 0;
     bool wasQuoted = false;
     for (qsizetype i = 0; i < source.size(); ++i) {
-        const SourceKind kind = kinds[size_t(i)];
-        const bool quoted = kind == SourceKind::Quoted || kind == SourceKind::BackQuoted;
-        if (quoted && !wasQuoted)
+        const bool inQuotes = quoted[size_t(i)];
+        if (inQuotes && !wasQuoted)
             opened = line;
-        wasQuoted = quoted;
+        wasQuoted = inQuotes;
         if (source.at(i) != u'\n')
             continue;
-        if (quoted && (found.isEmpty() || found.last() != opened))
+        if (inQuotes && (found.isEmpty() || found.last() != opened))
             found << opened;
         ++line;
     }
@@ -843,12 +873,18 @@ QList<int> RunawayQuoteLines(const QStringList &lines)
 
 void PreprocessScript(QStringList &lines)
 {
+    PreprocessScript(lines, ScriptNames{});
+}
+
+void PreprocessScript(QStringList &lines, const ScriptNames &names)
+{
     if (lines.isEmpty())
         return;
     // Text passes work on the lines joined with CR LF after each one.
     QString text = joinLines(lines);
     text = replaceBlockComments(text);
     text = removeLineComments(text);
+    text = putInNames(text, names.source);
     text = removeBlanks(text);
 
     QStringList work = splitStatements(splitLines(text));
@@ -868,7 +904,8 @@ void PreprocessScript(QStringList &lines)
     work = trimmedNonEmpty(work);
     translateAssignments(work);
     translateCalls(work);
-    text = joinBracketLines(removeCommentsAndConcatDots(joinLines(work)));
+    text = putInNames(joinLines(work), names.statements);
+    text = joinBracketLines(removeCommentsAndConcatDots(text));
     work = splitLines(text);
     replaceKeywordsWithOpcodes(work);
     mergeAdjacentLiterals(work);
