@@ -1,8 +1,8 @@
 // vrltool runform PROJECTDIR [--program-dir DIR] [--form NAME] [--init FILE] ITEM...: a headless
 // run of a project's forms with their event scripts. Every form of Project.vlnpr is loaded
 // offscreen onto a surface of its own (grips off) named after the form; --form (default: the
-// first) is shown and made active. Each object's design-copy event lists, after the build's
-// pre-pass, are bound to the script events the stand-in table says (the runtime module that
+// first) is shown and made active. Each object's design-copy event lists, compiled as the build
+// compiles them, are bound to the script events the stand-in table says (the runtime module that
 // binds them in a built program is not part of this system). The script packages of the
 // project's [Plugins] run from the program folder's plugins (default: the one the build
 // assembled), compiled as the build compiles them; then each CodeCreate runs once. Then the

@@ -17,6 +17,7 @@
 #include "designer/shell/mainwindow.h"
 #include "designer/shell/startup.h"
 #include "designer/surface/designglobals.h"
+#include "designer/surface/objclipboard.h"
 #include "designer_fixture.h"
 #include "platform/pe/runtimemodule.h"
 #include "scripteditors/objselect.h"
@@ -131,6 +132,7 @@ void ProgramFolderTest::TearDown()
 {
     shutdownForms();
     m_runState->restore();
+    ObjectClipboard().Copy(nullptr, {});   // what a test copied names no file of the next one
     messageBoxHook = nullptr;
     modalHook = nullptr;
     ApplicationExceptionHandler = nullptr;

@@ -7,7 +7,6 @@
 #include "platform/paths.h"
 #include "projectfiles/inibox.h"
 #include "projectfiles/virtualinifile.h"
-#include "script/preprocessor.h"
 #include "text/casefold.h"
 #include "text/exceptions.h"
 
@@ -296,10 +295,8 @@ void writeEventLists(SectionWriter &w, const WriteContext &c, QObject *o)
         if (!own)
             continue;
         QStringList copy = *own;
-        if (c.buildCopy) {
-            RunPrepareBuildCodeList(copy);
-            script::PreprocessScript(copy);
-        }
+        if (c.buildCopy)
+            RunPrepareBuildCodeList(copy);   // compiled, with the build's names put in
         w.list(QString(e.prefix), copy);
     }
 }

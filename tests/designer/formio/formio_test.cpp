@@ -255,7 +255,10 @@ TEST_F(FormIoTest, RoundTripOfEveryClassIsByteIdentical)
     io.form.SkinFull = io.form.SkinColor = io.form.DoubleBuffer = false;
     io.form.SkinFont = true;
     io.form.err = true;
-    SetPrepareBuildCodeList([](QStringList &lines) { lines.prepend(QStringLiteral("// build")); });
+    SetPrepareBuildCodeList([](QStringList &lines) {
+        lines.prepend(QStringLiteral("// build"));
+        script::PreprocessScript(lines);
+    });
     save(*a, io);
     const QByteArray vnf1 = fileBytes(dir + "MainForm.vnf"), vnb1 = fileBytes(dir + "MainForm.vnb");
     ASSERT_FALSE(vnf1.isEmpty());
@@ -292,9 +295,12 @@ TEST_F(FormIoTest, WhatTheWriterStoresPerKey)
 {
     auto a = newSurface();
     buildFullForm(*a, dir);
-    // The build's pre-pass sees the raw lines of the build copy only, before the preprocessor.
+    // The build's compile sees the source lines of the build copy only.
     QStringList seen;
-    SetPrepareBuildCodeList([&seen](QStringList &lines) { seen += lines; });
+    SetPrepareBuildCodeList([&seen](QStringList &lines) {
+        seen += lines;
+        script::PreprocessScript(lines);
+    });
     save(*a, io);
     EXPECT_TRUE(seen.contains(QStringLiteral("MESSAGE(Привет)")));
     EXPECT_TRUE(seen.contains(QStringLiteral("tick")));
