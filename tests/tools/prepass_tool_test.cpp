@@ -5,6 +5,7 @@
 #include "text/cp1251.h"
 #include "vrltool_fixture.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,8 @@ TEST(PrePassTool, TheBuiltProgramPrintsTheUsersTextAsWritten)
     put(project + QStringLiteral("/Temp/VarPath.ini"),
         "[main]\r\npath=\"Data\"\r\n[VName]\r\n1=\"%Pics%\"\r\n[VPath]\r\n1=\"C:\\Media\\Pics\\\"\r\n");
     ASSERT_EQ(runVrltool({QStringLiteral("resave"), project}).exitCode, 0);
+    // `run` stands in vrltool's folder, the built program in the project's.
+    expected.replace((QFileInfo(QStringLiteral(VRLTOOL_PATH)).absolutePath() + u'/').toUtf8(), (project + u'/').toUtf8());
     const VrltoolResult built = runVrltool({QStringLiteral("runform"), project});
     EXPECT_EQ(built.exitCode, 0) << built.err.toStdString();
     EXPECT_EQ(built.out.toStdString(), expected.toStdString());
