@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 namespace vrl {
@@ -38,7 +39,8 @@ QStringList readLines(const QString &file)
 }
 
 // Every file below the folder that a build may carry, relative and with "\" between elements.
-// Left out, and named in the log when a context is given: a link that leads nowhere; with a
+// Left out, and named in the log when a context is given: what a broken-off save left
+// ("*.vrlsave-XXXXXX"), a linked folder, a link that leads nowhere; with a
 // context, a link that leads out of its project (what it leads to is no part of the project,
 // the system's password list as likely as anything); and what is no regular file once links
 // are followed (a device, a pipe or a socket), whose reading may never end.
@@ -54,11 +56,13 @@ QStringList storedFileList(const QString &folder, const BuildContext *context = 
     // Walks never enter linked folders: only a linked file, or the folder itself reached
     // through a link, can lead out of the project.
     const bool folderLinked = context && !linkOnTheWay(folder, context->projectDir).isEmpty();
-    QStringList deadLinks;
-    for (const QString &path : ListFilesRecursive(folder, false, &deadLinks)) {
+    QStringList deadLinks, linkedFolders;
+    for (const QString &path : ListFilesRecursive(folder, false, &deadLinks, &linkedFolders)) {
         const QString full = joinPath(folder, path);
         const QFileInfo info(full);
-        if (context && (folderLinked || info.isSymLink()) && !pathStaysInside(full, context->projectDir))
+        if (isSaveTemporaryName(info.fileName()))
+            skipped("Skipped what a broken-off save left: ", path);
+        else if (context && (folderLinked || info.isSymLink()) && !pathStaysInside(full, context->projectDir))
             skipped("Skipped link that leads out of the project: ", path);
         else if (!info.isFile())
             skipped("Skipped what is no regular file (a device, a pipe or a socket): ", path);
@@ -67,6 +71,8 @@ QStringList storedFileList(const QString &folder, const BuildContext *context = 
     }
     for (const QString &link : std::as_const(deadLinks))
         skipped("Skipped link that leads nowhere: ", link);
+    for (const QString &link : std::as_const(linkedFolders))
+        skipped("Skipped linked folder (links to folders are never followed): ", link);
     return list;
 }
 
@@ -117,6 +123,22 @@ void warnOfMissingResFiles(const BuildContext &context, const QStringList &resou
                         + QStringLiteral(" on form ") + quoted(form) + QStringLiteral(": its ResFile ") + quoted(stored)
                         + QStringLiteral(" is missing from Res"));
         }
+    }
+}
+
+// A warning for each resource whose path differs from one before it only in letter case
+// (Disc.png and disc.png): on the target system they are one file, and the built program,
+// which finds its records without regard to case, finds only one of them.
+void warnOfCaseTwins(const BuildContext &context, const QStringList &resources)
+{
+    QHash<QString, QString> first;
+    for (const QString &path : resources) {
+        const QString key = upperCase(resourceKey(path));
+        if (const auto at = first.constFind(key); at != first.cend())
+            context.log(QStringLiteral("Warning: Res files ") + quoted(*at) + QStringLiteral(" and ") + quoted(path)
+                        + QStringLiteral(" differ only in letter case; on the target system they are one file"));
+        else
+            first.insert(key, path);
     }
 }
 
@@ -330,7 +352,7 @@ void ExeBuilder::AttachPlugins(TExeStream &stream)
             }
         }
         for (const CompiledPackageScript &script : compiledPackageScripts(folder)) {
-            stream.AddFile(QStringLiteral("$Pl") + script.name, script.file);
+            stream.AddString(QStringLiteral("$Pl") + script.name, script.lines);
             attached.append(script.name);
         }
     }
@@ -344,6 +366,7 @@ void ExeBuilder::AttachResources(TExeStream &stream)
     const QStringList listed = storedFileList(resDir, &context);
     warnOfMissingResFiles(context, listed);
     const QStringList resources = FilterUnusedResources(listed);
+    warnOfCaseTwins(context, resources);
 
     context.log(QStringLiteral("Attaching skin file..."));
     if (!context.projectSkinName.isEmpty()) {

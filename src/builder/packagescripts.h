@@ -15,12 +15,15 @@ QStringList compiledScript(const QString &file);
 QString packageFolder(const QString &programDir, const QString &package);
 
 struct CompiledPackageScript {
-    QString name;   // the script's name without its last extension, plus ".vlnscc"
-    QString file;   // that file beside the script
+    QString name;      // the script's name without its last extension, plus ".vlnscc"
+    QByteArray lines;  // its compiled lines, as the build attaches them
 };
 
-// Per script of the package folder (*.vlnsc, in search order) its compiled file. One that is
-// there is kept (a script compiled once is not compiled again), one that is not is made.
+// Per script of the package folder (*.vlnsc, in search order) its compiled lines, made from the
+// script as it is now, so that an updated package is what the next run and build use. The
+// compiled file beside the script is brought up to date when it differs and the folder can be
+// written; a folder that cannot be written (a program folder on a CD, one without rights) is
+// only read.
 QList<CompiledPackageScript> compiledPackageScripts(const QString &folder);
 
 } // namespace vrl

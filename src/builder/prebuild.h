@@ -1,7 +1,8 @@
 #pragma once
-// The build pre-pass over event scripts of the build copy, before the script compiler: the
-// constants of Temples/Consts.lst and the environment folders' names are replaced.
+// The build's compile of the event scripts of the build copy: the constants of
+// Temples/Consts.lst and the environment folders' names are put in where the compiler reads them.
 #include "builder/envfolders.h"
+#include "script/preprocessor.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,32 +25,31 @@ const BuildConstants &BuildConstantsOfRun();
 // Forget the constants read, so the next call reads the file again (tests).
 void ResetBuildConstants();
 
-// The lines of one event list are read as the compiler reads them (block and "//" comments,
-// quotes running on over line ends, a quote after a backslash that neither opens nor closes,
-// raw text after "[]").
-//
-// Each constant, any case, replaced by its value upper-cased (a to z only) where it stands in
-// code as a whole name: not inside a variable ($name) nor inside a longer word. Text in back
-// quotes and raw text are the user's: only a placeholder that is no name (<Prog_Dir>) is
-// replaced there; text in double or single quotes and comments are left whole. A shorter value
-// list limits the count; empty constants are skipped.
-void ReplaceConstants(QStringList &lines, const BuildConstants &constants);
-QString ReplaceConstants(const QString &line, const BuildConstants &constants);
-// Each environment folder's name, any case and inside quotes too, replaced by the path of its
-// copy under the built program's folder: "[]$Prog_Dir$\Data\Name\", whose middle backslash is
-// doubled where the name stands in double or single quotes. Nothing else of the line changes.
-void ReplaceEnvironmentFolders(QStringList &lines, const EnvironmentFolders &folders);
-QString ReplaceEnvironmentFolders(const QString &line, const EnvironmentFolders &folders);
-// Both, on every line.
+// The names the build puts into an event list while the compiler compiles it, where the
+// compiler reads them (its statements, its quotes, its raw text), as if the user had written
+// the values there:
+// - each constant, any case, becomes its value upper-cased (a to z only) where it stands as a
+//   whole name in code: not inside a variable ($name) nor inside a longer word. Text in back
+//   quotes and raw text are the user's: only a placeholder that is no name (<Prog_Dir>) is put
+//   in there; text in double or single quotes is left whole. A shorter value list limits the
+//   count; empty constants are skipped.
+// - each environment folder's name, any case and in quotes too, becomes the path of its copy
+//   below the built program's folder, "[]$Prog_Dir$\Data\Name\"; in double or single quotes
+//   its middle backslash is doubled. A text that the name ends stays closed: in back quotes
+//   "[]" follows the path's last backslash (the executor takes it out), in double or single
+//   quotes the path ends without it. Nothing else of the line changes.
+script::ScriptNames BuildScriptNames(const BuildConstants &constants, const EnvironmentFolders &folders);
+// An event list of the build copy compiled with the run's constants and the project's
+// environment folders.
 void PrepareBuildCodeList(QStringList &lines);
 
-// The pre-pass the form-file writer runs on every event list of the build copy. Until one is
-// set, the build copy gets the lines as they are.
+// What the form-file writer runs on every event list of the build copy: until one is set,
+// the compiler alone.
 using CodeListHook = std::function<void(QStringList &lines)>;
 void SetPrepareBuildCodeList(CodeListHook hook);
 void RunPrepareBuildCodeList(QStringList &lines);
-// Sets the program folder and hands PrepareBuildCodeList to the form-file writer, which runs it
-// on every event list of the build copy before the script compiler. Called once at start-up.
+// Sets the program folder and hands PrepareBuildCodeList to the form-file writer, which
+// compiles every event list of the build copy with it. Called once at start-up.
 void InstallBuildPrePass(const QString &programDir);
 
 } // namespace vrl

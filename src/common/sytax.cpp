@@ -184,7 +184,7 @@ void makeFoldersWritable(const QString &folder)
 }
 
 void collectInterleaved(const QString &folder, const QString &relative, bool full, QStringList &out,
-                        QStringList *deadLinks)
+                        QStringList *deadLinks, QStringList *linkedFolders)
 {
     for (const QString &name : sortedEntries(folder, QDir::AllEntries | QDir::Hidden | QDir::System)) {
         const QString path = joinPath(folder, name);
@@ -192,7 +192,9 @@ void collectInterleaved(const QString &folder, const QString &relative, bool ful
         const QString rel = relative.isEmpty() ? name : relative + u'/' + name;
         if (info.isDir()) {
             if (!info.isSymLink())
-                collectInterleaved(path, rel, full, out, deadLinks);
+                collectInterleaved(path, rel, full, out, deadLinks, linkedFolders);
+            else if (linkedFolders)
+                *linkedFolders << (full ? path : rel);
         } else if (info.exists()) {
             out << (full ? path : rel);
         } else if (info.isSymLink() && deadLinks) {
@@ -211,12 +213,12 @@ bool DeleteFolderTree(const QString &Folder)
     return deleteFolderTree(Folder);
 }
 
-QStringList ListFilesRecursive(const QString &Folder, bool FullPaths, QStringList *DeadLinks)
+QStringList ListFilesRecursive(const QString &Folder, bool FullPaths, QStringList *DeadLinks, QStringList *LinkedFolders)
 {
     QStringList out;
     if (Folder.isEmpty() || !QFileInfo(Folder).isDir())
         return out;
-    collectInterleaved(withoutTrailingSlash(Folder), QString(), FullPaths, out, DeadLinks);
+    collectInterleaved(withoutTrailingSlash(Folder), QString(), FullPaths, out, DeadLinks, LinkedFolders);
     return out;
 }
 

@@ -55,8 +55,10 @@ bool DeleteFolderTree(const QString &Folder);
 // Every file below Folder, depth first in listing order (files and folders interleaved by
 // name); full paths, or relative to Folder with "/" between elements. An empty Folder gives
 // nothing. A link that leads nowhere (or round in a loop) is left out, and goes to
-// `DeadLinks` in the same form when it is given.
-QStringList ListFilesRecursive(const QString &Folder, bool FullPaths, QStringList *DeadLinks = nullptr);
+// `DeadLinks` in the same form when it is given; a linked folder is never entered, and goes to
+// `LinkedFolders` when it is given.
+QStringList ListFilesRecursive(const QString &Folder, bool FullPaths, QStringList *DeadLinks = nullptr,
+                               QStringList *LinkedFolders = nullptr);
 // Names (without folder) of the files that the path mask matches, in listing order.
 QStringList FindFilesByMask(const QString &Mask);
 // The Windows folder: "" on this system unless a setting names one (SetWindowsDir).

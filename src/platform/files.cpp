@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include <cerrno>
 #include <cstring>
@@ -194,17 +196,64 @@ void SafeFileWriter::writeThrough(const char *data, qint64 size)
 
 qint64 SafeFileWriter::copyFrom(QIODevice &source, const QString &sourceName)
 {
+    return copyLimited(source, sourceName, -1);
+}
+
+qint64 SafeFileWriter::copyLimited(QIODevice &source, const QString &sourceName, qint64 limit)
+{
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     qint64 copied = 0;
-    for (;;) {
-        const qint64 n = source.read(buffer.data(), buffer.size());
+    while (limit < 0 || copied < limit) {
+        const qint64 want = limit < 0 ? buffer.size() : qMin<qint64>(buffer.size(), limit - copied);
+        const qint64 n = source.read(buffer.data(), want);
         if (n < 0)
             throw EReadError(openErrorMessage(sourceName, source.errorString()));
         if (n == 0)
-            return copied;
+            break;
         write(buffer.constData(), n);
         copied += n;
     }
+    return copied;
+}
+
+qint64 SafeFileWriter::appendFile(const QString &source, qint64 limit)
+{
+    QFile in(source);
+    openForReading(in);
+    return appendFile(in, limit);
+}
+
+qint64 SafeFileWriter::appendFile(QFile &in, qint64 limit)
+{
+    const QString source = in.fileName();
+    qint64 copied = 0;
+#ifdef __linux__
+    // The kernel copies file to file (sharing the blocks where the file system can); explicit
+    // offsets keep both files' own positions out of it.
+    writeThrough(m_buffer.constData(), m_buffer.size());
+    m_buffer.clear();
+    loff_t from = 0, to = m_file.pos();
+    while (limit < 0 || copied < limit) {
+        const size_t want = size_t(limit < 0 ? qint64(1) << 30 : qMin<qint64>(limit - copied, qint64(1) << 30));
+        const ssize_t n = ::copy_file_range(in.handle(), &from, m_file.handle(), &to, want, 0);
+        if (n > 0) {
+            copied += n;
+            continue;
+        }
+        if (n == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EBADF)
+            fail(systemReason(errno));
+        break;   // not possible between these files: copied through memory
+    }
+    if (!m_file.seek(to) || !in.seek(from))
+        fail(m_file.errorString());
+    if (limit >= 0 && copied >= limit)
+        return copied;
+#endif
+    return copied + copyLimited(in, source, limit < 0 ? -1 : limit - copied);
 }
 
 void SafeFileWriter::commit()
@@ -229,35 +278,80 @@ void SafeFileWriter::commit()
     m_committed = true;
 }
 
-QStringList removeSaveLeftovers(const QString &folder, const QStringList &targets)
+namespace {
+
+// "<target>.vrlsave-XXXXXX": what it captures is the target's name.
+const QRegularExpression &saveTemporaryPattern()
 {
-    static const QRegularExpression leftover(QStringLiteral("^(.+)")
-                                             + QRegularExpression::escape(QLatin1String(kSaveTemporaryMarker))
-                                             + QStringLiteral("[A-Za-z0-9]{6}$"));
-    // A folder that is a link leads somewhere else: nothing there is this project's.
-    const QFileInfo place(QDir::cleanPath(folder));
-    if (place.isSymLink() || !place.isDir())
-        return {};
-    QList<QRegularExpression> patterns;
-    for (const QString &target : targets)
-        patterns << QRegularExpression(QRegularExpression::wildcardToRegularExpression(target),
-                                       QRegularExpression::CaseInsensitiveOption);
-    QStringList removed;
-    const QDir dir(place.filePath());
+    static const QRegularExpression pattern(QStringLiteral("^(.+)")
+                                            + QRegularExpression::escape(QLatin1String(kSaveTemporaryMarker))
+                                            + QStringLiteral("[A-Za-z0-9]{6}$"));
+    return pattern;
+}
+
+// Removes the regular files of the leftover shape among `names` of the folder whose target
+// `wanted` takes; their paths go to `removed`.
+void removeLeftoversOf(const QDir &dir, const std::function<bool(const QString &target)> &wanted, QStringList &removed)
+{
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
     for (const QString &name : names) {
-        const QRegularExpressionMatch match = leftover.match(name);
-        if (!match.hasMatch())
-            continue;
-        const QString target = match.captured(1);
-        if (std::none_of(patterns.cbegin(), patterns.cend(),
-                         [&target](const QRegularExpression &p) { return p.match(target).hasMatch(); }))
+        const QRegularExpressionMatch match = saveTemporaryPattern().match(name);
+        if (!match.hasMatch() || !wanted(match.captured(1)))
             continue;
         const QString path = dir.filePath(name);
         const QFileInfo info(path);
         if (!info.isSymLink() && info.isFile() && QFile::remove(path))
             removed << path;
     }
+}
+
+// The folder itself, unless it is a link or no folder.
+std::optional<QDir> ownFolder(const QString &folder)
+{
+    const QFileInfo place(QDir::cleanPath(folder));
+    if (place.isSymLink() || !place.isDir())
+        return std::nullopt;
+    return QDir(place.filePath());
+}
+
+void removeLeftoversBelow(const QDir &dir, QStringList &removed)
+{
+    removeLeftoversOf(dir, [](const QString &) { return true; }, removed);
+    for (const QString &sub : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name))
+        if (const std::optional<QDir> inner = ownFolder(dir.filePath(sub)))
+            removeLeftoversBelow(*inner, removed);
+}
+
+} // namespace
+
+bool isSaveTemporaryName(const QString &name)
+{
+    return saveTemporaryPattern().match(name).hasMatch();
+}
+
+QStringList removeSaveLeftovers(const QString &folder, const QStringList &targets)
+{
+    // A folder that is a link leads somewhere else: nothing there is this project's.
+    const std::optional<QDir> dir = ownFolder(folder);
+    if (!dir)
+        return {};
+    QList<QRegularExpression> patterns;
+    for (const QString &target : targets)
+        patterns << QRegularExpression(QRegularExpression::wildcardToRegularExpression(target),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QStringList removed;
+    removeLeftoversOf(*dir, [&patterns](const QString &target) {
+        return std::any_of(patterns.cbegin(), patterns.cend(),
+                           [&target](const QRegularExpression &p) { return p.match(target).hasMatch(); });
+    }, removed);
+    return removed;
+}
+
+QStringList removeSaveLeftoversBelow(const QString &folder)
+{
+    QStringList removed;
+    if (const std::optional<QDir> dir = ownFolder(folder))
+        removeLeftoversBelow(*dir, removed);
     return removed;
 }
 
@@ -273,7 +367,7 @@ void copyFileAtomically(const QString &source, const QString &target)
     QFile in(source);
     openForReading(in);
     SafeFileWriter out(target);
-    out.copyFrom(in, source);
+    out.appendFile(in);
     out.commit();
 }
 

@@ -42,11 +42,19 @@ public:
     // The rest of an open device appended; the number of bytes. EReadError naming `sourceName`
     // when it cannot be read.
     qint64 copyFrom(QIODevice &source, const QString &sourceName);
+    // The first `limit` bytes of a regular file (all of it when negative; fewer when it is
+    // shorter) appended, copied by the kernel where it can; the number of bytes. EFOpenError
+    // naming a source that cannot be opened or is no regular file, EReadError when its reading
+    // fails.
+    qint64 appendFile(const QString &source, qint64 limit = -1);
+    // The same for a regular file opened for reading and not read yet.
+    qint64 appendFile(QFile &source, qint64 limit = -1);
     void commit();
     const QString &fileName() const { return m_path; }
 
 private:
     void writeThrough(const char *data, qint64 size);
+    qint64 copyLimited(QIODevice &source, const QString &sourceName, qint64 limit);
     [[noreturn]] void fail(const QString &cause);
     void discard();
     QString m_path;
@@ -72,6 +80,13 @@ QString saveTemporaryName(const QString &target);
 // `targets` (wildcards, without regard to case) and gives their paths. Nothing is removed
 // through a link: neither a folder that is one nor a link of that shape.
 QStringList removeSaveLeftovers(const QString &folder, const QStringList &targets);
+// The same for every file of that shape in the folder and in the folders below it, whatever
+// its target (a folder of files the designer copies in, such as Res): no linked folder is
+// entered.
+QStringList removeSaveLeftoversBelow(const QString &folder);
+// Whether a file name has that shape; what carries a project's files (the packed project, the
+// build) never takes such a file.
+bool isSaveTemporaryName(const QString &name);
 
 // SafeFileWriter with all of `bytes`.
 void writeFileAtomically(const QString &path, const QByteArray &bytes);

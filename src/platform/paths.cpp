@@ -123,13 +123,19 @@ bool collectFiles(const QString &folder, const QStringList &nameFilters, QString
             out << path;
         }
     }
-    for (const QString &d : sortedEntries(folder, QDir::Dirs | base | QDir::NoSymLinks)) {
+    for (const QString &d : sortedEntries(folder, QDir::Dirs | base)) {
+        const QString path = joinPath(folder, d);
+        const QFileInfo info(path);
+        if (info.isSymLink()) {
+            // Not entered, nor counted; a link that leads nowhere is among the files above.
+            if (skippedLinks && info.isDir())
+                *skippedLinks << path;
+            continue;
+        }
         if (!spend())
             return false;
-        const QString path = joinPath(folder, d);
-        if (const QFileInfo info(path); info.isDir() && !info.isSymLink())
-            if (!collectFiles(path, nameFilters, out, skippedLinks, budget))
-                return false;
+        if (info.isDir() && !collectFiles(path, nameFilters, out, skippedLinks, budget))
+            return false;
     }
     return true;
 }

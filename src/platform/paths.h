@@ -33,8 +33,8 @@ void sortTexts(QStringList &names);
 QStringList sortedEntries(const QString &folder, QDir::Filters filters, const QStringList &nameFilters = {});
 
 // All regular files below a folder (full paths), sorted folder by folder. Links are neither
-// followed nor listed (also one that leads nowhere or round in a loop); those that match go to
-// `skippedLinks` when it is given.
+// followed nor listed (also one that leads nowhere or round in a loop); linked files that match
+// and every linked folder go to `skippedLinks` when it is given.
 QStringList listFilesRecursive(const QString &folder, const QStringList &nameFilters = {},
                                QStringList *skippedLinks = nullptr);
 // The same for a walk that must stay small: nullopt once it has met more than `limit` files

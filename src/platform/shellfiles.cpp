@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 namespace vrl {
 
 namespace {
@@ -38,27 +40,36 @@ bool isInside(const QString &path, const QString &folder)
     return p == f || p.startsWith(withTrailingSlash(f));
 }
 
-bool copyEntry(const QString &source, const QString &target)
+// Copies a file or a folder tree; `failed` is called inside the handler of each failure, and
+// the copy goes on with the next entry unless it rethrows.
+bool copyEntry(const QString &source, const QString &target, const std::function<void(const Exception &)> &failed)
 {
     const QFileInfo info(source);
     if (!info.isDir()) {
         // Devices and pipes are never read: their content may not end.
         try {
             copyFileAtomically(source, target);
-        } catch (const Exception &) {
+        } catch (const Exception &e) {
+            failed(e);
             return false;
         }
         QFile::setPermissions(target, info.permissions());
         return true;
     }
-    if (!QDir().mkpath(target))
+    if (!QDir().mkpath(target)) {
+        try {
+            throw EFCreateError(createErrorMessage(target, folderNotCreatedReason()));
+        } catch (const Exception &e) {
+            failed(e);
+        }
         return false;
+    }
     bool ok = true;
     for (const QString &name : sortedEntries(source, QDir::AllEntries | QDir::Hidden | QDir::System)) {
         const QString from = joinPath(source, name);
         if (QFileInfo(from).isSymLink())
             continue;   // never follow links out of the tree, nor copy what they point at
-        ok = copyEntry(from, joinPath(target, name)) && ok;
+        ok = copyEntry(from, joinPath(target, name), failed) && ok;
     }
     return ok;
 }
@@ -123,12 +134,19 @@ bool shellCopy(const QString &from, const QString &to, QStringList *written)
             ok = false;   // a folder copied into itself would never end
             continue;
         }
-        const bool copied = copyEntry(source, dest);
+        const bool copied = copyEntry(source, dest, [](const Exception &) {});
         if (written && QFileInfo(dest).exists())
             *written << dest;
         ok = copied && ok;
     }
     return ok;
+}
+
+void copyEntryWhole(const QString &source, const QString &target)
+{
+    if (QFileInfo(source).isDir() && isInside(target, source))
+        throw EFCreateError(createErrorMessage(target, QStringLiteral("Папку нельзя скопировать в нее саму.")));
+    copyEntry(source, target, [](const Exception &) { throw; });
 }
 
 bool shellDelete(const QString &path)

@@ -21,6 +21,11 @@ QStringList entriesMatching(const QString &mask, QDir::Filters filters = QDir::F
 // after a clash).
 bool shellCopy(const QString &from, const QString &to, QStringList *written = nullptr);
 
+// A file, or a folder with everything in it, copied to `target` as shellCopy copies it (links
+// left out, permissions kept, no name changed), stopping at the first failure: EFOpenError or
+// EFCreateError naming the file. A folder is never copied into itself.
+void copyEntryWhole(const QString &source, const QString &target);
+
 // The shell's delete (never into a recycle bin): a file, a folder with everything in it, or
 // the entries of a mask. Refuses "", "/" and the home folder. True when all of it is gone.
 bool shellDelete(const QString &path);

@@ -70,6 +70,13 @@ TStreamDirector packProjectFolder(const QString &projectDir, const PackObserver 
     const auto skipped = [&obs](const QString &link) {
         say(obs.logLine, QStringLiteral("Link not packed (links are never followed): ") + link);
     };
+    // What a save broken off left beside its target is no file of the project.
+    const auto addUnlessLeftover = [&](const QString &entry, const QString &file) {
+        if (isSaveTemporaryName(QFileInfo(file).fileName()))
+            say(obs.logLine, QStringLiteral("Not packed, left by a broken-off save: ") + entry);
+        else
+            add(entry, file);
+    };
     say(obs.logLine, QStringLiteral("Begin of Writing VLN File"));
     add(kProjectFormListFile, resolveCaseInsensitive(root, kProjectFormListFile));
     const QStringList rootFiles = regularFiles(root, [&](const QString &name) {
@@ -86,7 +93,7 @@ TStreamDirector packProjectFolder(const QString &projectDir, const PackObserver 
     const QString res = resolveCaseInsensitive(root, kProjectResFolder);
     QStringList resLinks;
     for (const QString &file : listFilesRecursive(res, {}, &resLinks))
-        add(QStringLiteral("$R\\") + toStoredPath(QDir(res).relativeFilePath(file)), file);
+        addUnlessLeftover(QStringLiteral("$R\\") + toStoredPath(QDir(res).relativeFilePath(file)), file);
     for (const QString &link : std::as_const(resLinks))
         skipped(QStringLiteral("$R\\") + toStoredPath(QDir(res).relativeFilePath(link)));
     say(obs.logLine, QStringLiteral("VLN File write temp\\*.* files"));
@@ -94,7 +101,7 @@ TStreamDirector packProjectFolder(const QString &projectDir, const PackObserver 
     if (QFileInfo(temp).isDir())
         for (const QString &name : regularFiles(temp, [&](const QString &link) { skipped(QStringLiteral("$T\\") + link); }))
             if (name.contains(u'.'))
-                add(QStringLiteral("$T\\") + name, joinPath(temp, name));
+                addUnlessLeftover(QStringLiteral("$T\\") + name, joinPath(temp, name));
     say(obs.logLine, QStringLiteral("End of VLN Writing file"));
     say(obs.logLine, QStringLiteral("-----------------------"));
     return dir;

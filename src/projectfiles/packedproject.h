@@ -18,7 +18,8 @@ struct PackObserver {
 
 // Gathers the project folder into a container. EFOpenError when a file cannot be read;
 // EConvertError when a name cannot be held in Windows-1251 (nothing is packed under a
-// mangled name).
+// mangled name). Links (to files and to folders) and what broken-off saves left
+// ("*.vrlsave-XXXXXX") are not packed, each named in a log line.
 TStreamDirector packProjectFolder(const QString &projectDir, const PackObserver &observer = {});
 
 // The path under the project folder that an entry name stands for ("$R\" -> "Res\",

@@ -38,9 +38,19 @@ bool isAsciiLetter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+// A character that ends a variable's name or an index before a "[]".
+bool endsName(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u']';
+}
+
 // Quote and raw-text state of the compiler's scans. A quote character opens a quoted stretch
 // unless a backslash stands before it and is closed by the same character (again not after a
-// backslash). "[]" outside quotes makes the rest of the line raw: quotes there open nothing.
+// backslash). "[]" outside quotes makes the rest of the line raw: quotes there open nothing;
+// right after a name ($list[] = ...) it is the empty index of an append, and what follows is code.
+// Braces that pair up inside raw text are text ({645FF040-...} in a registry path); a "}" that
+// closes none of them, or a "{" that stands apart (after a blank or ")"), is a block brace and
+// ends the raw text, so a one-line block around raw text still closes.
 class Scanner {
 public:
     enum Kind { Code, Quoted, Raw };
@@ -49,13 +59,8 @@ public:
     Kind step(const QString &text, qsizetype i)
     {
         const QChar c = text.at(i);
-        if (m_raw) {
-            if (isLineBreak(c)) {
-                m_raw = false;
-                return Code;
-            }
-            return Raw;
-        }
+        if (m_raw)
+            return stepRaw(text, i);
         const bool escaped = i > 0 && text.at(i - 1) == u'\\';
         if (!m_quote.isNull()) {
             if (c == m_quote && !escaped)
@@ -66,8 +71,9 @@ public:
             m_quote = c;
             return Quoted;
         }
-        if (c == u'[' && i + 1 < text.size() && text.at(i + 1) == u']') {
+        if (c == u'[' && i + 1 < text.size() && text.at(i + 1) == u']' && !(i > 0 && endsName(text.at(i - 1)))) {
             m_raw = true;
+            m_rawBraces = 0;
             return Raw;
         }
         return Code;
@@ -80,8 +86,26 @@ public:
     void newLine() { m_raw = false; }
 
 private:
+    Kind stepRaw(const QString &text, qsizetype i)
+    {
+        const QChar c = text.at(i);
+        const bool blockBrace =
+            (c == u'}' && m_rawBraces == 0)
+            || (c == u'{' && m_rawBraces == 0 && QStringView(u" \t)").contains(text.at(i - 1)));
+        if (isLineBreak(c) || blockBrace) {
+            m_raw = false;
+            return Code;
+        }
+        if (c == u'{')
+            ++m_rawBraces;
+        else if (c == u'}')
+            --m_rawBraces;
+        return Raw;
+    }
+
     QChar m_quote;
     bool m_raw = false;
+    int m_rawBraces = 0;   // braces of the raw text still open
 };
 
 // Whether a "//" comment starts at text[i] (of the given kind).
@@ -258,13 +282,12 @@ QStringList splitStatements(const QStringList &lines)
             continue;
         int depth = 0;
         qsizetype start = 0;
-        bool raw = false;
         for (qsizetype i = 0; i < line.size(); ++i) {
+            const bool wasRaw = scan.raw();
             const Scanner::Kind kind = scan.step(line, i);
-            if (kind == Scanner::Raw) {
-                raw = true;  // the raw tail runs to the end of the line
+            if (kind == Scanner::Raw && !wasRaw) {
+                depth = 0;   // raw text closes what was open before it
                 openBrackets = 0;
-                break;
             }
             if (kind != Scanner::Code)
                 continue;
@@ -281,6 +304,7 @@ QStringList splitStatements(const QStringList &lines)
                 keepQuote = false;
             }
         }
+        const bool raw = scan.raw();   // the line ends in raw text
         addStatement(out, line.mid(start), keepQuote, raw);
         const QString last = trimRight(line);
         continues = !scan.quoted() && !raw
@@ -290,7 +314,8 @@ QStringList splitStatements(const QStringList &lines)
 }
 
 // Pass 4: quoted line breaks go; after "=" or a control keyword an expression that ends a line
-// with an operator character continues on the next line.
+// with an operator character continues on the next line. Raw text ending in such a character
+// (a URL's "/") is text and takes no line into itself.
 QString joinContinuations(const QString &text)
 {
     static const QLatin1String keywords[] = {QLatin1String("IF"), QLatin1String("WHILE"),
@@ -303,6 +328,7 @@ QString joinContinuations(const QString &text)
     bool flag = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
+        const bool endsRaw = scan.raw();
         const Scanner::Kind kind = scan.step(text, i);
         if (isLineBreak(c)) {
             if (kind == Scanner::Quoted)
@@ -310,7 +336,7 @@ QString joinContinuations(const QString &text)
             qsizetype end = i;
             if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
                 scan.step(text, ++end);
-            if (flag && !out.isEmpty() && joiners.contains(out.back())) {
+            if (flag && !endsRaw && !out.isEmpty() && joiners.contains(out.back())) {
                 i = end;
                 continue;
             }
@@ -335,12 +361,12 @@ QString joinContinuations(const QString &text)
     return out;
 }
 
-// Pass 5: every brace outside quotes on a line of its own.
+// Pass 5: every block brace on a line of its own (braces in quotes or raw text are text).
 QString separateBraces(const QString &text)
 {
     return rewriteText(text, [&text](Scanner &scan, qsizetype i, QString &out) {
         const QChar c = text.at(i);
-        if (scan.step(text, i) != Scanner::Quoted && (c == u'{' || c == u'}'))
+        if (scan.step(text, i) == Scanner::Code && (c == u'{' || c == u'}'))
             out += CRLF + c + CRLF;
         else
             out += c;
@@ -367,11 +393,8 @@ void upperCaseCode(QStringList &lines)
     for (QString &line : lines) {
         scan.newLine();
         for (qsizetype i = 0; i < line.size(); ++i) {
-            const Scanner::Kind kind = scan.step(line, i);
-            if (kind == Scanner::Raw)
-                break;
             const QChar c = line.at(i);
-            if (kind == Scanner::Code && c >= u'a' && c <= u'z')
+            if (scan.step(line, i) == Scanner::Code && c >= u'a' && c <= u'z')
                 line[i] = QChar(c.unicode() - 32);
         }
         const qsizetype paren = line.indexOf(u'(');
@@ -744,14 +767,13 @@ void numberBlocks(QStringList &lines)
     }
 }
 
-} // namespace
-
-std::vector<SourceKind> ReadSourceKinds(const QString &source)
+// Which characters of a script's source (its lines joined with CR LF after each) stand in
+// quotes as the compiler reads them: block comments go first, "//" in code ends its line, a
+// quote runs on over line ends and a quote character after a backslash neither opens nor closes.
+std::vector<bool> quotedSourceCharacters(const QString &source)
 {
-    // The same steps as the compiler's first passes, on a text that remembers where each of
-    // its characters stood in the source.
     const TracedText t = withBlockCommentsTraced(source);
-    std::vector<SourceKind> kinds(size_t(source.size()), SourceKind::Comment);
+    std::vector<bool> quoted(size_t(source.size()), false);
     Scanner scan;
     for (qsizetype i = 0; i < t.text.size(); ++i) {
         const Scanner::Kind kind = scan.step(t.text, i);
@@ -760,20 +782,52 @@ std::vector<SourceKind> ReadSourceKinds(const QString &source)
             continue;
         }
         const qsizetype at = t.origin[size_t(i)];
-        if (at < 0)
-            continue;
-        switch (kind) {
-        case Scanner::Code: kinds[size_t(at)] = SourceKind::Code; break;
-        case Scanner::Raw: kinds[size_t(at)] = SourceKind::Raw; break;
-        case Scanner::Quoted: {
-            const QChar quote = scan.quoted() ? scan.quote() : t.text.at(i);
-            kinds[size_t(at)] = quote == u'`' ? SourceKind::BackQuoted : SourceKind::Quoted;
-            break;
-        }
-        }
+        if (at >= 0 && kind == Scanner::Quoted)
+            quoted[size_t(at)] = true;
     }
-    return kinds;
+    return quoted;
 }
+
+// How the compiler reads text[i], the scanner standing before it.
+TextKind kindAt(Scanner scan, const QString &text, qsizetype i)
+{
+    switch (scan.step(text, i)) {
+    case Scanner::Code: return TextKind::Code;
+    case Scanner::Raw: return TextKind::Raw;
+    case Scanner::Quoted: break;
+    }
+    const QChar quote = scan.quoted() ? scan.quote() : text.at(i);
+    return quote == u'`' ? TextKind::BackQuoted : TextKind::Quoted;
+}
+
+// The text with the names that nameAt knows put in, read from left to right as the compiler
+// reads it; what is put in is read on as if it had been written there. "//" comments of code
+// are left alone.
+QString putInNames(QString text, const NameAt &nameAt)
+{
+    if (!nameAt)
+        return text;
+    Scanner scan;
+    QString with;
+    for (qsizetype i = 0; i < text.size();) {
+        const TextKind kind = kindAt(scan, text, i);
+        if (kind == TextKind::Code && startsLineComment(text, i, Scanner::Code)) {
+            i = lineEnd(text, i);   // read past as the comment pass does: quotes in it open nothing
+            continue;
+        }
+        const qsizetype length = nameAt(text, i, kind, with);
+        if (length <= 0) {
+            scan.step(text, i++);
+            continue;
+        }
+        text.replace(i, length, with);
+        for (const qsizetype end = i + with.size(); i < end; ++i)
+            scan.step(text, i);
+    }
+    return text;
+}
+
+} // namespace
 
 QString ControlHead(const QString &line)
 {
@@ -799,19 +853,18 @@ QString ControlHead(const QString &line)
 QList<int> RunawayQuoteLines(const QStringList &lines)
 {
     const QString source = joinLines(lines);
-    const std::vector<SourceKind> kinds = ReadSourceKinds(source);
+    const std::vector<bool> quoted = quotedSourceCharacters(source);
     QList<int> found;
     int line = 1, opened = 0;
     bool wasQuoted = false;
     for (qsizetype i = 0; i < source.size(); ++i) {
-        const SourceKind kind = kinds[size_t(i)];
-        const bool quoted = kind == SourceKind::Quoted || kind == SourceKind::BackQuoted;
-        if (quoted && !wasQuoted)
+        const bool inQuotes = quoted[size_t(i)];
+        if (inQuotes && !wasQuoted)
             opened = line;
-        wasQuoted = quoted;
+        wasQuoted = inQuotes;
         if (source.at(i) != u'\n')
             continue;
-        if (quoted && (found.isEmpty() || found.last() != opened))
+        if (inQuotes && (found.isEmpty() || found.last() != opened))
             found << opened;
         ++line;
     }
@@ -820,12 +873,18 @@ QList<int> RunawayQuoteLines(const QStringList &lines)
 
 void PreprocessScript(QStringList &lines)
 {
+    PreprocessScript(lines, ScriptNames{});
+}
+
+void PreprocessScript(QStringList &lines, const ScriptNames &names)
+{
     if (lines.isEmpty())
         return;
     // Text passes work on the lines joined with CR LF after each one.
     QString text = joinLines(lines);
     text = replaceBlockComments(text);
     text = removeLineComments(text);
+    text = putInNames(text, names.source);
     text = removeBlanks(text);
 
     QStringList work = splitStatements(splitLines(text));
@@ -845,7 +904,8 @@ void PreprocessScript(QStringList &lines)
     work = trimmedNonEmpty(work);
     translateAssignments(work);
     translateCalls(work);
-    text = joinBracketLines(removeCommentsAndConcatDots(joinLines(work)));
+    text = putInNames(joinLines(work), names.statements);
+    text = joinBracketLines(removeCommentsAndConcatDots(text));
     work = splitLines(text);
     replaceKeywordsWithOpcodes(work);
     mergeAdjacentLiterals(work);

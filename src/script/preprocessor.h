@@ -6,16 +6,42 @@
 #include <QString>
 #include <QStringList>
 
-#include <vector>
+#include <functional>
 
 namespace vrl::script {
 
 // The concatenation operator "." as stored inside expressions.
 inline constexpr QChar ConcatChar = QChar(0x15);
 
+// What a stretch of a script is to the compiler.
+enum class TextKind : unsigned char {
+    Code,        // outside quotes and raw text
+    Quoted,      // in double or single quotes
+    BackQuoted,  // in back quotes
+    Raw,         // "[]" in code and what follows it on its line
+};
+
+// A name that a host puts into a script where the compiler reads it: given the text, the index
+// at which a name may begin and how the compiler reads that place, the length of the name that
+// begins there (0 for none) with what it becomes in `with`.
+using NameAt = std::function<qsizetype(const QString &text, qsizetype at, TextKind kind, QString &with)>;
+
+// The names a host puts in while a script is compiled. What is put in is read on as if the user
+// had written it there.
+struct ScriptNames {
+    // On the source once the comments are gone, before blanks go (a folder's path there keeps
+    // the blanks written after it).
+    NameAt source;
+    // On the statements in their final form, before "." becomes the concatenation code: what
+    // the executor reads as code, text or raw text (a statement that began with a quote has lost
+    // it, the value of "$a[] = ..." is code).
+    NameAt statements;
+};
+
 // Rewrites lines in place into compiled lines. Partner numbers of braces and CASE lines are
 // indices into the final list (a CASE line names the next CASE of its own block, or -1).
 void PreprocessScript(QStringList &lines);
+void PreprocessScript(QStringList &lines, const ScriptNames &names);
 
 // The lines (from 1) on which a quoted text begins that the compiler carries on past the end of
 // its line, so that the lines after it become part of the text: read as the compiler reads
@@ -26,20 +52,5 @@ QList<int> RunawayQuoteLines(const QStringList &lines);
 // The keyword before the first "(" and the text up to the ")" that balances it (brackets in
 // quotes not counted); a null text when the brackets never balance.
 QString ControlHead(const QString &line);
-
-// What a character of a script's source is to the compiler.
-enum class SourceKind : unsigned char {
-    Code,        // outside quotes, comments and raw text
-    Quoted,      // in double or single quotes, the quotes included
-    BackQuoted,  // in back quotes, the quotes included
-    Raw,         // "[]" in code and the rest of its line
-    Comment,     // what goes before quotes are read (a block comment wherever it stands, the
-                 // $VRL guard), and "//" in code with the rest of its line
-};
-
-// The kind of each character of a script's source (its lines joined with CR LF after each), read
-// as the compiler reads it: block comments go first; a quote runs on over line ends and a quote
-// character after a backslash neither opens nor closes one.
-std::vector<SourceKind> ReadSourceKinds(const QString &source);
 
 } // namespace vrl::script

@@ -1,6 +1,7 @@
 #include "script/tvlnscript.h"
 
 #include "platform/paths.h"
+#include "platform/shellfiles.h"
 #include "script/preprocessor.h"
 #include "text/exceptions.h"
 
@@ -12,7 +13,7 @@ TVLNScript::TVLNScript(ScriptHost *host) : m_engine(std::make_unique<ScriptEngin
 {
     DefineRegistryRoots();
     makeCurrent();
-    RegisterFunction(QStringLiteral("FindFiles"), FindFiles, {256, 1004});
+    RegisterFunction(QStringLiteral("FindFiles"), FindFiles, {256, 1004, 256});
 }
 
 TVLNScript::~TVLNScript() = default;   // the engine goes with its component, and only it
@@ -58,8 +59,17 @@ void FindFiles(HostCall &call)
     if (!array)
         return;
     const QString mask = fromStoredPath(call.args.value(0).toString());
-    const QFileInfo info(mask);
     array->setLines({});
+    const QString subfolders = call.args.value(2).toString().trimmed().toUpper();
+    if (subfolders == QLatin1String("FALSE") || subfolders == QLatin1String("0")) {
+        // The mask's own folder only: its subfolders are never entered, however full.
+        QStringList names;
+        for (const QString &path : entriesMatching(mask, QDir::Files))
+            names.append(QFileInfo(path).fileName());
+        array->setLines(names);
+        return;
+    }
+    const QFileInfo info(mask);
     // Subfolders included, links not followed, names only. A disc's files are far fewer than
     // the limit; a search from the root of this system's whole file system stops at it.
     const auto paths = listFilesRecursiveWithin(info.path(), {info.fileName()}, kFindFilesLimit);

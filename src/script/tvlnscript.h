@@ -42,9 +42,10 @@ private:
     std::unique_ptr<ScriptEngine> m_engine;
 };
 
-// The host function FindFiles (mask, array): the array receives the names of the files that
-// match the mask, subfolders included, keyed "0", "1", ... A walk that meets more than
-// kFindFilesLimit files and folders gives up with an error and leaves the array empty.
+// The host function FindFiles (mask, array [, subfolders]): the array receives the names of
+// the files that match the mask, subfolders included, keyed "0", "1", ... A walk that meets
+// more than kFindFilesLimit files and folders gives up with an error and leaves the array
+// empty. With subfolders FALSE (or 0) only the mask's own folder is listed.
 inline constexpr qsizetype kFindFilesLimit = 50000;
 void FindFiles(HostCall &call);
 

@@ -576,7 +576,9 @@ QString InterpolateText(const QString &text)
         const QString upper = upperCase(word);
         QString value = upper;
         // A word is never turned into a new object, and one that cannot be resolved stays.
-        if (!upper.startsWith(QStringLiteral("NEW"))) {
+        // One that begins with "." is a file's extension (*.txt, Отчёт.txt), never a
+        // property of the form the script runs on.
+        if (!upper.startsWith(QStringLiteral("NEW")) && !upper.startsWith(u'.')) {
             try {
                 value = EvaluateValue(upper, false, false);
                 value.replace(QStringLiteral("\\$"), QStringLiteral("$"));

@@ -162,7 +162,11 @@ QString TTActionForm::RawControlValue(const QWidget *control)
 QString TTActionForm::GetControlValue(const QWidget *control)
 {
     const QString value = RawControlValue(control);
-    return MagicQuotes && DesignationOfName(control->objectName()).quoted ? AddBackQuotes(value) : value;
+    const ActionDesignation designation = DesignationOfName(control->objectName());
+    if (!MagicQuotes || !designation.quoted)
+        return value;
+    // A path field's folder written straight before a file name would stay as written.
+    return AddBackQuotes(designation.picker == ActionPicker::Value ? SeparateFolderVariables(value) : value);
 }
 
 void TTActionForm::SetControlValue(QWidget *control, const QString &value)
@@ -314,8 +318,23 @@ void TTActionForm::FormActivate()
         }
         fillControls();
         ActivateOnce();
+        focusFirstField();
     }
     LogLine(QStringLiteral("After active Form ") + objectName());
+}
+
+void TTActionForm::focusFirstField()
+{
+    for (const QPointer<QObject> &c : std::as_const(m_components)) {
+        auto *control = qobject_cast<QWidget *>(c.data());
+        if (!control || !IsInputControl(control) || !control->isVisibleTo(this) || !control->isEnabled())
+            continue;
+        const QWidget *taker = control->focusProxy() ? control->focusProxy() : control;
+        if (!(taker->focusPolicy() & Qt::TabFocus))
+            continue;
+        control->setFocus(Qt::TabFocusReason);
+        return;
+    }
 }
 
 void TTActionForm::bindPickers()

@@ -135,6 +135,9 @@ private:
     void writeOwnOptions();
     void bindPickers();
     void fillControls();
+    // What is typed as soon as the dialog opens goes into its first input control (in component
+    // order) that takes the keyboard, not into a button.
+    void focusFirstField();
     void copyTemplate();
 
     QList<QPointer<QObject>> m_components;

@@ -3,6 +3,8 @@
 #include "script/fields.h"
 #include "text/strings.h"
 
+#include <QRegularExpression>
+
 namespace vrl {
 
 ActionDesignation DesignationOfName(const QString &name)
@@ -96,6 +98,20 @@ QString RemoveBackQuotes(const QString &value)
     if (inner.endsWith(u'\\' + kBackslashGuard))
         inner.chop(kBackslashGuard.size());
     return inner;
+}
+
+QString SeparateFolderVariables(const QString &value)
+{
+    // The variable begins a word (no word character or escaping "\" before it) and a name
+    // follows at once; "$" is left out there, as "\$" would be read as an escape.
+    static const QRegularExpression joined(
+        QStringLiteral("(?<![A-Za-z0-9_$\\[\\].\\\\])(\\$(?:PROG_DIR|WINDOWS|TEMP|DESKTOP|FONTS|STARTUP|CD_ROM|RESDIR)\\$)"
+                       "(?=[A-Za-z0-9_.])"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = value;
+    for (auto it = joined.globalMatch(value); it.hasNext();)
+        out.insert(it.next().capturedEnd() + (out.size() - value.size()), u'\\');
+    return out;
 }
 
 bool IsFormIdentifier(const QString &name)

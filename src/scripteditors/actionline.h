@@ -69,6 +69,11 @@ QString UnescapeLineBreaks(const QString &text);
 QString AddBackQuotes(const QString &value);
 QString RemoveBackQuotes(const QString &value);
 
+// A folder's system variable written right before a name ($Prog_Dir$slides.ini) makes one
+// word with it, which a back-quoted text keeps as written; a "\" put between them
+// ($Prog_Dir$\slides.ini) lets the folder's path reach the command. Other text is unchanged.
+QString SeparateFolderVariables(const QString &value);
+
 // Form names that may become file names (Config/<Form>.ini and the like): a letter or "_",
 // then letters, digits and "_".
 bool IsFormIdentifier(const QString &name);

@@ -40,13 +40,13 @@ QString ColourResult(const QString &colourText)
 const QList<FolderConstant> &FolderConstants()
 {
     static const QList<FolderConstant> constants = {
-        {"Папка программы", "$Prog_Dir$"},
-        {"Папка Windows", "$Windows$"},
-        {"Папка TEMP", "$Temp$"},
-        {"Рабочий стол", "$Desktop$"},
-        {"Папка шрифтов", "$Fonts$"},
-        {"Папка \"ПУСК\"", "$StartUp$"},
-        {"Имя диска", "$CD_ROM$"},
+        {"Папка программы", "$Prog_Dir$\\"},
+        {"Папка Windows", "$Windows$\\"},
+        {"Папка TEMP", "$Temp$\\"},
+        {"Рабочий стол", "$Desktop$\\"},
+        {"Папка шрифтов", "$Fonts$\\"},
+        {"Папка \"ПУСК\"", "$StartUp$\\"},
+        {"Имя диска", "$CD_ROM$\\"},
         {"Имя компьютера", "$ComputerName$"},
         {"Имя пользователя", "$UserName$"},
     };

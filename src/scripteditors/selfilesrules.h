@@ -23,7 +23,9 @@ QString ResourceResult(const QString &projectDir, const QString &path);
 // text without its first "$00" ("$00FF8000" gives "0xFF8000").
 QString ColourResult(const QString &colourText);
 
-// The folder-constant menu of "Выбор ...": captions and the values they put.
+// The folder-constant menu of "Выбор ...": captions and the values they put. A folder comes
+// with a "\" after it, so that the file name typed next is a word of its own and the folder's
+// path is put in ($Prog_Dir$\slides.ini; $Prog_Dir$slides.ini would stay as written).
 struct FolderConstant {
     const char *caption;
     const char *value;

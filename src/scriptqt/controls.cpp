@@ -418,7 +418,7 @@ void VLNControls::engineStopped(ScriptEngine &engine)
     std::erase(m_engines, &engine);
 }
 
-void VLNControls::BindEventScript(QObject *control, const QString &script, const QString &eventName)
+void VLNControls::BindEventScript(QObject *control, const QString &script, const QString &eventName, bool compiled)
 {
     if (!control)
         return;
@@ -431,7 +431,7 @@ void VLNControls::BindEventScript(QObject *control, const QString &script, const
         return;
     EventList &list = binding->box.list(*event);
     list.lines = splitLines(script);
-    list.compiled = false;
+    list.compiled = compiled;
     binding->attach(*event);
 }
 

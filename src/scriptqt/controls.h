@@ -63,7 +63,8 @@ public:
     QObject *FindComponentByPath(const QString &path) const;
 
     // ---- Events -----------------------------------------------------------------------------
-    void BindEventScript(QObject *control, const QString &script, const QString &eventName);
+    // The script is compiled when it first runs, unless it is bound as compiled lines.
+    void BindEventScript(QObject *control, const QString &script, const QString &eventName, bool compiled = false);
     // The control's box, nullptr before its first binding.
     TScriptBox *scriptBox(const QObject *control) const;
     // Runs one event list of the control in a scope of its own; errors of its lines are the

@@ -30,12 +30,13 @@ inline constexpr std::array<DesignEventBinding, 10> kDesignEventBindings{{
     {"CodeDestroy", "ONDESTROY"},
 }};
 
-// The build's pre-pass over an event list (constants, environment folders).
-using EventListPrepass = std::function<void(QStringList &lines)>;
+// How an event list is compiled as the build compiles it (with its constants and environment
+// folders); without one, the compiler alone.
+using EventListCompiler = std::function<void(QStringList &lines)>;
 
-// Binds each non-empty list of the table that the object has to its event, after the pre-pass.
-void bindDesignEvents(VLNControls &controls, QObject *object, const EventListPrepass &prepass);
-// Runs the object's CodeCreate once (after the pre-pass), as the object's event script.
-void runCreateScript(VLNControls &controls, QObject *object, const EventListPrepass &prepass);
+// Binds each non-empty list of the table that the object has to its event, compiled.
+void bindDesignEvents(VLNControls &controls, QObject *object, const EventListCompiler &compile);
+// Runs the object's CodeCreate once, compiled, as the object's event script.
+void runCreateScript(VLNControls &controls, QObject *object, const EventListCompiler &compile);
 
 } // namespace vrl::script

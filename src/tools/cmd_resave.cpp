@@ -1,6 +1,6 @@
 // vrltool resave DIR: every form of the project folder DIR loaded onto a design surface
 // (offscreen) and saved again into its .vnf and .vnb files, as the designer's save does (the
-// build copy's scripts after the pre-pass with the program folder's constants);
+// build copy's scripts compiled with the program folder's constants put in);
 // Project.vlnpr and Temp/Project.cfg are rewritten on the way.
 #include "tools/command.h"
 #include "tools/projectfolder.h"

@@ -1,8 +1,8 @@
 // vrltool runform PROJECTDIR [--program-dir DIR] [--form NAME] [--init FILE] ITEM...: a headless
 // run of a project's forms with their event scripts. Every form of Project.vlnpr is loaded
 // offscreen onto a surface of its own (grips off) named after the form; --form (default: the
-// first) is shown and made active. Each object's design-copy event lists, after the build's
-// pre-pass, are bound to the script events the stand-in table says (the runtime module that
+// first) is shown and made active. Each object's design-copy event lists, compiled as the build
+// compiles them, are bound to the script events the stand-in table says (the runtime module that
 // binds them in a built program is not part of this system). The script packages of the
 // project's [Plugins] run from the program folder's plugins (default: the one the build
 // assembled), compiled as the build compiles them; then each CodeCreate runs once. Then the
@@ -13,9 +13,9 @@
 //                        then, in the order of their times, whatever the machine's speed
 // Output as vrltool run prints it (messages, "Error: " lines, actions; a modal form is printed,
 // not entered; a command of the runtime module is printed, not carried out, and its dialogs
-// count as cancelled; $ResDir$ is the project's Res folder). At the end the forms are destroyed,
-// running ONDESTROY. Exit 0; 1 when the project cannot be loaded or an item names no object; 2
-// on a usage error.
+// count as cancelled; the program is Menu.exe of the project folder, $ResDir$ its Res folder).
+// At the end the forms are destroyed, running ONDESTROY. Exit 0; 1 when the project cannot be
+// loaded or an item names no object; 2 on a usage error.
 #include "builder/envfolders.h"
 #include "builder/packagescripts.h"
 #include "builder/prebuild.h"
@@ -162,12 +162,19 @@ public:
     {
         m_console.action(QStringLiteral("SHOWMODAL"), {u'"' + form->objectName() + u'"'});
     }
-    // The project's Res folder stands where the built program keeps its resources.
+    // The program runs as the build makes it, Menu.exe in the project folder ($PROG_DIR$,
+    // $EXENAME$), and the project's Res folder stands where it keeps its resources.
+    QString programPath() override { return m_programPath; }
     QString resourceFolder() override { return m_resourceFolder; }
-    void setResourceFolder(const QString &folder) { m_resourceFolder = folder; }
+    void setProjectFolder(const QString &projectDir)
+    {
+        m_programPath = joinPath(projectDir, QStringLiteral("Menu.exe"));
+        m_resourceFolder = resolveCaseInsensitive(projectDir, QStringLiteral("Res"));
+    }
 
 private:
     ConsoleRunHost m_console;
+    QString m_programPath;
     QString m_resourceFolder;
     ManualTimerClock m_clock;
 };
@@ -363,7 +370,7 @@ private:
                 continue;
             }
             for (const CompiledPackageScript &script : compiledPackageScripts(folder)) {
-                m_script.Script = splitLines(fromCp1251(readFileBytes(script.file)));
+                m_script.Script = splitLines(fromCp1251(script.lines));
                 QString result;
                 m_script.Run(-1, -1, result);
             }
@@ -411,7 +418,7 @@ int runForm(const QStringList &args)
     options->programDir = withTrailingSlash(QDir(options->programDir).absolutePath());
 
     RunFormHost host([](const QString &line) { tool::writeOut((tool::escapeControl(line) + u'\n').toUtf8()); });
-    host.setResourceFolder(resolveCaseInsensitive(options->projectDir, QStringLiteral("Res")));
+    host.setProjectFolder(options->projectDir);
     FormRun run(*options, host);
     try {
         run.load();

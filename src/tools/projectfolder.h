@@ -14,8 +14,8 @@ void openProjectRecord(const QString &dir, RecordFormIoAdapter &io);
 // Every form of the folder's list loaded onto a surface (offscreen) and saved again into its
 // .vnf and .vnb files, as the designer's save does; Project.vlnpr and Temp/Project.cfg are
 // rewritten on the way. `saved` learns each form's name and its count of objects.
-// With a program folder, the build copies' scripts pass through the build pre-pass with that
-// folder's constants and the project's environment folders, as the designer's save does.
+// With a program folder, the build copies' scripts are compiled with that folder's constants
+// and the project's environment folders put in, as the designer's save does.
 void resaveProjectForms(const QString &dir, const std::function<void(const QString &form, int objects)> &saved = {},
                         const QString &prePassProgramDir = {});
 

@@ -5,7 +5,6 @@
 #include "platform/pe/icons.h"
 #include "platform/pe/runtimemodule.h"
 #include "projectfiles/virtualinifile.h"
-#include "script/preprocessor.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,12 +67,11 @@ ProcessResult runProgram(const QString &program, const QStringList &args, int ti
 
 namespace {
 
-// What a save writes as the build copy of a form: the event script after the pre-pass and the
-// compiler, under the object's section.
+// What a save writes as the build copy of a form: the event script as the build compiles it,
+// under the object's section.
 QByteArray buildCopy(const QString &formName, QStringList script)
 {
     PrepareBuildCodeList(script);
-    script::PreprocessScript(script);
     TVirtualIniFile ini;
     ini.writeString(QStringLiteral("main"), QStringLiteral("Caption"), formName);
     ini.writeInteger(QStringLiteral("main"), QStringLiteral("obj_count"), 1);

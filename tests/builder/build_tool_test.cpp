@@ -1,6 +1,7 @@
 // vrltool build on a fixture project, checked with tools of its own: file, wrestool, and a
 // payload put together here from the record format.
 #include "build_fixture.h"
+#include "fulldisk_fixture.h"
 #include "payloadrecords.h"
 #include "pipes.h"
 
@@ -131,6 +132,27 @@ TEST(BuildTool, RuntimeModuleThatIsNoProgramFailsAfterTwentyAttempts)
     want << "\"" + f.project("Temp/Menu.exe") + "\" is not a valid Windows executable: no MZ header"
          << "Compilation is filied!" << "";
     EXPECT_EQ(QString::fromUtf8(r.out), want.join(u'\n'));
+}
+
+// A program folder that cannot be written (a CD, a folder without rights) still builds with its
+// packages, compiled from their scripts as they are now; nothing is written into it.
+TEST(BuildTool, AReadOnlyPackageFolderStillBuildsWithItsScriptsAsTheyAre)
+{
+    BuildFixture f;
+    const QByteArray older = "\x1C" "OLDTOOL\r\n";   // compiled from an older version
+    BuildFixture::put(f.program("plugins/Pkg/tool.vlnscc"), older);
+    const SmallDiskRun r = runWithReadOnlyFolder(
+        f.program("plugins/Pkg"), {QStringLiteral(VRLTOOL_PATH), QStringLiteral("build"), f.projectDir,
+                                   QStringLiteral("--program-dir"), f.programDir});
+    if (!r.ran)
+        GTEST_SKIP() << "no way to make a folder read-only here";
+    ASSERT_EQ(r.exitCode, 0) << r.out.constData() << r.err.constData();
+    const QByteArray menu = readBytes(f.project("Menu.exe"));
+    EXPECT_TRUE(menu.contains(record("$Pltool.vlnscc", compiled(readBytes(f.program("plugins/Pkg/tool.vlnsc"))))));
+    EXPECT_FALSE(menu.contains("OLDTOOL"));
+    EXPECT_EQ(readBytes(f.program("plugins/Pkg/tool.vlnscc")), older);
+    EXPECT_EQ(QDir(f.program("plugins/Pkg")).entryList(QDir::Files, QDir::Name),
+              QStringList({"a.dll", "info.txt", "tool.vlnsc", "tool.vlnscc"}));
 }
 
 // A build copy that is no form file is never carried: it is made again from its design copy,
@@ -327,6 +349,45 @@ TEST(BuildTool, ResThatIsALinkIsFollowedOnlyInsideTheProject)
         EXPECT_EQ(log.contains(QStringLiteral("Skipped link that leads out of the project: sub\\deep.png")), !inside)
             << r.out.constData();
     }
+}
+
+// What a broken-off save left in Res or Package never goes into the program, and a linked
+// folder in Res is named in the log as it is left out; a user's file of a like name goes in.
+// Res files whose names differ only in letter case are warned of: the target system holds one.
+TEST(BuildTool, LeftoversLinkedFoldersAndCaseTwinsInRes)
+{
+    BuildFixture f;
+    f.writeConfig(false, 0, false);
+    BuildFixture::put(f.tmp.filePath(QStringLiteral("Holiday/beach.png")), "beach");
+    ASSERT_TRUE(QFile::link(f.tmp.filePath(QStringLiteral("Holiday")), f.project("Res/Album")));
+    for (const char *leftover : {"Res/used.png.vrlsave-xMCCDn", "Res/sub/deep.png.vrlsave-000000",
+                                 "Package/own.vlnsc.vrlsave-aBcDeF"})
+        BuildFixture::put(f.project(QLatin1String(leftover)), "half-written");
+    BuildFixture::put(f.project("Res/notes.vrlsave-abc"), "the user's");
+    BuildFixture::put(f.project("Res/Disc.png"), "upper");
+    BuildFixture::put(f.project("Res/disc.png"), "lower");
+    BuildFixture::put(f.project("Res/SUB/deep.png"), "twin folder");
+
+    const ProcessResult r = build(f);
+    ASSERT_EQ(r.exitCode, 0) << r.out.constData() << r.err.constData();
+    const QStringList log = QString::fromUtf8(r.out).split(u'\n');
+    for (const char *line : {"Skipped what a broken-off save left: used.png.vrlsave-xMCCDn",
+                             "Skipped what a broken-off save left: sub\\deep.png.vrlsave-000000",
+                             "Skipped what a broken-off save left: own.vlnsc.vrlsave-aBcDeF",
+                             "Skipped linked folder (links to folders are never followed): Album",
+                             "Warning: Res files \"Disc.png\" and \"disc.png\" differ only in letter case; on the "
+                             "target system they are one file",
+                             "Warning: Res files \"SUB\\deep.png\" and \"sub\\deep.png\" differ only in letter case; on "
+                             "the target system they are one file"})
+        EXPECT_TRUE(log.contains(QLatin1String(line))) << line << "\n" << r.out.constData();
+    const QByteArray menu = readBytes(f.project("Menu.exe"));
+    EXPECT_FALSE(menu.contains("half-written"));
+    EXPECT_FALSE(menu.contains("beach"));
+    const QStringList resList = recordLines(menu, "$RESLIST");
+    EXPECT_TRUE(resList.contains(QStringLiteral("notes.vrlsave-abc"))) << resList.join(u' ').toStdString();
+    for (const QString &name : resList)
+        EXPECT_FALSE(name.contains(QLatin1String(".vrlsave-")) && name != QLatin1String("notes.vrlsave-abc")) << name.toStdString();
+    EXPECT_EQ(recordLines(menu, "$PACKLIST"), (QStringList{"def.vlnsc", "own.vlnsc", "RAW.VLNSC", "sub\\data.bin"}));
 }
 
 // An object whose ResFile names no file of Res gets a warning in the log; the letter case of

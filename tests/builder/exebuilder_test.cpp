@@ -163,19 +163,28 @@ TEST(ExeBuilder, PackerArgumentsPerLevel)
     EXPECT_EQ(b.upxProgram(), f.program("Temples/upx.exe"));
 }
 
-TEST(ExeBuilder, CompiledPackageScriptsAreReusedAndTheModuleFallsBackToRunDll)
+TEST(ExeBuilder, PackageScriptsAreCompiledAsTheyAreNowAndTheModuleFallsBackToRunDll)
 {
     BuildFixture f;
-    BuildFixture::put(f.program("plugins/Pkg/tool.vlnscc"), "kept as it is\r\n");
+    // Compiled from an older version of the package.
+    BuildFixture::put(f.program("plugins/Pkg/tool.vlnscc"), "\x1C" "OLDTOOL\r\n");
     QStringList log;
     ExeBuilder b = builderFor(f, &log);
     BuildAttempts = 0;
     b.Compil("Demo");
     EXPECT_EQ(b.context.runtimeModulePath, f.program("Run.dll"));
     EXPECT_EQ(log.first(), "Start compilation of \"Demo\" file");
-    EXPECT_EQ(readBytes(f.program("plugins/Pkg/tool.vlnscc")), "kept as it is\r\n");
-    EXPECT_TRUE(readBytes(f.project("Menu.exe")).contains(record("$Pltool.vlnscc", "kept as it is\r\n")));
+    const QByteArray compiled = readBytes(f.program("plugins/Pkg/tool.vlnscc"));
+    EXPECT_TRUE(compiled.contains("TOOL")) << compiled.constData();
+    EXPECT_FALSE(compiled.contains("OLDTOOL"));
+    EXPECT_TRUE(readBytes(f.project("Menu.exe")).contains(record("$Pltool.vlnscc", compiled)));
     EXPECT_FALSE(BuildRunning);
+
+    // The script changes again: the next build carries the change.
+    BuildFixture::put(f.program("plugins/Pkg/tool.vlnsc"), "proc Renamed()\r\n{\r\n}\r\n");
+    b.Compil("Demo");
+    EXPECT_TRUE(readBytes(f.project("Menu.exe")).contains("RENAMED"));
+    EXPECT_TRUE(readBytes(f.program("plugins/Pkg/tool.vlnscc")).contains("RENAMED"));
 }
 
 TEST(ExeBuilder, PackageModulesOnlyWhenAttachedAsResources)

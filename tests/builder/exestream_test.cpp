@@ -79,7 +79,35 @@ TEST(ExeStream, FileErrorsReachTheCallerAndLeaveTheTargetAlone)
     EXPECT_THROW(stream.SaveToFile(tmp.filePath("no/such/folder/x.exe")), EFCreateError);
 }
 
-TEST(ExeStream, SavingOverTheProgramAppendsAndIsCutBackOnFailure)
+// The program is saved as every file the designer saves: a target that is a link keeps being
+// the link and the file it names gets the program; a target that is there keeps its
+// permissions, whether it is the program file read or another.
+TEST(ExeStream, SavingWritesThroughALinkAndKeepsPermissions)
+{
+    for (const bool overTheProgram : {false, true}) {
+        SCOPED_TRACE(overTheProgram ? "saved over the program file" : "saved to another file");
+        QTemporaryDir tmp;
+        const QString real = tmp.filePath("builds/Menu.exe"), link = tmp.filePath("Menu.exe");
+        const QString program = overTheProgram ? link : tmp.filePath("run.dll");
+        BuildFixture::put(real, "MZold");
+        ASSERT_TRUE(QFile::link(real, link));
+        if (!overTheProgram)
+            BuildFixture::put(program, "MZprogram");
+        const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup;
+        ASSERT_TRUE(QFile::setPermissions(real, mode));
+
+        TExeStream stream(program);
+        stream.AddString("a", QByteArray("1"));
+        stream.SaveToFile(link);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(readBytes(real), (overTheProgram ? QByteArray("MZold") : QByteArray("MZprogram")) + record("a", "1"));
+        EXPECT_EQ(QFile::permissions(real) & QFileDevice::Permissions(0x7077), mode);   // owner, group, others
+        EXPECT_EQ(QDir(tmp.filePath("builds")).entryList(QDir::Files), QStringList{"Menu.exe"});
+    }
+}
+
+TEST(ExeStream, SavingOverTheProgramLeavesItWholeOnFailure)
 {
     QTemporaryDir tmp;
     const QString exe = tmp.filePath("Menu.exe"), res = tmp.filePath("res.bin");

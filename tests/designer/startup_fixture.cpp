@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -96,6 +97,27 @@ QByteArray ProgramFolderTest::read(const QString &relative) const
 {
     QFile f(path(relative));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QMap<QString, QByteArray> folderContent(const QString &folder)
+{
+    QMap<QString, QByteArray> content;
+    const QDir base(folder);
+    QDirIterator walk(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QFileInfo entry = walk.nextFileInfo();
+        const QString name = base.relativeFilePath(entry.filePath());
+        if (entry.isSymLink()) {
+            content.insert(name, '@' + entry.symLinkTarget().toUtf8());
+        } else if (entry.isDir()) {
+            content.insert(name + u'/', {});
+        } else {
+            QFile file(entry.filePath());
+            content.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)"));
+        }
+    }
+    return content;
 }
 
 bool ProgramFolderTest::exists(const QString &relative) const

@@ -1,6 +1,7 @@
 #pragma once
 // A temporary program folder in which the designer's start-up runs, with the message boxes
 // answered and recorded.
+#include <QByteArray>
 #include <QDialog>
 #include <QMap>
 #include <QMessageBox>
@@ -58,6 +59,11 @@ private:
     QByteArray m_dataHome;
     bool m_hadDataHome = false;
 };
+
+// Everything below a folder by relative path ("/" separators): a file with its bytes, a folder
+// with "/" after its name, a link as "@" and where it leads. What a replacement that failed must
+// leave as it was, staging folders included.
+QMap<QString, QByteArray> folderContent(const QString &folder);
 
 // The lines of a design copy with the buttons First and Third around a label "Broken" whose
 // font is no font: a load of it breaks off at that label.

@@ -100,6 +100,41 @@ TEST(Files, SafeWriterCommitsOnlyWhatIsWhole)
     EXPECT_EQ(entriesOf(tmp.path()), QStringList({"a.bin", "b.bin"}));
 }
 
+// A file appended to a save lands between what was written before and after it, cut at the
+// limit; on a full disk the save fails naming the cause and the old file stays.
+TEST(Files, SafeWriterAppendsAFileUpToALimit)
+{
+    QTemporaryDir tmp;
+    const QString source = tmp.filePath("source.bin"), path = tmp.filePath("a.bin");
+    writeFileAtomically(source, "0123456789");
+    const struct {
+        qint64 limit;
+        const char *appended;
+    } cases[] = {{-1, "0123456789"}, {4, "0123"}, {0, ""}, {25, "0123456789"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.limit);
+        SafeFileWriter out(path);
+        out.write("head:");
+        EXPECT_EQ(out.appendFile(source, c.limit), qint64(qstrlen(c.appended)));
+        out.write(":tail");
+        out.commit();
+        EXPECT_EQ(readFileBytes(path), QByteArray("head:") + c.appended + ":tail");
+    }
+    writeFileAtomically(source, QByteArray(100000, 's'));
+    try {
+        SafeFileWriter out(path);
+        const FileSizeLimit full(4096);
+        out.appendFile(source);
+        out.commit();
+        ADD_FAILURE() << "the append reported success";
+    } catch (const EFCreateError &e) {
+        EXPECT_EQ(e.message().toStdString(), ("Не удается создать файл \"" + path + "\". File too large").toStdString());
+    }
+    EXPECT_EQ(readFileBytes(path), "head:0123456789:tail");
+    EXPECT_THROW(SafeFileWriter(path).appendFile(tmp.filePath("none.bin")), EFOpenError);
+    EXPECT_EQ(entriesOf(tmp.path()), QStringList({"a.bin", "source.bin"}));
+}
+
 // What is no regular file once its links are followed is never opened: a read or copy of it
 // might not end. Each refusal names the path given.
 TEST(Files, DevicesPipesAndFoldersAreNeverRead)

@@ -94,40 +94,71 @@ TEST(Preprocessor, DeepNestingNumbersEveryBrace)
     EXPECT_EQ(lines.at(2 * depth - 1), QStringLiteral("{%1").arg(2 * depth));
 }
 
-TEST(Preprocessor, SourceKindsFollowTheCompilersReading)
+// A host's names are put in where the compiler reads them: the marker KK becomes the letter
+// of the place it stands in (c code, q double or single quotes, b back quotes, r raw text).
+QStringList compiledWithMarks(QStringList lines)
 {
-    // One letter per character: c code, q in double or single quotes, b in back quotes, r raw
-    // text, - comment.
-    struct Case {
-        const char *source, *kinds;
+    const NameAt mark = [](const QString &text, qsizetype at, TextKind kind, QString &with) -> qsizetype {
+        if (text.mid(at, 2).compare(QLatin1String("kk"), Qt::CaseInsensitive) != 0)
+            return 0;
+        static const char *const letters[] = {"<c>", "<q>", "<b>", "<r>"};
+        with = QString::fromLatin1(letters[int(kind)]);
+        return 2;
+    };
+    PreprocessScript(lines, ScriptNames{{}, mark});
+    return lines;
+}
+
+TEST(Preprocessor, NamesArePutInOnTheStatementsAsTheExecutorReadsThem)
+{
+    const struct {
+        const char *what;
+        QStringList lines, compiled;
     } cases[] = {
-        {"a`b\\`c`d", "cbbbbbbc"},             // a back quote after a backslash closes nothing
-        {"\\`a", "ccc"},                       // nor opens
-        {"\"a\\\"b\"c", "qqqqqqc"},
-        {"x/*'*/y", "c-----c"},                // a quote in a block comment opens nothing
-        {"(* `\r\n*)z", "--------c"},
-        {"/* (* */ a *)", "--------ccccc"},     // block comments first, then the others
-        {"a//'b\r\n'c'", "c----ccqqq"},
-        {"`a//b`", "bbbbbb"},                  // "//" in quotes is no comment
-        {"`a\r\nb`c", "bbbbbbc"},              // a quote runs on over the line end
-        {"[]a'b\r\nc'd'", "rrrrrcccqqq"},      // raw text to the end of its line only
-        {"'[]a'b", "qqqqqc"},
+        {"code and the three quotes", {"Message(kk, \"kk\", 'kk', `kk`)"},
+         {"MESSAGE\t<c>\t\"<q>\"\t'<q>'\t`<b>`"}},
+        {"the value of an array append", {"$a[] = kk"}, {"@A\t$A\t\t<c>"}},
+        {"blanks in an index", {"$a[ ] = kk"}, {"@A\t$A\t\t<c>"}},
+        {"a statement that loses its quotes", {"'Message(kk)'"}, {"MESSAGE\t<c>"}},
+        {"a quote alone on its line", {"\"", "Message(kk)"}, {"MESSAGE\t<c>"}},
+        {"a name split by a comment", {"Message(k/**/k)"}, {"MESSAGE\t<c>"}},
+        {"escaped quotes", {"Message(\"say \\\"kk\\\" now\", `a\\`kk`)"},
+         {"MESSAGE\t\"say \\\"<q>\\\" now\"\t`a\\`<b>`"}},
+        {"comments", {"// kk", "Message(kk) // kk", "(* kk *)"}, {"MESSAGE\t<c>"}},
+        {"raw text with braces", {"$p = []C:\\{kk}"}, {"@S\t$P\t[]C:\\{<r>}"}},
+        {"raw text in a one-line block",
+         {"IF($a == 2) { $p = []C:\\kk } ELSE { Message(kk) }"},
+         {" \t$A==2", "{3", "@S\t$P\t[]C:\\<r>", "}1", "!", "{7", "MESSAGE\t<c>", "}5"}},
+        {"raw text ending in a sign", {"$u = []http://kk/", "$k = kk"}, {"@S\t$U\t[]http://<r>/", "@S\t$K\t<c>"}},
     };
-    const auto letter = [](SourceKind k) {
-        switch (k) {
-        case SourceKind::Code: return 'c';
-        case SourceKind::Quoted: return 'q';
-        case SourceKind::BackQuoted: return 'b';
-        case SourceKind::Raw: return 'r';
-        case SourceKind::Comment: return '-';
-        }
-        return '?';
+    for (const auto &c : cases)
+        EXPECT_EQ(compiledWithMarks(c.lines), c.compiled) << c.what;
+}
+
+TEST(Preprocessor, NamesArePutInOnTheSourceBeforeBlanksGo)
+{
+    const struct {
+        const char *what;
+        QStringList lines, compiled;
+    } cases[] = {
+        {"code keeps the blanks after the name", {"Run(kk my file.exe)"}, {"RUN\t[]<c> my file\x15" "exe"}},
+        {"the three quotes", {"Message(\"kk\", 'kk', `kk`)"}, {"MESSAGE\t\"<q>\"\t'<q>'\t`<b>`"}},
+        {"raw text", {"$p = []kk"}, {"@S\t$P\t[]<r>"}},
+        {"comments are gone", {"// kk", "/* kk */ Message(1) // kk"}, {"MESSAGE\t1"}},
     };
-    for (const Case &c : cases) {
-        std::string kinds;
-        for (const SourceKind k : ReadSourceKinds(QString::fromUtf8(c.source)))
-            kinds += letter(k);
-        EXPECT_EQ(kinds, c.kinds) << c.source;
+    for (const auto &c : cases) {
+        QStringList lines = c.lines;
+        // In code the host's text begins raw text, as a folder's path does.
+        ScriptNames names;
+        names.source = [](const QString &text, qsizetype at, TextKind kind, QString &with) -> qsizetype {
+            if (text.mid(at, 2) != QLatin1String("kk"))
+                return 0;
+            static const char *const marks[] = {"[]<c>", "<q>", "<b>", "<r>"};
+            with = QString::fromLatin1(marks[int(kind)]);
+            return 2;
+        };
+        PreprocessScript(lines, names);
+        EXPECT_EQ(lines, c.compiled) << c.what;
     }
 }
 

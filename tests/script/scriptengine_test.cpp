@@ -33,7 +33,7 @@ TEST(Component, CreatesItsEngineWithRegistryRootsAndFindFiles)
     }
     const int f = e.FindHostProcedure("FINDFILES");
     ASSERT_GE(f, 0);
-    EXPECT_EQ(e.HostProcedureTable[size_t(f)].kinds, (ParamKinds{256, 1004}));
+    EXPECT_EQ(e.HostProcedureTable[size_t(f)].kinds, (ParamKinds{256, 1004, 256}));
     EXPECT_FALSE(script.ShowError());
 }
 
@@ -114,10 +114,22 @@ TEST(Component, FindFilesFillsTheArrayWithMatchingNames)
     RecordingScriptHost host;
     TVLNScript script(&host);
     ScriptEngine &e = script.engine();
-    e.currentScope()->UpdateArray("$FILES", {"stale"});
-    CallRecordScope record(e, {"'" + dir.path() + "/*.txt'", "$FILES"});
-    e.CallHostProcedure(e.FindHostProcedure("FINDFILES"));
-    EXPECT_EQ(e.currentScope()->GetArray("$FILES")->values, QStringList({"a.txt", "b.txt", "d.txt"}));
+    const struct {
+        QStringList args;
+        QStringList found;
+    } cases[] = {
+        {{"$FILES"}, {"a.txt", "b.txt", "d.txt"}},
+        {{"$FILES", "TRUE"}, {"a.txt", "b.txt", "d.txt"}},
+        // FALSE: the mask's own folder only.
+        {{"$FILES", "FALSE"}, {"a.txt", "b.txt"}},
+        {{"$FILES", "0"}, {"a.txt", "b.txt"}},
+    };
+    for (const auto &c : cases) {
+        e.currentScope()->UpdateArray("$FILES", {"stale"});
+        CallRecordScope record(e, QStringList{"'" + dir.path() + "\\*.txt'"} + c.args);
+        e.CallHostProcedure(e.FindHostProcedure("FINDFILES"));
+        EXPECT_EQ(e.currentScope()->GetArray("$FILES")->values, c.found) << c.args.join(' ').toStdString();
+    }
 }
 
 TEST_F(Engine, SetConstReplacesWithoutRegardToCase)

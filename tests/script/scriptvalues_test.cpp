@@ -4,6 +4,8 @@
 #include "script/expressions.h"
 #include "script/values.h"
 
+#include <QRegularExpression>
+
 using namespace vrl::script;
 using vrl::script::testing::EngineFixture;
 
@@ -183,6 +185,36 @@ TEST_F(Values, InterpolationKeepsWhatItCannotResolve)
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(InterpolateText(text), expected) << text.toStdString();
     EXPECT_EQ(engine.objects().liveCount(), live);
+}
+
+// A host whose program shows the form FORM1, as a form does: a path with nothing before its
+// first "." (".TXT") reads that property of the form; FORM1.CAPTION its caption.
+struct ShownFormHost : RecordingScriptHost {
+    QStringList asked;
+    QString objectPathValue(const QString &path) override
+    {
+        asked << path;
+        if (path == "FORM1.CAPTION")
+            return QStringLiteral("Main window");
+        return path.startsWith(u'.') ? QStringLiteral("~1000002") : QStringLiteral("%%none%%");
+    }
+};
+
+TEST(ValuesObjects, InterpolationLeavesFileExtensionsToTheFileNames)
+{
+    ShownFormHost host;
+    ScriptEngine engine(&host);
+    CurrentEngineScope current(engine);
+    engine.currentScope()->SetVar("$DIR", "D:\\Docs");
+    const std::pair<QString, QString> cases[] = {
+        {"C:\\Docs\\*.txt", "C:\\Docs\\*.txt"},
+        {"Отчёт.txt и .TXT", "Отчёт.txt и .TXT"},
+        {"$DIR\\*.txt", "D:\\Docs\\*.txt"},
+        {"Form1.Caption: $dir\\.hidden", "Main window: D:\\Docs\\.hidden"},
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(InterpolateText(text), expected) << text.toStdString();
+    EXPECT_TRUE(host.asked.filter(QRegularExpression("^\\.")).isEmpty()) << host.asked.join(' ').toStdString();
 }
 
 TEST_F(Values, InterpolationEvaluatesCallsInUpperCase)

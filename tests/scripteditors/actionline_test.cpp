@@ -132,6 +132,25 @@ TEST(ActionLine, WrittenLineBreaksAndBackQuotes)
     }
 }
 
+TEST(ActionLine, AFolderVariableWrittenRightBeforeANameGetsASeparator)
+{
+    const struct { const char *in, *out; } cases[] = {
+        {"$Prog_Dir$slides.ini", "$Prog_Dir$\\slides.ini"},
+        {"$prog_dir$Docs\\a.txt и $ResDir$Sprites\\b.png", "$prog_dir$\\Docs\\a.txt и $ResDir$\\Sprites\\b.png"},
+        {"$CD_ROM$.hidden", "$CD_ROM$\\.hidden"},
+        // Already apart, alone, or no folder: as written.
+        {"$Prog_Dir$\\slides.ini", "$Prog_Dir$\\slides.ini"},
+        {"$Temp$", "$Temp$"},
+        {"$UserName$.txt", "$UserName$.txt"},
+        // Escaped, inside a word, or before a variable ("\\$" would escape it): as written.
+        {"\\$Prog_Dir$x", "\\$Prog_Dir$x"},
+        {"a$Prog_Dir$x", "a$Prog_Dir$x"},
+        {"$Temp$$name", "$Temp$$name"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SeparateFolderVariables(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
 TEST(ActionLine, FormNamesThatMayNameFiles)
 {
     for (const char *ok : {"f_CopyFile", "_x", "F1", "f_OnKeyUp2"})

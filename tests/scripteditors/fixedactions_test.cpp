@@ -16,7 +16,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QApplication>
 #include <QTest>
+
+#include <string_view>
 
 using namespace vrl;
 using namespace vrl::test;
@@ -240,6 +243,41 @@ TEST_F(FixedActions, RealActivationFillsTheControls)
     ASSERT_TRUE(QTest::qWaitForWindowActive(d.get(), test::kWaitDeadlineMs)) << "the dialog did not become active";
     EXPECT_EQ(shown(*d, "pr1_dlg_cm"), QStringLiteral("a"));
     EXPECT_EQ(shown(*d, "pr3_list"), QStringLiteral("tcShellApi"));
+}
+
+// A dialog opens with the keyboard in its first field: what is typed at once goes there (an
+// edited line's first value is selected, so that typing replaces it), not into a button.
+TEST_F(FixedActions, WhatIsTypedAtOnceGoesIntoTheFirstField)
+{
+    const struct {
+        const char *form, *line, *first;
+        const char *typed;   // nullptr: only where the keyboard is
+        const char *shown;
+    } cases[] = {
+        {"f_CopyFile", "", "pr1_dlg_cm", "C:\\a.txt", "C:\\a.txt"},
+        {"f_CopyFile", "CopyFile(`old`,`b`,tcShellApi)", "pr1_dlg_cm", "new", "new"},
+        {"f_WriteReg", "", "pr1_list", nullptr, nullptr},
+        {"f_XYWH", "", "obj1_obj", "Image_1", "Image_1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.line);
+        auto d = make(QLatin1String(c.form));
+        d->CommandText = QLatin1String(c.line);
+        d->show();
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get(), test::kWaitDeadlineMs)) << "the dialog did not become active";
+        auto *first = part<QWidget>(*d, c.first);
+        ASSERT_NE(first, nullptr);
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus == first || first->isAncestorOf(focus)) << focus->objectName().toStdString();
+        if (!c.typed)
+            continue;
+        // Through the window, as the keyboard delivers keys.
+        for (const char key : std::string_view(c.typed))
+            QTest::keyClick(d->windowHandle(), key);
+        EXPECT_EQ(shown(*d, c.first), QLatin1String(c.shown));
+    }
 }
 
 TEST_F(FixedActions, ScreenshotOfEveryDialog)

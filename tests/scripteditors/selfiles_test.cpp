@@ -72,15 +72,16 @@ TEST(SelFilesRules, ResultsOfThePages)
     for (const auto &c : colours)
         EXPECT_EQ(ColourResult(QLatin1String(c.text)), QLatin1String(c.result)) << c.text;
 
-    const QStringList values{"$Prog_Dir$", "$Windows$",  "$Temp$",         "$Desktop$", "$Fonts$",
-                             "$StartUp$",  "$CD_ROM$",   "$ComputerName$", "$UserName$"};
+    // A folder comes with the "\\" that keeps the name typed after it a word of its own.
+    const QStringList values{"$Prog_Dir$\\", "$Windows$\\", "$Temp$\\",       "$Desktop$\\",   "$Fonts$\\",
+                             "$StartUp$\\",  "$CD_ROM$\\",  "$ComputerName$", "$UserName$"};
     QStringList listed;
     for (const FolderConstant &c : FolderConstants())
         listed << QString::fromUtf8(c.value);
     EXPECT_EQ(listed, values);
     EXPECT_EQ(FolderConstantValue(QStringLiteral("Имя компьютера")), QStringLiteral("$ComputerName$"));
     EXPECT_EQ(FolderConstantValue(QStringLiteral("Имя пользователя")), QStringLiteral("$UserName$"));
-    EXPECT_EQ(FolderConstantValue(QStringLiteral("Папка \"ПУСК\"")), QStringLiteral("$StartUp$"));
+    EXPECT_EQ(FolderConstantValue(QStringLiteral("Папка \"ПУСК\"")), QStringLiteral("$StartUp$\\"));
     EXPECT_TRUE(FolderConstantValue(QStringLiteral("Нет такой")).isEmpty());
 }
 

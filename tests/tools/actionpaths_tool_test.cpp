@@ -3,10 +3,12 @@
 // closing quote, and run under vrltool run the command gets the folder as it was typed; the
 // fixed dialog opened on its line shows the folder again. A quote after a backslash does not
 // close, so such a line would otherwise run on past its quote.
+#include "text/cp1251.h"
 #include "typical_lines_fixture.h"
 #include "vrltool_fixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
@@ -272,6 +274,28 @@ TEST(ActionPathsTool, TheCopyDialogKeepsBothFoldersQuoted)
     EXPECT_TRUE(outOf(ran).endsWith(QStringLiteral("\\x5CDocs\\x5C\", \"C:\\x5CBackup\\x5C\", TCSTREAM)\n")))
         << ran.out.toStdString();
     EXPECT_TRUE(ran.err.isEmpty()) << ran.err.toStdString();
+}
+
+// The program folder the value picker puts, with the file name typed right after it or after
+// its "\\": the INI dialog writes the folder apart from the name, and the command gets the file
+// in the program's folder, not the words as typed.
+TEST(ActionPathsTool, AFileNameTypedAfterTheProgramFolderReachesTheCommandInThatFolder)
+{
+    const QString folder = QFileInfo(QStringLiteral(VRLTOOL_PATH)).absolutePath() + u'/';
+    for (const char *typed : {"$Prog_Dir$slides.ini", "$Prog_Dir$\\slides.ini"}) {
+        SCOPED_TRACE(typed);
+        const VrltoolResult r = runVrltool({"action-line", "f_WriteIni", "", QStringLiteral("pr1_dlg_cm=") + typed,
+                                            "pr2_dlg_cm=Показ", "pr3_dlg_cm=Слайд", "pr4_dlg_cm=2",
+                                            "pr5_list=INTEGER", "pr6_check=TRUE"});
+        const QString line = outOf(r).trimmed();
+        EXPECT_EQ(line, QStringLiteral("IniWrite(`$Prog_Dir$\\slides.ini`,`Показ`,`Слайд`,`2`,INTEGER,TRUE)"));
+        QTemporaryDir dir;
+        const QString script = dir.filePath(QStringLiteral("ini.vrl"));
+        put(script, vrl::toCp1251(line + QStringLiteral("\r\n")));
+        const VrltoolResult ran = runVrltool({"run", script});
+        EXPECT_EQ(outOf(ran), "INIWRITE(\"" + printed(folder + "\\slides.ini") + "\", \"Показ\", \"Слайд\", \"2\", INTEGER, TRUE)\n");
+        EXPECT_TRUE(ran.err.isEmpty()) << ran.err.toStdString();
+    }
 }
 
 } // namespace

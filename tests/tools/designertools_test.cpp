@@ -70,23 +70,29 @@ TEST_F(DesignerTools, LoadProjectPrintsFormsAndSettings)
 }
 
 // A save killed before its temporary file took the target's place leaves that file beside the
-// target, under the savers' own marker: opening the project removes those of its own saves, and
-// nothing else: not a user's copies of project files, whatever they end in, not a link of that
-// shape, and nothing in a Temp folder that is a link to another place.
+// target, under the savers' own marker: opening the project removes those of its own saves (in
+// Res and Package, below them too, whatever the file), and nothing else: not a user's copies of
+// project files, whatever they end in, not a link of that shape, and nothing in a Temp or Res
+// folder that is a link to another place.
 TEST_F(DesignerTools, LoadProjectRemovesWhatBrokenOffSavesLeft)
 {
     makeProject("p", {"Main"});
     const QStringList leftovers = {"Main.vnf.vrlsave-xMCCDn", "Main.vnb.vrlsave-Q2w3E4", "Project.vlnpr.vrlsave-abcDEF",
                                    "out.vln.vrlsave-ZzYyXx", "Menu.exe.vrlsave-k9K9k9", "Temp/Project.cfg.vrlsave-aBcDeF",
-                                   "Temp/Project.ico.vrlsave-HjKlMn", "Temp/Menu.exe.vrlsave-000000"};
+                                   "Temp/Project.ico.vrlsave-HjKlMn", "Temp/Menu.exe.vrlsave-000000",
+                                   "Res/Sprites/logo.png.vrlsave-abcdef", "Res/intro.wav.vrlsave-Z9z9Z9",
+                                   "Package/def.vlnsc.vrlsave-000aaa"};
     const QStringList kept = {"MainForm.vnf.backup", "Form1.vnf.old123", "Menu.exe.winxp2", "Project.vlnpr.before",
                               "Temp/Project.cfg.backup", "Main.vnf.xMCCDn", "Main.vnb.Q2w3E4", "notes.txt.vrlsave-xMCCDn",
-                              "Main.vnf.old", "Main.vnf.backup1", "Main.vnf.ab-cde", "Res/Sprites/logo.png.vrlsave-abcdef",
+                              "Main.vnf.old", "Main.vnf.backup1", "Main.vnf.ab-cde", "Res/Sprites/logo.png.vrlsave-abc",
+                              "Res/notes.vrlsave-abcdefg", "Package/own.vlnsc",
                               "Temp/other.cfg.vrlsave-abcdef", "Main.vnf"};
     for (const QString &name : leftovers + kept)
         if (!QFile::exists(at("p/" + name)))
             put(at("p/" + name), "bytes");
     ASSERT_TRUE(QFile::link(at("p/Main.vnf"), at("p/Main.vnb.vrlsave-LnKlnk")));
+    put(at("album/beach.png.vrlsave-abcdef"), "theirs");
+    ASSERT_TRUE(QFile::link(at("album"), at("p/Res/Album")));
     const VrltoolResult r = runVrltool({"loadproject", at("p")});
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     for (const QString &name : leftovers)
@@ -94,6 +100,7 @@ TEST_F(DesignerTools, LoadProjectRemovesWhatBrokenOffSavesLeft)
     for (const QString &name : kept)
         EXPECT_TRUE(QFileInfo(at("p/" + name)).isFile()) << name.toStdString();
     EXPECT_TRUE(QFileInfo(at("p/Main.vnb.vrlsave-LnKlnk")).isSymLink());
+    EXPECT_EQ(bytesOf(at("album/beach.png.vrlsave-abcdef")), QByteArray("theirs"));
 
     // Temp a link to another folder: what lies there is not the project's.
     makeProject("q", {"Main"});

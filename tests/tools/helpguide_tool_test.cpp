@@ -2,15 +2,17 @@
 // example compiles under `vrltool compile` and prints what the guide shows under it when run
 // (`vrltool run`; an example marked "form" runs under `vrltool runform` on the small project
 // beside this test, and one marked "event" is an object's event script there, fired once per
-// numbered line of its result, the output compared after each firing); every statement and
-// built-in the guide's tables name is used by some example; every shipped action page is
-// reachable from the guide; the build made Help.chm.
+// numbered line of its result, the output compared after each firing: the result's data-fire
+// names the object clicked at each step, "restart" a program closed and started again); every
+// statement and built-in the guide's tables name is used by some example; every shipped action
+// page is reachable from the guide; the build made Help.chm.
 #include "projectfiles/formfile.h"
 #include "projectfiles/virtualinifile.h"
 #include "text/cp1251.h"
 #include "vrltool_fixture.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QMap>
 #include <QSet>
 #include <QRegularExpression>
@@ -38,7 +40,15 @@ struct Example {
     QString output;
     bool onForm = false;
     QList<EventScript> events;
+    // The result's data-fire: per numbered step the object whose click fires, or "restart";
+    // empty: the first CodeList object, every step.
+    QStringList steps;
+    // The result's data-program: the folder the result names for the program's own (the
+    // project folder of the run), with "\" as written.
+    QString programFolder;
 };
+
+const QString kRestart = QStringLiteral("restart");
 
 QString unescapeHtml(QString text)
 {
@@ -83,8 +93,11 @@ QList<Example> examples()
             const QRegularExpressionMatch m = it.next();
             const QString body = unescapeHtml(m.captured(3));
             if (m.captured(1) == QLatin1String("out")) {
-                if (waiting)
+                if (waiting) {
                     found.last().output = body;
+                    found.last().steps = attribute(m.captured(2), "data-fire").split(u' ', Qt::SkipEmptyParts);
+                    found.last().programFolder = unescapeHtml(attribute(m.captured(2), "data-program"));
+                }
                 waiting = false;
                 continue;
             }
@@ -126,8 +139,10 @@ QStringList outputPerFiring(const QString &output)
 void projectWithEvents(const QString &folder, const QList<EventScript> &events)
 {
     QDir().mkpath(folder);
-    for (const QString &name : QDir(kFormProject).entryList(QDir::Files))
-        put(folder + u'/' + name, bytesOf(kFormProject + u'/' + name));
+    for (QDirIterator it(kFormProject, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString file = it.next();
+        put(folder + u'/' + QDir(kFormProject).relativeFilePath(file), bytesOf(file));
+    }
     vrl::TVirtualIniFile form;
     form.loadFromFile(folder + QStringLiteral("/MainForm.vnf"));
     for (const EventScript &e : events) {
@@ -143,29 +158,55 @@ void projectWithEvents(const QString &folder, const QList<EventScript> &events)
     form.saveToFile(folder + QStringLiteral("/MainForm.vnf"));
 }
 
-// Fires the example's click event once per numbered line of its result; after each firing the
-// whole output so far is what the guide shows up to that line.
+// What a run printed, as the guide shows it: the project folder as the program's folder the
+// result names, and "\" as itself.
+QString asShown(const QByteArray &out, const QString &project, const Example &e)
+{
+    QString text = QString::fromUtf8(out);
+    if (!e.programFolder.isEmpty())
+        text.replace(project + u'/', e.programFolder).replace(QLatin1String("\\x5C"), QLatin1String("\\"));
+    return text;
+}
+
+// Fires the example's steps, one per numbered line of its result; after each step the whole
+// output so far is what the guide shows up to that line. Each count of steps runs on a fresh
+// copy of the project, a "restart" starting the program again on the files the run before left.
 void expectEachFiringPrintsItsLines(const Example &e, const QString &work)
 {
-    const QString project = work + QStringLiteral("/project");
-    projectWithEvents(project, e.events);
     QString clicked;
     for (const EventScript &script : e.events)
         if (script.list == QLatin1String("CodeList") && clicked.isEmpty())
-            clicked = script.object + QStringLiteral(".ONCLICK");
+            clicked = script.object;
     ASSERT_FALSE(clicked.isEmpty()) << "an event example needs a CodeList script to fire";
     const QStringList groups = outputPerFiring(e.output);
     ASSERT_GE(groups.size(), 3) << "an event example shows at least two numbered firings";
+    QStringList steps = e.steps;
+    if (steps.isEmpty())
+        steps = QStringList(groups.size() - 1, clicked);
+    ASSERT_EQ(steps.size(), groups.size() - 1) << "data-fire names one step per numbered line";
     QString expected;
-    QStringList items;
     for (qsizetype firing = 0; firing < groups.size(); ++firing) {
-        SCOPED_TRACE(testing::Message() << "after firing " << firing);
+        SCOPED_TRACE(testing::Message() << "after step " << firing);
         expected += groups[firing];
-        if (firing > 0)
-            items << clicked;
-        const VrltoolResult result = runVrltool(QStringList{QStringLiteral("runform"), project} + items, {}, work);
-        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-        EXPECT_EQ(QString::fromUtf8(result.out).trimmed().toStdString(), expected.trimmed().toStdString());
+        const QString project = work + QStringLiteral("/project") + QString::number(firing);
+        projectWithEvents(project, e.events);
+        QString printed;
+        const auto start = [&](const QStringList &items) {
+            const VrltoolResult result = runVrltool(QStringList{QStringLiteral("runform"), project} + items, {}, work);
+            EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+            printed += asShown(result.out, project, e);
+        };
+        QStringList items;
+        for (qsizetype step = 0; step < firing; ++step) {
+            if (steps[step] == kRestart) {
+                start(items);
+                items.clear();
+            } else {
+                items << steps[step] + QStringLiteral(".ONCLICK");
+            }
+        }
+        start(items);
+        EXPECT_EQ(printed.trimmed().toStdString(), expected.trimmed().toStdString());
     }
 }
 

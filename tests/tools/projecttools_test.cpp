@@ -150,26 +150,44 @@ TEST(VrltoolProject, PackNamesEntriesRelativeToTheProjectFolderWhateverFormItsPa
     }
 }
 
-// Links are never followed into a packed project: one that leads nowhere, or round in a loop,
-// is left out like any other link, with a note in the log, and the rest is packed.
-TEST(VrltoolProject, PackLeavesOutLinksThatLeadNowhereWithANote)
+// Links are never followed into a packed project: a linked file or folder, one that leads
+// nowhere or round in a loop, is left out with a note in the log, and the rest is packed. So
+// is what a save broken off left beside its target (its marker and six letters or digits),
+// while a user's file of a like name is packed.
+TEST(VrltoolProject, PackLeavesOutLinksAndWhatBrokenOffSavesLeftWithANote)
 {
     QTemporaryDir tmp;
     const QString p = tmp.path() + "/p";
     makeProject(p);
     put(tmp.path() + "/outside.png", "outside");
+    put(tmp.path() + "/Holiday/beach.png", "beach");
     QDir().mkpath(p + "/Res/Sprites");
     ASSERT_TRUE(QFile::link(tmp.path() + "/missing.png", p + "/Res/Sprites/dead.png"));
     ASSERT_TRUE(QFile::link(p + "/Res/loop.png", p + "/Res/loop.png"));
     ASSERT_TRUE(QFile::link(tmp.path() + "/outside.png", p + "/Res/alive.png"));
     ASSERT_TRUE(QFile::link(tmp.path() + "/gone.cfg", p + "/Temp/gone.cfg"));
+    ASSERT_TRUE(QFile::link(tmp.path() + "/Holiday", p + "/Res/Album"));
+    const char *const leftovers[] = {"Res/Sprites/a.png.vrlsave-xMCCDn", "Res/b.wav.vrlsave-000000",
+                                     "Temp/Project.cfg.vrlsave-aBcDeF"};
+    for (const char *name : leftovers)
+        put(p + '/' + name, "half");
+    put(p + "/Res/notes.vrlsave-abc", "the user's");
     const VrltoolResult r = runVrltool({"pack", p, tmp.path() + "/out.vln"});
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
-    for (const char *link : {"$R\\Sprites\\dead.png", "$R\\loop.png", "$R\\alive.png", "$T\\gone.cfg"}) {
+    const QByteArray packed = bytesOf(tmp.path() + "/out.vln");
+    for (const char *link : {"$R\\Sprites\\dead.png", "$R\\loop.png", "$R\\alive.png", "$T\\gone.cfg", "$R\\Album"}) {
         EXPECT_TRUE(r.out.contains(QByteArray("Link not packed (links are never followed): ") + link)) << r.out.constData();
-        EXPECT_FALSE(bytesOf(tmp.path() + "/out.vln").contains(link)) << link;
+        EXPECT_FALSE(packed.contains(link)) << link;
     }
-    EXPECT_TRUE(bytesOf(tmp.path() + "/out.vln").contains("$R\\a.txt"));
+    EXPECT_FALSE(packed.contains("beach"));
+    for (const char *name : leftovers) {
+        const QByteArray entry = QByteArray(name).replace("Res/", "$R\\").replace("Temp/", "$T\\").replace('/', '\\');
+        EXPECT_TRUE(r.out.contains("Not packed, left by a broken-off save: " + entry)) << r.out.constData();
+        EXPECT_FALSE(packed.contains(entry)) << name;
+    }
+    EXPECT_FALSE(packed.contains("half"));
+    EXPECT_TRUE(packed.contains("$R\\notes.vrlsave-abc"));
+    EXPECT_TRUE(packed.contains("$R\\a.txt"));
 }
 
 TEST(VrltoolProject, UnpackRefusesUnsafeNamesAndBrokenFiles)

@@ -5,11 +5,15 @@
 #include "vrltool_fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +83,28 @@ TEST(ShippedScriptPackages, TextAndFileRoutinesRunUnderVrltoolRun)
         EXPECT_EQ(r.out.toStdString(), bytesOf(kGolden + package + QStringLiteral(".expected")).toStdString());
         EXPECT_FALSE(r.out.contains("Error")) << r.out.toStdString();
     }
+}
+
+// FILE_FIND lists the mask's own folder and never walks its subfolders, however full they are:
+// one file beside a subfolder of 50,000 is found alone, without the error of a walk too long.
+TEST(ShippedScriptPackages, FileFindListsTheFolderWithoutWalkingItsSubfolders)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    put(tmp.filePath(QStringLiteral("work/one.txt")), "1");
+    const QByteArray crowded = QFile::encodeName(tmp.filePath(QStringLiteral("work/crowded")));
+    ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(crowded)));
+    for (int i = 0; i < 50000; ++i) {
+        const int fd = ::open((crowded + '/' + QByteArray::number(i) + ".txt").constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0) << i;
+        ::close(fd);
+    }
+    const QString script = tmp.filePath(QStringLiteral("find.vrl"));
+    put(script, "INCLUDE(\"" + QDir(kPlugins).absoluteFilePath(QStringLiteral("Files/Files.vlnsc")).toUtf8()
+                    + "\")\r\nMESSAGE(FILE_FIND(\"*.txt\", $LIST))\r\nMESSAGE(#IMPLODE(\",\", $LIST))\r\n");
+    const VrltoolResult r = runVrltool({QStringLiteral("run"), script}, {}, tmp.filePath(QStringLiteral("work")));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(), "1\none.txt\n");
 }
 
 } // namespace

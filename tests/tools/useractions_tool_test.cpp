@@ -108,7 +108,7 @@ TEST(PickValueTool, PrintsWhatThePickerPutsIntoItsField)
         {{"colour", "$00FF8000"}, 0, "0xFF8000\n"},
         {{"colour", "clRed"}, 0, "clRed\n"},
         {{"folder", "Имя компьютера"}, 0, "$ComputerName$\n"},
-        {{"folder", "Папка \"ПУСК\""}, 0, "$StartUp$\n"},
+        {{"folder", "Папка \"ПУСК\""}, 0, "$StartUp$\\\n"},
         {{"folder", "Корзина"}, 1, ""},
         {{"colour"}, 2, ""},
         {{"myfiles", "/p/"}, 2, ""},

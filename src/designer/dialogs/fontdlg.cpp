@@ -1,5 +1,6 @@
 #include "designer/dialogs/fontdlg.h"
 
+#include "common/boundedspinbox.h"
 #include "common/klveditcolor.h"
 #include "common/modalhook.h"
 #include "designer/dialogs/translation.h"
@@ -81,7 +82,7 @@ TFontDlg::TFontDlg(QWidget *parent) : QDialog(parent)
     SpeedButton4->setFont(f);
 
     auto *size = group("GroupBox3", QStringLiteral("Размер"), this);
-    Edit2 = named<QSpinBox>("Edit2", size);
+    Edit2 = named<BoundedSpinBox>("Edit2", size);
     Edit2->setRange(0, 100);
     (new QVBoxLayout(size))->addWidget(Edit2);
 

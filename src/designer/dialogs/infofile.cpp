@@ -1,5 +1,6 @@
 #include "designer/dialogs/infofile.h"
 
+#include "common/boundedspinbox.h"
 #include "common/klvcolordialogbtn.h"
 #include "common/klveditfiles.h"
 #include "common/runstate.h"
@@ -184,7 +185,7 @@ QWidget *TInfoFile::buildLoadingTab()
     Edit5 = named<TKLVEditFiles>("Edit5", page);
     Edit5->putCaption(QStringLiteral("..."));
     CheckBox3 = named<QCheckBox>("CheckBox3", QStringLiteral("Прозрачность"), page);
-    Edit6 = named<QSpinBox>("Edit6", page);
+    Edit6 = named<BoundedSpinBox>("Edit6", page);
     Edit6->setRange(0, 32000);
     Edit6->setValue(0);
 

@@ -22,11 +22,58 @@ void FormBridge::SaveINI(TForm2 *surface, const QString &formName, bool writeMai
 {
     if (!surface)
         return;
-    if (!m_brokenForm.isEmpty() && sameText(resolve(formName), m_brokenForm)) {
+    const QString name = resolve(formName);
+    if (!m_brokenForm.isEmpty() && sameText(name, m_brokenForm)) {
         vrl::LogLine(QStringLiteral("Form ") + m_brokenForm + QStringLiteral(" was not loaded whole; it is not saved"));
         return;
     }
+    const bool kept = !m_loaded.form.isEmpty() && sameText(name, m_loaded.form);
+    // A store changed by anyone else leaves the copy behind: it is given up.
+    const bool inStep = kept && SectionsOf(DesignFormStore().ini(name)) == m_loaded.store;
+    if (kept)
+        m_loaded.form.clear();
     vrl::SaveINI(*surface, m_io, formName, writeMain, false, writeObjects, filter);
+    if (inStep) {
+        WriteDesignCopy(m_loaded.written, *surface, m_io, writeMain, filter, writeObjects);
+        m_loaded.store = SectionsOf(DesignFormStore().ini(name));
+        m_loaded.form = name;
+    }
+}
+
+namespace {
+
+// The adapter with the form settings as the last load left them in its record, not as the
+// controls show them: the copy of a load is taken without touching a control.
+class LoadedSettingsIo : public FormIoAdapter {
+public:
+    explicit LoadedSettingsIo(RecordFormIoAdapter &io) : m_io(io) {}
+
+    QString CurrentFormName() override { return m_io.CurrentFormName(); }
+    QStringList FormNames() override { return m_io.FormNames(); }
+    QString ProjectDir() override { return m_io.ProjectDir(); }
+    QString ProgramVersion() override { return m_io.ProgramVersion(); }
+    QString MakerSite() override { return m_io.MakerSite(); }
+    formfile::FormSettings FormSettingsFromControls() override { return m_io.RecordFormIoAdapter::FormSettingsFromControls(); }
+    void FormSettingsToControls(const formfile::FormSettings &) override {}
+    bool WindowSettingsDialogExists() override { return m_io.WindowSettingsDialogExists(); }
+    bool BuildSettingsExist() override { return m_io.BuildSettingsExist(); }
+    ProjectSettings ProjectSettingsFromControls() override { return m_io.ProjectSettingsFromControls(); }
+    void ProjectSettingsToControls(const ProjectSettings &) override {}
+
+private:
+    RecordFormIoAdapter &m_io;
+};
+
+} // namespace
+
+void FormBridge::rememberLoaded(TForm2 *surface, const QString &name)
+{
+    const TVirtualIniFile &store = DesignFormStore().ini(name);
+    m_loaded.store = SectionsOf(store);
+    CopyStore(store, m_loaded.written);
+    LoadedSettingsIo loaded(m_io);
+    WriteDesignCopy(m_loaded.written, *surface, loaded, true, QStringLiteral("null"), true);
+    m_loaded.form = name;
 }
 
 namespace {
@@ -56,6 +103,7 @@ void FormBridge::LoadForm(TForm2 *surface, const QString &formName)
     m_brokenForm.clear();
     // What was kept of deleted objects belongs to the form shown until now.
     surface->Deleted.ShowForm(name, true);
+    m_loaded.form.clear();
     try {
         vrl::LoadForm(*surface, m_io, name, true, false, true);
     } catch (...) {
@@ -63,6 +111,7 @@ void FormBridge::LoadForm(TForm2 *surface, const QString &formName)
         surface->Deleted.ShowForm(name, false);
         rethrowNamingFile(resolveCaseInsensitive(m_io.ProjectDir(), name + formfile::kDesignExt));
     }
+    rememberLoaded(surface, name);
 }
 
 bool FormBridge::SaveCurrentForm(TForm2 *surface)
@@ -101,6 +150,21 @@ bool FormBridge::PutBackDeleted(TForm2 *surface)
     return !surface->Deleted
                 .PutBack(DesignFormStore().ini(name), BuildFormStore().ini(name), surface->ZOrderList)
                 .isEmpty();
+}
+
+bool FormBridge::CanRevert(TForm2 *surface)
+{
+    if (!surface)
+        return false;
+    const QString name = m_io.CurrentFormName();
+    if (sameText(name, m_brokenForm))
+        return true;
+    if (!surface->Deleted.IsEmpty() && sameText(surface->Deleted.Form(), name))
+        return true;
+    const TVirtualIniFile &store = DesignFormStore().ini(name);
+    if (sameText(m_loaded.form, name) && SectionsOf(store) == m_loaded.store)
+        return SavingWouldChange(m_loaded.written, *surface, m_io);
+    return SavingWouldChange(store, *surface, m_io);
 }
 
 namespace {

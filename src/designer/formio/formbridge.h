@@ -4,6 +4,7 @@
 // the writer and reader ask of the windows passes through the adapter the bridge is given
 // (the shell's MainFormIo in the running designer).
 #include "designer/formio/formio.h"
+#include "projectfiles/virtualinifile.h"
 
 #include <QList>
 #include <QString>
@@ -39,6 +40,9 @@ public:
     // "Вернуть" after deletes: the kept objects back into the current form's stores; false when
     // none were kept.
     bool PutBackDeleted(TForm2 *surface);
+    // Whether "Вернуть" would change the current form: objects deleted since the last save are
+    // kept, the surface differs from the form's design copy, or the form was not loaded whole.
+    bool CanRevert(TForm2 *surface);
     // The form whose last load broke off ("" when none).
     QString BrokenForm() const { return m_brokenForm; }
     // Writes the form's two stores as ProjectDir + name + ".vnf" / ".vnb". Names that are not
@@ -54,9 +58,21 @@ public:
 
 private:
     QString resolve(const QString &formName);
+    // After a whole load of `name`: the copy of what the load gave.
+    void rememberLoaded(TForm2 *surface, const QString &name);
 
     RecordFormIoAdapter &m_io;
     QString m_brokenForm;
+    // The shown form's design copy as the bridge last left it, and beside it the same copy as
+    // the writer writes what loading it gave, kept in step by every save: a file of another
+    // version or hand loads into the same form but reads otherwise, and "Вернуть" brings back
+    // only what a load changes. `form` is empty when nothing is kept.
+    struct LoadedCopy {
+        QString form;
+        FormSections store;
+        TVirtualIniFile written;
+    };
+    LoadedCopy m_loaded;
 };
 
 } // namespace vrl

@@ -7,7 +7,6 @@
 #include "platform/paths.h"
 #include "projectfiles/inibox.h"
 #include "projectfiles/virtualinifile.h"
-#include "script/preprocessor.h"
 #include "text/casefold.h"
 #include "text/exceptions.h"
 
@@ -296,10 +295,8 @@ void writeEventLists(SectionWriter &w, const WriteContext &c, QObject *o)
         if (!own)
             continue;
         QStringList copy = *own;
-        if (c.buildCopy) {
-            RunPrepareBuildCodeList(copy);
-            script::PreprocessScript(copy);
-        }
+        if (c.buildCopy)
+            RunPrepareBuildCodeList(copy);   // compiled, with the build's names put in
         w.list(QString(e.prefix), copy);
     }
 }
@@ -517,7 +514,8 @@ void readResFile(QObject *o, const SectionReader &r, const QString &resDir)
     if (stored.isEmpty())
         return;
     try {
-        setProp(o, "ResFile", joinPath(resDir, fromStoredPath(stored)));
+        // Found without regard to case, as the build finds it: "sprites\disc.PNG" shows Sprites/disc.png.
+        setProp(o, "ResFile", resolveCaseInsensitive(resDir, fromStoredPath(stored)));
     } catch (const Exception &e) {
         r.unloaded(stored, e.message());
     }
@@ -824,6 +822,35 @@ void SaveFormToStores(TForm2 &form, FormIoAdapter &io, const QString &name, bool
     TVirtualIniFile &build = BuildFormStore().ini(storeName);
     c.buildCopy = true;
     storeSteps(build, c, writeMain, filter, writeObjects);
+}
+
+FormSections SectionsOf(const TVirtualIniFile &store)
+{
+    FormSections sections;
+    for (const QString &section : store.readSections())
+        sections.insert(section.toUpper(), store.readSectionValues(section));
+    return sections;
+}
+
+void CopyStore(const TVirtualIniFile &from, TVirtualIniFile &to)
+{
+    QStringList lines;
+    from.getLines(lines);
+    to.parseLines(lines);
+}
+
+void WriteDesignCopy(TVirtualIniFile &store, TForm2 &form, FormIoAdapter &io, bool writeMain, const QString &filter,
+                     bool writeObjects)
+{
+    storeSteps(store, WriteContext{io, form, resourceFolder(io), false}, writeMain, filter, writeObjects);
+}
+
+bool SavingWouldChange(const TVirtualIniFile &store, TForm2 &form, FormIoAdapter &io)
+{
+    TVirtualIniFile written;
+    CopyStore(store, written);
+    WriteDesignCopy(written, form, io, true, kNull, true);
+    return SectionsOf(written) != SectionsOf(store);
 }
 
 void SaveFormFiles(const QString &name, const QString &projectDir)

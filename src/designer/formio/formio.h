@@ -10,6 +10,7 @@
 #include "projectfiles/projectconfig.h"
 
 #include <QFont>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -102,6 +103,18 @@ void SaveINI(TForm2 &form, FormIoAdapter &io, const QString &name, bool writeMai
 // (neither while there is no project folder).
 void SaveFormToStores(TForm2 &form, FormIoAdapter &io, const QString &name, bool writeMain,
                       const QString &filter, bool writeObjects);
+// A form store's sections by name (upper case) with their raw lines: what the store says,
+// whatever the order of its sections.
+using FormSections = QMap<QString, QStringList>;
+FormSections SectionsOf(const TVirtualIniFile &store);
+// Makes `to` a copy of `from` (stores are not copied by value).
+void CopyStore(const TVirtualIniFile &from, TVirtualIniFile &to);
+// The design copy's part of a save (SaveFormToStores) into `store` alone: no project file and no
+// build copy is written.
+void WriteDesignCopy(TVirtualIniFile &store, TForm2 &form, FormIoAdapter &io, bool writeMain, const QString &filter,
+                     bool writeObjects);
+// Whether a whole save of the surface would change `store`, a design copy; nothing is written.
+bool SavingWouldChange(const TVirtualIniFile &store, TForm2 &form, FormIoAdapter &io);
 // Both stores of a form saved as <projectDir><name>.vnf and .vnb.
 void SaveFormFiles(const QString &name, const QString &projectDir);
 // Both stores of a form loaded from its two files (a missing .vnb leaves the build store as

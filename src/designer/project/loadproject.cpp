@@ -11,6 +11,7 @@
 #include "designer/messages.h"
 #include "designer/named.h"
 #include "designer/project/formlist.h"
+#include "designer/project/projectforms.h"
 #include "designer/project/recentprojects.h"
 #include "designer/surface/designglobals.h"
 #include "designer/surface/designsurface.h"
@@ -99,6 +100,15 @@ QStringList cleanFormList(const QStringList &lines, const std::function<void(con
     return names;
 }
 
+// What the user is told at the opening of a project about forms that could not be read and are
+// left out of its form list: one line per form, "\"Name\": why".
+QString LeftOutFormsMessage(const QStringList &forms)
+{
+    return QStringLiteral("Эти формы не удалось открыть, и они не вошли в проект:\n%1\n\nИх файлы остались в папке "
+                          "проекта как были; новая форма не запишет поверх них.")
+        .arg(forms.join(u'\n'));
+}
+
 bool dropBuildFile(const QString &folder, const QString &name)
 {
     const QString build = resolveCaseInsensitive(folder, name + formfile::kBuildExt);
@@ -167,42 +177,6 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 
 // --- files ------------------------------------------------------------------------------------
 
-QStringList ProjectOwnEntries(const QString &folder, bool resources)
-{
-    QStringList names{QString(kProjectFormListFile), QString(kProjectTempFolder), QStringLiteral("Menu.exe"),
-                      QStringLiteral("Autorun.inf")};
-    if (resources)
-        names << QStringLiteral("Res") << QStringLiteral("Package");
-    QStringList own;
-    // Links are listed as what they are, also one that leads nowhere.
-    for (const QString &entry : sortedEntries(folder, QDir::AllEntries | QDir::Hidden | QDir::System)) {
-        const QString path = joinPath(folder, entry);
-        const QFileInfo info(path);
-        const bool formFile = (endsWithText(entry, QString(formfile::kDesignExt))
-                               || endsWithText(entry, QString(formfile::kBuildExt)))
-            && (info.isSymLink() || !info.isDir());
-        if (formFile || IndexOfString(entry, names) >= 0)
-            own << path;
-    }
-    return own;
-}
-
-QString ProjectOwnEntriesText(bool resources)
-{
-    return resources ? QStringLiteral("формы *.vnf и *.vnb, Project.vlnpr, Menu.exe, Autorun.inf, папки Res, Temp и Package")
-                     : QStringLiteral("формы *.vnf и *.vnb, Project.vlnpr, Menu.exe, Autorun.inf, папка Temp");
-}
-
-bool WipeFolder(const QString &folder, bool resources)
-{
-    if (isProtectedFolder(folder))
-        return false;
-    bool all = true;
-    for (const QString &entry : ProjectOwnEntries(withoutTrailingSlash(folder), resources))
-        all = deleteFolderTree(entry) && all;
-    return all;
-}
-
 QString UniqueFormFileName(const QString &folder, const QString &name, const QString &ext,
                            const std::function<bool(const QString &)> &taken)
 {
@@ -258,100 +232,136 @@ QStringList CheckUnpackTargets(const TStreamDirector &container, const QString &
 }
 
 void UnpackProject(const TStreamDirector &container, const QString &folderIn, const UnpackObserver &observer,
-                   const InsertRules &insert)
+                   const UnpackRules &rules)
 {
     const QString folder = withoutTrailingSlash(folderIn);
     const std::vector<TStreamItem> &items = container.Items();
+    const bool merging = !rules.replaceProject;
 
     // Every entry's place is checked before anything is written.
     const QStringList paths = CheckUnpackTargets(container, folder);
 
-    // Forms arriving under a name the folder already has get one free name for both files.
+    // Replacing, the folder's own entries go: nothing there under them is in the way.
+    QStringList going, goingNames;
+    if (!merging) {
+        going = ProjectOwnEntries(folder);
+        for (const QString &entry : std::as_const(going))
+            goingNames << QFileInfo(entry).fileName();
+    }
+    const auto isGoing = [&](const QString &relative) { return goingNames.contains(relative.section(u'/', 0, 0)); };
+
+    // Merging, forms arriving under a name the folder already has get one free name for both files.
     QStringList incoming;
-    for (const QString &path : std::as_const(paths))
-        if (isFormFileEntry(path) && IndexOfString(baseOf(path), incoming) < 0)
-            incoming << baseOf(path);
     QStringList newNames;   // parallel to incoming
-    QStringList claimed;
-    for (const QString &base : std::as_const(incoming)) {
-        QString name = base;
-        if (fileThere(folder, base + formfile::kDesignExt) || fileThere(folder, base + formfile::kBuildExt)) {
-            const QString file = UniqueFormFileName(folder, base + formfile::kDesignExt, formfile::kDesignExt,
-                                                    [&](const QString &candidate) {
-                                                        return IndexOfString(candidate, incoming) >= 0
-                                                            || IndexOfString(candidate, claimed) >= 0;
-                                                    });
-            name = baseOf(file);
-            claimed << name;
+    if (merging) {
+        for (const QString &path : std::as_const(paths))
+            if (isFormFileEntry(path) && IndexOfString(baseOf(path), incoming) < 0)
+                incoming << baseOf(path);
+        QStringList claimed;
+        for (const QString &base : std::as_const(incoming)) {
+            QString name = base;
+            if (fileThere(folder, base + formfile::kDesignExt) || fileThere(folder, base + formfile::kBuildExt)) {
+                const QString file = UniqueFormFileName(folder, base + formfile::kDesignExt, formfile::kDesignExt,
+                                                        [&](const QString &candidate) {
+                                                            return IndexOfString(candidate, incoming) >= 0
+                                                                || IndexOfString(candidate, claimed) >= 0;
+                                                        });
+                name = baseOf(file);
+                claimed << name;
+            }
+            newNames << name;
         }
-        newNames << name;
     }
     const auto renamed = [&](const QString &form) {
         const int i = IndexOfString(form, incoming);
         return i < 0 ? form : newNames[i];
     };
 
-    // Files of the folder that stay as they are: its settings when inserting, and its files that
-    // differ from the incoming ones when the user keeps them (identical ones need no question).
+    // Where each entry lands. A file or folder there whose name differs only in case is the one
+    // meant (one name on a Windows machine, and the one the designer finds), so no twin is
+    // made; replacing, the project's own folders are new and keep their names.
+    const QStringList ownFolders{QString(kProjectResFolder), QString(kProjectTempFolder), QStringLiteral("Package")};
+    const auto landing = [&](const QString &path) {
+        if (!merging && ownFolders.contains(path.section(u'/', 0, 0)))
+            return path;
+        return QDir(folder).relativeFilePath(resolveCaseInsensitive(folder, path));
+    };
+    QStringList targets;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QString &path = paths[qsizetype(i)];
+        if (items[i].Name == kProjectFormListFile) {
+            targets << QString(kProjectFormListFile);
+        } else if (isFormFileEntry(path)) {
+            const QString base = baseOf(path);
+            targets << renamed(base) + path.mid(base.size());
+        } else {
+            targets << landing(path);
+        }
+    }
+
+    // Files of the folder that stay as they are: its settings when merging into the open
+    // project, those an incoming file would not change, and those of other content when the
+    // user keeps them.
     QList<bool> keep(qsizetype(items.size()), false);
     QStringList changed;
     QList<qsizetype> changedItems;
     const QString settingsFile = QString(kProjectTempFolder) + u'/' + QString(kProjectConfigFile);
     const QString iconFile = QString(kProjectTempFolder) + QStringLiteral("/Project.ico");
     for (size_t i = 0; i < items.size(); ++i) {
-        const QString &path = paths[qsizetype(i)];
-        if (items[i].Name == kProjectFormListFile || isFormFileEntry(path))
+        const QString &target = targets[qsizetype(i)];
+        if (items[i].Name == kProjectFormListFile || isFormFileEntry(paths[qsizetype(i)]) || isGoing(target))
             continue;
-        const QString target = joinPath(folder, path);
-        if (!QFileInfo(target).isFile())
+        QFile there(joinPath(folder, target));
+        if (!QFileInfo(there).isFile())
             continue;
-        if (insert.keepSettings && (sameText(path, settingsFile) || sameText(path, iconFile))) {
+        if (rules.keepSettings && (sameText(target, settingsFile) || sameText(target, iconFile))) {
             keep[qsizetype(i)] = true;
-        } else if (insert.replaceChanged) {
-            QFile there(target);
-            if (!there.open(QIODevice::ReadOnly) || there.readAll() != items[i].Stream.value_or(QByteArray())) {
-                changed << path;
-                changedItems << qsizetype(i);
-            }
+            continue;
         }
+        if (there.open(QIODevice::ReadOnly) && there.readAll() == items[i].Stream.value_or(QByteArray())) {
+            keep[qsizetype(i)] = true;
+            continue;
+        }
+        const QString shown = toStoredPath(target);
+        changed << (target == paths[qsizetype(i)] ? shown
+                                                  : QStringLiteral("%1 (входящий файл: %2)").arg(shown, toStoredPath(paths[qsizetype(i)])));
+        changedItems << qsizetype(i);
     }
-    if (!changed.isEmpty() && !insert.replaceChanged(changed))
+    if (!changed.isEmpty() && rules.replaceChanged && !rules.replaceChanged(changed))
         for (const qsizetype i : std::as_const(changedItems))
             keep[i] = true;
 
-    for (const char *sub : {"Res", "Package", "Temp"})
-        QDir().mkpath(joinPath(folder, QLatin1String(sub)));
-
+    // The new project is made whole beside the folder's files before any of them is touched.
+    ProjectStaging staging(folder);
+    for (const QString &sub : ownFolders) {
+        const QString there = landing(sub);
+        if (isGoing(there) || !QFileInfo::exists(joinPath(folder, there)))
+            staging.makeFolder(there);
+    }
+    QStringList added;
     for (const size_t i : unpackOrder(paths)) {
-        const TStreamItem &item = items[i];
-        QString path = paths[qsizetype(i)];
         if (keep[qsizetype(i)])
             continue;
-        say(observer.showStep, toStoredPath(path));
-        const QByteArray bytes = item.Stream.value_or(QByteArray());
+        const TStreamItem &item = items[i];
+        const QString &target = targets[qsizetype(i)];
+        say(observer.showStep, toStoredPath(target));
+        QByteArray bytes = item.Stream.value_or(QByteArray());
         if (item.Name == kProjectFormListFile) {
             QStringList names;
             for (const QString &form : cleanFormList(splitLines(fromCp1251(bytes)), observer.logLine))
                 names << renamed(form);
             const QString listFile = joinPath(folder, kProjectFormListFile);
-            if (QFileInfo::exists(listFile))
+            if (merging && QFileInfo::exists(listFile))
                 names = cleanFormList(readProjectFormList(listFile) + names, observer.logLine);
-            writeProjectFormList(listFile, names);
-            continue;
+            bytes = toCp1251(joinLines(names));
+        } else if (isFormFileEntry(target) && target != paths[qsizetype(i)] && IndexOfString(baseOf(target), added) < 0) {
+            added << baseOf(target);
         }
-        if (isFormFileEntry(path)) {
-            const QString base = baseOf(path);
-            const QString name = renamed(base);
-            if (name != base) {
-                path = name + path.mid(base.size());
-                say(observer.formAdded, name);
-            }
-        }
-        const QString target = joinPath(folder, path);
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            throw EFCreateError(createErrorMessage(target, folderNotCreatedReason()));
-        writeFileAtomically(target, bytes);
+        staging.writeFile(target, bytes);
     }
+    staging.commit(going);
+    for (const QString &form : std::as_const(added))
+        say(observer.formAdded, form);
 }
 
 void RemoveSaveLeftovers(const QString &projectDir)
@@ -364,9 +374,15 @@ void RemoveSaveLeftovers(const QString &projectDir)
         {resolveCaseInsensitive(projectDir, kProjectTempFolder),
          {kProjectConfigFile, QStringLiteral("Project.ico"), QStringLiteral("VarPath.ini"), QStringLiteral("Menu.exe")}},
     };
+    QStringList removed;
     for (const auto &[folder, targets] : places)
-        for (const QString &removed : removeSaveLeftovers(folder, targets))
-            LogLine(QStringLiteral("Removed what a broken-off save left: ") + removed);
+        removed << removeSaveLeftovers(folder, targets);
+    // Files copied into Res and Package (resources, default package scripts) are written the
+    // same way, into any folder below them.
+    for (const QString &folder : {QString(kProjectResFolder), QStringLiteral("Package")})
+        removed << removeSaveLeftoversBelow(resolveCaseInsensitive(projectDir, folder));
+    for (const QString &path : std::as_const(removed))
+        LogLine(QStringLiteral("Removed what a broken-off save left: ") + path);
 }
 
 void RequireWritableProjectFolder(const QString &folder)
@@ -513,6 +529,21 @@ void TLoadProject::Button1Click()
     const QString folder = withoutTrailingSlash(QDir(typed).absolutePath());
     sDirectoryEdit1->setText(QDir::toNativeSeparators(folder));
 
+    // The user's own click is answered with a plain message; the callers that accept the
+    // dialog at once report the error themselves.
+    const auto refuse = [&](const Exception &e, const QString &unchanged) {
+        const QString project = OpenFolderOnly ? folder : PackedFileName;
+        QString text = QStringLiteral("Не удается открыть проект \"%1\":\n%2").arg(QDir::toNativeSeparators(project), e.message());
+        if (!unchanged.isEmpty())
+            text += u'\n' + unchanged;
+        if (!m_userAccepting)
+            throw EFCreateError(text);
+        LogLine(e.message());
+        messageBox(this, QStringLiteral("Vorlane VRL"), text, QMessageBox::Ok, QMessageBox::Critical);
+        Panel1->hide();
+        done(Unreadable);
+    };
+
     // A packed project that cannot be read or would write outside the folder, and a folder that
     // cannot be written (opening writes the form list back), are refused before the folder is
     // touched.
@@ -526,35 +557,34 @@ void TLoadProject::Button1Click()
         }
         RequireWritableProjectFolder(folder);
     } catch (const Exception &e) {
-        // The user's own click is answered with a plain message; the callers that accept
-        // the dialog at once report the error themselves.
         if (!m_userAccepting)
             throw;
-        LogLine(e.message());
-        const QString project = OpenFolderOnly ? folder : PackedFileName;
-        messageBox(this, QStringLiteral("Vorlane VRL"),
-                   QStringLiteral("Не удается открыть проект \"%1\":\n%2").arg(QDir::toNativeSeparators(project), e.message()),
-                   QMessageBox::Ok, QMessageBox::Critical);
-        done(Unreadable);
+        refuse(e, {});
         return;
     }
-    if (!QDir().mkpath(folder))
-        throw EFCreateError(createErrorMessage(folder, folderNotCreatedReason()));
-    // A project in the folder is emptied out (its own files only) or merged with.
-    bool merging = InsertIntoOpen;
-    if (container && QFileInfo::exists(joinPath(folder, kProjectFormListFile))) {
-        Panel1->show();
-        if (AskBeforeWipe
-            && messageBox(this, QStringLiteral("WARNING!"), Label2->text(), QMessageBox::Yes | QMessageBox::No,
-                          QMessageBox::Warning)
-                   == QMessageBox::Yes)
-            WipeFolder(folder);
-        else
-            merging = true;
-    }
-    QDir().mkpath(folder);
-    vrl::ProjectDir = withTrailingSlash(folder);
     if (container) {
+        // A project in the folder is replaced (its own files only) or merged with; other
+        // files of the folder that the packed project would change are asked about.
+        const bool projectThere = QFileInfo::exists(joinPath(folder, kProjectFormListFile));
+        UnpackRules rules;
+        if (projectThere) {
+            Panel1->show();
+            rules.replaceProject = AskBeforeWipe
+                && messageBox(this, QStringLiteral("WARNING!"), Label2->text(), QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::Warning, QMessageBox::No)
+                       == QMessageBox::Yes;
+        }
+        const bool merging = InsertIntoOpen || (projectThere && !rules.replaceProject);
+        rules.keepSettings = merging;
+        rules.replaceChanged = [this, merging](const QStringList &changed) {
+            const QString question = merging ? QStringLiteral("В проекте уже есть файлы с теми же именами, но другим "
+                                                              "содержимым:\n%1\nЗаменить их файлами вставляемого проекта?")
+                                             : QStringLiteral("В папке уже есть файлы с теми же именами, но другим "
+                                                              "содержимым:\n%1\nЗаменить их файлами открываемого проекта?");
+            return messageBox(this, QStringLiteral("Warning!"), question.arg(changed.join(u'\n')),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::No)
+                == QMessageBox::Yes;
+        };
         UnpackObserver observer;
         observer.showStep = [this](const QString &step) { showStep(step); };
         observer.logLine = [](const QString &line) { LogLine(line); };
@@ -562,23 +592,16 @@ void TLoadProject::Button1Click()
             if (designerServices && IndexOfString(form, designerServices->FormNames()) < 0)
                 designerServices->formList().Append(form);
         };
-        InsertRules insert;
-        if (merging) {
-            insert.keepSettings = true;
-            insert.replaceChanged = [this](const QStringList &changed) {
-                QStringList shown;
-                for (const QString &path : changed)
-                    shown << toStoredPath(path);
-                return messageBox(this, QStringLiteral("Warning!"),
-                                  QStringLiteral("В проекте уже есть файлы с теми же именами, но другим содержимым:\n%1\n"
-                                                 "Заменить их файлами вставляемого проекта?")
-                                      .arg(shown.join(u'\n')),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
-                    == QMessageBox::Yes;
-            };
+        try {
+            UnpackProject(*container, folder, observer, rules);
+        } catch (const Exception &e) {
+            refuse(e, QStringLiteral("Файлы в папке \"%1\" остались как были.").arg(QDir::toNativeSeparators(folder)));
+            return;
         }
-        UnpackProject(*container, folder, observer, insert);
+    } else if (!QDir().mkpath(folder)) {
+        throw EFCreateError(createErrorMessage(folder, folderNotCreatedReason()));
     }
+    vrl::ProjectDir = withTrailingSlash(folder);
     LoadProjectFolder(joinPath(folder, kProjectFormListFile));
     // The environment folders of the project (none: nothing to copy, the data folder stays).
     if (CheckBox1->isChecked() && Var_Temp) {
@@ -591,8 +614,9 @@ void TLoadProject::Button1Click()
     // Whatever way it came (the open dialog, the command line, a template, the recent list),
     // the project opened is offered again; an inserted one is part of the open project.
     if (!InsertIntoOpen)
-        AddRecentProject(!OpenFolderOnly || !PackedFileName.isEmpty() ? PackedFileName
-                                                                      : joinPath(folder, kProjectFormListFile));
+        AddRecentOpened(!OpenFolderOnly || !PackedFileName.isEmpty() ? PackedFileName
+                                                                     : joinPath(folder, kProjectFormListFile),
+                        folder);
     Panel1->hide();
     accept();
 }
@@ -645,31 +669,41 @@ void TLoadProject::LoadProjectFolder(const QString &listFile)
         dropBuildFile(listFolder, names[i]);
         names.removeAt(i);
     }
-    if (names.isEmpty()) {
-        // An empty project starts with MainForm made from the default form files.
+    if (names.isEmpty() && fileThere(project, kDefaultFormName + formfile::kDesignExt)) {
+        // An empty list beside the design file of MainForm: that form is taken as it is, never
+        // written over.
+        names << kDefaultFormName;
+    } else if (names.isEmpty()) {
+        // An empty project starts with MainForm made from the default form files (under a free
+        // name when a build file of MainForm is there).
+        const QString first = FreeFormName(project, kDefaultFormName, {});
         const QString temples = resolveCaseInsensitive(ProgramDir, QStringLiteral("Temples"));
         for (const QString &ext : {QString(formfile::kDesignExt), QString(formfile::kBuildExt)}) {
             try {
                 copyFileAtomically(resolveCaseInsensitive(temples, QStringLiteral("Def") + ext),
-                                   joinPath(project, kDefaultFormName + ext));
+                                   joinPath(project, first + ext));
             } catch (const Exception &e) {
                 LogLine(e.message());
             }
         }
-        names << kDefaultFormName;
+        names << first;
     }
+    // A form that cannot be read is not listed, so that no save replaces its files; the user is
+    // told which and why.
+    QStringList leftOut;
     for (qsizetype i = names.size() - 1; i >= 0; --i) {
         try {
             FormBridge::ReadFormFiles(names[i], project);
         } catch (const Exception &e) {
-            // A form that cannot be read is not listed, so that no save replaces its files.
-            LogLine(e.message());
+            LogLine(QStringLiteral("Form \"%1\" left out of the project: %2").arg(names[i], e.message()));
+            leftOut.prepend(QStringLiteral("\"%1\": %2").arg(names[i], e.message()));
             names.removeAt(i);
         }
     }
     if (names.isEmpty()) {
-        names << kDefaultFormName;
-        DesignFormStore().ini(kDefaultFormName);
+        const QString first = FreeFormName(project, kDefaultFormName, {});
+        names << first;
+        DesignFormStore().ini(first);
     }
     main->formList().SetFormNames(names);
 
@@ -696,6 +730,9 @@ void TLoadProject::LoadProjectFolder(const QString &listFile)
     if (TForm2 *surface = main->surface())
         surface->SetAction();
     writeProjectFormList(joinPath(project, kProjectFormListFile), main->FormNames());
+    if (!leftOut.isEmpty())
+        messageBox(main->MainWindow(), QStringLiteral("Vorlane VRL"), LeftOutFormsMessage(leftOut), QMessageBox::Ok,
+                   QMessageBox::Warning);
     if (failure)
         std::rethrow_exception(failure);
 }

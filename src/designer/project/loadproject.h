@@ -5,6 +5,7 @@
 // the form list and its tabs, both form-file stores, the project icon and every setting of
 // Temp/Project.cfg. The main window's open and insert commands, the command line, the template
 // gallery and the new-project dialog all go through it.
+#include "designer/project/projectreplace.h"
 #include "projectfiles/projectconfig.h"
 #include "projectfiles/streamdirector.h"
 #include "text/exceptions.h"
@@ -25,21 +26,6 @@ class QTabBar;
 
 namespace vrl {
 
-// A project's own entries in its folder, which emptying the folder for another project removes:
-// the form files (*.vnf, *.vnb), the form list Project.vlnpr, the folder Temp, the folders Res and
-// Package (only with `resources`), and the built Menu.exe and Autorun.inf. Every other file of
-// the folder is the user's. Full paths of those that are there, names matched without regard
-// to case.
-QStringList ProjectOwnEntries(const QString &folder, bool resources = true);
-
-// The same entries in words, for the questions asked before they go.
-QString ProjectOwnEntriesText(bool resources = true);
-
-// Empties a folder that holds a project of the project's own entries and keeps every other file;
-// a link among them is removed as a link, never followed. Refuses "", "/" and the home folder.
-// True when all of them went.
-bool WipeFolder(const QString &folder, bool resources = true);
-
 // The file name under which an incoming form file `name` (extension `ext`) is written into
 // `folder`: the name itself when no such file is there, else Base + n + ext for the smallest
 // n >= 1 for which neither Base + n + ".vnf" nor Base + n + ".vnb" exists (Base: the name up to
@@ -57,7 +43,8 @@ QString UniqueTabName(const QTabBar *tabs, const QString &name);
 QStringList CheckUnpackTargets(const TStreamDirector &container, const QString &folder);
 
 // What saves killed before their finished file took its target's place left in the project
-// folder and its Temp folder ("Form1.vnf.xMCCDn"), removed and logged; opening a project does it.
+// folder, its Temp folder and anywhere below Res and Package ("Form1.vnf.vrlsave-xMCCDn"),
+// removed and logged; opening a project does it.
 void RemoveSaveLeftovers(const QString &projectDir);
 
 // A project folder that cannot be written; its message is the one the user is shown.
@@ -74,24 +61,31 @@ struct UnpackObserver {
     std::function<void(const QString &)> formAdded;   // an incoming form that got a free name
 };
 
-// How an unpack treats the project already in the folder when another project is inserted.
-struct InsertRules {
+// How an unpack treats what the folder holds.
+struct UnpackRules {
+    // The folder's project goes (its own entries, ProjectOwnEntries) and the packed one takes
+    // its place. Otherwise the packed one is merged in: its forms under free names, its form
+    // list appended to the folder's.
+    bool replaceProject = false;
     // The folder's Temp/Project.cfg (its settings, AlwaysToAdd, ...) and its icon
     // Temp/Project.ico stay.
     bool keepSettings = false;
-    // Asked once with the paths ("/" separators) of the folder's files that an incoming file of
-    // other content would replace; true replaces them, false keeps them. Unset: replaced.
+    // Asked once with the folder's files (stored paths; a file whose name differs from the
+    // incoming one only in case is named with it) that an incoming file of other content would
+    // replace; true replaces them, false keeps them. Unset: replaced.
     std::function<bool(const QStringList &changed)> replaceChanged;
 };
 
 // Writes the container's entries into the folder ("$R\" -> Res, "$T\" -> Temp, "$P\" -> Package).
-// Incoming form files never overwrite a form there: a form whose name is taken is written under
-// UniqueFormFileName, both files under one new name. The incoming form list is appended to one
-// already there, each form named once, renamed forms under their new names; list entries that
-// are not plain names are dropped with a log line. Every other file replaces what is there,
-// unless `insert` keeps it. Every target is checked before the first file is written.
+// Merging, incoming form files never overwrite a form there: a form whose name is taken is
+// written under UniqueFormFileName, both files under one new name, and the incoming form list
+// is appended to the folder's, each form named once, renamed forms under their new names; list
+// entries that are not plain names are dropped with a log line. Every other file replaces what
+// is there (a file whose name differs only in case included), unless `rules` keep it. Every
+// target is checked before the first file is written, and the whole new content is written into
+// a ProjectStaging first: when anything fails, the folder stays as it was.
 void UnpackProject(const TStreamDirector &container, const QString &folder, const UnpackObserver &observer = {},
-                   const InsertRules &insert = {});
+                   const UnpackRules &rules = {});
 
 // One row of the project settings table: "Section.Key" and the value as the designer holds it
 // (booleans "1"/"0", lists one row per entry as "Section.N"). Security.P is never listed.
@@ -124,7 +118,8 @@ public:
     QString ProposedFolder;
 
     // The dialog's result when the user accepted it and the packed project could not be read,
-    // or the folder cannot be written (the user was told; nothing changed).
+    // the folder cannot be written, or the unpack into it failed (the user was told; nothing
+    // changed, and the open project stays).
     static constexpr int Unreadable = 2;
 
     void FormActivate();

@@ -10,6 +10,7 @@
 #include "designer/messages.h"
 #include "designer/project/buildguard.h"
 #include "designer/project/loadproject.h"
+#include "designer/project/projectreplace.h"
 #include "designer/project/projectcommands.h"
 #include "designer/project/recentprojects.h"
 #include "designer/surface/designglobals.h"
@@ -128,7 +129,7 @@ bool mayReplaceProjectIn(QWidget *parent, const QString &folder, bool resources)
                       QStringLiteral("В папке \"%1\" уже есть проект. Его файлы (%2) будут удалены, другие файлы "
                                      "в папке останутся. Продолжить?")
                           .arg(QDir::toNativeSeparators(folder), ProjectOwnEntriesText(resources)),
-                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::No)
         == QMessageBox::Yes;
 }
 
@@ -194,7 +195,7 @@ bool MayUseFolderForProject(QWidget *parent, const QString &folder, bool resourc
                       QStringLiteral("В папке \"%1\" нет проекта VLN, но есть %2. Они будут удалены, другие файлы "
                                      "в папке останутся. Продолжить?")
                           .arg(QDir::toNativeSeparators(folder), going.join(QStringLiteral(", "))),
-                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning)
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning, QMessageBox::No)
         == QMessageBox::Yes;
 }
 
@@ -305,18 +306,38 @@ void TForm5::BitBtn1Click()
     // The open project is left only after the exit's question, asked for the new project.
     if (main && !main->AskToSaveProject(Label2->text()))
         return;
+    // The new project is made whole beside what the folder holds; only then does the project
+    // there go. A default file that is missing is left out, as a copy of it would fail.
+    const QString design = templesFile(QStringLiteral("Def.vnf")), build = templesFile(QStringLiteral("Def.vnb"));
+    try {
+        ProjectStaging staging(folder);
+        const auto copyDefault = [&staging](const QString &source, const QString &relative) {
+            if (QFileInfo(source).isFile())
+                staging.copyEntry(source, relative);
+        };
+        copyDefault(design, kMainForm + formfile::kDesignExt);
+        copyDefault(build, kMainForm + formfile::kBuildExt);
+        staging.makeFolder(QStringLiteral("Temp"));
+        if (Form6 && !Form6->projectIcon().isEmpty())
+            staging.writeFile(QStringLiteral("Temp/Project.ico"), Form6->projectIcon());
+        copyDefault(templesFile(QStringLiteral("Def.vlnpr")), QString(kProjectFormListFile));
+        copyDefault(templesFile(QStringLiteral("Project.cfg")), QStringLiteral("Temp/Project.cfg"));
+        copyDefault(templesFile(QStringLiteral("Project.ico")), QStringLiteral("Temp/Project.ico"));
+        // The project there goes (Res and Package only when ticked); the user's other files stay.
+        staging.commit(ProjectOwnEntries(folder, c_ResDelete->isChecked()));
+    } catch (const Exception &e) {
+        LogLine(e.message());
+        messageBox(this, QStringLiteral("Warning!"),
+                   QStringLiteral("Новый проект не создан:\n%1\nФайлы в папке \"%2\" остались как были.")
+                       .arg(e.message(), QDir::toNativeSeparators(folder)),
+                   QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
     SelectedObjectIndex = 0;
-    if (!QDir().mkpath(folder))
-        throw EFCreateError(createErrorMessage(folder, folderNotCreatedReason()));
     ProjectDir = withTrailingSlash(folder);
     MagicQuotes = c_MagicQuites->isChecked();
-    // The project there goes (Res and Package only when ticked); the user's other files stay.
-    WipeFolder(folder, c_ResDelete->isChecked());
     accept();
 
-    const QString design = templesFile(QStringLiteral("Def.vnf")), build = templesFile(QStringLiteral("Def.vnb"));
-    CopyFile(design, joinPath(folder, kMainForm + formfile::kDesignExt));
-    CopyFile(build, joinPath(folder, kMainForm + formfile::kBuildExt));
     DesignFormStore().clear();
     BuildFormStore().clear();
     for (const auto &[box, file] : {std::pair{&DesignFormStore(), design}, std::pair{&BuildFormStore(), build}}) {
@@ -326,19 +347,6 @@ void TForm5::BitBtn1Click()
             LogLine(e.message());
         }
     }
-
-    const QString temp = joinPath(folder, QStringLiteral("Temp"));
-    QDir().mkpath(temp);
-    if (Form6) {
-        try {
-            Form6->SaveProjectIcon(folder);
-        } catch (const Exception &e) {
-            LogLine(e.message());
-        }
-    }
-    CopyFile(templesFile(QStringLiteral("Def.vlnpr")), joinPath(folder, kProjectFormListFile));
-    CopyFile(templesFile(QStringLiteral("Project.cfg")), joinPath(temp, QStringLiteral("Project.cfg")));
-    CopyFile(templesFile(QStringLiteral("Project.ico")), joinPath(temp, QStringLiteral("Project.ico")));
 
     if (LoadProject)
         LoadProject->LoadProjectFolder(joinPath(folder, kProjectFormListFile));
@@ -684,20 +692,13 @@ void TReplaceProject::FormActivate()
 void TReplaceProject::BitBtn1Click()
 {
     const QString folder = typedFolder(sDirectoryEdit1);
-    if (folder.isEmpty() || RefusedDuringBuild() || refuseProtectedFolder(this, folder))
+    if (folder.isEmpty() || RefusedDuringBuild() || refuseProtectedFolder(this, folder) || refuseFolderOfTheProject(folder))
         return;
-    const QString project = withoutTrailingSlash(ProjectDir);
-    if (QFileInfo(folder).canonicalFilePath() == QFileInfo(project).canonicalFilePath() || folder == project) {
-        messageBox(this, QStringLiteral("Warning!"),
-                   QStringLiteral("Проект уже находится в папке \"%1\".").arg(QDir::toNativeSeparators(folder)),
-                   QMessageBox::Ok, QMessageBox::Warning);
-        return;
-    }
     if (!MayUseFolderForProject(this, folder))
         return;
     if (QFileInfo::exists(joinPath(folder, kProjectFormListFile))
         && messageBox(this, QStringLiteral("Warnning!"), Label2->text(), QMessageBox::Yes | QMessageBox::No,
-                      QMessageBox::Question)
+                      QMessageBox::Question, QMessageBox::No)
                == QMessageBox::No)
         return;
     struct HidePanel {
@@ -707,23 +708,65 @@ void TReplaceProject::BitBtn1Click()
     Panel1->show();
     SaveProject();
 
-    // The project there goes, the user's other files stay; links are removed, never followed.
-    WipeFolder(folder);
-    if (QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        QDir().rmdir(folder);
-    if (!QDir().mkpath(folder))
+    // The copy is made whole beside what the folder holds; only then does a project there go
+    // (links are removed, never followed) and the user's other files stay.
+    try {
+        ProjectStaging staging(folder);
+        for (const char *sub : {"Res", "Temp", "Package"}) {
+            const QFileInfo source(resolveCaseInsensitive(ProjectDir, QLatin1String(sub)));
+            if (source.isDir() && !source.isSymLink())
+                staging.copyEntry(source.filePath(), source.fileName());
+        }
+        for (const char *mask : {"*.vnf", "*.vnb", "*.vlnpr"})
+            for (const QString &file : entriesMatching(joinPath(ProjectDir, QLatin1String(mask)), QDir::Files))
+                staging.copyEntry(file, QFileInfo(file).fileName());
+        staging.commit(ProjectOwnEntries(folder));
+    } catch (const Exception &e) {
+        LogLine(e.message());
+        messageBox(this, QStringLiteral("Warning!"),
+                   QStringLiteral("Проект не перенесен:\n%1\nФайлы в папке \"%2\" остались как были, проект остался в "
+                                  "папке \"%3\".")
+                       .arg(e.message(), QDir::toNativeSeparators(folder),
+                            QDir::toNativeSeparators(withoutTrailingSlash(ProjectDir))),
+                   QMessageBox::Ok, QMessageBox::Warning);
         return;
-    for (const char *sub : {"Res", "Temp", "Package"}) {
-        const QString source = resolveCaseInsensitive(ProjectDir, QLatin1String(sub));
-        if (QFileInfo(source).isDir())
-            shellCopy(source, withTrailingSlash(folder));
     }
-    for (const char *mask : {"*.vnf", "*.vnb", "*.vlnpr"})
-        CopyFiles(joinPath(ProjectDir, QLatin1String(mask)), folder);
     ProjectDir = withTrailingSlash(folder);
     AddRecentProject(joinPath(folder, kProjectFormListFile));
     QApplication::beep();
     accept();
+}
+
+bool TReplaceProject::refuseFolderOfTheProject(const QString &folder)
+{
+    // Paths as they are on disk (links followed), a folder not made yet as typed.
+    const auto real = [](const QString &path) {
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
+    };
+    const QString target = real(folder), project = real(ProjectDir);
+    const auto inside = [](const QString &path, const QString &outer) { return path.startsWith(withTrailingSlash(outer)); };
+    QString text;
+    if (target == project) {
+        text = QStringLiteral("Проект уже находится в папке \"%1\".").arg(QDir::toNativeSeparators(folder));
+    } else if (inside(project, target)) {
+        // Its project's own entries would go, and the open project with them.
+        text = QStringLiteral("Проект нельзя перенести в папку \"%1\": открытый проект находится в ней (\"%2\"). "
+                              "Выберите другую папку.")
+                   .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(project));
+    } else {
+        for (const char *sub : {"Res", "Temp", "Package"}) {
+            const QString copied = real(resolveCaseInsensitive(ProjectDir, QLatin1String(sub)));
+            if (target == copied || inside(target, copied))
+                text = QStringLiteral("Проект нельзя перенести в папку \"%1\": она лежит в папке \"%2\" самого проекта, "
+                                      "которая переносится. Выберите другую папку.")
+                           .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(copied));
+        }
+    }
+    if (text.isEmpty())
+        return false;
+    messageBox(this, QStringLiteral("Warning!"), text, QMessageBox::Ok, QMessageBox::Warning);
+    return true;
 }
 
 } // namespace vrl

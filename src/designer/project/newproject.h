@@ -124,6 +124,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    // A folder that is the open project's, holds it, or lies in a folder of it that the
+    // transfer copies is refused with a message: true when it was.
+    bool refuseFolderOfTheProject(const QString &folder);
 };
 
 // The dialogs of this run.

@@ -16,6 +16,7 @@
 #include "designer/project/loadproject.h"
 #include "designer/project/newproject.h"
 #include "designer/project/recentprojects.h"
+#include "designer/project/workingfolder.h"
 #include "designer/surface/designglobals.h"
 #include "designer/surface/designsurface.h"
 #include "platform/files.h"
@@ -120,13 +121,10 @@ void writeProjectSettings()
                        [](const QString &line) { LogLine(line); });
 }
 
-} // namespace
-
-void SaveProject()
+// The project saved in its folder, without a word of success; false (the status bar says why)
+// for a form that was not loaded whole.
+bool saveInPlace(DesignerServices *main)
 {
-    DesignerServices *main = designerServices;
-    if (!main)
-        return;
     // A save that fails leaves no word of an earlier one that went well.
     main->ShowStatus(0, QString());
     if (Form6)
@@ -134,12 +132,23 @@ void SaveProject()
     if (!main->forms().SaveCurrentForm(main->surface())) {
         main->ShowStatus(0, QStringLiteral("Форма \"%1\" открыта не целиком и не сохранена: ее файл остался прежним.")
                                 .arg(main->CurrentFormName()));
-        return;
+        return false;
     }
     // The project's folder holds it under its list file now.
     AddRecentProject(joinPath(ProjectDir, kProjectFormListFile));
+    return true;
+}
+
+} // namespace
+
+bool SaveProject()
+{
+    DesignerServices *main = designerServices;
+    if (!main || !saveInPlace(main))
+        return false;
     main->ShowStatus(0, QStringLiteral("Проект успешно сохранен..."));
     QApplication::beep();
+    return true;
 }
 
 QImage CaptureWindowToJpeg(QWidget *window, int quality, QByteArray *jpeg)
@@ -300,7 +309,31 @@ void ProjectCommands::Save()
     if (RefusedDuringBuild())
         return;
     m_main->ClearBuildStatus();
-    SaveProject();
+    if (!IsWorkingProjectFolder(ProjectDir)) {
+        SaveProject();
+        return;
+    }
+    // The working folder keeps the project only until the next start: it is saved there (a
+    // run that breaks off brings it back), and then a place of its own is asked for.
+    if (!saveInPlace(m_main))
+        return;
+    SaveAs();
+    if (SaveAsConfirmed) {
+        m_main->ShowStatus(0, QStringLiteral("Проект сохранен в файл \"%1\".").arg(QDir::toNativeSeparators(m_savedFile)));
+        QApplication::beep();
+        return;
+    }
+    m_main->ShowStatus(0, QStringLiteral("Проект сохранен только в рабочей папке \"%1\", которую следующий запуск "
+                                         "программы очистит. Чтобы сохранить его, выберите файл.")
+                              .arg(QDir::toNativeSeparators(withoutTrailingSlash(ProjectDir))));
+}
+
+bool ProjectCommands::SaveBeforeLeaving()
+{
+    if (RefusedDuringBuild())
+        return false;
+    m_main->ClearBuildStatus();
+    return SaveProject();
 }
 
 void ProjectCommands::SaveAs()
@@ -333,6 +366,7 @@ void ProjectCommands::savePacked()
     const TStreamDirector container = WriteVLNFile(ProjectDir, Archiv_Progress, [](const QString &l) { LogLine(l); });
     file = withExtension(file, QStringLiteral(".vln"));
     writeFileAtomically(file, container.SaveToStream().value_or(QByteArray()));
+    m_savedFile = file;
     AddRecentProject(file);
     // Only a packed project that was written counts: the exit question closes the program on it.
     SaveAsConfirmed = true;

@@ -20,8 +20,8 @@ class DesignerServices;
 
 // Save: the current form into both stores and its two files, then "Проект успешно сохранен..."
 // in the status bar and a beep. A form that was not loaded whole is not saved, and the status
-// bar says so.
-void SaveProject();
+// bar says so (false).
+bool SaveProject();
 
 // The client area of a window as a picture (32 bits per pixel) for a JPEG of that quality;
 // a null picture when the window is missing.
@@ -46,7 +46,14 @@ public:
 
     void CompileAndRun();                 // SpeedButton15, action Compil, F9
     void EndRunningProgram();             // SpeedButton38, action KillMenu, Ctrl+F2
-    void Save();                          // N67, N68, SpeedButton45, Ctrl+S
+    // N67, N68, SpeedButton45, Ctrl+S. A project in a folder of its own is saved there; in the
+    // working folder, which the next start empties, it is saved there and then the save-as
+    // dialog asks for a packed file; cancelled, the status bar says where the project is and
+    // that the next start empties it.
+    void Save();
+    // "Да" to the exit question (or the new project's) for a project in a folder of its own:
+    // saved there as Save does. True when it was saved whole.
+    bool SaveBeforeLeaving();
     void SaveAs();                        // N7, N69
     void SaveAsTemplate();                // NS, N71, SpeedButton47
     void SaveAsExecutable();              // Exe2
@@ -78,6 +85,7 @@ private:
     // after a later start, is no longer heard.
     quint64 m_runs = 0;
     QString m_openFileName;   // the open dialog's last choice
+    QString m_savedFile;      // the packed file the last save-as wrote
 };
 
 } // namespace vrl

@@ -86,6 +86,29 @@ bool FormNameKeyAccepted(QChar c, int caretPosition)
     return caretPosition > 0 && c >= u'0' && c <= u'9';
 }
 
+QStringList FormFilesThere(const QString &folder, const QString &name)
+{
+    QStringList files;
+    for (const QLatin1StringView ext : {formfile::kDesignExt, formfile::kBuildExt}) {
+        const QFileInfo file(resolveCaseInsensitive(folder, name + ext));
+        if (file.exists() || file.isSymLink())
+            files << file.filePath();
+    }
+    return files;
+}
+
+QString FreeFormName(const QString &folder, const QString &name, const QStringList &listed)
+{
+    const auto taken = [&](const QString &candidate) {
+        return IndexOfString(candidate, listed) >= 0 || !FormFilesThere(folder, candidate).isEmpty();
+    };
+    if (!taken(name))
+        return name;
+    for (int n = 1;; ++n)
+        if (const QString candidate = name + QString::number(n); !taken(candidate))
+            return candidate;
+}
+
 ProjectForms::ProjectForms(DesignerServices *main)
     : QObject(main->MainWindow())
     , m_main(main)
@@ -125,13 +148,34 @@ bool ProjectForms::refuseName(const QString &name)
     return false;
 }
 
+bool ProjectForms::refuseFilesThere(const QString &name, const QStringList &files)
+{
+    QStringList shown;
+    for (const QString &file : files)
+        shown << QFileInfo(file).fileName();
+    messageBox(m_main->MainWindow(), QStringLiteral("Vorlane VRL"),
+               QStringLiteral("Форму нельзя назвать \"%1\": в папке проекта уже есть файлы %2 формы, которая не "
+                              "входит в проект, и они останутся как есть. Выберите другое имя.")
+                   .arg(name, shown.join(QStringLiteral(", "))),
+               QMessageBox::Ok, QMessageBox::Warning);
+    return false;
+}
+
 bool ProjectForms::NewForm()
 {
     if (RefusedDuringBuild())
         return false;
-    const QString name = m_edit->text();
-    if (IndexOfString(name, m_main->FormNames()) >= 0 || !IsValidFormName(name))
-        return refuseName(name);
+    const QString asked = m_edit->text();
+    if (IndexOfString(asked, m_main->FormNames()) >= 0 || !IsValidFormName(asked))
+        return refuseName(asked);
+    // Files of a form outside the list (one that did not load) are never written over.
+    const QString name = FreeFormName(ProjectDir, asked, m_main->FormNames());
+    if (name != asked)
+        messageBox(m_main->MainWindow(), QStringLiteral("Vorlane VRL"),
+                   QStringLiteral("В папке проекта уже есть файлы формы \"%1\", которая не входит в проект; они "
+                                  "останутся как есть. Новая форма названа \"%2\".")
+                       .arg(asked, name),
+                   QMessageBox::Ok, QMessageBox::Information);
     TForm2 *surface = m_main->surface();
     m_main->ShowRightPanel(RightPanel::Forms);
     m_forms.Append(name);
@@ -167,7 +211,7 @@ bool ProjectForms::CopyForm()
     const QString base = m_main->CurrentFormName();
     const QStringList forms = m_main->FormNames();
     QString copy;
-    for (int n = 1; copy.isEmpty() || IndexOfString(copy, forms) >= 0; ++n)
+    for (int n = 1; copy.isEmpty() || IndexOfString(copy, forms) >= 0 || !FormFilesThere(ProjectDir, copy).isEmpty(); ++n)
         copy = base + u'_' + QString::number(n);
     m_main->forms().WriteFormFiles(m_main->surface(), base);
     const QString design = joinPath(ProjectDir, copy + formfile::kDesignExt);
@@ -194,6 +238,14 @@ bool ProjectForms::RenameForm()
     others.removeAt(m_forms.CurrentIndex());
     if (!IsValidFormName(name) || IndexOfString(name, others) >= 0)
         return refuseName(name);
+    // Files of that name other than the form's own (a rename may change only the case) belong to
+    // a form outside the list: they are never written over.
+    QStringList theirs;
+    for (const QString &file : FormFilesThere(ProjectDir, name))
+        if (file != formFile(old, formfile::kDesignExt) && file != formFile(old, formfile::kBuildExt))
+            theirs << file;
+    if (!theirs.isEmpty())
+        return refuseFilesThere(name, theirs);
     // A rename never overwrites a file; missing files are not renamed.
     for (const QLatin1StringView ext : {formfile::kDesignExt, formfile::kBuildExt})
         QFile::rename(formFile(old, ext), joinPath(ProjectDir, name + ext));
@@ -259,10 +311,19 @@ bool ProjectForms::DeleteForm()
     return true;
 }
 
+bool ProjectForms::CanRevert()
+{
+    return m_main->forms().CanRevert(m_main->surface());
+}
+
 void ProjectForms::RevertForm()
 {
     if (RefusedDuringBuild())
         return;
+    if (!CanRevert()) {
+        m_main->ShowStatus(0, QStringLiteral("Вернуть нечего: форма не менялась после сохранения."));
+        return;
+    }
     const LoadingPanel panel(m_main);
     m_main->PaintLoadingPanel();
     TForm2 *surface = m_main->surface();

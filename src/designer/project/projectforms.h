@@ -6,6 +6,7 @@
 // renames a form on Enter there.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QLineEdit;
@@ -25,6 +26,14 @@ bool IsValidFormName(const QString &text);
 // anywhere, digits after the first position.
 bool FormNameKeyAccepted(QChar c, int caretPosition);
 
+// The form files of that name (.vnf, .vnb, found without regard to case) that are in the folder.
+QStringList FormFilesThere(const QString &folder, const QString &name);
+
+// A name under which a new form writes over nothing: `name` when no entry of `listed` and no
+// form file of the folder has it (in any case), otherwise `name` followed by the smallest
+// n >= 1 for which none has. Files of forms outside the list (one that did not load) stay so.
+QString FreeFormName(const QString &folder, const QString &name, const QStringList &listed);
+
 class ProjectForms : public QObject {
     Q_OBJECT
 public:
@@ -39,7 +48,11 @@ public:
     bool RenameForm();                    // to the name in Edit1
     bool MoveForm(int step);              // -1 towards the start, +1 towards the end
     bool DeleteForm();
+    // "Вернуть": the form loaded again from its design copy, with the objects deleted since the
+    // last save; when that would change nothing the status bar says so.
     void RevertForm();
+    // Whether RevertForm would change the form on the surface.
+    bool CanRevert();
     void ShowFormList();
 
     // Hidden on the main window: the caption and the prompt of the input box that asks a new
@@ -51,6 +64,8 @@ protected:
 
 private:
     bool refuseName(const QString &name);
+    // Refuses a rename onto form files outside the list with a message naming them.
+    bool refuseFilesThere(const QString &name, const QStringList &files);
 
     DesignerServices *m_main;
     FormList &m_forms;

@@ -7,7 +7,12 @@ namespace vrl {
 
 // The file (a packed project or a project list) at the top of RecentProjects, listed once,
 // with its absolute path. The working project folder's own list is not listed: an orderly
-// start empties that folder, so the entry would open an empty project.
+// start empties that folder, so the entry would open an empty project. Nor is a template of
+// the gallery: it is no project of the user's, and opened it would unpack the template again.
 void AddRecentProject(const QString &file);
+
+// A project opened from `file` (a packed project or a project list) into `folder`: the file
+// is listed, or for a template of the gallery the folder's project list.
+void AddRecentOpened(const QString &file, const QString &folder);
 
 } // namespace vrl

@@ -22,6 +22,7 @@
 #include "script/scripthost.h"
 #include "script/tvlnscript.h"
 #include "script/values.h"
+#include "text/cp1251.h"
 #include "text/exceptions.h"
 
 #include <QCursor>
@@ -169,7 +170,7 @@ QString AlbumScriptLine(const QString &objectName, const QString &folderName)
 
 QString AlbumFolderName(const QString &albums, const QString &name)
 {
-    return FirstFittingName(albums, name, false, [](const QString &path) {
+    return FirstFittingName(albums, StorableResourceName(name), false, [](const QString &path) {
         return !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
     });
 }
@@ -178,14 +179,15 @@ QString LinkLineRefusal(const QString &path, const QString &projectDir)
 {
     const QString line = LinkScriptLine(path, projectDir);
     const auto [argument, quoted] = linkArgument(path, projectDir);
-    return runLineKeeps(line, argument, quoted) ? QString() : refusal(path, line);
+    // The form file holds the line in Windows-1251: a character beyond it would come back as "?".
+    return isCp1251Encodable(line) && runLineKeeps(line, argument, quoted) ? QString() : refusal(path, line);
 }
 
 QString AlbumLineRefusal(const QString &objectName, const QString &folderName)
 {
     const QString line = AlbumScriptLine(objectName, folderName);
     const QString written = kProgDir + QStringLiteral("Albums\\") + folderName;
-    bool kept = !holdsCall(written);
+    bool kept = !holdsCall(written) && isCp1251Encodable(line);
     if (kept) {
         try {
             const QString compiled = compiledAlone(line);

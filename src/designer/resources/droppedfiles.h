@@ -44,12 +44,13 @@ QString DropMenuName(const QString &path);
 QString LinkScriptLine(const QString &path, const QString &projectDir);
 // The create line of an album picture.
 QString AlbumScriptLine(const QString &objectName, const QString &folderName);
-// The name an album's copy gets in the folder `albums`: the dropped folder's own name, or on a
-// clash that name with "_2", "_3", ... appended, which stands in the create line wherever the
+// The name an album's copy gets in the folder `albums`: the dropped folder's own name made
+// storable (StorableResourceName), or on a clash that name with "_2", "_3", ... appended, which stands in the create line wherever the
 // name itself does (the shell's "Copy of ..." would bring blanks into it). Names that differ
 // only in case clash, as they do where the built program runs.
 QString AlbumFolderName(const QString &albums, const QString &name);
-// "" when the script compiler turns the line into one statement whose argument is exactly the
+// "" when the line holds only characters of Windows-1251 (the form file's) and the script
+// compiler turns it into one statement whose argument is exactly the
 // path as written (letter case aside where the line leaves it unquoted); otherwise the
 // message that refuses the dropped name. Nothing the line names is ever run.
 QString LinkLineRefusal(const QString &path, const QString &projectDir);

@@ -8,6 +8,7 @@
 #include "designer/designerservices.h"
 #include "platform/paths.h"
 #include "platform/safepath.h"
+#include "text/cp1251.h"
 #include "text/exceptions.h"
 
 #include <QCryptographicHash>
@@ -75,6 +76,13 @@ QByteArray endsOfFile(const QString &path, qint64 size)
     return ends;
 }
 
+// A character no file name may hold where the built program runs, a separator or a control
+// character (a line break among them).
+bool isForbiddenInName(QChar c)
+{
+    return QStringLiteral("<>:\"/\\|?*").contains(c) || c.unicode() < 0x20;
+}
+
 QString cleanAbsolute(const QString &path)
 {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -118,13 +126,34 @@ QString ResourceFolderRefusal(const QString &subFolder)
              QDir::toNativeSeparators(QFileInfo(shown).symLinkTarget()));
 }
 
+QString StorableResourceName(const QString &name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        // A character beyond the basic plane is one character however it is held.
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            out += u'_';
+            ++i;
+        } else if (isForbiddenInName(c) || !isCp1251Encodable(QString(c))) {
+            out += u'_';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 QString AddResource(const QString &source, const QString &subFolder)
 {
     if (const QString refusal = ResourceFolderRefusal(subFolder); !refusal.isEmpty())
         throw EFCreateError(refusal);
     const QString folder = joinPath(TAnyForm::ResourceFolder(), subFolder);
+    const QString ownName = QFileInfo(source).fileName();
+    const QString name = StorableResourceName(ownName);
     QString dest;
-    FirstFittingName(folder, QFileInfo(source).fileName(), true, [&](const QString &path) {
+    FirstFittingName(folder, name, true, [&](const QString &path) {
         const QFileInfo entry(path);
         if (entry.isSymLink() || (entry.exists() && !(entry.isFile() && sameContent(source, path))))
             return false;
@@ -135,6 +164,9 @@ QString AddResource(const QString &source, const QString &subFolder)
         QDir().mkpath(folder);
         CopyFileForceDirs(source, dest);
     }
+    if (name != ownName)
+        LogLine(QStringLiteral("\"%1\" copied into Res as \"%2\": a project file cannot hold its name")
+                    .arg(ownName, ResourceRelativePath(dest)));
     return dest;
 }
 
@@ -203,10 +235,7 @@ bool IsPlainResourceName(const QString &name)
 {
     if (!isPlainName(name) || name.contains(QLatin1String("..")))
         return false;
-    for (const QChar c : name)
-        if (QStringLiteral("<>:\"/\\|?*").contains(c) || c.unicode() < 0x20)
-            return false;
-    return true;
+    return std::none_of(name.cbegin(), name.cend(), isForbiddenInName);
 }
 
 QString PlainNameMessage(const QString &name)

@@ -22,8 +22,14 @@ QString ResetProjectResDir();
 // out of the project, or a folder below Res that is a link (the build walks into none).
 QString ResourceFolderRefusal(const QString &subFolder);
 
+// The name under which a file is copied into the project: every character that a project
+// file cannot hold (none of Windows-1251, a line break or another control character) or that
+// no name may hold where the built program runs (< > : " / \ | ? *) becomes "_".
+QString StorableResourceName(const QString &name);
+
 // Tm_ResEdit.AddResource: `source` copied (folders made) into ProjectDir/Res/<subFolder>/
-// under its own file name; the path of the resource. A file there of that name and the same
+// under its own file name, made storable (StorableResourceName, with a log line when that
+// changed it); the path of the resource. A file there of that name and the same
 // content is taken as it is; one of other content is never replaced (pictures placed before
 // show it): the copy takes the first free name of "<name>_2<ext>", "_3", ... (names that differ
 // only in case clash, as where the built program runs), where a file of the same content is

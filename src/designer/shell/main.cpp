@@ -14,7 +14,7 @@ int main(int argc, char **argv)
     vrl::TApplication app(argc, argv);
     vrl::deferStandardIcons();
     const QString programFile = QCoreApplication::applicationFilePath();
-    // The build copy of every form saved from now on passes through the build's pre-pass.
+    // The build copy of every form saved from now on is compiled with the build's names put in.
     vrl::InstallBuildPrePass(vrl::withTrailingSlash(QFileInfo(programFile).absolutePath()));
     // The joiner of the SWF dialog lives in the build.
     vrl::SwfProjectorBuilder = vrl::BuildSwfProjector;

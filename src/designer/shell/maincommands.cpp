@@ -298,6 +298,7 @@ MainCommands::MainCommands(TForm1 *main) : QObject(main), m_main(main)
     m_project = new ProjectCommands(m_main);
     // The start and the exit question reach the project commands through the main window.
     m_main->saveAsCommand = [project = m_project] { project->SaveAs(); };
+    m_main->saveBeforeLeaving = [project = m_project] { return project->SaveBeforeLeaving(); };
     m_main->openProject = [](int mode, const QString &file, const QString &folder) {
         if (LoadProject)
             LoadProject->OpenAtOnce(mode, file, folder);
@@ -308,6 +309,13 @@ MainCommands::MainCommands(TForm1 *main) : QObject(main), m_main(main)
     };
     m_forms = new ProjectForms(m_main);
     m_settings = new SettingsCommands(m_main);
+    // "Вернуть" is shown disabled when nothing would come back; its key stays live, and says so.
+    QMenu *edit = menu(QStringLiteral("Edit2"));
+    QAction *revert = action(QStringLiteral("N44"));
+    connect(edit, &QMenu::aboutToShow, this, [this, revert] {
+        runGuarded([&] { revert->setEnabled(m_forms->CanRevert()); });
+    });
+    connect(edit, &QMenu::aboutToHide, this, [revert] { revert->setEnabled(true); });
     // The right button on the save button shows the save menu.
     QToolButton *save = button(QStringLiteral("SpeedButton45"));
     save->setContextMenuPolicy(Qt::CustomContextMenu);

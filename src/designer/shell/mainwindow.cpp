@@ -10,6 +10,7 @@
 #include "designer/inspector/inspector.h"
 #include "designer/messages.h"
 #include "designer/project/formlist.h"
+#include "designer/project/workingfolder.h"
 #include "designer/shell/application.h"
 #include "designer/shell/maincommands.h"
 #include "designer/shell/mainformio.h"
@@ -637,6 +638,10 @@ bool TForm1::AskToSaveProject(const QString &question)
     if (answer != QMessageBox::Yes && answer != QMessageBox::No)
         return false;
     if (answer == QMessageBox::Yes) {
+        // A project in a folder of its own is saved there; only the working folder, which the
+        // next start empties, needs a place: a packed project chosen in the save-as dialog.
+        if (!IsWorkingProjectFolder(vrl::ProjectDir) && saveBeforeLeaving)
+            return saveBeforeLeaving();
         SaveAsConfirmed = false;
         if (saveAsCommand)
             saveAsCommand();

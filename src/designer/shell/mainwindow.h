@@ -80,8 +80,6 @@ public:
     void LoadConfigIni(const QString &fileName);
     // FormCloseQuery: true when the window may close (the settings are then written).
     bool FormCloseQuery();
-    // The exit question (Label28): Yes runs the save-as command. True when the open project may
-    // be left: No, or Yes with the save confirmed.
     // TForm1.ApplicationEvents1Exception.
     void ApplicationEvents1Exception(const QString &message);
     const MainConfig &config() const { return m_config; }
@@ -91,6 +89,8 @@ public:
     std::function<void()> showDayTip;
     // The save-as command (a packed project chosen in a dialog); sets SaveAsConfirmed.
     std::function<void()> saveAsCommand;
+    // The exit question's "Да" for a project in a folder of its own: saved there; true when it was.
+    std::function<bool()> saveBeforeLeaving;
     // The event editor. Unset, the inspector edits the script in a text dialog.
     EventEditorHook EventEditor;
     // Opening a project: mode 0 unpacks `file` into `folder`, mode 1 opens the folder's project.
@@ -152,6 +152,9 @@ public:
     bool TemplesAtStart() override { return m_config.temples; }
     void SetTipsAtStart(bool on) override { m_config.tips = on; }
     void SetTemplesAtStart(bool on) override { m_config.temples = on; }
+    // The exit question (Label28) or `question`: Yes saves a project in a folder of its own
+    // there, and runs the save-as command for the working folder. True when the open project
+    // may be left: No, or Yes with the project saved.
     bool AskToSaveProject(const QString &question = {}) override;
     void RunSaveAs() override;
     EventEditorHook CurrentEventEditor() override { return EventEditor; }

@@ -255,7 +255,10 @@ TEST_F(FormIoTest, RoundTripOfEveryClassIsByteIdentical)
     io.form.SkinFull = io.form.SkinColor = io.form.DoubleBuffer = false;
     io.form.SkinFont = true;
     io.form.err = true;
-    SetPrepareBuildCodeList([](QStringList &lines) { lines.prepend(QStringLiteral("// build")); });
+    SetPrepareBuildCodeList([](QStringList &lines) {
+        lines.prepend(QStringLiteral("// build"));
+        script::PreprocessScript(lines);
+    });
     save(*a, io);
     const QByteArray vnf1 = fileBytes(dir + "MainForm.vnf"), vnb1 = fileBytes(dir + "MainForm.vnb");
     ASSERT_FALSE(vnf1.isEmpty());
@@ -292,9 +295,12 @@ TEST_F(FormIoTest, WhatTheWriterStoresPerKey)
 {
     auto a = newSurface();
     buildFullForm(*a, dir);
-    // The build's pre-pass sees the raw lines of the build copy only, before the preprocessor.
+    // The build's compile sees the source lines of the build copy only.
     QStringList seen;
-    SetPrepareBuildCodeList([&seen](QStringList &lines) { seen += lines; });
+    SetPrepareBuildCodeList([&seen](QStringList &lines) {
+        seen += lines;
+        script::PreprocessScript(lines);
+    });
     save(*a, io);
     EXPECT_TRUE(seen.contains(QStringLiteral("MESSAGE(Привет)")));
     EXPECT_TRUE(seen.contains(QStringLiteral("tick")));
@@ -599,6 +605,28 @@ TEST_F(FormIoTest, AResourceThatDoesNotLoadKeepsTheRestOfTheForm)
     EXPECT_EQ(d.readInteger(QStringLiteral("main"), QStringLiteral("obj_count"), 0), 5);
     EXPECT_EQ(d.readString(QStringLiteral("obj_1"), QStringLiteral("ResFile"), QString()), QStringLiteral("Readme.txt"));
     EXPECT_EQ(d.readString(QStringLiteral("obj_5"), QStringLiteral("Name"), QString()), QStringLiteral("Next"));
+}
+
+// A ResFile written in another letter case than its file (by hand, or on a system that does
+// not tell cases apart) shows the file, as the build finds it; the next save writes the
+// file's own name.
+TEST_F(FormIoTest, AResFileInAnotherCaseShowsItsFile)
+{
+    for (const char *stored : {"pics\\glyph.png", "PICS\\GLYPH.PNG", "Pics/Glyph.png"}) {
+        SCOPED_TRACE(stored);
+        DesignFormStore().ini(QStringLiteral("MainForm")).loadFromBytes(
+            QByteArray("[main]\r\nobj_count=\"1\"\r\n[obj_1]\r\nName=\"Logo\"\r\ntype=\"pic\"\r\nWidth=\"40\"\r\n"
+                       "Height=\"40\"\r\nResFile=\"")
+            + stored + "\"\r\n");
+        auto s = newSurface();
+        LoadForm(*s, io, QStringLiteral("DEF"), true, false, true);
+        QObject *logo = s->FindComponent(QStringLiteral("Logo"));
+        ASSERT_TRUE(logo);
+        EXPECT_EQ(readPublishedValue(logo, QStringLiteral("Picture")).value<QPixmap>().size(), QSize(16, 12));
+        save(*s, io);
+        EXPECT_EQ(DesignFormStore().ini(QStringLiteral("MainForm")).readString(QStringLiteral("obj_1"), QStringLiteral("ResFile"), QString()),
+                  QStringLiteral("pics\\glyph.png"));
+    }
 }
 
 TEST_F(FormIoTest, StackingListIsReplayedInOrder)

@@ -101,7 +101,8 @@ TEST_F(FormPanel, OpacityTakesOnlyKeysItCanApply)
     } cases[] = {
         {"abc", "255", 255},   // letters are refused: the field keeps what the surface has
         {"17", "17", 17},
-        {"300", "30", 30},     // the key past 255 is refused
+        {"300", "255", 255},   // past its maximum the field keeps the maximum
+        {"99999", "255", 255},
         {"-4", "4", 4},        // no minus
         {"12a", "12", 12},
     };

@@ -189,18 +189,20 @@ TEST_F(InspectorTest, NumberEditsPushOnlyWholeNumbersInRange)
 {
     make(QStringLiteral("TVLNTimer"), QStringLiteral("T"));
     auto *interval = control<QLineEdit>(QStringLiteral("tim_Interval"));
+    // A number too long for 32 bits becomes the largest one.
     const struct {
         const char *typed;
         bool pushed;
-    } cases[] = {{"12a", false}, {"", false}, {"1.5", false}, {"99999999999", false}, {"2147483647", true},
-                 {"-5", true},   {"  8", true}, {"$10", true}};
+        const char *applied = nullptr;   // nullptr: as typed
+    } cases[] = {{"12a", false}, {"", false}, {"1.5", false}, {"99999999999", true, "2147483647"},
+                 {"2147483647", true}, {"-5", true}, {"  8", true}, {"$10", true}};
     for (const auto &c : cases) {
         const QString before = object(QStringLiteral("T"))->property("Interval").toString();
         const qsizetype mark = SessionLog.size();
         typeThenRelease(interval, QLatin1String(c.typed));
         EXPECT_EQ(loggedSince(mark).size(), c.pushed ? 1 : 0) << c.typed;
         EXPECT_EQ(object(QStringLiteral("T"))->property("Interval").toString(),
-                  c.pushed ? QString::fromLatin1(c.typed) : before)
+                  c.pushed ? QString::fromLatin1(c.applied ? c.applied : c.typed) : before)
             << c.typed;
     }
 }

@@ -11,6 +11,7 @@
 #include "designer/shell/mainwindow.h"
 #include "designer/surface/designglobals.h"
 #include "designer_fixture.h"
+#include "fulldisk_fixture.h"
 #include "modals.h"
 #include "platform/files.h"
 #include "projectfiles/streamdirector.h"
@@ -24,6 +25,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+
+#include <optional>
 
 using namespace vrl;
 using namespace vrl::test;
@@ -184,6 +187,115 @@ TEST_F(LoadProjectTest, WipeQuestionDecidesBetweenEmptyingAndMerging)
     EXPECT_EQ(read(QStringLiteral("fresh/Main.vnf")), form("incoming"));
 }
 
+TEST_F(LoadProjectTest, UnpackThatFailsLeavesTheFolderAndTheOpenProjectAsTheyWere)
+{
+    const QString tooLong = QStringLiteral("$R\\") + QString(200, QChar(0x042F)) + QStringLiteral(".png");
+    writeFile(QStringLiteral("long.vln"),
+              packed({{"Project.vlnpr", "New\r\n"}, {"New.vnf", form("new")}, {tooLong, "picture"}}));
+    writeFile(QStringLiteral("big.vln"), packed({{"Project.vlnpr", "New\r\n"},
+                                                 {"New.vnf", form("new")},
+                                                 {"$R\\big.bin", QByteArray(64 * 1024, 'x')}}));
+    writeProject(QStringLiteral("p"), {QStringLiteral("Main")});
+    writeFile(QStringLiteral("p/Res/logo.bmp"), "mine");
+    writeFile(QStringLiteral("p/Temp/Project.cfg"), "[Editor]\r\nGridSize=\"20\"\r\n");
+    writeFile(QStringLiteral("p/notes.txt"), "mine");
+    ASSERT_TRUE(openFolder(QStringLiteral("p")));
+    const QMap<QString, QByteArray> before = folderContent(path(QStringLiteral("p")));
+    const QStringList recent = RecentProjects;
+    const struct {
+        const char *name;
+        const char *file, *folder;
+        qint64 room;    // bytes a file may take; 0: as much as the disk holds
+        bool byClick;   // the user's "Принять"; else a caller that opens at once
+    } cases[] = {
+        {"a name the file system cannot make, after Yes", "long.vln", "p", 0, true},
+        {"a full disk, after Yes, opened at once", "big.vln", "p", 16384, false},
+        {"a full disk, into a folder not there yet", "big.vln", "fresh", 16384, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        errors.clear();
+        answers[QStringLiteral("WARNING!")] = QMessageBox::Yes;
+        LoadProject->OpenFolderOnly = false;
+        LoadProject->PackedFileName = path(QLatin1String(c.file));
+        LoadProject->sDirectoryEdit1->setText(path(QLatin1String(c.folder)));
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.room > 0)
+                full.emplace(c.room);
+            if (c.byClick)
+                LoadProject->Button1->click();
+            else
+                EXPECT_FALSE(LoadProject->OpenAtOnce(0, path(QLatin1String(c.file)), path(QLatin1String(c.folder))));
+        }
+        // Told what failed, and that the folder's files stayed.
+        const QString told = c.byClick ? messages.value(messages.size() - 1) : errors.value(0);
+        EXPECT_TRUE(told.contains(QStringLiteral("остались как были"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QLatin1String(c.room > 0 ? "big.bin" : "png"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QLatin1String(kStagingMarker))) << told.toStdString();
+        if (c.byClick) {
+            EXPECT_EQ(LoadProject->result(), TLoadProject::Unreadable);
+        }
+        EXPECT_EQ(folderContent(path(QStringLiteral("p"))), before);
+        EXPECT_FALSE(exists(QStringLiteral("fresh")));
+        // The designer stays on the project that was open.
+        EXPECT_EQ(ProjectDir, path(QStringLiteral("p/")));
+        EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("Main")});
+        EXPECT_EQ(RecentProjects, recent);
+    }
+}
+
+TEST_F(LoadProjectTest, FilesOfTheSamePathsAreReplacedOnlyAfterAQuestion)
+{
+    // Disc.png has a twin in the folder that differs only in case: one file on a Windows machine.
+    writeFile(QStringLiteral("in.vln"), packed({{"Project.vlnpr", "Main\r\n"},
+                                                {"Main.vnf", form("incoming")},
+                                                {"$R\\Disc.png", "theirs"},
+                                                {"$R\\Sprites\\b.png", "b"},
+                                                {"$T\\Project.cfg", "[Editor]\r\nGridSize=\"30\"\r\n"}}));
+    const QByteArray mySettings = "[Editor]\r\nGridSize=\"20\"\r\n";
+    const QString twin = QStringLiteral("Res\\disc.png (входящий файл: Res\\Disc.png)");
+    const struct {
+        const char *name;
+        bool project;   // the folder holds a project: the packed one is merged in
+        QMessageBox::StandardButton answer;
+        const char *question;
+        bool settingsAsked;
+    } cases[] = {
+        {"a folder without a project, No", false, QMessageBox::No, "В папке уже есть файлы", true},
+        {"a folder without a project, Yes", false, QMessageBox::Yes, "В папке уже есть файлы", true},
+        {"a merge into a project, No", true, QMessageBox::No, "В проекте уже есть файлы", false},
+        {"a merge into a project, Yes", true, QMessageBox::Yes, "В проекте уже есть файлы", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(path(QStringLiteral("d"))).removeRecursively();
+        if (c.project)
+            writeProject(QStringLiteral("d"), {QStringLiteral("Old")});
+        writeFile(QStringLiteral("d/Res/disc.png"), "mine");
+        writeFile(QStringLiteral("d/Res/sprites/a.png"), "a");
+        writeFile(QStringLiteral("d/Temp/Project.cfg"), mySettings);
+        messages.clear();
+        answer = c.answer;
+        ASSERT_TRUE(openPacked(QStringLiteral("in.vln"), QStringLiteral("d"), false));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(c.question))) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(twin)) << messages[0].toStdString();
+        EXPECT_EQ(messages[0].contains(QStringLiteral("Temp\\Project.cfg")), c.settingsAsked);
+        const bool replaced = c.answer == QMessageBox::Yes;
+        EXPECT_EQ(read(QStringLiteral("d/Res/disc.png")), replaced ? QByteArray("theirs") : QByteArray("mine"));
+        const bool settingsReplaced = replaced && c.settingsAsked;
+        EXPECT_EQ(read(QStringLiteral("d/Temp/Project.cfg")) == mySettings, !settingsReplaced);
+        EXPECT_EQ(DesignGridSize, settingsReplaced ? 30 : 20);
+        // No twin is made, of a file or of a folder.
+        EXPECT_FALSE(exists(QStringLiteral("d/Res/Disc.png")));
+        EXPECT_EQ(read(QStringLiteral("d/Res/sprites/b.png")), QByteArray("b"));
+        EXPECT_FALSE(exists(QStringLiteral("d/Res/Sprites")));
+        EXPECT_EQ(read(QStringLiteral("d/Res/sprites/a.png")), QByteArray("a"));
+    }
+}
+
 TEST_F(LoadProjectTest, HostilePackedProjectsWriteNothingAnywhere)
 {
     QDir().mkpath(path(QStringLiteral("outside")));
@@ -334,8 +446,8 @@ TEST_F(LoadProjectTest, EnvironmentFoldersAreCopiedWhenTicked)
 
 TEST(WipeFolder, RemovesTheProjectsOwnFilesOnlyAndNeverFollowsALink)
 {
-    const QStringList own{"Project.vlnpr", "Main.vnf", "Main.vnb", "HELP.VNF", "Temp/Project.cfg", "Menu.exe",
-                          "autorun.inf"};
+    const QStringList own{"Project.vlnpr", "Main.vnf", "Main.vnb", "Help.vnf", "Temp/Project.cfg", "Menu.exe",
+                          "Autorun.inf"};
     const QStringList resources{"Res/Sprites/pic.bmp", "Package/p.vlnsc"};
     const QStringList foreign{"notes.txt", "Docs/letter.txt", "Docs/Old.vnf", "Backup.vln", "Other.vlnpr",
                               "Main.vnf.txt", "Data/Pics/a.png"};
@@ -361,7 +473,7 @@ TEST(WipeFolder, RemovesTheProjectsOwnFilesOnlyAndNeverFollowsALink)
         QStringList listed;
         for (const QString &entry : ProjectOwnEntries(p, withResources))
             listed << QFileInfo(entry).fileName();
-        QStringList expected{"autorun.inf", "HELP.VNF", "Main.vnb", "Main.vnf", "Menu.exe", "Project.vlnpr", "Sounds.vnb", "Temp"};
+        QStringList expected{"Autorun.inf", "Help.vnf", "Main.vnb", "Main.vnf", "Menu.exe", "Project.vlnpr", "Sounds.vnb", "Temp"};
         if (withResources)
             expected << "Package" << "Res";
         listed.sort(Qt::CaseInsensitive);

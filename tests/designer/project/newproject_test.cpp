@@ -9,6 +9,7 @@
 #include "designer/shell/mainwindow.h"
 #include "designer/surface/designglobals.h"
 #include "designer_fixture.h"
+#include "fulldisk_fixture.h"
 #include "modals.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
@@ -26,6 +27,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
+#include <optional>
 
 using namespace vrl;
 using namespace vrl::test;
@@ -258,6 +262,100 @@ TEST_F(NewProjectTest, ProjectInTheFolderAndTheOpenProjectAreAskedAboutFirst)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
+TEST_F(NewProjectTest, NewProjectThatCannotBeWrittenLeavesTheFolderAndTheOpenProject)
+{
+    writeLines(QStringLiteral("old/Project.vlnpr"), {QStringLiteral("Old")});
+    writeLines(QStringLiteral("old/Old.vnf"), {QStringLiteral("[main]")});
+    writeLines(QStringLiteral("old/Res/pic.bmp"), {QStringLiteral("x")});
+    writeLines(QStringLiteral("old/notes.txt"), {QStringLiteral("mine")});
+    const QMap<QString, QByteArray> before = folderContent(path(QStringLiteral("old")));
+    const QString open = ProjectDir;
+    for (const char *folder : {"old", "fresh"}) {
+        SCOPED_TRACE(folder);
+        messages.clear();
+        answerNewProject(QMessageBox::Yes, QMessageBox::No);
+        Form5->sDirectoryEdit1->setText(path(QLatin1String(folder)));
+        {
+            const FileSizeLimit full(8);
+            Form5->BitBtn1Click();
+        }
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Новый проект не создан"))) << messages.last().toStdString();
+        EXPECT_EQ(folderContent(path(QStringLiteral("old"))), before);
+        EXPECT_FALSE(exists(QStringLiteral("fresh")));
+        EXPECT_EQ(ProjectDir, open);
+        EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+// Each question before the files of a folder go or change keeps them when the user only
+// presses Enter.
+TEST_F(NewProjectTest, QuestionsBeforeFilesGoOrChangeDefaultToNo)
+{
+    writeLines(QStringLiteral("full/Project.vlnpr"), {QStringLiteral("Old")});
+    writeLines(QStringLiteral("full/Old.vnf"), {QStringLiteral("[main]")});
+    writeLines(QStringLiteral("loose/Menu.exe"), {QStringLiteral("mine")});
+    writeLines(QStringLiteral("same/Res/disc.png"), {QStringLiteral("mine")});
+    TStreamDirector d;
+    d.AddString(QStringLiteral("Project.vlnpr"), QStringLiteral("New\r\n"));
+    d.AddString(QStringLiteral("New.vnf"), QStringLiteral("[main]\r\n"));
+    d.AddString(QStringLiteral("$R\\disc.png"), QStringLiteral("theirs"));
+    writeFile(QStringLiteral("in.vln"), d.SaveToStream().value());
+    const auto newProject = [this](const char *folder) {
+        return [this, folder] {
+            Form5->sDirectoryEdit1->setText(path(QLatin1String(folder)));
+            Form5->BitBtn1Click();
+        };
+    };
+    const auto transfer = [this](const char *folder) {
+        return [this, folder] {
+            ReplaceProject->sDirectoryEdit1->setText(path(QLatin1String(folder)));
+            ReplaceProject->BitBtn1Click();
+        };
+    };
+    const auto open = [this](const char *folder) {
+        return [this, folder] {
+            LoadProject->OpenFolderOnly = false;
+            LoadProject->PackedFileName = path(QStringLiteral("in.vln"));
+            LoadProject->sDirectoryEdit1->setText(path(QLatin1String(folder)));
+            LoadProject->Button1->click();
+        };
+    };
+    // The opens come last: "Нет" to emptying a folder merges into it and opens it.
+    const struct {
+        const char *name;
+        std::function<void()> ask;
+        const char *shot;
+    } cases[] = {
+        {"new project over a project", newProject("full"), "newproject-over-project.png"},
+        {"new project over entries named like a project's", newProject("loose"), "newproject-over-entries.png"},
+        {"transfer over a project", transfer("full"), "transfer-over-project.png"},
+        {"transfer over entries named like a project's", transfer("loose"), "transfer-over-entries.png"},
+        {"open into a folder of files of the same paths", open("same"), "open-same-paths.png"},
+        {"open over a project", open("full"), "open-over-project.png"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString question;
+        answerRealMessageBox(c.ask, [&question, &c](QMessageBox &box) {
+            question = box.text();
+            saveScreenshot(&box, QLatin1String(c.shot));
+            EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::No));
+            // Whatever Enter answered, a question after this one is cancelled, not left open.
+            messageBoxHook = [](const QString &, const QString &, QMessageBox::StandardButtons) {
+                return QMessageBox::Cancel;
+            };
+            keyToWindow(box, Qt::Key_Return);
+        });
+        EXPECT_FALSE(question.isEmpty());
+        EXPECT_TRUE(exists(QStringLiteral("full/Old.vnf")));
+        EXPECT_EQ(read(QStringLiteral("loose/Menu.exe")), QByteArray("mine\r\n"));
+        EXPECT_EQ(read(QStringLiteral("same/Res/disc.png")), QByteArray("mine\r\n"));
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
 TEST_F(NewProjectTest, ProjectCreationDialogAsTheUserSeesIt)
 {
     modalHook = nullptr;
@@ -427,10 +525,56 @@ TEST_F(NewProjectTest, TemplateOpensThroughTheFolderDialogInAFolderTyped)
     EXPECT_FALSE(Temples->isVisible());
     EXPECT_EQ(ProjectDir, path(QStringLiteral("mine/")));
     EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MenuForm")});
-    // "Последние" offers the template again.
-    EXPECT_EQ(RecentProjects, QStringList{path(QStringLiteral("Demos/Menu.vln"))});
+    // "Последние" offers the new project, not the template.
+    EXPECT_EQ(RecentProjects, QStringList{path(QStringLiteral("mine/Project.vlnpr"))});
     // The project is there: nothing says it is still loading.
     EXPECT_FALSE(Form1->Panel5->isVisible());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+// "Последние" lists the user's projects: a template opened from the gallery or with the open
+// command is listed as the folder it was opened into, never as the gallery's own file, which
+// would unpack the template again; opened into the working folder, which the next start
+// empties, it is not listed at all.
+TEST_F(NewProjectTest, ATemplateIsListedAsTheFolderItWasOpenedInto)
+{
+    writeTemplate(QStringLiteral("Презентация"));
+    const QString templateFile = path(QStringLiteral("Demos/Презентация.vln"));
+    const struct {
+        bool fromGallery;
+        const char *folder;
+        const char *listed;   // at the top of the list afterwards; nullptr: the list as it was
+    } cases[] = {
+        {true, "slides", "slides/Project.vlnpr"},
+        {false, "talk", "talk/Project.vlnpr"},
+        {true, "Project", nullptr},
+    };
+    RecentProjects = QStringList{path(QStringLiteral("older.vln"))};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QStringList before = RecentProjects;
+        answerModal(QStringLiteral("LoadProject"), [this, folder = QLatin1String(c.folder)](QDialog &) {
+            LoadProject->sDirectoryEdit1->setText(path(folder));
+            LoadProject->Button1->click();
+        });
+        answer = QMessageBox::Yes;   // the working folder's project goes
+        if (c.fromGallery) {
+            answerModal(QStringLiteral("Temples"), [this](QDialog &) {
+                select(QStringLiteral("Презентация"));
+                Temples->Button1->click();
+            });
+            Form1->showTemplateGallery();
+        } else {
+            fileAnswers[QStringLiteral("Open")] = templateFile;
+            Form1->findChild<QAction *>(QStringLiteral("N6"))->trigger();
+        }
+        ASSERT_EQ(ProjectDir, path(QLatin1String(c.folder)) + u'/');
+        EXPECT_FALSE(RecentProjects.contains(templateFile)) << RecentProjects.join(u'|').toStdString();
+        if (c.listed)
+            EXPECT_EQ(RecentProjects, QStringList{path(QLatin1String(c.listed))} + before);
+        else
+            EXPECT_EQ(RecentProjects, before);
+    }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
@@ -578,6 +722,83 @@ TEST_F(NewProjectTest, TransferRemovesALinkedResAsALinkAndWritesNothingThrough)
     EXPECT_TRUE(exists(QStringLiteral("other/Res/pic.bmp")));
     EXPECT_EQ(QDir(path(QStringLiteral("outside"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("theirs.bmp")});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+TEST_F(NewProjectTest, TransferThatFailsLeavesBothFoldersAndTheOpenProject)
+{
+    writeLines(QStringLiteral("Project/Res/pic.bmp"), {QStringLiteral("x")});
+    writeFile(QStringLiteral("Project/Res/big.bin"), QByteArray(64 * 1024, 'x'));
+    Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"));
+    const QString open = ProjectDir;
+    const QStringList recent = RecentProjects;
+    const struct {
+        const char *name;
+        qint64 room;       // bytes a file may take; 0: as much as the disk holds
+        bool resIsAFile;   // the folder holds a file of the user's named Res
+        const char *told;
+    } cases[] = {
+        {"a full disk", 16384, false, "big.bin"},
+        {"a file where the folder Res goes", 0, true, "Res"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(path(QStringLiteral("other"))).removeRecursively();
+        writeLines(QStringLiteral("other/Project.vlnpr"), {QStringLiteral("Foreign")});
+        writeLines(QStringLiteral("other/Foreign.vnf"), {QStringLiteral("[main]")});
+        writeLines(QStringLiteral("other/Temp/Project.cfg"), {QStringLiteral("[Editor]")});
+        writeLines(QStringLiteral("other/keep.txt"), {QStringLiteral("x")});
+        if (c.resIsAFile)
+            writeLines(QStringLiteral("other/Res"), {QStringLiteral("a file of the user's")});
+        const QMap<QString, QByteArray> before = folderContent(path(QStringLiteral("other")));
+        messages.clear();
+        answer = QMessageBox::Yes;
+        ReplaceProject->sDirectoryEdit1->setText(path(QStringLiteral("other")));
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.room > 0)
+                full.emplace(c.room);
+            ReplaceProject->BitBtn1Click();
+        }
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Проект не перенесен"))) << messages.last().toStdString();
+        EXPECT_TRUE(messages.last().contains(QString::fromUtf8(c.told))) << messages.last().toStdString();
+        EXPECT_EQ(folderContent(path(QStringLiteral("other"))), before);
+        EXPECT_EQ(ProjectDir, open);
+        EXPECT_EQ(RecentProjects, recent);
+        EXPECT_TRUE(exists(QStringLiteral("Project/Res/big.bin")));
+        EXPECT_TRUE(ReplaceProject->Panel1->isHidden());
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+TEST_F(NewProjectTest, TransferIntoAFolderOfTheOpenProjectIsRefused)
+{
+    // The open project lies in tx/Res: tx's own Res is that project.
+    writeLines(QStringLiteral("tx/Res/Project.vlnpr"), {QStringLiteral("Main")});
+    writeLines(QStringLiteral("tx/Res/Main.vnf"), {QStringLiteral("[main]")});
+    writeLines(QStringLiteral("tx/Res/Res/pic.bmp"), {QStringLiteral("x")});
+    writeLines(QStringLiteral("tx/notes.txt"), {QStringLiteral("mine")});
+    ASSERT_TRUE(LoadProject->OpenAtOnce(1, {}, path(QStringLiteral("tx/Res"))));
+    const QMap<QString, QByteArray> before = folderContent(path(QStringLiteral("tx")));
+    const struct {
+        const char *folder, *told;
+    } cases[] = {
+        {"tx", "открытый проект находится в ней"},
+        {"tx/Res", "Проект уже находится в папке"},
+        {"tx/Res/Res/Sprites", "самого проекта, которая переносится"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder);
+        messages.clear();
+        answer = QMessageBox::Yes;   // no question is asked: nothing to say yes to
+        ReplaceProject->sDirectoryEdit1->setText(path(QLatin1String(c.folder)));
+        ReplaceProject->BitBtn1Click();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.told))) << messages[0].toStdString();
+        EXPECT_EQ(folderContent(path(QStringLiteral("tx"))), before);
+        EXPECT_EQ(ProjectDir, path(QStringLiteral("tx/Res/")));
+    }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 

@@ -439,6 +439,12 @@ TEST_F(ProjectCommandsTest, SaveAsExecutableCopiesTheBuiltProgram)
 
 TEST_F(ProjectCommandsTest, SaveFromTheMenuTheButtonAndItsPopup)
 {
+    // A project in a folder of its own is saved there without a question.
+    writeProjectFolder(QStringLiteral("work"), {QStringLiteral("MainForm")});
+    fileAnswers[QStringLiteral("Open")] = path(QStringLiteral("work/Project.vlnpr"));
+    action("N6")->trigger();
+    ASSERT_EQ(ProjectDir, path(QStringLiteral("work/")));
+    fileDialogs.clear();
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         const QString name = QStringLiteral("Button_%1").arg(round + 1);
@@ -450,9 +456,10 @@ TEST_F(ProjectCommandsTest, SaveFromTheMenuTheButtonAndItsPopup)
             QTest::keySequence(Form1, QKeySequence(Qt::CTRL | Qt::Key_S));
         else
             action("N68")->trigger();
-        EXPECT_TRUE(read(QStringLiteral("Project/MainForm.vnf")).contains(name.toUtf8()));
+        EXPECT_TRUE(read(QStringLiteral("work/MainForm.vnf")).contains(name.toUtf8()));
         EXPECT_EQ(Form1->StatusPanel0->text(), QStringLiteral("Проект успешно сохранен..."));
     }
+    EXPECT_TRUE(fileDialogs.isEmpty()) << fileDialogs.join(u'|').toStdString();
     // A right click on the save button opens its popup.
     QToolButton *save = button("SpeedButton45");
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), save->mapToGlobal(QPoint(2, 2)));
@@ -463,6 +470,39 @@ TEST_F(ProjectCommandsTest, SaveFromTheMenuTheButtonAndItsPopup)
         items << a->objectName();
     EXPECT_EQ(items, (QStringList{"N68", "N69", "N71"}));
     savePopur()->close();
+}
+
+// The working folder keeps a project only until the next start: Ctrl+S saves it there (a run
+// that breaks off brings it back) and asks for a packed file; cancelled, the status bar says
+// where the project is and that the next start empties it.
+TEST_F(ProjectCommandsTest, SaveInTheWorkingFolderAsksForAFile)
+{
+    ASSERT_EQ(ProjectDir, path(QStringLiteral("Project/")));
+    Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"));
+    QTest::keySequence(Form1, QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(fileDialogs, QStringList{QStringLiteral("Save")});
+    EXPECT_TRUE(read(QStringLiteral("Project/MainForm.vnf")).contains("Button_1"));
+    EXPECT_EQ(Form1->StatusPanel0->text(),
+              QStringLiteral("Проект сохранен только в рабочей папке \"%1\", которую следующий запуск программы "
+                             "очистит. Чтобы сохранить его, выберите файл.")
+                  .arg(path(QStringLiteral("Project"))));
+    EXPECT_TRUE(RecentProjects.isEmpty()) << RecentProjects.join(u'|').toStdString();
+
+    // A file chosen: the project is packed into it, and the status bar names it.
+    Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Button_2"));
+    fileAnswers[QStringLiteral("Save")] = path(QStringLiteral("Slides"));
+    button("SpeedButton45")->click();
+    const QString packed = path(QStringLiteral("Slides.vln"));
+    ASSERT_TRUE(QFile::exists(packed));
+    TStreamDirector container;
+    container.LoadFromStream(readFileBytes(packed));
+    bool holdsTheButton = false;
+    for (const TStreamItem &item : container.Items())
+        holdsTheButton = holdsTheButton || (item.Name == QLatin1String("MainForm.vnf") && item.Stream.value_or(QByteArray()).contains("Button_2"));
+    EXPECT_TRUE(holdsTheButton);
+    EXPECT_EQ(Form1->StatusPanel0->text(), QStringLiteral("Проект сохранен в файл \"%1\".").arg(packed));
+    EXPECT_EQ(RecentProjects, QStringList{packed});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
 TEST_F(ProjectCommandsTest, SaveAsAppendsTheExtensionUnlessItIsExactlyVln)
@@ -554,7 +594,7 @@ TEST_F(ProjectCommandsTest, SavesOnAFullDiskKeepTheOldFilesAndSaySo)
     // A change the next save writes; a new object would take the status bar for its name.
     Form1->surface()->FindComponent(QStringLiteral("Button_1"))->setProperty("Caption", QStringLiteral("Другой текст"));
 
-    ASSERT_EQ(Form1->StatusPanel0->text(), QStringLiteral("Проект успешно сохранен..."));
+    ASSERT_FALSE(Form1->StatusPanel0->text().isEmpty());
     errors.clear();
     {
         const FileSizeLimit full(16384);

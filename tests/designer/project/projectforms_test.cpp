@@ -14,10 +14,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QInputDialog>
+#include <QMap>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace vrl;
 using namespace vrl::test;
@@ -55,6 +58,15 @@ protected:
     {
         Form1->Edit1->setText(name);
         button("SpeedButton33")->click();
+    }
+    // Types a name into the form name field and presses Enter there: the shown form is renamed.
+    // The texts of the messages it showed.
+    QStringList renameTo(const QString &name)
+    {
+        messages.clear();
+        Form1->Edit1->setText(name);
+        QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+        return messages;
     }
     QStringList tabs() const
     {
@@ -210,16 +222,10 @@ TEST_F(ProjectFormsTest, RenameWithEnterMovesFilesListAndTab)
     // The same name does nothing; another form's name, in any case, and bad names are refused.
     for (const char *bad : {"MAINFORM", "9lives"}) {
         SCOPED_TRACE(bad);
-        messages.clear();
-        Form1->Edit1->setText(QLatin1String(bad));
-        QTest::keyClick(Form1->Edit1, Qt::Key_Return);
-        EXPECT_EQ(messages.size(), 1);
+        EXPECT_EQ(renameTo(QLatin1String(bad)).size(), 1);
         EXPECT_EQ(Form1->FormNames(), (QStringList{"MainForm", "About"}));
     }
-    messages.clear();
-    Form1->Edit1->setText(QStringLiteral("About"));
-    QTest::keyClick(Form1->Edit1, Qt::Key_Return);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(renameTo(QStringLiteral("About")).isEmpty());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
@@ -340,6 +346,130 @@ TEST_F(ProjectFormsTest, DeleteRemovesTheFormsFilesAndOnlyItsOwnResources)
     EXPECT_TRUE(exists(QStringLiteral("Project/B.vnf")));
 }
 
+// A form that does not load is left out of the project, and the opening says which and why. Its
+// files, and any form files outside the list, are never written over: a new form of that name
+// gets a free one, a copy skips it, a rename onto it is refused.
+TEST_F(ProjectFormsTest, FormFilesOutsideTheListAreNeverWrittenOver)
+{
+    const auto put = [this](const QString &relative, const QByteArray &bytes) {
+        QFile f(path(relative));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << relative.toStdString();
+        f.write(bytes);
+    };
+    writeLines(QStringLiteral("work/Project.vlnpr"), {QStringLiteral("Main"), QStringLiteral("Old")});
+    writeLines(QStringLiteral("work/Main.vnf"), {QStringLiteral("[main]")});
+    const QMap<QString, QByteArray> unlisted{{QStringLiteral("work/Old.vnf"), QByteArray("[main]\0w=\"1\"", 12)},
+                                             {QStringLiteral("work/Old.vnb"), "[main]\r\nintact=\"1\"\r\n"},
+                                             {QStringLiteral("work/UPPER.VNF"), "[main]\r\nupper=\"1\"\r\n"},
+                                             {QStringLiteral("work/Half.vnb"), "[main]\r\nhalf=\"1\"\r\n"},
+                                             {QStringLiteral("work/Main_1.vnf"), "[main]\r\ncopy=\"1\"\r\n"}};
+    for (auto it = unlisted.cbegin(); it != unlisted.cend(); ++it)
+        put(it.key(), it.value());
+    const auto unlistedKept = [&] {
+        for (auto it = unlisted.cbegin(); it != unlisted.cend(); ++it)
+            EXPECT_EQ(read(it.key()), it.value()) << it.key().toStdString();
+    };
+
+    fileAnswers[QStringLiteral("Open")] = path(QStringLiteral("work/Project.vlnpr"));
+    QString told;
+    answerRealMessageBox([this] { button("SpeedButton7")->click(); },
+                         [&told](QMessageBox &box) {
+                             told = box.text();
+                             saveScreenshot(&box, QStringLiteral("form-left-out.png"));
+                             box.button(QMessageBox::Ok)->click();
+                         });
+    EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("Main")});
+    EXPECT_TRUE(told.contains(QStringLiteral("\"Old\": Файл \"%1\" не является файлом формы: в нем двоичные данные")
+                                  .arg(path(QStringLiteral("work/Old.vnf")))))
+        << told.toStdString();
+    unlistedKept();
+
+    // A new form of such a name gets a free one, and the user is told.
+    QString freeName;
+    answerRealMessageBox([this] { newForm(QStringLiteral("Old")); },
+                         [&freeName](QMessageBox &box) {
+                             freeName = box.text();
+                             saveScreenshot(&box, QStringLiteral("new-form-free-name.png"));
+                             box.button(QMessageBox::Ok)->click();
+                         });
+    EXPECT_TRUE(freeName.contains(QStringLiteral("\"Old1\""))) << freeName.toStdString();
+    EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("Old1"));
+    // Files of either kind, in any letter case, take the name.
+    const struct {
+        const char *asked, *given;
+    } fresh[] = {{"Upper", "Upper1"}, {"Half", "Half1"}, {"Fresh", "Fresh"}};
+    for (const auto &c : fresh) {
+        SCOPED_TRACE(c.asked);
+        messages.clear();
+        newForm(QLatin1String(c.asked));
+        EXPECT_EQ(Form1->ShownFormName(), QLatin1String(c.given));
+        EXPECT_TRUE(exists(QStringLiteral("work/%1.vnf").arg(QLatin1String(c.given))));
+        EXPECT_EQ(messages.size(), qsizetype(qstrcmp(c.asked, c.given) != 0)) << messages.join(u'|').toStdString();
+    }
+    Form1->SwitchToForm(0);
+    button("SpeedButton23")->click();
+    EXPECT_EQ(Form1->FormNames(), (QStringList{"Main", "Old1", "Upper1", "Half1", "Fresh", "Main_2"}));
+
+    // A rename onto files outside the list is refused naming them; one that changes only the
+    // letter case of the form's own files is no such rename.
+    for (const char *taken : {"Old", "Upper"}) {
+        SCOPED_TRACE(taken);
+        const QStringList told = renameTo(QLatin1String(taken));
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(qstrcmp(taken, "Old") == 0 ? QStringLiteral("Old.vnf, Old.vnb") : QStringLiteral("UPPER.VNF")))
+            << told[0].toStdString();
+        EXPECT_EQ(Form1->FormNames().constFirst(), QStringLiteral("Main"));
+        EXPECT_TRUE(exists(QStringLiteral("work/Main.vnf")));
+    }
+    EXPECT_TRUE(renameTo(QStringLiteral("MAIN")).isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(Form1->FormNames().constFirst(), QStringLiteral("MAIN"));
+    EXPECT_TRUE(exists(QStringLiteral("work/MAIN.vnf")));
+
+    QTest::keySequence(Form1, QKeySequence(Qt::CTRL | Qt::Key_S));
+    unlistedKept();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+// A project without a form it can open starts with a form of its own, never over form files
+// that are there: a MainForm whose design file is there is taken as it is.
+TEST_F(ProjectFormsTest, AProjectWithoutAFormThatLoadsGetsOneBesideWhatIsThere)
+{
+    const struct {
+        const char *what, *folder;
+        QStringList list;
+        const char *vnf, *vnb;   // nullptr: no such file
+        const char *form;
+        qsizetype told;
+    } cases[] = {
+        {"its only form does not load", "one", {"MainForm"}, "no form at all", "[main]", "MainForm1", 1},
+        {"an empty list beside a MainForm", "two", {}, "[main]", nullptr, "MainForm", 0},
+        {"an empty list beside the build file of a MainForm", "three", {}, nullptr, "[main]", "MainForm1", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = QLatin1String(c.folder) + u'/';
+        writeLines(folder + QStringLiteral("Project.vlnpr"), c.list);
+        if (c.vnf)
+            writeLines(folder + QStringLiteral("MainForm.vnf"), {QLatin1String(c.vnf), QStringLiteral("mark=\"vnf\"")});
+        if (c.vnb)
+            writeLines(folder + QStringLiteral("MainForm.vnb"), {QLatin1String(c.vnb), QStringLiteral("mark=\"vnb\"")});
+        const QByteArray design = read(folder + QStringLiteral("MainForm.vnf")), build = read(folder + QStringLiteral("MainForm.vnb"));
+        fileAnswers[QStringLiteral("Open")] = path(folder + QStringLiteral("Project.vlnpr"));
+        messages.clear();
+        button("SpeedButton7")->click();
+        EXPECT_EQ(Form1->FormNames(), QStringList{QLatin1String(c.form)});
+        EXPECT_EQ(messages.size(), c.told) << messages.join(u'|').toStdString();
+        EXPECT_EQ(read(folder + QStringLiteral("MainForm.vnf")), design);
+        if (qstrcmp(c.form, "MainForm") != 0) {
+            placeButton(QStringLiteral("Button_1"), QPoint(8, 8));
+            QTest::keySequence(Form1, QKeySequence(Qt::CTRL | Qt::Key_S));
+            EXPECT_TRUE(read(folder + QLatin1String(c.form) + QStringLiteral(".vnf")).contains("Button_1"));
+            EXPECT_EQ(read(folder + QStringLiteral("MainForm.vnf")), design);
+            EXPECT_EQ(read(folder + QStringLiteral("MainForm.vnb")), build);
+        }
+    }
+}
+
 TEST_F(ProjectFormsTest, RevertDropsWhatTheStoresDoNotHold)
 {
     placeButton(QStringLiteral("Button_1"), QPoint(16, 16));
@@ -358,6 +488,64 @@ TEST_F(ProjectFormsTest, RevertDropsWhatTheStoresDoNotHold)
     EXPECT_EQ(Form1->FrontPanel(), Form1->p_Forms);
     Form1->findChild<QAction *>(QStringLiteral("N44"))->trigger();
     EXPECT_EQ(qobject_cast<QWidget *>(surface->FindComponent(QStringLiteral("Button_1")))->pos(), QPoint(200, 120));
+}
+
+// "Вернуть" says when it can do nothing: once the form is saved nothing can come back, so its
+// item is disabled and its key says so; an edit or a delete not saved yet enables it again,
+// and after it has brought the form back there is nothing left to bring.
+TEST_F(ProjectFormsTest, VernutIsDisabledWhenNothingCanComeBack)
+{
+    placeButton(QStringLiteral("Button_1"), QPoint(16, 16));
+    placeButton(QStringLiteral("Button_2"), QPoint(16, 64));
+    QAction *revert = Form1->findChild<QAction *>(QStringLiteral("N44"));
+    QMenu *edit = Form1->findChild<QMenu *>(QStringLiteral("Edit2"));
+    ASSERT_TRUE(revert && edit);
+    const auto enabledInMenu = [&] {
+        emit edit->aboutToShow();
+        const bool enabled = revert->isEnabled();
+        emit edit->aboutToHide();
+        return enabled;
+    };
+    const auto buttonAt = [this](const char *name) {
+        return qobject_cast<QWidget *>(surface->FindComponent(QLatin1String(name)))->pos();
+    };
+    const QString caption = surface->FindComponent(QStringLiteral("Button_2"))->property("Caption").toString();
+    Form1->findChild<QAction *>(QStringLiteral("N67"))->trigger();
+    EXPECT_FALSE(enabledInMenu());
+    // The key still reaches the command, which says why nothing happens.
+    Form1->StatusPanel0->clear();
+    QTest::keyClick(surface, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Form1->StatusPanel0->text(), QStringLiteral("Вернуть нечего: форма не менялась после сохранения."));
+
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        std::function<void()> checkBack;
+    } cases[] = {
+        {"a move", [&] { surface->FindComponent(QStringLiteral("Button_1"))->setProperty("Left", 200); },
+         [&] { EXPECT_EQ(buttonAt("Button_1"), QPoint(16, 16)); }},
+        {"a caption", [&] { surface->FindComponent(QStringLiteral("Button_2"))->setProperty("Caption", QStringLiteral("Дальше")); },
+         [&] { EXPECT_EQ(surface->FindComponent(QStringLiteral("Button_2"))->property("Caption").toString(), caption); }},
+        {"the form's title", [&] { surface->setWindowTitle(QStringLiteral("Слайды")); },
+         [&] { EXPECT_NE(surface->windowTitle(), QStringLiteral("Слайды")); }},
+        {"a delete", [&] {
+             surface->ClearCTRL();
+             surface->AddControl(qobject_cast<QWidget *>(surface->FindComponent(QStringLiteral("Button_2"))));
+             Form1->a_DelObjClick();
+         },
+         [&] { EXPECT_NE(surface->FindComponent(QStringLiteral("Button_2")), nullptr); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_TRUE(enabledInMenu());
+        revert->trigger();
+        c.checkBack();
+        EXPECT_FALSE(enabledInMenu());
+    }
+    // Outside its menu the item stays live for its key.
+    EXPECT_TRUE(revert->isEnabled());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "objects/designobject.h"
 #include "platform/paths.h"
 #include "platform/pe/icons.h"
+#include "designer/published.h"
+#include "projectfiles/packedproject.h"
 #include "projectfiles/projectconfig.h"
 #include "script/fields.h"
 #include "script/preprocessor.h"
@@ -31,7 +33,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPointer>
+#include <QTest>
+#include <QToolButton>
 #include <QUrl>
 
 using namespace vrl;
@@ -109,6 +114,7 @@ TEST_F(ResourceProjectTest, DroppedNamesStandUnchangedInTheirScriptLinesOrAreRef
         {"$x.txt", true, true, true},
         {"minus-sign.txt", true, false, false},  // an arithmetic expression once evaluated
         {"tail\\", true, true, true},
+        {"图像.txt", false, false, false},       // the form file holds Windows-1251: it would come back as "??"
     };
     const QString projectDir = project() + u'/';
     for (const auto &c : cases) {
@@ -236,6 +242,53 @@ TEST_F(DesignerDrops, ThreePicturesAskThreeTimesAndLandAtOnePoint)
     choice.clear();
     dropOnSurface({path("drop/two.png")}, QPoint(10, 10));
     EXPECT_EQ(object(QStringLiteral("Image_4")), nullptr);
+}
+
+// A dropped picture or button whose name a project file cannot hold (no Windows-1251, a line
+// break) is copied under a name it can: the picture is there again after the project is saved
+// and opened, and the project packs. An album of such a name is copied under one too.
+TEST_F(DesignerDrops, NamesAProjectFileCannotHoldAreCopiedUnderOnesItCan)
+{
+    const struct {
+        const char *file, *choice, *object, *stored;
+    } cases[] = {
+        {"图像.png", "Изображение", "Image_1", "Sprites\\__.png"},
+        {"two\nlines.png", "Кнопку", "SkinButton_1", "Buttons\\two_lines.png"},
+        {"ok 🙂.bmp", "Изображение", "Image_2", "Sprites\\ok _.bmp"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.object);
+        const QString file = path(QStringLiteral("drop/") + QString::fromUtf8(c.file));
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(pictureBytes(20, 10, 0x3366AA, QString::fromUtf8(c.file).endsWith(QLatin1String("bmp")) ? "BMP" : "PNG"));
+        f.close();
+        choice = QString::fromUtf8(c.choice);
+        dropOnSurface({file}, QPoint(20, 20));
+        QWidget *made = object(QLatin1String(c.object));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->property("ResFile").toString(), joinPath(ProjectDir, QStringLiteral("Res/") + fromStoredPath(QString::fromUtf8(c.stored))));
+    }
+    choice = QStringLiteral("Фото альбом");
+    QDir().mkpath(path(QStringLiteral("drop/相册")));
+    dropOnSurface({path(QStringLiteral("drop/相册"))}, QPoint(5, 5));
+    EXPECT_EQ(lines(QStringLiteral("Image_3"), ScriptEvent::CodeCreate), QStringList{"Image_3.ImageDir=<Prog_Dir>\\Albums\\__"});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+
+    QTest::keySequence(Form1, QKeySequence(Qt::CTRL | Qt::Key_S));
+    const QByteArray saved = read(QStringLiteral("Project/MainForm.vnf"));
+    for (const auto &c : cases)
+        EXPECT_TRUE(saved.contains(QByteArray("ResFile=\"") + c.stored + '"')) << c.stored << "\n" << saved.constData();
+    fileAnswers[QStringLiteral("Open")] = joinPath(ProjectDir, QStringLiteral("Project.vlnpr"));
+    Form1->findChild<QToolButton *>(QStringLiteral("SpeedButton7"))->click();
+    for (const auto &c : cases) {
+        QWidget *again = object(QLatin1String(c.object));
+        ASSERT_NE(again, nullptr) << c.object;
+        EXPECT_TRUE(QFileInfo(again->property("ResFile").toString()).isFile()) << c.object;
+    }
+    EXPECT_EQ(readPublishedValue(object(QStringLiteral("Image_1")), QStringLiteral("Picture")).value<QPixmap>().size(), QSize(20, 10));
+    EXPECT_NO_THROW(packProjectFolder(ProjectDir));
 }
 
 TEST_F(DesignerDrops, OtherFilesBecomeLinksRelativeInsideTheProject)

@@ -351,9 +351,12 @@ TEST_F(MainCommandsTest, EveryMenuItemActionAndButtonDoesItsJob)
              Form1->StatusPanel0->clear();
              QFile::remove(ProjectDir + QStringLiteral("MainForm.vnf"));
          },
-         [](const QString &) {
-             EXPECT_EQ(Form1->StatusPanel0->text(), QStringLiteral("Проект успешно сохранен..."));
+         [this](const QString &) {
+             // In the working folder: saved there, then a packed file is asked for (cancelled).
              EXPECT_TRUE(QFile::exists(ProjectDir + QStringLiteral("MainForm.vnf")));
+             EXPECT_TRUE(shown(QStringLiteral("Save")));
+             EXPECT_TRUE(Form1->StatusPanel0->text().startsWith(QStringLiteral("Проект сохранен только в рабочей папке")))
+                 << Form1->StatusPanel0->text().toStdString();
          }},
         {{"N8"}, [this] { RecentProjects = {path(QStringLiteral("note.txt"))}; },
          [this](const QString &) {

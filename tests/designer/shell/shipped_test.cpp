@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 
 using namespace vrl;
@@ -117,6 +118,11 @@ TEST_F(ShippedFiles, FirstStartShowsTheTemplatesAndEachOpensAsANewProjectThatBui
         Form1->showTemplateGallery();
         ASSERT_EQ(ProjectDir, withTrailingSlash(folder));
         EXPECT_EQ(Form1->FormNames(), forms.value(names[i]));
+        // Just opened, the form is what its file says: "Вернуть" has nothing to bring back.
+        QMenu *edit = Form1->findChild<QMenu *>(QStringLiteral("Edit2"));
+        emit edit->aboutToShow();
+        EXPECT_FALSE(Form1->findChild<QAction *>(QStringLiteral("N44"))->isEnabled());
+        emit edit->aboutToHide();
 
         const QStringList log = compileAndRun();
         EXPECT_FALSE(log.filter(QStringLiteral("Warning")).size() + log.filter(QStringLiteral("skipped")).size())

@@ -397,6 +397,35 @@ TEST_F(Startup, CancelledExitChangesNothing)
     EXPECT_FALSE(exists(QStringLiteral("Close.sys")));
 }
 
+// "Да" to the exit question saves the project where it lives: one in a folder of its own there,
+// as Ctrl+S does, without asking for a file; the working folder, which the next start empties,
+// asks for a packed file.
+TEST_F(Startup, ExitQuestionSavesTheProjectWhereItLives)
+{
+    addRuntimeModule();
+    writeQuietConfig();
+    writeLines(QStringLiteral("show/Project.vlnpr"), {QStringLiteral("Slides")});
+    writeLines(QStringLiteral("show/Slides.vnf"), {QStringLiteral("[main]")});
+    ASSERT_TRUE(start({path(QStringLiteral("show/Project.vlnpr"))}));
+    Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Next"));
+    fileAnswers[QStringLiteral("Save")] = path(QStringLiteral("asked.vln"));
+    ASSERT_TRUE(closeWith(QMessageBox::Yes));
+    EXPECT_TRUE(fileDialogs.isEmpty()) << fileDialogs.join(u'|').toStdString();
+    EXPECT_FALSE(exists(QStringLiteral("asked.vln")));
+    EXPECT_TRUE(read(QStringLiteral("show/Slides.vnf")).contains("Name=\"Next\""));
+    EXPECT_TRUE(read(QStringLiteral("show/Slides.vnb")).contains("Name=\"Next\""));
+    EXPECT_FALSE(exists(QStringLiteral("Close.sys")));
+    EXPECT_TRUE(read(QStringLiteral("Last.lst")).startsWith(path(QStringLiteral("show/Project.vlnpr")).toUtf8()));
+
+    // The working folder: "Да" asks for a packed file, and the program ends once it is written.
+    ASSERT_TRUE(start());
+    Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Kept"));
+    fileDialogs.clear();
+    ASSERT_TRUE(closeWith(QMessageBox::Yes));
+    EXPECT_EQ(fileDialogs, QStringList{QStringLiteral("Save")});
+    EXPECT_TRUE(exists(QStringLiteral("asked.vln")));
+}
+
 TEST_F(Startup, StartAfterUnfinishedRunReopensTheWorkingProject)
 {
     addRuntimeModule();
@@ -547,9 +576,10 @@ TEST_F(Startup, ProjectsOpenedAndSavedStayRecentAcrossARestart)
     const QString list = path(QStringLiteral("work/Project.vlnpr")), packed = path(QStringLiteral("recent/a.vln"));
     ASSERT_TRUE(start({list}));
     EXPECT_EQ(RecentProjects, (QStringList{list, packed}));
-    // Saved as a packed project from the exit question.
+    // Saved as a packed project, then the end.
     fileAnswers[QStringLiteral("Save")] = path(QStringLiteral("Kopir"));
-    ASSERT_TRUE(closeWith(QMessageBox::Yes));
+    Form1->findChild<QAction *>(QStringLiteral("N7"))->trigger();
+    ASSERT_TRUE(closeWith(QMessageBox::No));
     const QString saved = path(QStringLiteral("Kopir.vln"));
     EXPECT_EQ(read(QStringLiteral("Last.lst")), (QStringList{saved, list, packed}.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
 
@@ -599,19 +629,22 @@ TEST_F(Startup, FormFilesThatAreNoFormsAreReportedAndKept)
     writeLines(QStringLiteral("work/Notes.vnf"), {QStringLiteral("[obj_1]"), QStringLiteral("Name=\"Button_1\"")});
     const QByteArray notes = read(QStringLiteral("work/Notes.vnf"));
     ASSERT_TRUE(start({path(QStringLiteral("work/Project.vlnpr"))}));
-    // Each is named in the log with what is wrong; neither opens, and neither file changes.
+    // Each is named with what is wrong, in the log and in the one message the opening shows;
+    // neither opens, and neither file changes.
+    ASSERT_EQ(messages.size(), 1);
     const struct {
-        const char *file;
+        const char *form, *file;
         const char *fault;
-    } cases[] = {{"work/Noise.vnf", "в нем двоичные данные, а не текст"}, {"work/Notes.vnf", "в нем нет раздела [main]"}};
+    } cases[] = {{"Noise", "work/Noise.vnf", "в нем двоичные данные, а не текст"},
+                 {"Notes", "work/Notes.vnf", "в нем нет раздела [main]"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         const QString line = QStringLiteral("Файл \"%1\" не является файлом формы: %2.").arg(path(QLatin1String(c.file)), QString::fromUtf8(c.fault));
         EXPECT_TRUE(std::any_of(SessionLog.begin(), SessionLog.end(), [&](const QString &l) { return l.endsWith(line); }))
             << SessionLog.join(u'\n').toStdString();
+        EXPECT_TRUE(messages[0].contains(u'"' + QLatin1String(c.form) + QStringLiteral("\": ") + line)) << messages[0].toStdString();
     }
     EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("Alpha")});
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
     EXPECT_EQ(read(QStringLiteral("work/Noise.vnf")), noise);
     EXPECT_EQ(read(QStringLiteral("work/Notes.vnf")), notes);
 }
