@@ -174,7 +174,8 @@ QString TSound::CopyOwnSound(const QWidget *field, const QString &source)
     if (const QString refusal = ResourceFolderRefusal(QLatin1String(kSoundCopyFolder)); !refusal.isEmpty())
         throw EFCreateError(refusal);
     const QString folder = resolveCaseInsensitive(TAnyForm::ResourceFolder(), QLatin1String(kSoundCopyFolder));
-    const QString suffix = QFileInfo(source).suffix();
+    // The form file holds the name in Windows-1251: a suffix beyond it is made storable.
+    const QString suffix = StorableResourceName(QFileInfo(source).suffix());
     const QString name = soundCopyName(object->objectName(),
                                        field == m1_ResFile ? QStringLiteral("MusicDown") : QStringLiteral("MusicMove"),
                                        suffix.isEmpty() ? QString() : u'.' + suffix, [&folder](const QString &n) {

@@ -1092,13 +1092,18 @@ TEST_F(MainWindow, AUserAddedSoundStaysWhileTheSoundDialogsOwnCopyGoesWithItsBut
     selectOnly(place(QStringLiteral("TVLNButton"), QPoint(16, 16)));
     chooseSound([&](TSound &sound) { sound.m1_ResFile->SelectFile(res + QStringLiteral("Sounds/click.wav")); });
     selectOnly(place(QStringLiteral("TVLNButton"), QPoint(16, 80)));
-    fileAnswers[QStringLiteral("OpenDialog2")] = path(QStringLiteral("in/ding.wav"));
-    chooseSound([](TSound &sound) {
-        sound.anyForm().ResourceFieldMouseDown(sound.m1_ResFile);
-        m_ResEdit->findChild<QAction *>(QStringLiteral("r_AddSound"))->trigger();
+    // Its hover sound has a suffix the form file cannot hold: the copy's name can be stored.
+    writeLines(QStringLiteral("in/gong.音"), {QStringLiteral("gong")});
+    chooseSound([this](TSound &sound) {
+        for (const auto &[field, file] : {std::pair{sound.m1_ResFile, "in/ding.wav"}, std::pair{sound.m2_ResFile, "in/gong.音"}}) {
+            fileAnswers[QStringLiteral("OpenDialog2")] = path(QString::fromUtf8(file));
+            sound.anyForm().ResourceFieldMouseDown(field);
+            m_ResEdit->findChild<QAction *>(QStringLiteral("r_AddSound"))->trigger();
+        }
     });
     EXPECT_EQ(object(QStringLiteral("Button_1"))->property("MusicDown").toString(), QStringLiteral("Sounds\\click.wav"));
     EXPECT_EQ(object(QStringLiteral("Button_2"))->property("MusicDown").toString(), QStringLiteral("Sounds\\Button_2_MusicDown.wav"));
+    EXPECT_EQ(object(QStringLiteral("Button_2"))->property("MusicMove").toString(), QStringLiteral("Sounds\\Button_2_MusicMove._"));
     EXPECT_EQ(read(QStringLiteral("Project/Res/Sounds/Button_2_MusicDown.wav")), read(QStringLiteral("in/ding.wav")));
 
     Form1->SelAllExecute();
@@ -1107,6 +1112,7 @@ TEST_F(MainWindow, AUserAddedSoundStaysWhileTheSoundDialogsOwnCopyGoesWithItsBut
     EXPECT_TRUE(objectNames().isEmpty());
     EXPECT_TRUE(QFile::exists(res + QStringLiteral("Sounds/click.wav"))) << "the user's sound";
     EXPECT_FALSE(QFile::exists(res + QStringLiteral("Sounds/Button_2_MusicDown.wav"))) << "the dialog's copy";
+    EXPECT_FALSE(QFile::exists(res + QStringLiteral("Sounds/Button_2_MusicMove._"))) << "the dialog's copy";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
