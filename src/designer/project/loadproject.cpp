@@ -574,6 +574,15 @@ void TLoadProject::Button1Click()
                               QMessageBox::Warning, QMessageBox::No)
                        == QMessageBox::Yes;
         }
+        // Replacing would take the open project with the folder's own entries.
+        if (const QString refusal = rules.replaceProject ? OpenProjectAmongOwnEntries(folder, vrl::ProjectDir) : QString();
+            !refusal.isEmpty()) {
+            if (!m_userAccepting)
+                throw EFCreateError(refusal);
+            messageBox(this, QStringLiteral("Warning!"), refusal, QMessageBox::Ok, QMessageBox::Warning);
+            Panel1->hide();
+            return;
+        }
         const bool merging = InsertIntoOpen || (projectThere && !rules.replaceProject);
         rules.keepSettings = merging;
         rules.replaceChanged = [this, merging](const QStringList &changed) {

@@ -299,8 +299,15 @@ void TForm5::BitBtn3Click()
 void TForm5::BitBtn1Click()
 {
     const QString folder = typedFolder(sDirectoryEdit1);
-    if (folder.isEmpty() || refuseProtectedFolder(this, folder)
-        || !mayReplaceProjectIn(this, folder, c_ResDelete->isChecked()))
+    if (folder.isEmpty() || refuseProtectedFolder(this, folder))
+        return;
+    // The open project would go with the folder's own entries, saved first by the question below.
+    if (const QString refusal = OpenProjectAmongOwnEntries(folder, ProjectDir, c_ResDelete->isChecked());
+        !refusal.isEmpty()) {
+        messageBox(this, QStringLiteral("Warning!"), refusal, QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
+    if (!mayReplaceProjectIn(this, folder, c_ResDelete->isChecked()))
         return;
     DesignerServices *main = designerServices;
     // The open project is left only after the exit's question, asked for the new project.
@@ -739,11 +746,7 @@ void TReplaceProject::BitBtn1Click()
 
 bool TReplaceProject::refuseFolderOfTheProject(const QString &folder)
 {
-    // Paths as they are on disk (links followed), a folder not made yet as typed.
-    const auto real = [](const QString &path) {
-        const QString canonical = QFileInfo(path).canonicalFilePath();
-        return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
-    };
+    const auto real = PathOnDisk;
     const QString target = real(folder), project = real(ProjectDir);
     const auto inside = [](const QString &path, const QString &outer) { return path.startsWith(withTrailingSlash(outer)); };
     QString text;

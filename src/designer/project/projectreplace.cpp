@@ -51,6 +51,27 @@ QStringList ProjectOwnEntries(const QString &folder, bool resources)
     return own;
 }
 
+QString PathOnDisk(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
+}
+
+QString OpenProjectAmongOwnEntries(const QString &folder, const QString &project, bool resources)
+{
+    if (project.isEmpty())
+        return {};
+    const QString open = PathOnDisk(project);
+    for (const QString &entry : ProjectOwnEntries(folder, resources)) {
+        const QString going = PathOnDisk(entry);
+        if (open == going || open.startsWith(withTrailingSlash(going)))
+            return QStringLiteral("Проект нельзя поместить в папку \"%1\": открытый проект находится в ее папке \"%2\", "
+                                  "которая была бы удалена. Выберите другую папку.")
+                .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(entry));
+    }
+    return {};
+}
+
 QString ProjectOwnEntriesText(bool resources)
 {
     return resources ? QStringLiteral("формы *.vnf и *.vnb, Project.vlnpr, Menu.exe, Autorun.inf, папки Res, Temp и Package")

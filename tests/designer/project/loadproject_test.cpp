@@ -246,6 +246,45 @@ TEST_F(LoadProjectTest, UnpackThatFailsLeavesTheFolderAndTheOpenProjectAsTheyWer
     }
 }
 
+TEST_F(LoadProjectTest, ReplacingAProjectWhoseResHoldsTheOpenProjectIsRefused)
+{
+    // The open project lies in tx/Res; tx's project would take its Res, and the open project with it.
+    writeFile(QStringLiteral("in.vln"), packed({{"Project.vlnpr", "New\r\n"}, {"New.vnf", form("new")}}));
+    writeProject(QStringLiteral("tx"), {QStringLiteral("Old")});
+    writeProject(QStringLiteral("tx/Res"), {QStringLiteral("Main")});
+    writeFile(QStringLiteral("tx/Res/Res/logo.bmp"), "mine");
+    ASSERT_TRUE(openFolder(QStringLiteral("tx/Res")));
+    const QMap<QString, QByteArray> before = folderContent(path(QStringLiteral("tx")));
+    const struct {
+        const char *name;
+        bool byClick;
+    } cases[] = {{"the user's Принять", true}, {"opened at once", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        errors.clear();
+        answers[QStringLiteral("WARNING!")] = QMessageBox::Yes;
+        LoadProject->OpenFolderOnly = false;
+        LoadProject->PackedFileName = path(QStringLiteral("in.vln"));
+        LoadProject->sDirectoryEdit1->setText(path(QStringLiteral("tx")));
+        if (c.byClick)
+            LoadProject->Button1->click();
+        else
+            EXPECT_FALSE(LoadProject->OpenAtOnce(0, path(QStringLiteral("in.vln")), path(QStringLiteral("tx"))));
+        const QString told = c.byClick ? messages.value(messages.size() - 1) : errors.value(0);
+        EXPECT_TRUE(told.contains(QStringLiteral("открытый проект находится в ее папке"))) << told.toStdString();
+        EXPECT_EQ(folderContent(path(QStringLiteral("tx"))), before);
+        EXPECT_EQ(ProjectDir, path(QStringLiteral("tx/Res/")));
+        EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("Main")});
+    }
+    // Merging leaves Res where it is, so it is not refused.
+    messages.clear();
+    answers[QStringLiteral("WARNING!")] = QMessageBox::No;
+    ASSERT_TRUE(openPacked(QStringLiteral("in.vln"), QStringLiteral("tx")));
+    EXPECT_EQ(read(QStringLiteral("tx/Res/Res/logo.bmp")), QByteArray("mine"));
+    EXPECT_TRUE(exists(QStringLiteral("tx/Res/Main.vnf")));
+}
+
 TEST_F(LoadProjectTest, FilesOfTheSamePathsAreReplacedOnlyAfterAQuestion)
 {
     // Disc.png has a twin in the folder that differs only in case: one file on a Windows machine.

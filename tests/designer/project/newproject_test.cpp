@@ -262,6 +262,34 @@ TEST_F(NewProjectTest, ProjectInTheFolderAndTheOpenProjectAreAskedAboutFirst)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
+TEST_F(NewProjectTest, NewProjectWhereTheOpenProjectWouldGoIsRefused)
+{
+    // The open project lies in tx/Res: a new project in tx would take it with tx's Res.
+    writeLines(QStringLiteral("tx/Res/Project.vlnpr"), {QStringLiteral("Main")});
+    writeLines(QStringLiteral("tx/Res/Main.vnf"), {QStringLiteral("[main]")});
+    writeLines(QStringLiteral("tx/notes.txt"), {QStringLiteral("mine")});
+    ASSERT_TRUE(LoadProject->OpenAtOnce(1, {}, path(QStringLiteral("tx/Res"))));
+    const QMap<QString, QByteArray> before = folderContent(path(QStringLiteral("tx")));
+    messages.clear();
+    answerNewProject(QMessageBox::Yes, QMessageBox::No);
+    Form5->c_ResDelete->setChecked(true);
+    Form5->sDirectoryEdit1->setText(path(QStringLiteral("tx")));
+    Form5->BitBtn1Click();
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("открытый проект находится в ее папке"))) << messages[0].toStdString();
+    EXPECT_EQ(folderContent(path(QStringLiteral("tx"))), before);
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("tx/Res/")));
+
+    // Without Res among what goes, the open project stays where it is and the new one is made.
+    messages.clear();
+    Form5->c_ResDelete->setChecked(false);
+    Form5->BitBtn1Click();
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("tx/")));
+    EXPECT_TRUE(exists(QStringLiteral("tx/MainForm.vnf")));
+    EXPECT_EQ(read(QStringLiteral("tx/Res/Main.vnf")), before.value(QStringLiteral("Res/Main.vnf")));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
 TEST_F(NewProjectTest, NewProjectThatCannotBeWrittenLeavesTheFolderAndTheOpenProject)
 {
     writeLines(QStringLiteral("old/Project.vlnpr"), {QStringLiteral("Old")});
