@@ -10,6 +10,7 @@
 #include "designer/resources/editbutton.h"
 #include "designer/resources/reseditor.h"
 #include "designer/resources/resourcefiles.h"
+#include "designer/resources/resourcefiles.h"
 #include "designer/resources/richeditor.h"
 #include "designer/designerservices.h"
 #include "designer/formio/formbridge.h"
@@ -79,8 +80,8 @@ QString AddPictureResource(QWidget *parent)
     const QString file = ChoosePicture(parent);
     if (file.isEmpty())
         return {};
-    const QString target = joinPath(TAnyForm::ResourceFolder(), QStringLiteral("Sprites"), QFileInfo(file).fileName());
-    CopyFileForceDirs(file, target);
+    // A picture of a taken name gets a free one: the file there may be shown by an object.
+    const QString target = AddResource(file, QStringLiteral("Sprites"));
     succeeded();
     return target;
 }

@@ -459,6 +459,28 @@ TEST_F(ResourceEditor, ToolBarAddsPicturesAndButtonsAndRebuilds)
     d_EditButton = nullptr;
 }
 
+TEST_F(ResourceEditor, AnAddedPictureNeverReplacesAnotherOfItsName)
+{
+    // Res already holds a different sky.png, which a slide may show.
+    put(outside("sky.png"), pictureBytes(6, 4, 0x3399FF, "PNG"));
+    put(outside("same/sky.png"), pictureBytes(5, 5, 0x00FF00, "PNG"));
+    put(res("Sprites/sky.png"), pictureBytes(5, 5, 0x00FF00, "PNG"));
+    const QByteArray mine = bytesOf(res("Sprites/sky.png"));
+    open();
+    QString chosen = outside("sky.png");
+    answer = [this, &chosen](QDialog &d) {
+        if (d.objectName() == QLatin1String("OpenPic"))
+            chooseFile(d, chosen);
+    };
+    tool("tb_AddPicture")->click();
+    EXPECT_EQ(bytesOf(res("Sprites/sky.png")), mine);
+    EXPECT_EQ(bytesOf(res("Sprites/sky_2.png")), bytesOf(outside("sky.png")));
+    // The same picture again is the file already there, not a third copy.
+    chosen = outside("same/sky.png");
+    tool("tb_AddPicture")->click();
+    EXPECT_EQ(shown(), (QStringList{"Sprites", "sky.png", "sky_2.png"}));
+}
+
 TEST_F(ResourceEditor, BoundsAreKeptForTheRun)
 {
     open();
