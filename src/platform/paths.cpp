@@ -44,6 +44,12 @@ QString withoutTrailingSlash(const QString &path)
     return p;
 }
 
+QString pathOnDisk(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
+}
+
 QString toStoredPath(const QString &path)
 {
     QString p = path;

@@ -15,6 +15,8 @@ QString joinPath(const QString &a, const QString &b, const QString &c);
 // Folder paths kept as globals end with "/".
 QString withTrailingSlash(const QString &folder);
 QString withoutTrailingSlash(const QString &path);
+// A path as it is on disk (links followed), or cleaned as typed when it is not there yet.
+QString pathOnDisk(const QString &path);
 
 // Stored relative paths use "\"; readers accept both.
 QString toStoredPath(const QString &path);

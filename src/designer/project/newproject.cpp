@@ -746,8 +746,7 @@ void TReplaceProject::BitBtn1Click()
 
 bool TReplaceProject::refuseFolderOfTheProject(const QString &folder)
 {
-    const auto real = PathOnDisk;
-    const QString target = real(folder), project = real(ProjectDir);
+    const QString target = pathOnDisk(folder), project = pathOnDisk(ProjectDir);
     const auto inside = [](const QString &path, const QString &outer) { return path.startsWith(withTrailingSlash(outer)); };
     QString text;
     if (target == project) {
@@ -759,7 +758,7 @@ bool TReplaceProject::refuseFolderOfTheProject(const QString &folder)
                    .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(project));
     } else {
         for (const char *sub : {"Res", "Temp", "Package"}) {
-            const QString copied = real(resolveCaseInsensitive(ProjectDir, QLatin1String(sub)));
+            const QString copied = pathOnDisk(resolveCaseInsensitive(ProjectDir, QLatin1String(sub)));
             if (target == copied || inside(target, copied))
                 text = QStringLiteral("Проект нельзя перенести в папку \"%1\": она лежит в папке \"%2\" самого проекта, "
                                       "которая переносится. Выберите другую папку.")

@@ -51,19 +51,13 @@ QStringList ProjectOwnEntries(const QString &folder, bool resources)
     return own;
 }
 
-QString PathOnDisk(const QString &path)
-{
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
-}
-
 QString OpenProjectAmongOwnEntries(const QString &folder, const QString &project, bool resources)
 {
     if (project.isEmpty())
         return {};
-    const QString open = PathOnDisk(project);
+    const QString open = pathOnDisk(project);
     for (const QString &entry : ProjectOwnEntries(folder, resources)) {
-        const QString going = PathOnDisk(entry);
+        const QString going = pathOnDisk(entry);
         if (open == going || open.startsWith(withTrailingSlash(going)))
             return QStringLiteral("Проект нельзя поместить в папку \"%1\": открытый проект находится в ее папке \"%2\", "
                                   "которая была бы удалена. Выберите другую папку.")

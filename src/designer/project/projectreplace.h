@@ -26,9 +26,6 @@ QStringList ProjectOwnEntries(const QString &folder, bool resources = true);
 // The same entries in words, for the questions asked before they go.
 QString ProjectOwnEntriesText(bool resources = true);
 
-// A path as it is on disk (links followed), or cleaned as typed when it is not there yet.
-QString PathOnDisk(const QString &path);
-
 // Why the project in `folder` cannot be replaced while `project` (the open project's folder) is or
 // lies in one of its own entries that would go, links followed; "" when nothing stands in the way.
 QString OpenProjectAmongOwnEntries(const QString &folder, const QString &project, bool resources = true);

@@ -8,19 +8,6 @@
 
 namespace vrl {
 
-namespace {
-
-// The same folder: by their real paths where both exist (links resolved), else as written.
-bool sameFolder(const QString &a, const QString &b)
-{
-    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
-    if (!ca.isEmpty() && !cb.isEmpty())
-        return ca == cb;
-    return QDir::cleanPath(QDir(a).absolutePath()) == QDir::cleanPath(QDir(b).absolutePath());
-}
-
-} // namespace
-
 QString WorkingProjectFolder()
 {
     return withTrailingSlash(joinPath(ProgramDir, QStringLiteral("Project")));
@@ -28,14 +15,14 @@ QString WorkingProjectFolder()
 
 bool IsWorkingProjectFolder(const QString &folder)
 {
-    return !ProgramDir.isEmpty() && !folder.isEmpty() && sameFolder(folder, WorkingProjectFolder());
+    return !ProgramDir.isEmpty() && !folder.isEmpty() && pathOnDisk(folder) == pathOnDisk(WorkingProjectFolder());
 }
 
 bool IsGalleryTemplate(const QString &file)
 {
     if (ProgramDir.isEmpty() || file.isEmpty())
         return false;
-    return sameFolder(QFileInfo(file).absolutePath(), resolveCaseInsensitive(ProgramDir, QStringLiteral("Demos")));
+    return pathOnDisk(QFileInfo(file).absolutePath()) == pathOnDisk(resolveCaseInsensitive(ProgramDir, QStringLiteral("Demos")));
 }
 
 } // namespace vrl
