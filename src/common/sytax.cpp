@@ -161,27 +161,7 @@ bool ShellCopy(const QString &From, const QString &To, QStringList *Written)
     return shellCopy(From, To, Written);
 }
 
-bool ShellDelete(const QString &Path)
-{
-    return shellDelete(Path);
-}
-
 namespace {
-
-// Folders without write access for their owner cannot lose their entries; files need no
-// change on this system (their own permissions never block a delete).
-void makeFoldersWritable(const QString &folder)
-{
-    const QFileInfo info(folder);
-    if (info.isSymLink() || !info.isDir())
-        return;
-    const QFile::Permissions perms = QFile::permissions(folder);
-    const QFile::Permissions needed = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    if ((perms & needed) != needed)
-        QFile::setPermissions(folder, perms | needed);
-    for (const QString &name : sortedEntries(folder, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoSymLinks))
-        makeFoldersWritable(joinPath(folder, name));
-}
 
 void collectInterleaved(const QString &folder, const QString &relative, bool full, QStringList &out,
                         QStringList *deadLinks, QStringList *linkedFolders)
@@ -204,14 +184,6 @@ void collectInterleaved(const QString &folder, const QString &relative, bool ful
 }
 
 } // namespace
-
-bool DeleteFolderTree(const QString &Folder)
-{
-    if (Folder.isEmpty() || isProtectedFolder(Folder))
-        return false;
-    makeFoldersWritable(withoutTrailingSlash(Folder));
-    return deleteFolderTree(Folder);
-}
 
 QStringList ListFilesRecursive(const QString &Folder, bool FullPaths, QStringList *DeadLinks, QStringList *LinkedFolders)
 {

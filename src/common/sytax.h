@@ -48,10 +48,6 @@ void CopyFileForceDirs(const QString &Source, const QString &Dest);
 // The shell's copy and delete (platform/shellfiles.h); callers may ignore the result.
 // Written receives the full paths really written (a clash renames).
 bool ShellCopy(const QString &From, const QString &To, QStringList *Written = nullptr);
-bool ShellDelete(const QString &Path);
-// Deletes Folder with everything in it, making read-only folders writable first; never
-// follows links. True only when the folder is really gone.
-bool DeleteFolderTree(const QString &Folder);
 // Every file below Folder, depth first in listing order (files and folders interleaved by
 // name); full paths, or relative to Folder with "/" between elements. An empty Folder gives
 // nothing. A link that leads nowhere (or round in a loop) is left out, and goes to

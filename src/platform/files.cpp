@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/filegate.h"
+
 #include "text/exceptions.h"
 
 #include <QDir>
@@ -300,7 +302,7 @@ void removeLeftoversOf(const QDir &dir, const std::function<bool(const QString &
             continue;
         const QString path = dir.filePath(name);
         const QFileInfo info(path);
-        if (!info.isSymLink() && info.isFile() && QFile::remove(path))
+        if (!info.isSymLink() && info.isFile() && gate::removeFile(path, ownSaveTemporaries()))
             removed << path;
     }
 }

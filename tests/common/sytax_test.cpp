@@ -122,26 +122,6 @@ TEST(Sytax, CopyFileForceDirs)
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath("x")));
 }
 
-TEST(Sytax, DeleteFolderTreeSaysWhetherItIsGone)
-{
-    QTemporaryDir tmp;
-    QTemporaryDir outside;
-    put(outside.filePath("keep.txt"), "k");
-    const QString folder = tmp.filePath("tree");
-    put(folder + "/a.txt", "a");
-    put(folder + "/locked/b.txt", "b");
-    QFile::setPermissions(folder + "/locked/b.txt", QFile::ReadOwner);
-    QFile::setPermissions(folder + "/locked", QFile::ReadOwner | QFile::ExeOwner);   // no write
-    ASSERT_TRUE(QFile::link(outside.path(), folder + "/link"));
-    EXPECT_TRUE(DeleteFolderTree(folder + "/"));
-    EXPECT_FALSE(QFileInfo::exists(folder));
-    EXPECT_TRUE(QFileInfo::exists(outside.filePath("keep.txt")));   // links are not followed
-    EXPECT_TRUE(DeleteFolderTree(folder));                          // nothing there: gone
-    EXPECT_FALSE(DeleteFolderTree(""));
-    EXPECT_FALSE(DeleteFolderTree("/"));
-    EXPECT_FALSE(DeleteFolderTree(QDir::homePath()));
-}
-
 TEST(Sytax, FileLists)
 {
     QTemporaryDir tmp;
@@ -180,8 +160,6 @@ TEST(Sytax, ShellCopyAndDelete)
     put(tmp.filePath("a.txt"), "A");
     ShellCopy(tmp.filePath("a.txt"), tmp.filePath("a.txt"));   // a clash: the copy is renamed
     EXPECT_EQ(readFileBytes(tmp.filePath("Copy of a.txt")), "A");
-    ShellDelete(tmp.filePath("*.txt"));
-    EXPECT_TRUE(QDir(tmp.path()).isEmpty());
 }
 
 TEST(Sytax, Pictures)

@@ -4,6 +4,7 @@
 // only when every file of it is there are the old project's own entries moved aside and the new
 // ones moved in, by renames. Which entries of a folder are the project's own, and emptying a
 // folder of them, live here too.
+#include "platform/filegate.h"
 #include "text/exceptions.h"
 
 #include <QList>
@@ -34,10 +35,6 @@ QString OpenProjectAmongOwnEntries(const QString &folder, const QString &project
 // a link among them is removed as a link, never followed. Refuses "", "/" and the home folder.
 // True when all of them went.
 bool WipeFolder(const QString &folder, bool resources = true);
-
-// The marker in the name of a staging folder: "<folder>/.vrlstage-XXXXXX", a name only this
-// class makes.
-inline constexpr char kStagingMarker[] = ".vrlstage-";
 
 // The new project of a folder, made whole beside the old one. The staging folder lies inside the
 // target folder, so that it shares the file system of the project's entries and moving them is

@@ -6,6 +6,7 @@
 #include "common/runstate.h"
 #include "common/sytax.h"
 #include "designer/designerservices.h"
+#include "platform/filegate.h"
 #include "platform/paths.h"
 #include "platform/safepath.h"
 #include "text/cp1251.h"
@@ -283,15 +284,17 @@ std::vector<UsedResource> UsedResourcesAt(const QString &path)
 
 void DeleteFolderTreeExcept(const QString &folder, const QStringList &keep)
 {
+    // The user agreed to the folder in the delete question, which named what stays.
+    const Why agreed = Why::userAgreed({folder});
     if (keep.isEmpty()) {
-        DeleteFolderTree(folder);
+        gate::removeTree(folder, agreed);
         return;
     }
     QStringList deadLinks;
     const QStringList files = ListFilesRecursive(folder, true, &deadLinks) + deadLinks;
     for (const QString &file : files)
         if (!keep.contains(file))
-            QFile::remove(file);   // a link goes alone
+            gate::removeFile(file, agreed);   // a link goes alone
     // The folders left empty, the deepest first; links to folders are no folders here.
     QStringList folders;
     QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
@@ -299,7 +302,7 @@ void DeleteFolderTreeExcept(const QString &folder, const QStringList &keep)
         folders << it.next();
     std::sort(folders.begin(), folders.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
     for (const QString &empty : std::as_const(folders))
-        QDir().rmdir(empty);
+        gate::removeEmptyFolder(empty, agreed);
 }
 
 bool PathIsInside(const QString &path, const QString &folder)
