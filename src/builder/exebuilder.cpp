@@ -5,6 +5,7 @@
 #include "builder/resourceuse.h"
 #include "builder/runandwait.h"
 #include "common/sytax.h"
+#include "platform/filegate.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/pe/icons.h"
@@ -202,6 +203,11 @@ QString ExeBuilder::stagingExePath() const
     return joinPath(resolveCaseInsensitive(context.projectDir, QStringLiteral("Temp")), QStringLiteral("Menu.exe"));
 }
 
+Why ExeBuilder::stagingWhy()
+{
+    return Why::ownName(QStringLiteral("программа, которую сборка делает в папке Temp"), {QStringLiteral("[Tt][Ee][Mm][Pp]/Menu.exe")});
+}
+
 QString ExeBuilder::upxProgram() const
 {
     return resolveCaseInsensitive(context.programDir, QStringLiteral("Temples/upx.exe"));
@@ -231,7 +237,7 @@ void ExeBuilder::Compil(const QString &name)
         ~EndOfBuild()
         {
             BuildRunning = false;
-            QFile::remove(staging);
+            gate::removeFile(staging, builder->stagingWhy());
             if (builder->closeResourceProgress)
                 builder->closeResourceProgress();
         }
@@ -279,7 +285,8 @@ void ExeBuilder::iconStep(const QString &name)
 
     const QString menu = stagingExePath();
     QDir().mkpath(QFileInfo(menu).absolutePath());
-    QFile::remove(menu);
+    if (const GateResult gone = gate::removeFile(menu, stagingWhy()); !gone)
+        throw EFCreateError(gone.message);
     // A copy that fails names its cause (a full disk), which the build's log then gives.
     copyFileAtomically(context.runtimeModulePath, menu);
 

@@ -2,6 +2,7 @@
 // The build of a project into Menu.exe: the runtime module copied into the project folder, its
 // icon replaced, optionally packed, and the project appended as payload records.
 #include "builder/buildglobals.h"
+#include "platform/filegate.h"
 
 #include <QByteArray>
 #include <QString>
@@ -70,6 +71,8 @@ public:
     QString menuExePath() const;
     // Where the program is made before it replaces Menu.exe: Menu.exe in the project's Temp.
     QString stagingExePath() const;
+    // Why the program made under Temp may go: a name only the build writes there.
+    static Why stagingWhy();
 
 private:
     void iconStep(const QString &name);

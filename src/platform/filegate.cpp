@@ -173,18 +173,34 @@ Why Why::userAgreed(const QStringList &listed)
     return why;
 }
 
+namespace {
+
+// Whether the last elements of `place` match the elements of `pattern` ("Temp/Menu.exe" names
+// Menu.exe in a folder Temp), each a wildcard.
+bool tailMatches(const QString &place, const QString &pattern)
+{
+    const QStringList want = pattern.split(u'/', Qt::SkipEmptyParts);
+    const QStringList have = place.split(u'/', Qt::SkipEmptyParts);
+    if (want.isEmpty() || want.size() > have.size())
+        return false;
+    for (qsizetype i = 0; i < want.size(); ++i) {
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
+            want.at(i)));
+        if (!re.match(have.at(have.size() - want.size() + i)).hasMatch())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool Why::ownNameCovers(const QString &clean) const
 {
     QString place = clean;
     while (!place.isEmpty() && place != QLatin1String("/")) {
-        const QString name = QFileInfo(place).fileName();
-        for (const QString &pattern : m_patterns) {
-            const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
-                pattern, QRegularExpression::UnanchoredWildcardConversion));
-            const QRegularExpression anchored(QRegularExpression::anchoredPattern(re.pattern()));
-            if (anchored.match(name).hasMatch())
+        for (const QString &pattern : m_patterns)
+            if (tailMatches(place, pattern))
                 return refusalBelow(clean, place).isEmpty();
-        }
         place = QFileInfo(place).path();
     }
     return false;

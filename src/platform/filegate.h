@@ -15,8 +15,9 @@ namespace vrl {
 class Why {
 public:
     // Names that only this system writes: entries whose name matches one of `patterns`
-    // (wildcards, case exact), and everything inside a folder whose name does. `what` says
-    // in words what they are, for the refusals.
+    // (wildcards, case exact; "Temp/Menu.exe" names the last elements of a path), and
+    // everything inside a folder that matches. `what` says in words what they are, for the
+    // refusals.
     static Why ownName(const QString &what, const QStringList &patterns);
     // The replace of the project in `target` through its staging folder `staging` (a folder
     // directly in `target` whose name carries the staging marker): the old project's entries

@@ -16,6 +16,7 @@
 #include "designer/dialogs/translation.h"
 #include "designer/published.h"
 #include "designer/shell/startup.h"
+#include "platform/filegate.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
@@ -189,10 +190,22 @@ void LanguageMaker::store(const QString &relative, const QString &text, const ch
 }
 
 // The default language's files that hold texts, relative to its folder.
+// The kinds of data file copied with their values translated.
+QStringList dataKinds()
+{
+    return {QStringLiteral("*.ini"), QStringLiteral("*.vrl4"), QStringLiteral("*.lst")};
+}
+
+// Every kind of file this command writes into a language folder.
+QStringList madeKinds()
+{
+    return QStringList{QStringLiteral("*.lng")} + dataKinds();
+}
+
 QStringList dataFiles(const QString &folder)
 {
     QStringList out;
-    QDirIterator it(folder, {QStringLiteral("*.ini"), QStringLiteral("*.vrl4"), QStringLiteral("*.lst")}, QDir::Files,
+    QDirIterator it(folder, dataKinds(), QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         out << QDir(folder).relativeFilePath(it.next());
@@ -306,8 +319,11 @@ int writeFolder(const QString &languageDir, const QMap<QString, QByteArray> &fil
         writeErr(prefixed(QString::fromUtf8(e.what())));
         return 1;
     }
+    // What the table no longer makes: files of the kinds this command writes, and only those.
+    const vrl::Why made = vrl::Why::ownName(QStringLiteral("файл языка, который делает эта команда"), madeKinds());
     for (const QString &f : extra)
-        QFile::remove(vrl::joinPath(languageDir, f));
+        if (const vrl::GateResult gone = vrl::gate::removeFile(vrl::joinPath(languageDir, f), made); !gone)
+            writeErr(prefixed(gone.message) + u'\n');
     writeOut(QStringLiteral("%1 files written\n").arg(files.size()).toUtf8());
     return 0;
 }

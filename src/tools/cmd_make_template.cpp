@@ -6,6 +6,7 @@
 // its first form as "Сохранить как шаблон" takes it.
 #include "designer/project/projectcommands.h"
 #include "designer/surface/designsurface.h"
+#include "platform/filegate.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/pe/icons.h"
@@ -73,6 +74,14 @@ QByteArray pictureOf(const QString &svg, const QByteArray &format)
     return bytes;
 }
 
+constexpr char kScratchName[] = "vrltool-template-";
+
+Why scratchWhy()
+{
+    return Why::ownName(QStringLiteral("рабочая копия, которую делает make-template"),
+                        {QLatin1String(kScratchName) + QStringLiteral("??????")});
+}
+
 // Every X.svg below the folder becomes X and is removed.
 void renderDrawings(const QString &folder)
 {
@@ -83,7 +92,9 @@ void renderDrawings(const QString &folder)
             throw EFCreateError(createErrorMessage(
                 svg, QStringLiteral("a drawing is named after the picture it becomes, such as logo.png.svg")));
         writeFileAtomically(target, format == "ico" ? iconOf(svg) : pictureOf(svg, format));
-        QFile::remove(svg);
+        // The drawing lies in this command's own scratch copy of the project.
+        if (const GateResult gone = gate::removeFile(svg, scratchWhy()); !gone)
+            throw EFCreateError(gone.message);
     }
 }
 
@@ -123,7 +134,7 @@ int makeTemplate(const QStringList &args)
         tool::writeErr(QStringLiteral("vrltool make-template: no project folder %1\n").arg(source));
         return 1;
     }
-    QTemporaryDir scratch;
+    QTemporaryDir scratch(joinPath(QDir::tempPath(), QLatin1String(kScratchName) + QStringLiteral("XXXXXX")));
     const QString project = withTrailingSlash(joinPath(scratch.path(), QStringLiteral("project")));
     if (!scratch.isValid() || !shellCopy(withoutTrailingSlash(QFileInfo(source).absoluteFilePath()), withoutTrailingSlash(project))) {
         tool::writeErr(QStringLiteral("vrltool make-template: cannot copy %1\n").arg(source));

@@ -9,6 +9,7 @@
 #include "designer/inspector/inspector.h"
 #include "designer/messages.h"
 #include "designer/published.h"
+#include "designer/resources/resourcefiles.h"
 #include "designer/shell/objectpalette.h"
 #include "designer/surface/designglobals.h"
 #include "designer/surface/objectnames.h"
@@ -103,10 +104,11 @@ void TForm1::CreateAsObject(int x, int y)
         if (className == QLatin1String("TVLNSkinBtn")) {
             const QString source = resolveCaseInsensitive(joinPath(ProgramDir, QStringLiteral("Temples")),
                                                           QStringLiteral("Default.pcx"));
-            const QString target = joinPath(vrl::ProjectDir, QStringLiteral("Res/Buttons/Default.pcx"));
-            QDir().mkpath(QFileInfo(target).absolutePath());
+            // A Default.pcx of the project that the user changed is theirs: the default picture
+            // then takes a free name beside it.
+            QString target = joinPath(vrl::ProjectDir, QStringLiteral("Res/Buttons/Default.pcx"));
             try {
-                copyFileAtomically(source, target);
+                target = AddResource(source, QStringLiteral("Buttons"));
             } catch (const Exception &e) {
                 LogLine(e.message());   // the button stays without its picture
             }

@@ -693,6 +693,25 @@ TEST_F(MainWindow, ScreenshotWithObjectsFromThePalette)
               ProjectDir + QStringLiteral("Res/Buttons/Default.pcx"));
 }
 
+// A Default.pcx of the project that the user changed stays theirs: a new skin button gets
+// the default picture under a free name, and the next one takes that same file again.
+TEST_F(MainWindow, ASkinButtonNeverWritesOverTheProjectsDefaultPicture)
+{
+    const QString templatePicture = QStringLiteral(VRL_TEST_DATA_DIR "/../../data/Temples/Default.pcx");
+    ASSERT_TRUE(QFile::copy(templatePicture, path(QStringLiteral("Temples/Default.pcx"))));
+    QDir().mkpath(ProjectDir + QStringLiteral("Res/Buttons"));
+    writeFileAtomically(ProjectDir + QStringLiteral("Res/Buttons/Default.pcx"), "the user's own skin");
+
+    place(QStringLiteral("TVLNSkinBtn"), QPoint(24, 24));
+    place(QStringLiteral("TVLNSkinBtn"), QPoint(24, 120));
+    EXPECT_EQ(readFileBytes(ProjectDir + QStringLiteral("Res/Buttons/Default.pcx")), QByteArray("the user's own skin"));
+    const QString copy = ProjectDir + QStringLiteral("Res/Buttons/Default_2.pcx");
+    EXPECT_EQ(readFileBytes(copy), readFileBytes(templatePicture));
+    for (const char *name : {"SkinButton_1", "SkinButton_2"})
+        EXPECT_EQ(surface->FindComponent(QLatin1String(name))->property("ResFile").toString(), copy) << name;
+    EXPECT_FALSE(QFileInfo::exists(ProjectDir + QStringLiteral("Res/Buttons/Default_3.pcx")));
+}
+
 TEST_F(MainWindow, ScreenshotOfEveryClassPlacedByClicksSomeOnOthers)
 {
     ASSERT_TRUE(QFile::copy(QStringLiteral(VRL_TEST_DATA_DIR "/../../data/Temples/Default.pcx"),
