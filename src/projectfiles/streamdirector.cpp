@@ -28,6 +28,11 @@ QByteArray readWholeDevice(QIODevice &device)
 
 } // namespace
 
+bool TStreamDirector::fitsNameField(const QString &name)
+{
+    return isCp1251Encodable(name) && toCp1251(name).size() <= kNameField;
+}
+
 TStreamItem TStreamDirector::GetItem(int index) const
 {
     if (index < 0 || index >= Count())

@@ -29,6 +29,9 @@ public:
     TStreamItem GetItem(int index) const;
     const std::vector<TStreamItem> &Items() const { return m_items; }
 
+    // Whether a name is held whole by the name field: at most 255 bytes in Windows-1251.
+    static bool fitsNameField(const QString &name);
+
     // Every name is cut to its first 255 characters.
     void AddStream(const QString &name, QIODevice &source); // all of source, from its start
     void AddBytes(const QString &name, const QByteArray &bytes);

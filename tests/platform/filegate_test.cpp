@@ -160,7 +160,7 @@ TEST(FileGate, NoOtherCodeRemovesOrRenamesFiles)
     const QRegularExpression raw(QStringLiteral(
         R"(QFile::remove\s*\(|QFile::rename\s*\(|QFile::moveToTrash|QDir\s*\(\s*\)\s*\.\s*(rmdir|rmpath|remove|rename)\s*\()"
         R"(|\.\s*(rmdir|rmpath|removeRecursively)\s*\(|\b\w+\s*\.\s*remove\s*\(\s*\)|\b\w+\s*(\.|->)\s*rename\s*\()"
-        R"(|\bdeleteFolderTree\s*\(|\bshellDelete\s*\(|\bremoveTree\s*\(|\bDeleteFolderTree\s*\(|\bShellDelete\s*\()"
+        R"(|\bdeleteFolderTree\s*\(|\bshellDelete\s*\(|(?<!gate::)\bremoveTree\s*\(|\bDeleteFolderTree\s*\(|\bShellDelete\s*\()"
         R"(|std::(filesystem::)?(remove|remove_all|rename)\s*\(\s*[^,)]*\)|::unlink(at)?\s*\(|\brename(at2?)?\s*\(\s*[A-Za-z_])"
         R"(|std::rename\s*\(|\bfilesystem::rename\s*\()"));
     QStringList found;

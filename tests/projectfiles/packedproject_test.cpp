@@ -132,13 +132,13 @@ TEST(PackedProject, NamesOutsideTheCodePageAreRefusedByName)
     try {
         packProjectFolder(tmp.path());
         FAIL() << "packed";
-    } catch (const EConvertError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("$R\\日本.png")));
+    } catch (const EPackRefused &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Res/日本.png")));
     }
 }
 
-TEST(PackedProject, MissingFormListRaisesTheOpenError)
+TEST(PackedProject, MissingFormListRefusesThePack)
 {
     QTemporaryDir tmp;
-    EXPECT_THROW(packProjectFolder(tmp.path()), EFOpenError);
+    EXPECT_THROW(packProjectFolder(tmp.path()), EPackRefused);
 }

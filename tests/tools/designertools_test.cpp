@@ -45,6 +45,13 @@ protected:
         }
         put(at(folder + "/Project.vlnpr"), list);
     }
+    // A project the packer takes whole: every form has its build copy as well.
+    void makePackableProject(const QString &folder, const QStringList &forms)
+    {
+        makeProject(folder, forms);
+        for (const QString &f : forms)
+            put(at(folder + u'/' + f + ".vnb"), "[main]\r\n");
+    }
 
     QTemporaryDir tmp;
 };
@@ -119,7 +126,7 @@ TEST_F(DesignerTools, LoadProjectRemovesWhatBrokenOffSavesLeft)
 // refused, and the message says which link it is, in the user's language.
 TEST_F(DesignerTools, UnpackingThroughALinkSaysWhichLink)
 {
-    makeProject("src", {"Main"});
+    makePackableProject("src", {"Main"});
     put(at("src/Res/pic.png"), "picture");
     ASSERT_EQ(runVrltool({"pack", at("src"), at("in.vln")}).exitCode, 0);
     makeProject("p", {"Main"});
@@ -135,7 +142,7 @@ TEST_F(DesignerTools, UnpackingThroughALinkSaysWhichLink)
 
 TEST_F(DesignerTools, LoadProjectUnpacksMergingOrWiping)
 {
-    makeProject("src", {"Main", "Extra"});
+    makePackableProject("src", {"Main", "Extra"});
     ASSERT_EQ(runVrltool({"pack", at("src"), at("in.vln")}).exitCode, 0);
     const struct {
         QStringList options;
@@ -194,7 +201,7 @@ TEST_F(DesignerTools, LoadProjectStopsAtAFolderItCannotWrite)
     makeProject("p", {"Main", "Gone"});
     QFile::remove(at("p/Gone.vnf"));
     put(at("p/Gone.vnb"), "the build copy of a form whose design copy is gone");
-    makeProject("src", {"Other"});
+    makePackableProject("src", {"Other"});
     ASSERT_EQ(runVrltool({"pack", at("src"), at("in.vln")}).exitCode, 0);
     const QMap<QString, QByteArray> before{{"Project.vlnpr", bytesOf(at("p/Project.vlnpr"))},
                                            {"Main.vnf", bytesOf(at("p/Main.vnf"))},

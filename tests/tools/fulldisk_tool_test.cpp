@@ -53,6 +53,13 @@ void makeProject(const QString &folder)
     put(folder + "/Temp/Project.cfg", "[Editor]\r\nGridSize=\"5\"\r\n");
 }
 
+// The build copies of the forms of makeProject: the packer takes only a whole project.
+void addBuildCopies(const QString &folder)
+{
+    put(folder + "/MainForm.vnb", largeForm(300));
+    put(folder + "/About.vnb", largeForm(20));
+}
+
 struct Operation {
     const char *name;
     // Fills the folder that becomes the disk's content.
@@ -146,6 +153,7 @@ TEST_F(FullDiskTool, PackedSaveOverAnOlderOne)
 {
     sweep({"pack", [](const QString &c) {
                makeProject(c + "/p");
+               addBuildCopies(c + "/p");
                put(c + "/Project.vln", "an older packed project");
            },
            [](const QString &d) { return vrltool({"pack", d + "/p", d + "/Project.vln"}); }},
@@ -157,6 +165,7 @@ TEST_F(FullDiskTool, UnpackIntoTheWorkingFolder)
     const auto prepare = [](const QString &c) {
         QTemporaryDir source;
         makeProject(source.filePath("p"));
+        addBuildCopies(source.filePath("p"));
         ASSERT_EQ(runVrltool({"pack", source.filePath("p"), c + "/in.vln"}).exitCode, 0);
         put(c + "/Project/Res/Sprites/logo.bmp", "an older picture");
     };

@@ -24,6 +24,13 @@ void makeProject(const QString &root)
     put(root + "/Temp/Project.cfg", "[Editor]\r\nGridSize=\"5\"\r\n");
 }
 
+// The build copies an older designer left out: the packer takes only a whole project.
+void addBuildCopies(const QString &root)
+{
+    put(root + "/MainForm.vnb", "[main]\r\n");
+    put(root + "/About.vnb", "[main]\r\n");
+}
+
 } // namespace
 
 TEST(VrltoolProject, ResaveGivesStableFormFiles)
@@ -136,6 +143,7 @@ TEST(VrltoolProject, PackNamesEntriesRelativeToTheProjectFolderWhateverFormItsPa
 {
     QTemporaryDir tmp;
     makeProject(tmp.path() + "/src1");
+    addBuildCopies(tmp.path() + "/src1");
     put(tmp.path() + "/src1/Res/Sprites/a.png", "png");
     ASSERT_EQ(runVrltool({"pack", tmp.path() + "/src1", tmp.path() + "/absolute.vln"}).exitCode, 0);
     const QStringList forms{"src1", "./src1/", "../" + QFileInfo(tmp.path()).fileName() + "/src1"};
@@ -159,6 +167,7 @@ TEST(VrltoolProject, PackLeavesOutLinksAndWhatBrokenOffSavesLeftWithANote)
     QTemporaryDir tmp;
     const QString p = tmp.path() + "/p";
     makeProject(p);
+    addBuildCopies(p);
     put(tmp.path() + "/outside.png", "outside");
     put(tmp.path() + "/Holiday/beach.png", "beach");
     QDir().mkpath(p + "/Res/Sprites");

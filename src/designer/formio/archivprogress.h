@@ -25,7 +25,8 @@ inline QPointer<TArchiv_Progress> Archiv_Progress;
 
 // TForm6.WriteVLNFile: the packed-project entries of the project folder, the progress window
 // showing each entry's name while it is added and hidden again on every exit (also when an
-// error reaches the caller).
+// error reaches the caller). A project that cannot be packed whole raises EPackRefused
+// (projectfiles/packedproject.h) before a file is read.
 TStreamDirector WriteVLNFile(const QString &projectDir, TArchiv_Progress *progress,
                              const std::function<void(const QString &)> &logLine);
 

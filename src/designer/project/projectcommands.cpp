@@ -19,11 +19,13 @@
 #include "designer/project/workingfolder.h"
 #include "designer/surface/designglobals.h"
 #include "designer/surface/designsurface.h"
+#include "platform/filegate.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/menulauncher.h"
 #include "platform/paths.h"
 #include "platform/processlist.h"
+#include "projectfiles/packedproject.h"
 #include "projectfiles/projectconfig.h"
 #include "text/exceptions.h"
 
@@ -31,7 +33,6 @@
 #include <QCheckBox>
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QMenu>
@@ -119,6 +120,37 @@ void writeProjectSettings()
         Form6->SaveProjectIcon(ProjectDir);
     WriteProjectConfig(joinPath(ProjectDir, kProjectTempFolder, kProjectConfigFile), CurrentProjectSettings(),
                        [](const QString &line) { LogLine(line); });
+}
+
+// Whether the last packed save was refused because the project could not be packed whole (the
+// user was told what to mend; nothing was written).
+bool lastPackRefused = false;
+
+// A message box wraps a line only between words and after a separator: a long name of one piece
+// would run past its edge and hide the end that tells two such names apart. Pieces that long get
+// invisible break points.
+QString breakableLongNames(const QString &text)
+{
+    constexpr int kPiece = 60;
+    QString out;
+    int run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace() || c == u'/' || c == u'\\')
+            run = 0;
+        else if (++run > kPiece) {
+            out += QChar(0x200B);
+            run = 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
+// The refusal of a project that cannot be packed whole, after what was not saved.
+void tellPackRefused(DesignerServices *main, const QString &notSaved, const EPackRefused &refusal)
+{
+    LogLine(QStringLiteral("Not packed: the project is not whole"));
+    showRefusal(main->MainWindow(), breakableLongNames(notSaved + QStringLiteral("\n\n") + refusal.message()));
 }
 
 // The project saved in its folder, without a word of success; false (the status bar says why)
@@ -318,6 +350,9 @@ void ProjectCommands::Save()
     if (!saveInPlace(m_main))
         return;
     SaveAs();
+    // A refused packed save was told, and the status bar says so.
+    if (lastPackRefused)
+        return;
     if (SaveAsConfirmed) {
         m_main->ShowStatus(0, QStringLiteral("Проект сохранен в файл \"%1\".").arg(QDir::toNativeSeparators(m_savedFile)));
         QApplication::beep();
@@ -351,6 +386,10 @@ void ProjectCommands::SaveAs()
 
 void ProjectCommands::savePacked()
 {
+    // The word of a refused packed save stands only until the next one.
+    if (lastPackRefused)
+        m_main->ShowStatus(0, QString());
+    lastPackRefused = false;
     m_main->forms().SaveINI(m_main->surface(), QStringLiteral("DEF"), true, true, QStringLiteral("null"));
     SaveAsConfirmed = false;
     QString file = fileDialog(m_main->MainWindow(), FileDialogKind::Save, QStringLiteral("Save"), QStringLiteral("Сохранить как"),
@@ -363,8 +402,18 @@ void ProjectCommands::savePacked()
         Archiv_Progress->show();
         Archiv_Progress->showText(QStringLiteral("Save to file..."));
     }
-    const TStreamDirector container = WriteVLNFile(ProjectDir, Archiv_Progress, [](const QString &l) { LogLine(l); });
     file = withExtension(file, QStringLiteral(".vln"));
+    TStreamDirector container;
+    try {
+        container = WriteVLNFile(ProjectDir, Archiv_Progress, [](const QString &l) { LogLine(l); });
+    } catch (const EPackRefused &refusal) {
+        // The file chosen keeps what it held: it stands for the project only when whole.
+        lastPackRefused = true;
+        const QString shown = QDir::toNativeSeparators(file);
+        m_main->ShowStatus(0, QStringLiteral("Проект не сохранен в файл \"%1\": его нельзя упаковать целиком.").arg(shown));
+        tellPackRefused(m_main, QStringLiteral("Проект не сохранен в файл \"%1\"; этот файл не изменен.").arg(shown), refusal);
+        return;
+    }
     writeFileAtomically(file, container.SaveToStream().value_or(QByteArray()));
     m_savedFile = file;
     AddRecentProject(file);
@@ -384,9 +433,21 @@ void ProjectCommands::SaveAsTemplate()
     const QString packed = joinPath(ProjectDir, QStringLiteral("Project.$$$"));
     struct RemoveOnExit {
         QString file;
-        ~RemoveOnExit() { QFile::remove(file); }
+        ~RemoveOnExit()
+        {
+            const Why own = Why::ownName(QStringLiteral("упакованная копия проекта для нового шаблона"),
+                                         {QStringLiteral("Project.$$$")});
+            if (const GateResult removed = gate::removeFile(file, own); !removed)
+                LogLine(removed.message);
+        }
     } remove{packed};
-    const TStreamDirector container = WriteVLNFile(ProjectDir, Archiv_Progress, [](const QString &l) { LogLine(l); });
+    TStreamDirector container;
+    try {
+        container = WriteVLNFile(ProjectDir, Archiv_Progress, [](const QString &l) { LogLine(l); });
+    } catch (const EPackRefused &refusal) {
+        tellPackRefused(m_main, QStringLiteral("Шаблон не сохранен."), refusal);
+        return;
+    }
     writeFileAtomically(packed, container.SaveToStream().value_or(QByteArray()));
     if (!NewTemp || !Temples)
         return;

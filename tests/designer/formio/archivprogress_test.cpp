@@ -1,5 +1,6 @@
 #include "designer/formio/archivprogress.h"
 #include "designer_fixture.h"
+#include "projectfiles/packedproject.h"
 #include "text/exceptions.h"
 
 #include <QDir>
@@ -13,10 +14,10 @@ using namespace vrl;
 TEST(ArchivProgress, ShowsEachEntryAndHidesOnEveryExit)
 {
     QTemporaryDir tmp;
-    {
-        QFile f(tmp.filePath(QStringLiteral("Project.vlnpr")));
+    for (const char *name : {"Project.vlnpr", "MainForm.vnf", "MainForm.vnb"}) {
+        QFile f(tmp.filePath(QLatin1String(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("MainForm\r\n");
+        f.write(name == QLatin1String("Project.vlnpr") ? "MainForm\r\n" : "[main]\r\n");
     }
     QDir().mkpath(tmp.filePath(QStringLiteral("Temp")));
     QFile cfg(tmp.filePath(QStringLiteral("Temp/Project.cfg")));
@@ -26,14 +27,14 @@ TEST(ArchivProgress, ShowsEachEntryAndHidesOnEveryExit)
     TArchiv_Progress progress;
     QStringList log;
     const TStreamDirector d = WriteVLNFile(tmp.path(), &progress, [&log](const QString &l) { log << l; });
-    EXPECT_EQ(d.Count(), 2);
+    EXPECT_EQ(d.Count(), 4);
     EXPECT_EQ(progress.Label2->text(), QStringLiteral("$T\\Project.cfg"));
     EXPECT_FALSE(progress.isVisible());
     EXPECT_EQ(log.first(), QStringLiteral("Begin of Writing VLN File"));
 
-    // A failure (no form list) still hides the window.
+    // A refusal (no form list) still hides the window.
     QTemporaryDir empty;
-    EXPECT_THROW(WriteVLNFile(empty.path(), &progress, {}), EFOpenError);
+    EXPECT_THROW(WriteVLNFile(empty.path(), &progress, {}), EPackRefused);
     EXPECT_FALSE(progress.isVisible());
 
     progress.showText(QStringLiteral("Save to file..."));

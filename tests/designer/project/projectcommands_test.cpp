@@ -169,7 +169,8 @@ protected:
     {
         writeLines(folder + QStringLiteral("/Project.vlnpr"), forms);
         for (const QString &f : forms)
-            writeLines(folder + u'/' + f + QStringLiteral(".vnf"), {QStringLiteral("[main]")});
+            for (const QString &ext : {QStringLiteral(".vnf"), QStringLiteral(".vnb")})
+                writeLines(folder + u'/' + f + ext, {QStringLiteral("[main]")});
     }
 
     ProjectCommands *commands = nullptr;
