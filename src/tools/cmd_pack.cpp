@@ -1,6 +1,5 @@
 // vrltool pack DIR OUT: the project folder DIR packed into OUT as the designer's save-as
-// writes it, printing the log lines. vrltool unpack FILE DIR: a packed project written into
-// DIR; an entry whose name would leave DIR is refused and nothing is written.
+// writes it, printing the log lines.
 #include "platform/files.h"
 #include "projectfiles/packedproject.h"
 #include "tools/command.h"
@@ -20,18 +19,6 @@ int runPack(const QStringList &args)
     return 0;
 }
 
-int runUnpack(const QStringList &args)
-{
-    if (args.size() != 2) {
-        vrl::tool::writeErr(QStringLiteral("usage: vrltool unpack FILE DIR\n"));
-        return 2;
-    }
-    vrl::unpackProject(vrl::readPackedProjectFile(args[0]), args[1]);
-    return 0;
-}
-
 } // namespace
 
 VRL_TOOL_COMMAND("pack", "DIR OUT  (the project folder packed as a .vln file)", vrl::tool::AppKind::Core, runPack)
-VRL_TOOL_COMMAND("unpack", "FILE DIR  (a packed project written into a folder; unsafe names refused)",
-                 vrl::tool::AppKind::Core, runUnpack)

@@ -10,6 +10,8 @@
 #include "text/casefold.h"
 #include "text/exceptions.h"
 
+#include <QFileInfo>
+
 namespace vrl {
 
 QString FormBridge::resolve(const QString &formName)
@@ -183,6 +185,40 @@ void FormBridge::WriteFormFiles(TForm2 *surface, const QString &formName)
     SaveFormFiles(formName, ProjectDir);
     if (surface && sameText(surface->Deleted.Form(), formName))
         surface->CommitDeleted();
+}
+
+QList<QPair<QString, QByteArray>> FormBridge::MovedFormFiles(const QString &oldDir, const QString &newDir)
+{
+    QList<QPair<QString, QByteArray>> files;
+    for (const QString &name : m_io.FormNames()) {
+        const std::pair<TIniBox *, QLatin1StringView> copies[] = {{&DesignFormStore(), formfile::kDesignExt},
+                                                                  {&BuildFormStore(), formfile::kBuildExt}};
+        for (const auto &[box, ext] : copies) {
+            const TVirtualIniFile *store = box->find(name);
+            if (!store)
+                continue;
+            TVirtualIniFile moved;
+            CopyStore(*store, moved);
+            if (MoveStorePaths(moved, oldDir, newDir))
+                files.append({QFileInfo(resolveCaseInsensitive(oldDir, name + ext)).fileName(),
+                              moved.saveToBytes()});
+        }
+    }
+    return files;
+}
+
+void FormBridge::FollowProjectMove(TForm2 *surface, const QString &oldDir, const QString &newDir)
+{
+    if (surface)
+        MoveSurfacePaths(*surface, oldDir, newDir);
+    for (const QString &name : m_io.FormNames()) {
+        for (TIniBox *box : {&DesignFormStore(), &BuildFormStore()}) {
+            TVirtualIniFile *store = box->find(name);
+            // The copy of the shown form's load no longer says what its store holds.
+            if (store && MoveStorePaths(*store, oldDir, newDir) && sameText(name, m_loaded.form))
+                m_loaded.form.clear();
+        }
+    }
 }
 
 void FormBridge::ReadFormFiles(const QString &formName, const QString &folder)

@@ -6,7 +6,9 @@
 #include "designer/formio/formio.h"
 #include "projectfiles/virtualinifile.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 class QWidget;
@@ -53,6 +55,14 @@ public:
     // Reads the form's two files from the folder into the stores (EFOpenError; EReadError
     // naming the file when the design file is no form).
     static void ReadFormFiles(const QString &formName, const QString &folder);
+
+    // A project moving from `oldDir` to `newDir`: the files of every form of the list whose
+    // stores hold paths in the old folder, as they read once those paths name the same files in
+    // the new one (the file's name in the old folder, and its bytes); the stores stay as they are.
+    QList<QPair<QString, QByteArray>> MovedFormFiles(const QString &oldDir, const QString &newDir);
+    // The project has moved: the paths of the shown form's objects and of every form's stores
+    // that lie in `oldDir` name the same files in `newDir` (MoveSurfacePaths, MoveStorePaths).
+    void FollowProjectMove(TForm2 *surface, const QString &oldDir, const QString &newDir);
 
     RecordFormIoAdapter &io() { return m_io; }
 

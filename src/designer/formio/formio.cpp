@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMetaProperty>
 
 namespace vrl {
 
@@ -851,6 +852,67 @@ bool SavingWouldChange(const TVirtualIniFile &store, TForm2 &form, FormIoAdapter
     CopyStore(store, written);
     WriteDesignCopy(written, form, io, true, kNull, true);
     return SectionsOf(written) != SectionsOf(store);
+}
+
+QString MovedProjectPath(const QString &value, const QString &oldDir, const QString &newDir)
+{
+    const QString from = collapseSeparators(withTrailingSlash(oldDir));
+    QString path = collapseSeparators(value.trimmed());
+    if (!path.endsWith(u'/') && sameText(path + u'/', from))
+        path += u'/';
+    if (from.size() <= 1 || !startsWithText(path, from))
+        return {};
+    return withTrailingSlash(newDir) + path.mid(from.size());
+}
+
+int MoveSurfacePaths(TForm2 &surface, const QString &oldDir, const QString &newDir)
+{
+    const QString oldRes = collapseSeparators(withTrailingSlash(joinPath(oldDir, kProjectResFolder)));
+    int changed = 0;
+    for (int i = 0; i < surface.ComponentCount(); ++i) {
+        QObject *o = surface.Components(i);
+        if (!o || componentTag(o) == kOwnComponentTag)
+            continue;
+        const QMetaObject *meta = o->metaObject();
+        for (int p = 0; p < meta->propertyCount(); ++p) {
+            const QMetaProperty property = meta->property(p);
+            if (!property.isWritable() || property.metaType().id() != QMetaType::QString)
+                continue;
+            const QString value = property.read(o).toString();
+            QString moved = MovedProjectPath(value, oldDir, newDir);
+            if (moved.isNull())
+                continue;
+            // A sound is held as the sound dialog gives it: relative to Res.
+            const QLatin1String name(property.name());
+            if (const QString relative = relativeResource(oldRes, value);
+                (name == QLatin1String("MusicMove") || name == QLatin1String("MusicDown")) && relative != value)
+                moved = relative;
+            if (setPublishedProperty(o, name, moved))
+                ++changed;
+        }
+    }
+    return changed;
+}
+
+bool MoveStorePaths(TVirtualIniFile &store, const QString &oldDir, const QString &newDir)
+{
+    const QString oldRes = collapseSeparators(withTrailingSlash(joinPath(oldDir, kProjectResFolder)));
+    bool changed = false;
+    for (const QString &section : store.readSections()) {
+        for (const QString &ident : store.readSection(section)) {
+            const QString value = store.readString(section, ident, {});
+            QString moved = MovedProjectPath(value, oldDir, newDir);
+            if (moved.isNull())
+                continue;
+            const bool resourceKey = sameText(ident, QString(key::ResFile)) || sameText(ident, QString(key::mmove))
+                || sameText(ident, QString(key::mdown));
+            if (const QString relative = relativeResource(oldRes, value); resourceKey && relative != value)
+                moved = relative;
+            store.writeString(section, ident, moved);
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 void SaveFormFiles(const QString &name, const QString &projectDir)

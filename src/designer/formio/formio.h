@@ -121,6 +121,18 @@ void SaveFormFiles(const QString &name, const QString &projectDir);
 // it was).
 void LoadFormFiles(const QString &name, const QString &projectDir);
 
+// A project moved from `oldDir` to `newDir` (both ending in "/"): a path that lies in the old
+// folder as the same path in the new one ("\\" or "/", doubled separators, any case); a null
+// string for any other value.
+QString MovedProjectPath(const QString &value, const QString &oldDir, const QString &newDir);
+// Every text property of the surface's objects that holds a path in `oldDir` names the same
+// file in `newDir`, set through the property (which loads it from there). How many changed.
+int MoveSurfacePaths(TForm2 &surface, const QString &oldDir, const QString &newDir);
+// The same for the values of a form store: a ResFile, mmove or mdown in the old Res folder is
+// stored relative to Res, as the writer and the sound dialog store it; any other path in the
+// old folder as the path in the new one. Whether anything changed.
+bool MoveStorePaths(TVirtualIniFile &store, const QString &oldDir, const QString &newDir);
+
 // TForm2.LoadForm: the design copy onto the surface. Name "DEF" is the current form; flag is
 // ignored. A conversion error stops the load after the objects made so far are registered
 // with the grips and listed, then reaches the caller.

@@ -109,11 +109,23 @@ QString LeftOutFormsMessage(const QStringList &forms)
         .arg(forms.join(u'\n'));
 }
 
-bool dropBuildFile(const QString &folder, const QString &name)
+// A form whose design file is gone leaves the list; its build file stays, since it may be the
+// last copy of the form's objects, and nothing of a project's folder goes without a question.
+// No new form takes its name while it is there.
+void noteOrphanBuildFile(const QString &folder, const QString &name)
 {
     const QString build = resolveCaseInsensitive(folder, name + formfile::kBuildExt);
-    const QFileInfo info(build);
-    return info.isFile() && !info.isSymLink() && QFile::remove(build);
+    if (QFileInfo(build).isFile())
+        LogLine(QStringLiteral("Form \"%1\" has no design file; it is left out of the form list and its build file %2 "
+                               "is kept").arg(name, build));
+}
+
+// What a replace broken off by a crash left in the folder, put right, and the user told.
+void recoverBrokenReplace(QWidget *parent, const QString &folder)
+{
+    const QString told = RecoverBrokenReplace(folder);
+    if (!told.isEmpty())
+        messageBox(parent, QStringLiteral("Vorlane VRL"), told, QMessageBox::Ok, QMessageBox::Information);
 }
 
 QString boolText(bool value)
@@ -528,6 +540,8 @@ void TLoadProject::Button1Click()
         return;
     const QString folder = withoutTrailingSlash(QDir(typed).absolutePath());
     sDirectoryEdit1->setText(QDir::toNativeSeparators(folder));
+    // The folder as a replace broken off there should have left it, before it is looked at.
+    recoverBrokenReplace(this, folder);
 
     // The user's own click is answered with a plain message; the callers that accept the
     // dialog at once report the error themselves.
@@ -663,6 +677,7 @@ void TLoadProject::LoadProjectFolder(const QString &listFile)
     const QString listFolder = withTrailingSlash(QFileInfo(listFile).absolutePath());
     const QString project = vrl::ProjectDir.isEmpty() ? listFolder : vrl::ProjectDir;
     LogLine(QStringLiteral("Open project ") + listFile);
+    recoverBrokenReplace(main->MainWindow(), project);
     RemoveSaveLeftovers(project);
     showStep(QStringLiteral("Loading forms..."));
     DesignFormStore().clear();
@@ -675,7 +690,7 @@ void TLoadProject::LoadProjectFolder(const QString &listFile)
     for (qsizetype i = names.size() - 1; i >= 0; --i) {
         if (fileThere(listFolder, names[i] + formfile::kDesignExt))
             continue;
-        dropBuildFile(listFolder, names[i]);
+        noteOrphanBuildFile(listFolder, names[i]);
         names.removeAt(i);
     }
     if (names.isEmpty() && fileThere(project, kDefaultFormName + formfile::kDesignExt)) {

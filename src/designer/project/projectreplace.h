@@ -3,17 +3,25 @@
 // a new project and the transfer all write the new project into a staging folder first, and
 // only when every file of it is there are the old project's own entries moved aside and the new
 // ones moved in, by renames. Which entries of a folder are the project's own, and emptying a
-// folder of them, live here too.
+// folder of them, live here too. Every rename and remove goes through the gate (filegate.h).
+//
+// A replace that a crash broke off is put right at the next open of its folder: before the
+// commit, the staging folder holds the new project only (new/) and the folder is as it was;
+// the commit first writes a manifest into the staging folder (the new files and their sizes,
+// the old entries that go, the files replaced, and the phase), and each rename is written to a
+// journal before it is made. The old project is moved aside into old/; it goes with the
+// staging folder once the commit is done.
 #include "platform/filegate.h"
 #include "text/exceptions.h"
 
-#include <QList>
 #include <QMap>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+class QLockFile;
 
 namespace vrl {
 
@@ -33,8 +41,16 @@ QString OpenProjectAmongOwnEntries(const QString &folder, const QString &project
 
 // Empties a folder that holds a project of the project's own entries and keeps every other file;
 // a link among them is removed as a link, never followed. Refuses "", "/" and the home folder.
-// True when all of them went.
+// A staged replace by nothing: all of them go, or none. True when all of them went.
 bool WipeFolder(const QString &folder, bool resources = true);
+
+// What a staged replace broken off by a crash left in `folder` (its staging folders directly in
+// it), put right: broken off before its commit, the folder is as it was and the staging folder
+// goes; inside the commit, the new project is finished when all of it is there, else the old
+// one is put back; after it, only the staging folder goes. A staging folder that a running
+// replace holds is left alone, and one whose files cannot be put back stays and is named.
+// The user's words for what was done, one paragraph per replace; "" when there was nothing.
+QString RecoverBrokenReplace(const QString &folder);
 
 // The new project of a folder, made whole beside the old one. The staging folder lies inside the
 // target folder, so that it shares the file system of the project's entries and moving them is
@@ -65,28 +81,30 @@ public:
     // Checks that every file written or copied is there whole (a file system that takes two
     // names for one would lose one), then moves `going` (entries of the target folder, as
     // ProjectOwnEntries gives them) aside and the new entries in: a folder that is on both
-    // sides gets the new entries one by one, a file of the same path is replaced. What the old
-    // project had is removed last. EFCreateError naming what failed; everything moved so far is
-    // then moved back.
+    // sides gets the new entries one by one, a file of the same path is replaced (the caller
+    // asked about those). The form list is replaced in one rename, so that a folder that had
+    // one always has one. What the old project had is removed last. EFCreateError naming what
+    // failed; everything moved so far is then moved back.
     void commit(const QStringList &going);
 
+    // For tests: called with the number of each rename of a commit (1, 2, ...) just before it
+    // is made, and with 0 once all are made, before the staging folder is removed; a test
+    // copies the folder there to see what a crash at that point leaves.
+    static inline std::function<void(int step)> commitStepHook;
+
 private:
-    void moveInto(const QString &from, const QString &to, const QString &aside);
-    void move(const QString &from, const QString &to);
-    void moveBack();
-    // Runs `write` on the path in the staging folder (its folder made); a failure other than
-    // a source that cannot be read is thrown again naming the path in the target folder.
     void writeInto(const QString &relative, const std::function<void(const QString &path)> &write);
+    void dropStaging();
 
     QString m_target;
     QString m_root;     // the staging folder
     QString m_new;      // the new project in it
     QString m_old;      // what the new one replaces, moved aside by commit()
+    std::unique_ptr<QLockFile> m_lock;   // held while this replace runs
     bool m_madeTarget = false;
     bool m_committed = false;
     bool m_keep = false;   // a move back failed: the staging holds what the user needs
     QMap<QString, qint64> m_expected;   // relative path, size (the last write of a path counts)
-    QList<QPair<QString, QString>> m_moves;     // done by commit(), from and to
 };
 
 } // namespace vrl

@@ -381,11 +381,12 @@ TEST_F(LoadProjectTest, FormListIsCleanedBeforeAnyFileIsTouched)
     writeFile(QStringLiteral("Escape.vnb"), form("not the project's"));
     writeFile(QStringLiteral("p/..\\Escape.vnb"), form("odd name"));
     ASSERT_TRUE(openFolder(QStringLiteral("p")));
-    // The form without its design file goes with its build file; a name that is no file name
-    // and the second "main" are dropped and their files left alone.
+    // The form without its design file leaves the list, and its build file, which may be the
+    // last copy of its objects, stays; a name that is no file name and the second "main" are
+    // dropped and their files left alone.
     EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("Main"), QStringLiteral("Help")}));
     EXPECT_EQ(listed(QStringLiteral("p/Project.vlnpr")), (QStringList{QStringLiteral("Main"), QStringLiteral("Help")}));
-    EXPECT_FALSE(exists(QStringLiteral("p/Gone.vnb")));
+    EXPECT_EQ(read(QStringLiteral("p/Gone.vnb")), form("Gone"));
     EXPECT_TRUE(exists(QStringLiteral("Escape.vnb")));
     EXPECT_TRUE(exists(QStringLiteral("p/..\\Escape.vnb")));
     EXPECT_TRUE(SessionLog.join(u'\n').contains(QStringLiteral("\"..\\Escape\"")));
