@@ -6,9 +6,8 @@
 #include "designer/messages.h"
 #include "designer/named.h"
 #include "designer/designerservices.h"
-#include "platform/paths.h"
+#include "designer/project/workingfolder.h"
 
-#include <QFile>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -80,13 +79,14 @@ void Td_Excaption::ShowError(const QString &message)
 
 void Td_Excaption::BitBtn1Click()
 {
-    QFile::remove(joinPath(ProgramDir, QLatin1String(kCloseMarker)));
+    // The run ends in order: the next start that holds the working folder empties it.
+    RemoveCrashMarker();
     HaltProcess();
 }
 
 void Td_Excaption::BitBtn2Click()
 {
-    // Close.sys stays, so the next start can reopen the working project.
+    // The crash marker stays, so the next start can reopen the working project.
     SaveAsConfirmed = false;
     if (designerServices)
         designerServices->RunSaveAs();

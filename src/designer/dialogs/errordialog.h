@@ -24,7 +24,7 @@ public:
     void ShowError(const QString &message);
 
     // Handlers.
-    void BitBtn1Click();   // quit: Close.sys deleted, then the process ends
+    void BitBtn1Click();   // quit: the crash marker deleted, then the process ends
     void BitBtn2Click();   // save as, and quit once the save was confirmed
     void BitBtn3Click();   // continue
     void BitBtn4Click();   // the report dialog, then back here

@@ -13,8 +13,10 @@
 #include "designer/project/projectreplace.h"
 #include "designer/project/projectcommands.h"
 #include "designer/project/recentprojects.h"
+#include "designer/project/workingfolder.h"
 #include "designer/surface/designglobals.h"
 #include "designer/surface/designsurface.h"
+#include "platform/filegate.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
@@ -133,11 +135,14 @@ bool mayReplaceProjectIn(QWidget *parent, const QString &folder, bool resources)
         == QMessageBox::Yes;
 }
 
+// A subfolder of the working folder with everything in it (never a link in its place, nor
+// through one).
 void wipeSubfolder(const QString &folder, const char *name)
 {
     const QString path = resolveCaseInsensitive(folder, QLatin1String(name));
     if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
-        deleteFolderTree(path);
+        if (const GateResult gone = gate::removeTree(path, WorkingFolderLeftovers(folder)); !gone)
+            LogLine(gone.message);
 }
 
 // Saves through a temporary file, so a failure leaves the old picture; EFCreateError when
@@ -257,11 +262,18 @@ TForm5::TForm5(QWidget *parent)
 
 void TForm5::FormCreate()
 {
-    ProjectDir = withTrailingSlash(joinPath(ProgramDir, QStringLiteral("Project")));
-    // After an orderly end (no Close.sys) the working project starts empty.
-    if (!QFileInfo::exists(joinPath(ProgramDir, QLatin1String(kCloseMarker)))) {
+    // The working folder this run holds: one that another running designer holds is never
+    // emptied or reopened (without any, the start stops and says why).
+    const WorkingFolderClaim &working = ClaimWorkingFolder();
+    ProjectDir = WorkingProjectFolder();
+    if (!working.held())
+        return;
+    // After an orderly end (no crash marker) the working project starts empty.
+    if (!QFileInfo::exists(working.crashMarker)) {
+        const Why leftovers = WorkingFolderLeftovers(ProjectDir);
         for (const QString &name : sortedEntries(ProjectDir, QDir::Files, {QStringLiteral("*.vnf"), QStringLiteral("*.vnb")}))
-            QFile::remove(joinPath(ProjectDir, name));
+            if (const GateResult gone = gate::removeFile(joinPath(ProjectDir, name), leftovers); !gone)
+                LogLine(gone.message);
         for (const char *folder : {"Res", "Package", "Temp"})
             wipeSubfolder(ProjectDir, folder);
     }
@@ -301,6 +313,9 @@ void TForm5::BitBtn1Click()
     const QString folder = typedFolder(sDirectoryEdit1);
     if (folder.isEmpty() || refuseProtectedFolder(this, folder))
         return;
+    // The folder as a replace broken off there should have left it, before it is looked at.
+    if (const QString told = RecoverBrokenReplace(folder); !told.isEmpty())
+        messageBox(this, QStringLiteral("Vorlane VRL"), told, QMessageBox::Ok, QMessageBox::Information);
     // The open project would go with the folder's own entries, saved first by the question below.
     if (const QString refusal = OpenProjectAmongOwnEntries(folder, ProjectDir, c_ResDelete->isChecked());
         !refusal.isEmpty()) {
@@ -556,9 +571,18 @@ void TTemples::Button5Click()
     const QString name = selectedName();
     if (name.isEmpty())
         return;
+    // The template's three files, which the question was about.
+    QStringList files;
     for (const char *ext : {".vln", ".jpg", ".ini"})
-        QFile::remove(resolveCaseInsensitive(demosFolder(), name + QLatin1String(ext)));
+        files << resolveCaseInsensitive(demosFolder(), name + QLatin1String(ext));
+    const Why agreed = Why::userAgreed(files);
+    QStringList refused;
+    for (const QString &file : files)
+        if (const GateResult gone = gate::removeFile(file, agreed); !gone)
+            refused << gone.message;
     FormActivate();
+    if (!refused.isEmpty())
+        messageBox(this, QStringLiteral("Vorlane VRL"), refused.join(u'\n'), QMessageBox::Ok, QMessageBox::Warning);
 }
 
 // --- new template -----------------------------------------------------------------------------
@@ -701,6 +725,9 @@ void TReplaceProject::BitBtn1Click()
     const QString folder = typedFolder(sDirectoryEdit1);
     if (folder.isEmpty() || RefusedDuringBuild() || refuseProtectedFolder(this, folder) || refuseFolderOfTheProject(folder))
         return;
+    // The folder as a replace broken off there should have left it, before it is looked at.
+    if (const QString told = RecoverBrokenReplace(folder); !told.isEmpty())
+        messageBox(this, QStringLiteral("Vorlane VRL"), told, QMessageBox::Ok, QMessageBox::Information);
     if (!MayUseFolderForProject(this, folder))
         return;
     if (QFileInfo::exists(joinPath(folder, kProjectFormListFile))
@@ -727,6 +754,10 @@ void TReplaceProject::BitBtn1Click()
         for (const char *mask : {"*.vnf", "*.vnb", "*.vlnpr"})
             for (const QString &file : entriesMatching(joinPath(ProjectDir, QLatin1String(mask)), QDir::Files))
                 staging.copyEntry(file, QFileInfo(file).fileName());
+        // Paths the forms hold into the old folder name the moved project's own files.
+        if (designerServices)
+            for (const auto &[file, bytes] : designerServices->forms().MovedFormFiles(ProjectDir, withTrailingSlash(folder)))
+                staging.writeFile(file, bytes);
         staging.commit(ProjectOwnEntries(folder));
     } catch (const Exception &e) {
         LogLine(e.message());
@@ -738,7 +769,12 @@ void TReplaceProject::BitBtn1Click()
                    QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
+    const QString oldDir = ProjectDir;
     ProjectDir = withTrailingSlash(folder);
+    // What the shown form's objects and the stores hold follows: the next save writes paths of
+    // the moved project, never into the old folder.
+    if (designerServices)
+        designerServices->forms().FollowProjectMove(designerServices->surface(), oldDir, ProjectDir);
     AddRecentProject(joinPath(folder, kProjectFormListFile));
     QApplication::beep();
     accept();

@@ -40,7 +40,8 @@ QString NewProjectFolder(const QString &name);
 class TForm5 : public QDialog {
     Q_OBJECT
 public:
-    // Runs FormCreate: the working folder is fixed, and emptied unless Close.sys is there.
+    // Runs FormCreate: the working folder this run holds is fixed, and emptied unless its crash
+    // marker (Close.sys for Project) is there.
     explicit TForm5(QWidget *parent = nullptr);
 
     void FormCreate();

@@ -18,6 +18,7 @@
 #include "designer/surface/designglobals.h"
 #include "designer/surface/objectnames.h"
 #include "platform/desktopfiletypes.h"
+#include "platform/filegate.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
@@ -427,6 +428,14 @@ bool TForm1::FormShow(const QStringList &arguments)
                    QMessageBox::Ok, QMessageBox::Critical);
         return false;
     }
+    // The working folder this run holds: the same as always, one of its own beside it while
+    // another running designer holds that one (said here), or none, and the program stops.
+    const WorkingFolderClaim &working = ClaimWorkingFolder();
+    if (!working.note.isEmpty())
+        messageBox(this, QStringLiteral("Vorlane VRL"), working.note, QMessageBox::Ok,
+                   working.held() ? QMessageBox::Information : QMessageBox::Critical);
+    if (!working.held())
+        return false;
     LoadConfigIni(configFile);
 
     const QString lastList = resolveCaseInsensitive(ProgramDir, QLatin1String(kLastList));
@@ -474,22 +483,27 @@ bool TForm1::FormShow(const QStringList &arguments)
 #endif
 
     ShowFormBar(m_config.fastbar);
-    QFile::remove(resolveCaseInsensitive(ProgramDir, QStringLiteral("Clean.exe")));
+    // What the update program leaves behind.
+    if (const GateResult gone = gate::removeFile(resolveCaseInsensitive(ProgramDir, QStringLiteral("Clean.exe")),
+                                                 Why::ownName(QStringLiteral("остаток обновления"),
+                                                              {QStringLiteral("[Cc][Ll][Ee][Aa][Nn].[Ee][Xx][Ee]")}));
+        !gone)
+        LogLine(gone.message);
 
     // The project named on the command line; its extension is compared exactly.
     const QString argument = arguments.value(0);
     const QString name = QFileInfo(argument).fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString ext = dot >= 0 ? name.mid(dot) : QString();
-    const QString closeMarker = joinPath(ProgramDir, QLatin1String(kCloseMarker));
+    const QString closeMarker = working.crashMarker;
     // A project that does not open is shown and logged (the project dialog does both); the
     // designer starts without it.
     if (ext == QLatin1String(".vln")) {
         Form2->ClearCTRL();
         SelectedObjectIndex = 0;
-        // Unpacked into the working project folder; a file that cannot be opened is reported
-        // and the designer starts with its empty form.
-        const QString folder = withTrailingSlash(joinPath(ProgramDir, QStringLiteral("Project")));
+        // Unpacked into the working project folder this run holds; a file that cannot be
+        // opened is reported and the designer starts with its empty form.
+        const QString folder = WorkingProjectFolder();
         if (openProject)
             openProject(0, argument, folder);
     } else if (ext == QLatin1String(".vlnpr")) {
@@ -681,7 +695,7 @@ bool TForm1::FormCloseQuery()
         }
     } catch (...) {
     }
-    QFile::remove(joinPath(ProgramDir, QLatin1String(kCloseMarker)));
+    RemoveCrashMarker();
     return true;
 }
 

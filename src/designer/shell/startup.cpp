@@ -25,6 +25,7 @@
 #include "designer/messages.h"
 #include "designer/project/loadproject.h"
 #include "designer/project/newproject.h"
+#include "designer/project/workingfolder.h"
 #include "designer/resources/addcur.h"
 #include "designer/resources/droppedfiles.h"
 #include "designer/resources/editbutton.h"
@@ -73,16 +74,11 @@ namespace vrl {
 
 namespace {
 
-QString closeMarkerPath()
-{
-    return joinPath(ProgramDir, QLatin1String(kCloseMarker));
-}
-
 // TStyle's close handler (the surface's first show): after an orderly end the form list is
 // reset to MainForm and the empty surface becomes the default form files.
 void renewDefaultFormFiles()
 {
-    if (QFileInfo::exists(closeMarkerPath()))
+    if (!ClaimWorkingFolder().held() || QFileInfo::exists(CrashMarkerFile()))
         return;
     try {
         Form1->SetFormNames({QStringLiteral("MainForm")});
@@ -626,6 +622,8 @@ void shutdownForms()
     ClearDesignerWindows();
     delete Form1;
     Form1 = nullptr;
+    // As the end of the process would.
+    ReleaseWorkingFolder();
     CodEdit = nullptr;   // owned by the main window
     EasyEditor = nullptr;
     DesignFormStore().clear();

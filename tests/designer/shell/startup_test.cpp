@@ -439,11 +439,12 @@ TEST_F(Startup, StartAfterUnfinishedRunReopensTheWorkingProject)
     QDir().mkpath(path(QStringLiteral("Project/Broken.vnf")));   // there, but no file to read
     writeLines(QStringLiteral("Project/Res/pic.bmp"), {QStringLiteral("x")});
     ASSERT_TRUE(start());
-    // The form without a .vnf file is dropped with its .vnb; one that cannot be read is not
-    // listed and keeps what it has; the first form is on the surface.
+    // The form without a .vnf file leaves the list, and its .vnb stays (it may be the last copy
+    // of the form's objects); one that cannot be read is not listed and keeps what it has; the
+    // first form is on the surface.
     EXPECT_EQ(Form1->FormNames(), (QStringList{QStringLiteral("MainForm"), QStringLiteral("About")}));
     EXPECT_EQ(read(QStringLiteral("Project/Project.vlnpr")), QByteArray("MainForm\r\nAbout\r\n"));
-    EXPECT_FALSE(exists(QStringLiteral("Project/Lost.vnb")));
+    EXPECT_EQ(read(QStringLiteral("Project/Lost.vnb")), QByteArray("[main]\r\n"));
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("Project/Broken.vnf"))).isDir());
     EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("MainForm"));
     // Section main holds the form's inner size; the surface adds its two-pixel frame.
