@@ -4,6 +4,7 @@
 #include "common/modalhook.h"
 #include "common/runstate.h"
 #include "common/sytax.h"
+#include "platform/filegate.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
 #include "scripteditors/actioncatalogue.h"
@@ -15,7 +16,7 @@
 #include "text/exceptions.h"
 
 #include <QComboBox>
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -251,19 +252,36 @@ void Td_AdvActions::BitBtn3Click()
     const QString file = rowFile(row);
     if (file.isEmpty())
         return;
-    if (messageBox(this, QStringLiteral("Warning!"), Label12->text(), QMessageBox::Yes | QMessageBox::No,
-                   QMessageBox::Warning)
-        == QMessageBox::No)
-        return;
     const QString section = RowFiles.at(row);
     IniFile catalogue(catalogueFile());
     const QString form = catalogue.readString(section, QStringLiteral("form"), {});
-    // A name that is no identifier could lead anywhere: no file is derived from it.
-    if (IsFormIdentifier(form)) {
-        QFile::remove(resolveCaseInsensitive(ProgramDir, QStringLiteral("Resource/32/") + form + QStringLiteral("32.bmp")));
-        QFile::remove(resolveCaseInsensitive(ProgramDir, QStringLiteral("Temples/Scripts/") + form + QStringLiteral(".vlnsc")));
+    // The files that go, as the question lists them. A name that is no identifier could lead
+    // anywhere: no file is derived from it.
+    QStringList candidates;
+    if (IsFormIdentifier(form))
+        candidates << resolveCaseInsensitive(ProgramDir, QStringLiteral("Resource/32/") + form + QStringLiteral("32.bmp"));
+    candidates << file;
+    if (IsFormIdentifier(form))
+        candidates << resolveCaseInsensitive(ProgramDir, QStringLiteral("Temples/Scripts/") + form + QStringLiteral(".vlnsc"));
+    QStringList going, shown;
+    for (const QString &candidate : std::as_const(candidates)) {
+        const QFileInfo info(candidate);
+        if ((info.isFile() || info.isSymLink()) && !going.contains(candidate)) {
+            going << candidate;
+            shown << QDir::toNativeSeparators(QDir(ProgramDir).relativeFilePath(candidate));
+        }
     }
-    QFile::remove(file);
+    QString question = Label12->text();
+    if (!going.isEmpty())
+        question += QStringLiteral("\nБудут удалены файлы:\n") + shown.join(u'\n');
+    if (messageBox(this, QStringLiteral("Warning!"), question, QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::Warning, QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    const Why agreed = Why::userAgreed(going);
+    for (const QString &entry : std::as_const(going))
+        if (const GateResult removed = gate::removeFile(entry, agreed); !removed)
+            LogLine(removed.message);
     if (catalogue.sectionExists(section))
         catalogue.eraseSection(section);
     RefreshActs();

@@ -485,9 +485,16 @@ TEST_F(AdvActionsTest, RemovalAsksAndDeletesTheActionsFilesAndCatalogueSection)
     };
     clickRow(0);
     QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
-    EXPECT_EQ(questions, QStringList{QStringLiteral("Warning!|Вы точно хотите удалить выделенное действие навсегда?")});
+    // The question lists the files that go, and only those go.
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Warning!|Вы точно хотите удалить выделенное действие навсегда?\n"
+                                                    "Будут удалены файлы:\nResource/32/f_A32.bmp\n"
+                                                    "Language/Russian (RU)/AdvActions/a.vrl4\nTemples/Scripts/f_A.vlnsc")});
     EXPECT_TRUE(exists(kLanguage + QStringLiteral("AdvActions/a.vrl4")));
     EXPECT_TRUE(exists(QStringLiteral("Resource/32/f_A32.bmp")));
+    // Anything but Yes keeps them.
+    answer = QMessageBox::Cancel;
+    QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+    EXPECT_TRUE(exists(kLanguage + QStringLiteral("AdvActions/a.vrl4")));
 
     answer = QMessageBox::Yes;
     QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
@@ -500,7 +507,10 @@ TEST_F(AdvActionsTest, RemovalAsksAndDeletesTheActionsFilesAndCatalogueSection)
     EXPECT_EQ(window->RowFiles, (QStringList{QStringLiteral("c.vrl4"), QStringLiteral("d.vrl4"), QStringLiteral("sub\\b.vrl4")}));
 
     clickRow(0);
+    questions.clear();
     QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Warning!|Вы точно хотите удалить выделенное действие навсегда?\n"
+                                                    "Будут удалены файлы:\nLanguage/Russian (RU)/AdvActions/c.vrl4")});
     EXPECT_FALSE(exists(kLanguage + QStringLiteral("AdvActions/c.vrl4")));
     EXPECT_EQ(read(QStringLiteral("Resource/x32.bmp")), QByteArray("keep"));
     EXPECT_EQ(read(QStringLiteral("Temples/x.vlnsc")), QByteArray("keep"));

@@ -13,6 +13,7 @@
 #include "designer/surface/designglobals.h"
 #include "designer/surface/designsurface.h"
 #include "designer/surface/objectnames.h"
+#include "platform/filegate.h"
 #include "platform/paths.h"
 #include "projectfiles/formfile.h"
 #include "projectfiles/inibox.h"
@@ -21,7 +22,6 @@
 #include "text/exceptions.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -107,6 +107,16 @@ QString FreeFormName(const QString &folder, const QString &name, const QStringLi
     for (int n = 1;; ++n)
         if (const QString candidate = name + QString::number(n); !taken(candidate))
             return candidate;
+}
+
+QString DeleteFormQuestion(const QString &name, const QStringList &files)
+{
+    if (files.isEmpty())
+        return QStringLiteral("Удалить форму \"%1\"? Ее файлов в папке проекта нет.").arg(name);
+    QStringList names;
+    for (const QString &file : files)
+        names << QFileInfo(file).fileName();
+    return QStringLiteral("Удалить форму \"%1\" вместе с ее файлами?\n%2").arg(name, names.join(u'\n'));
 }
 
 ProjectForms::ProjectForms(DesignerServices *main)
@@ -246,9 +256,16 @@ bool ProjectForms::RenameForm()
             theirs << file;
     if (!theirs.isEmpty())
         return refuseFilesThere(name, theirs);
-    // A rename never overwrites a file; missing files are not renamed.
-    for (const QLatin1StringView ext : {formfile::kDesignExt, formfile::kBuildExt})
-        QFile::rename(formFile(old, ext), joinPath(ProjectDir, name + ext));
+    // The user renamed the form: its own files take the name, never over a file that is there
+    // (the gate refuses that); missing files are not renamed.
+    for (const QLatin1StringView ext : {formfile::kDesignExt, formfile::kBuildExt}) {
+        const QString file = formFile(old, ext);
+        const QFileInfo own(file);
+        if (!own.exists() && !own.isSymLink())
+            continue;
+        if (const GateResult moved = gate::move(file, joinPath(ProjectDir, name + ext), Why::userAgreed({file})); !moved)
+            LogLine(moved.message);
+    }
     m_forms.Rename(m_forms.CurrentIndex(), name);
     if (sameText(m_main->surface()->Deleted.Form(), old))
         m_main->surface()->Deleted.FormRenamed(name);
@@ -284,24 +301,32 @@ bool ProjectForms::DeleteForm()
         return false;
     const int row = std::max(0, m_forms.CurrentIndex());
     const QString name = m_forms.FormNames().at(row);
+    // The form's own files, as the question names them; only those go.
+    QStringList files;
+    for (const QLatin1StringView ext : {formfile::kDesignExt, formfile::kBuildExt})
+        if (const QString file = formFile(name, ext); QFileInfo(file).isFile() || QFileInfo(file).isSymLink())
+            files << file;
     // Nothing brings a deleted form back: the user confirms first, and Enter keeps it.
-    if (messageBox(m_main->MainWindow(), QString::fromUtf8(kDeleteFormCaption),
-                   QStringLiteral("Удалить форму \"%1\" вместе с ее файлами?").arg(name),
+    if (messageBox(m_main->MainWindow(), QString::fromUtf8(kDeleteFormCaption), DeleteFormQuestion(name, files),
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::No)
         != QMessageBox::Yes)
         return false;
-    for (const QLatin1StringView ext : {formfile::kDesignExt, formfile::kBuildExt}) {
-        const QString file = formFile(name, ext);
-        if (QFileInfo(file).isFile() || QFileInfo(file).isSymLink())
-            QFile::remove(file);
-    }
+    const Why agreed = Why::userAgreed(files);
+    for (const QString &file : std::as_const(files))
+        if (const GateResult removed = gate::removeFile(file, agreed); !removed)
+            LogLine(removed.message);
     m_forms.Remove(row);
     // Resources named after the form itself only: "Res\A.*" for form A, not Res\Arrow.ico; what
     // the rest of the project uses stays.
     const QString res = resolveCaseInsensitive(ProjectDir, QStringLiteral("Res"));
     const QStringList resFiles = objectResFiles(res, name);
+    QStringList going;
     for (const QString &file : askToDeleteResFiles(m_main->MainWindow(), resFiles, m_main->ResourcePlaces(resFiles)))
-        QFile::remove(joinPath(res, file));
+        going << joinPath(res, file);
+    const Why listed = Why::userAgreed(going);
+    for (const QString &file : std::as_const(going))
+        if (const GateResult removed = gate::removeFile(file, listed); !removed)
+            LogLine(removed.message);
     // The form is gone, and with it what its deleted objects left to be removed at its save:
     // their files go unless the rest of the project uses them.
     m_main->surface()->CommitDeleted();

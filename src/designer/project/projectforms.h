@@ -19,6 +19,10 @@ class FormList;
 // The caption of the question asked before a form is deleted.
 inline constexpr char kDeleteFormCaption[] = "Удаление формы";
 
+// The question asked before the form `name` is deleted, naming its files `files` (full paths)
+// that go with it.
+QString DeleteFormQuestion(const QString &name, const QStringList &files);
+
 // A form name: a letter A-Z or a-z, then letters, digits and "_".
 bool IsValidFormName(const QString &text);
 

@@ -7,6 +7,7 @@
 #include "designer/guarded.h"
 #include "designer/named.h"
 #include "designer/resources/resourcecommands.h"
+#include "designer/resources/resourcefiles.h"
 #include "platform/paths.h"
 #include "platform/pe/icons.h"
 #include "text/exceptions.h"
@@ -73,7 +74,11 @@ void Td_AddCur::OkClick()
         showRefusal(this, QStringLiteral("Файл \"%1\" не читается как значок.").arg(QDir::toNativeSeparators(ChosenFile)));
         return;
     }
-    CopyFileForceDirs(ChosenFile, joinPath(folder, QFileInfo(ChosenFile).fileName()));
+    // A cursor of a taken name gets a free one (the one there may be the project's cursor); the
+    // same icon again is the file already there.
+    SavedFile = AddResource(ChosenFile, QStringLiteral("Cursor"));
+    // The project settings take the cursor's name from the picture dialog's last file.
+    OpenPicFileName = SavedFile;
     accept();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Td_AddCur ("Добавление курсора"): a cursor icon added to the project's Res/Cursor folder for
 // the project settings. Only ".ico" files are taken (the extension compared exactly), and only
-// when they read as icons; the file's bytes are copied, so every image size stays.
+// when they read as icons; the file's bytes are copied, so every image size stays. A cursor
+// already there is never replaced.
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
@@ -16,6 +17,9 @@ public:
 
     // The file "Загрузить" chose.
     QString ChosenFile;
+    // The cursor in Res/Cursor that the last OK gave: the chosen file's name, or a free one
+    // when another cursor has it.
+    QString SavedFile;
 
     // Handlers.
     void LoadClick();

@@ -16,6 +16,7 @@
 #include "text/casefold.h"
 #include "text/exceptions.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -172,8 +173,18 @@ void TfmPicView::SaveClick()
                                 QStringLiteral("Сохранить"), QString(), filter);
     if (target.isEmpty())
         return;
-    if (FileExtension(target) != ext)
+    if (FileExtension(target) != ext) {
         target += ext;
+        // The dialog asked about the name it was given; a file of the name with the extension
+        // is replaced only when the user says so.
+        const QFileInfo taken(target);
+        if ((taken.exists() || taken.isSymLink())
+            && messageBox(this, QStringLiteral("Сохранить"),
+                          QStringLiteral("Файл \"%1\" уже есть. Заменить его?").arg(QDir::toNativeSeparators(target)),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::No)
+                   != QMessageBox::Yes)
+            return;
+    }
     CopyFileForceDirs(PicturePath, target);
 }
 

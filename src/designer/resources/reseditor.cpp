@@ -18,6 +18,7 @@
 #include "designer/resources/richeditor.h"
 #include "designer/resources/sounddialog.h"
 #include "platform/desktop.h"
+#include "platform/filegate.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "projectfiles/fileinfo.h"
@@ -490,8 +491,17 @@ void Tm_ResEdit::renameTo(const QString &name)
                    QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink() || !QFile::rename(current, target))
-        throw EInOutError(QStringLiteral("Cannot rename \"%1\" to \"%2\"").arg(current, target));
+    // What the project uses keeps its name: the values that name it would name nothing, and the
+    // build would leave the file out.
+    if (const QString refusal = RenameRefusal(current); !refusal.isEmpty()) {
+        messageBox(this, l_RenTitle->text(), refusal, QMessageBox::Ok, QMessageBox::Information);
+        return;
+    }
+    // The user named the entry and its new name; the gate never writes over what is there.
+    if (const GateResult moved = gate::move(current, target, Why::userAgreed({current})); !moved) {
+        messageBox(this, l_RenTitle->text(), moved.message, QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
     RebuildAndSelect(target);
 }
 
@@ -552,10 +562,12 @@ void Tm_ResEdit::DeleteClick()
             return;
         const qsizetype index = ResourcePaths.indexOf(current);
         const QString previous = index > 0 ? ResourcePaths[index - 1] : QString();
-        if (alone)
-            QFile::remove(current);
-        else
+        if (alone) {
+            if (const GateResult removed = gate::removeFile(current, Why::userAgreed({current})); !removed)
+                messageBox(this, QStringLiteral("Удаление"), removed.message, QMessageBox::Ok, QMessageBox::Warning);
+        } else {
             DeleteFolderTreeExcept(current, kept);
+        }
         RebuildAndSelect(previous);
     });
 }

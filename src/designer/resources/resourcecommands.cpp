@@ -10,10 +10,10 @@
 #include "designer/resources/editbutton.h"
 #include "designer/resources/reseditor.h"
 #include "designer/resources/resourcefiles.h"
-#include "designer/resources/resourcefiles.h"
 #include "designer/resources/richeditor.h"
 #include "designer/designerservices.h"
 #include "designer/formio/formbridge.h"
+#include "platform/filegate.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "text/exceptions.h"
@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace vrl {
@@ -42,6 +41,16 @@ const QString kSoundFilter =
 void succeeded()
 {
     QApplication::beep();
+}
+
+// The gate's pattern for exactly the file `name` in a folder `folder`: wildcard characters in
+// the name stand for themselves.
+QString ownFileNamePattern(const QString &folder, const QString &name)
+{
+    QString literal;
+    for (const QChar c : name)
+        literal += (c == u'[' || c == u']' || c == u'*' || c == u'?') ? u'[' + QString(c) + u']' : QString(c);
+    return folder + u'/' + literal;
 }
 
 } // namespace
@@ -104,17 +113,17 @@ QString AddButtonResource(QWidget *parent)
     const QString name = AskResourceName(parent);
     if (name.isEmpty() || !d_EditButton || execModal(*d_EditButton) != QDialog::Accepted)
         return {};
-    const QString folder = joinPath(TAnyForm::ResourceFolder(), QStringLiteral("Buttons"));
-    QDir().mkpath(folder);
-    const QString target = joinPath(folder, name + QStringLiteral(".bmp"));
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         if (!d_EditButton->ButtonBitmap.save(&buffer, "BMP"))
-            throw EFCreateError(createErrorMessage(target, QStringLiteral("Не удается записать изображение.")));
+            throw EFCreateError(createErrorMessage(joinPath(TAnyForm::ResourceFolder(), QStringLiteral("Buttons"),
+                                                            name + QStringLiteral(".bmp")),
+                                                   QStringLiteral("Не удается записать изображение.")));
     }
-    writeFileAtomically(target, bytes);
+    // A button of a taken name gets a free one: the strip there may be shown by a button.
+    const QString target = AddResourceBytes(bytes, QStringLiteral("Buttons"), name + QStringLiteral(".bmp"));
     succeeded();
     return target;
 }
@@ -138,8 +147,10 @@ QString AddTextResource(QWidget *parent)
         succeeded();
         return target;
     }
-    if (!existed)
-        QFile::remove(target);
+    // Only the empty file this command made goes, and only while it is still that.
+    if (!existed && QFileInfo(target).isFile() && !QFileInfo(target).isSymLink() && QFileInfo(target).size() == 0)
+        gate::removeFile(target, Why::ownName(QStringLiteral("пустой текст, который создала эта команда"),
+                                              {ownFileNamePattern(QStringLiteral("Texts"), QFileInfo(target).fileName())}));
     return {};
 }
 
@@ -148,7 +159,7 @@ QString AddCursorResource()
     if (!d_AddCur || execModal(*d_AddCur) != QDialog::Accepted)
         return {};
     succeeded();
-    return OpenPicFileName;
+    return d_AddCur->SavedFile;
 }
 
 void ShowResourceEditor()

@@ -11,7 +11,8 @@ class QWidget;
 namespace vrl {
 
 // The main window's picture-open dialog (OpenPic): every picture kind the design objects read.
-// The file of its last choice stays in OpenPicFileName (the cursor dialog's caller reads it).
+// The file of its last choice stays in OpenPicFileName; after the cursor dialog's OK it names
+// the cursor as that dialog saved it (its callers read it there).
 inline QString OpenPicFileName;
 QString ChoosePicture(QWidget *parent);
 // The sound dialog's open dialog (OpenDialog2).
@@ -22,11 +23,12 @@ QString AskResourceName(QWidget *parent);
 
 QString AddPictureResource(QWidget *parent);   // N30: Res/Sprites/<name>, copied
 QString AddSoundResource(QWidget *parent);     // N32: Res/Sounds/<name>, shell-copied
-QString AddButtonResource(QWidget *parent);    // N33: Res/Buttons/<name>.bmp from the glyph editor
+// N33: Res/Buttons/<name>.bmp from the glyph editor; a taken name gets a free one, as a picture does.
+QString AddButtonResource(QWidget *parent);
 // N35: Res/Texts/<name>.rtf from the rich-text editor. An existing text is opened for editing;
 // Cancel deletes only a file this command made.
 QString AddTextResource(QWidget *parent);
-// N34: the cursor dialog; on OK the file the picture dialog chose, else "".
+// N34: the cursor dialog; on OK the cursor it saved in Res/Cursor, else "".
 QString AddCursorResource();
 // N31, SpeedButton1: the resource editor, modally; then the form on the surface is saved into
 // both stores and loaded again, so changed resources show.

@@ -6,7 +6,9 @@
 #include "common/runstate.h"
 #include "common/sytax.h"
 #include "designer/designerservices.h"
+#include "designer/resourceplaces.h"
 #include "platform/filegate.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/safepath.h"
 #include "text/cp1251.h"
@@ -146,29 +148,54 @@ QString StorableResourceName(const QString &name)
     return out;
 }
 
-QString AddResource(const QString &source, const QString &subFolder)
+namespace {
+
+// Where a resource of that name goes in Res/<subFolder>: the name made storable, or the first
+// free "_2", "_3", ... of it; a file there for which `same` holds is taken as it is.
+QString placeResource(const QString &subFolder, const QString &ownName,
+                      const std::function<bool(const QString &path)> &same,
+                      const std::function<void(const QString &dest)> &write)
 {
     if (const QString refusal = ResourceFolderRefusal(subFolder); !refusal.isEmpty())
         throw EFCreateError(refusal);
     const QString folder = joinPath(TAnyForm::ResourceFolder(), subFolder);
-    const QString ownName = QFileInfo(source).fileName();
     const QString name = StorableResourceName(ownName);
     QString dest;
     FirstFittingName(folder, name, true, [&](const QString &path) {
         const QFileInfo entry(path);
-        if (entry.isSymLink() || (entry.exists() && !(entry.isFile() && sameContent(source, path))))
+        if (entry.isSymLink() || (entry.exists() && !(entry.isFile() && same(path))))
             return false;
         dest = path;
         return true;
     });
     if (!QFileInfo::exists(dest)) {
         QDir().mkpath(folder);
-        CopyFileForceDirs(source, dest);
+        write(dest);
     }
     if (name != ownName)
         LogLine(QStringLiteral("\"%1\" copied into Res as \"%2\": a project file cannot hold its name")
                     .arg(ownName, ResourceRelativePath(dest)));
     return dest;
+}
+
+} // namespace
+
+QString AddResource(const QString &source, const QString &subFolder)
+{
+    return placeResource(
+        subFolder, QFileInfo(source).fileName(), [&](const QString &path) { return sameContent(source, path); },
+        [&](const QString &dest) { CopyFileForceDirs(source, dest); });
+}
+
+QString AddResourceBytes(const QByteArray &bytes, const QString &subFolder, const QString &name)
+{
+    return placeResource(
+        subFolder, name,
+        [&](const QString &path) {
+            QFile file(path);
+            return file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+        },
+        [&](const QString &dest) { writeFileAtomically(dest, bytes); });
 }
 
 QString FirstFittingName(const QString &folder, const QString &name, bool beforeExtension,
@@ -268,7 +295,9 @@ QString DeleteResourceQuestion(const QString &path)
 
 std::vector<UsedResource> UsedResourcesAt(const QString &path)
 {
-    const QStringList files = QFileInfo(path).isDir() ? ListFilesRecursive(path, true) : QStringList{path};
+    // A link is an entry of its own name: nothing is read through it.
+    const QFileInfo entry(path);
+    const QStringList files = entry.isDir() && !entry.isSymLink() ? ListFilesRecursive(path, true) : QStringList{path};
     QStringList relative;
     for (const QString &file : files)
         relative << ResourceRelativePath(file);
@@ -280,6 +309,25 @@ std::vector<UsedResource> UsedResourcesAt(const QString &path)
         if (!places[size_t(i)].isEmpty())
             used.push_back({files[i], places[size_t(i)]});
     return used;
+}
+
+QString RenameRefusal(const QString &path)
+{
+    const std::vector<UsedResource> used = UsedResourcesAt(path);
+    if (used.empty())
+        return {};
+    const QFileInfo info(path);
+    const QString name = ResourceRelativePath(QDir::cleanPath(path));
+    if (!info.isDir() || info.isSymLink())
+        return QStringLiteral("Файл \"%1\" используется: %2. Он не переименован: там осталось бы прежнее имя, и "
+                              "программа собралась бы без него. Чтобы переименовать файл, сначала уберите его оттуда.")
+            .arg(name, resourcePlacesText(used.front().places));
+    QStringList lines;
+    for (const UsedResource &file : used)
+        lines << QStringLiteral("%1 (используется: %2)").arg(ResourceRelativePath(file.path), resourcePlacesText(file.places));
+    return QStringLiteral("Папка \"%1\" не переименована: в ней есть файлы, которые используются в проекте, и там "
+                          "остались бы прежние пути:\n%2")
+        .arg(name, lines.join(u'\n'));
 }
 
 void DeleteFolderTreeExcept(const QString &folder, const QStringList &keep)

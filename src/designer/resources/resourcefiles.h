@@ -5,6 +5,7 @@
 // relative paths that are stored use "\".
 #include "builder/resourceuse.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,9 @@ QString StorableResourceName(const QString &name);
 // taken again. EFOpenError or EFCreateError when the copy fails; EFCreateError with the
 // refusal above, and nothing written, when the folder lies where the build does not look.
 QString AddResource(const QString &source, const QString &subFolder);
+// The same for a resource made here (a button strip): `bytes` written as
+// ProjectDir/Res/<subFolder>/<name>, by the same rules of names and content.
+QString AddResourceBytes(const QByteArray &bytes, const QString &subFolder, const QString &name);
 
 // The first of `name` and `name` with "_2", "_3", ... appended (before its extension when
 // `beforeExtension`) for which `fits` holds of the entry of `folder` it names, found there
@@ -76,6 +80,10 @@ struct UsedResource {
 // The files at `path` (a file, or every file below a folder) that the project uses, asked of
 // the designer (or, without one, of the project's files).
 std::vector<UsedResource> UsedResourcesAt(const QString &path);
+// "" when the entry at `path` may take another name; otherwise why not, in words: a file the
+// project uses, or a folder that holds such files, each named with where it is used (a rename
+// would leave those values naming nothing).
+QString RenameRefusal(const QString &path);
 // Deletes the folder with everything in it but the files `keep` names (full paths) and the
 // folders that hold them; a link goes alone, nothing is deleted through one.
 void DeleteFolderTreeExcept(const QString &folder, const QStringList &keep);

@@ -1,13 +1,15 @@
 #include "designer/surface/deletedobjects.h"
 
+#include "common/runstate.h"
 #include "designer/surface/objectnames.h"
+#include "platform/filegate.h"
 #include "platform/paths.h"
 #include "platform/safepath.h"
 #include "projectfiles/formfile.h"
 #include "projectfiles/virtualinifile.h"
 #include "text/casefold.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -33,6 +35,16 @@ void writeSection(TVirtualIniFile &store, const QString &section, const QStringL
         list.add(line);
 }
 
+// The names that only the sound dialog gives the copies it makes for an object's sounds, in
+// the sound folder as it is spelt on disk (`file` lies in it).
+Why ownSoundCopies(const QString &file)
+{
+    const QString onDisk = QFileInfo(file).dir().dirName();
+    const QString folder = sameText(onDisk, QLatin1String(kSoundCopyFolder)) ? onDisk : QLatin1String(kSoundCopyFolder);
+    return Why::ownName(QStringLiteral("копия звука, которую дизайнер сделал для объекта"),
+                        {folder + QStringLiteral("/*_MusicDown*"), folder + QStringLiteral("/*_MusicMove*")});
+}
+
 } // namespace
 
 void DeletedObjects::ShowForm(const QString &form, bool whole)
@@ -48,10 +60,10 @@ void DeletedObjects::Keep(std::vector<Object> objects)
         m_batches.push_back(std::move(objects));
 }
 
-void DeletedObjects::DeleteLater(const QString &resDir, const QString &relativePath)
+void DeletedObjects::DeleteLater(const QString &resDir, const QString &relativePath, Reason reason)
 {
     if (m_whole)
-        m_files.push_back({resDir, relativePath});
+        m_files.push_back({resDir, relativePath, reason});
 }
 
 QStringList DeletedObjects::PutBack(TVirtualIniFile &design, TVirtualIniFile &build, const QStringList &zOrder)
@@ -135,8 +147,11 @@ void DeletedObjects::Commit(const std::function<std::vector<bool>(const QStringL
         const QString file = resolveCaseInsensitive(f.resDir, fromStoredPath(f.relativePath));
         const QString project = QFileInfo(withoutTrailingSlash(f.resDir)).path();
         const QFileInfo info(file);
-        if (info.isFile() && !info.isSymLink() && linkOnTheWay(file, project).isEmpty())
-            QFile::remove(file);
+        if (!info.isFile() || info.isSymLink() || !linkOnTheWay(file, project).isEmpty())
+            continue;
+        const Why why = f.reason == Reason::OwnCopy ? ownSoundCopies(file) : Why::userAgreed({file});
+        if (const GateResult removed = gate::removeFile(file, why); !removed)
+            LogLine(removed.message);
     }
 }
 

@@ -35,9 +35,12 @@ public:
 
     // One delete command's objects, taken from the stores before any of them went.
     void Keep(std::vector<Object> objects);
+    // Why a file may go at the save: the user agreed to it in a question that listed it, or it
+    // is a copy that the designer itself made for the object (its sound copies).
+    enum class Reason { UserAgreed, OwnCopy };
     // A file of the Res folder `resDir` (`relativePath` relative to it) to remove at the save,
     // unless the project uses it then.
-    void DeleteLater(const QString &resDir, const QString &relativePath);
+    void DeleteLater(const QString &resDir, const QString &relativePath, Reason reason = Reason::UserAgreed);
     bool IsEmpty() const { return m_batches.empty() && m_files.empty(); }
 
     // Puts the kept objects back into the form's stores where they were, the later deletes
@@ -57,6 +60,7 @@ public:
 private:
     struct PendingFile {
         QString resDir, relativePath;
+        Reason reason = Reason::UserAgreed;
     };
     std::vector<std::vector<Object>> m_batches;
     std::vector<PendingFile> m_files;

@@ -12,7 +12,9 @@
 #include "startup_fixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMap>
 #include <QMenu>
@@ -267,7 +269,7 @@ TEST_F(ProjectFormsTest, DeleteAsksFirstNamingTheFormAndEnterKeepsIt)
                              });
         return text;
     };
-    const QString question = QStringLiteral("Удалить форму \"A\" вместе с ее файлами?");
+    const QString question = QStringLiteral("Удалить форму \"A\" вместе с ее файлами?\nA.vnf\nA.vnb");
     const struct {
         const char *what;
         std::function<void(QMessageBox &)> press;
@@ -306,7 +308,7 @@ TEST_F(ProjectFormsTest, DeleteAsksBeforeRemovingResourcesOfTheFormsName)
         messages.clear();
         answer = a;
         button("SpeedButton24")->click();
-        EXPECT_EQ(messages, (QStringList{QStringLiteral("Удалить форму \"Intro\" вместе с ее файлами?"),
+        EXPECT_EQ(messages, (QStringList{QStringLiteral("Удалить форму \"Intro\" вместе с ее файлами?\nIntro.vnf\nIntro.vnb"),
                                          QStringLiteral("В папке ресурсов есть файлы с тем же именем:\nIntro.png\nintro.txt\nУдалить их?")}));
         EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
         EXPECT_FALSE(exists(QStringLiteral("Project/Intro.vnf")));
@@ -318,7 +320,7 @@ TEST_F(ProjectFormsTest, DeleteAsksBeforeRemovingResourcesOfTheFormsName)
     newForm(QStringLiteral("Plain"));
     messages.clear();
     button("SpeedButton24")->click();
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Удалить форму \"Plain\" вместе с ее файлами?")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Удалить форму \"Plain\" вместе с ее файлами?\nPlain.vnf\nPlain.vnb")});
     EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("MainForm")});
 }
 
@@ -344,6 +346,65 @@ TEST_F(ProjectFormsTest, DeleteRemovesTheFormsFilesAndOnlyItsOwnResources)
     button("SpeedButton14")->click();
     EXPECT_EQ(Form1->FormNames(), QStringList{QStringLiteral("B")});
     EXPECT_TRUE(exists(QStringLiteral("Project/B.vnf")));
+}
+
+// The question names the form's files that go, and only those go: files that merely begin with
+// its name stay, and a form without files says so.
+TEST_F(ProjectFormsTest, DeleteNamesTheFilesThatGoAndOnlyThoseGo)
+{
+    threeForms();
+    Form1->SwitchToForm(1);
+    // B has lost its build copy; beside it lie files that only begin with its name.
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("Project/B.vnb"))));
+    writeLines(QStringLiteral("Project/B.vnf.bak"), {QStringLiteral("backup")});
+    writeLines(QStringLiteral("Project/B_old.vnf"), {QStringLiteral("[main]")});
+    messages.clear();
+    answer = QMessageBox::Yes;
+    button("SpeedButton24")->click();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Удалить форму \"B\" вместе с ее файлами?\nB.vnf")});
+    EXPECT_EQ(Form1->FormNames(), (QStringList{"A", "C"}));
+    EXPECT_FALSE(exists(QStringLiteral("Project/B.vnf")));
+    EXPECT_EQ(read(QStringLiteral("Project/B.vnf.bak")), QByteArray("backup\r\n"));
+    EXPECT_TRUE(exists(QStringLiteral("Project/B_old.vnf")));
+    EXPECT_TRUE(exists(QStringLiteral("Project/A.vnf")));
+    EXPECT_TRUE(exists(QStringLiteral("Project/C.vnb")));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+// A form's rename moves its own files and never writes over another file of the new name: one
+// in any letter case, a link that leads nowhere and a folder are refused, and stay as they were.
+TEST_F(ProjectFormsTest, RenameNeverWritesOverAFileOfTheNewName)
+{
+    newForm(QStringLiteral("Second"));
+    placeButton(QStringLiteral("Button_1"), QPoint(16, 16));
+    QTest::keySequence(Form1, QKeySequence(Qt::CTRL | Qt::Key_S));
+    writeLines(QStringLiteral("elsewhere/keep.txt"), {QStringLiteral("outside")});
+    const struct {
+        const char *name, *obstacle;
+        std::function<void(const QString &)> make;
+    } cases[] = {
+        {"Other", "Project/other.VNB", [this](const QString &p) { writeLines(p, {QStringLiteral("[main]"), QStringLiteral("theirs=\"1\"")}); }},
+        {"Linked", "Project/Linked.vnb", [this](const QString &p) { QFile::link(path(QStringLiteral("elsewhere/none.vnb")), path(p)); }},
+        {"Folder", "Project/Folder.vnf", [this](const QString &p) { QDir().mkpath(path(p)); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString obstacle = QString::fromUtf8(c.obstacle);
+        c.make(obstacle);
+        const QMap<QString, QByteArray> before = folderContent(path(QStringLiteral("Project")));
+        EXPECT_EQ(renameTo(QString::fromUtf8(c.name)).size(), 1);
+        EXPECT_EQ(folderContent(path(QStringLiteral("Project"))), before);
+        EXPECT_EQ(Form1->FormNames(), (QStringList{"MainForm", "Second"}));
+        EXPECT_FALSE(exists(QStringLiteral("elsewhere/none.vnb")));
+    }
+    // A free name takes the form's own files, and nothing else moves.
+    EXPECT_TRUE(renameTo(QStringLiteral("Third")).isEmpty());
+    EXPECT_FALSE(exists(QStringLiteral("Project/Second.vnf")));
+    EXPECT_TRUE(read(QStringLiteral("Project/Third.vnf")).contains("Name=\"Button_1\""));
+    EXPECT_EQ(read(QStringLiteral("Project/other.VNB")), QByteArray("[main]\r\ntheirs=\"1\"\r\n"));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Project/Folder.vnf"))).isDir());
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Project/Linked.vnb"))).isSymLink());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
 // A form that does not load is left out of the project, and the opening says which and why. Its
