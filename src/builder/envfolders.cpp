@@ -1,13 +1,18 @@
 #include "builder/envfolders.h"
 
+#include "platform/filegate.h"
+#include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/shellfiles.h"
+#include "projectfiles/formfile.h"
+#include "projectfiles/projectconfig.h"
 #include "projectfiles/virtualinifile.h"
 #include "text/casefold.h"
+#include "text/exceptions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace vrl {
 
@@ -38,6 +43,221 @@ int indexOfName(const QStringList &names, const QString &name)
         if (sameText(names.at(i), name))
             return i;
     return -1;
+}
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(withoutTrailingSlash(path));
+}
+
+bool isThere(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+bool isRealFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
+// `path` is `place` or lies below it (both as on disk).
+bool atOrBelow(const QString &path, const QString &place)
+{
+    return path == place || path.startsWith(withTrailingSlash(place));
+}
+
+// The source folder of a stored path, as this machine names it.
+QString sourceFolderOf(const QString &stored)
+{
+    return withoutTrailingSlash(fromStoredPath(stored));
+}
+
+// The sources of the list that this machine can reach, as on disk.
+QStringList sourcesOnDisk(const QStringList &paths)
+{
+    QStringList out;
+    for (const QString &path : paths) {
+        const QString source = sourceFolderOf(path);
+        if (QDir::isAbsolutePath(source))
+            out << pathOnDisk(source);
+    }
+    return out;
+}
+
+// The first of `sources` that is `place` or lies below it; "" when none does.
+QString sourceAtOrBelow(const QStringList &sources, const QString &place)
+{
+    const QString there = pathOnDisk(place);
+    for (const QString &source : sources)
+        if (atOrBelow(source, there))
+            return source;
+    return {};
+}
+
+// A folder with everything in it copied to `target`, links left out; the first file or folder
+// that cannot be read or written ends it (EFOpenError, EFCreateError naming it). A folder
+// that cannot be listed is a failure too, never an empty folder.
+void copyTreeWhole(const QString &source, const QString &target)
+{
+    const QFileInfo info(source);
+    if (!info.isReadable() || !info.isExecutable())
+        throw EFOpenError(openErrorMessage(source, QStringLiteral("Папку нельзя прочитать.")));
+    if (!QDir().mkpath(target))
+        throw EFCreateError(createErrorMessage(target, folderNotCreatedReason()));
+    for (const QString &name : sortedEntries(source, QDir::AllEntries | QDir::Hidden | QDir::System)) {
+        const QString from = joinPath(source, name);
+        const QString to = joinPath(target, name);
+        const QFileInfo entry(from);
+        if (entry.isSymLink())
+            continue;   // never followed out of the tree, nor copied
+        if (entry.isDir()) {
+            copyTreeWhole(from, to);
+        } else {
+            copyFileAtomically(from, to);   // a device or a pipe is refused, never read
+            QFile::setPermissions(to, entry.permissions());
+        }
+    }
+}
+
+// A staging folder ".vrlstage-XXXXXX" in the data folder (a name only this system writes), so
+// that the swap of a copy is a rename; "" when it cannot be made.
+QString makeStaging(const QString &dataFolder)
+{
+    QTemporaryDir dir(joinPath(dataFolder, QLatin1String(kStagingMarker) + QStringLiteral("XXXXXX")));
+    if (!dir.isValid())
+        return {};
+    dir.setAutoRemove(false);
+    return dir.path();
+}
+
+QString oldCopyState(const QString &copy)
+{
+    return isThere(copy) ? QStringLiteral("Копия \"%1\" осталась как была.").arg(shown(copy))
+                         : QStringLiteral("Копии нет.");
+}
+
+// The copy of `source` made whole in a staging folder, then put in place of `copy` (the old
+// copy moved aside first and removed last). "" when done; else why not, the old copy as it was.
+QString putCopy(const QString &dataFolder, const QString &copy, const QString &source, const QString &label)
+{
+    const QString staging = makeStaging(dataFolder);
+    if (staging.isEmpty())
+        return QStringLiteral("Папка %1 не скопирована: в папке данных \"%2\" нельзя создать папку. %3")
+            .arg(label, shown(dataFolder), oldCopyState(copy));
+    const Why own = ownStagingFolders();
+    const QString fresh = joinPath(staging, QStringLiteral("new"));
+    try {
+        copyTreeWhole(source, fresh);
+    } catch (const Exception &e) {
+        gate::removeTree(staging, own);
+        return QStringLiteral("Папка %1 не скопирована: %2\n%3").arg(label, e.message(), oldCopyState(copy));
+    }
+    const Why swap = Why::stagedReplace(dataFolder, staging, {copy});
+    const QString old = joinPath(staging, QStringLiteral("old"));
+    const bool hadOld = isThere(copy);
+    if (hadOld) {
+        if (const GateResult moved = gate::move(copy, old, swap); !moved) {
+            gate::removeTree(staging, own);
+            return QStringLiteral("Папка %1 не скопирована: %2\n%3").arg(label, moved.message, oldCopyState(copy));
+        }
+    }
+    if (const GateResult moved = gate::move(fresh, copy, swap); !moved) {
+        QString text = QStringLiteral("Папка %1 не скопирована: %2").arg(label, moved.message);
+        if (hadOld) {
+            if (const GateResult back = gate::move(old, copy, swap); !back)
+                // The old copy stays in the staging folder, which is then kept.
+                return text + u'\n'
+                    + QStringLiteral("Прежняя копия лежит в папке \"%1\".").arg(shown(old));
+        }
+        gate::removeTree(staging, own);
+        return text + u'\n' + oldCopyState(copy);
+    }
+    if (const GateResult removed = gate::removeTree(staging, own); !removed)
+        return removed.message;
+    return {};
+}
+
+// The copy of entry `index` of `folders` made afresh; `alsoKept` names further sources (as on
+// disk) that no copy may replace.
+QString copyEntry(const QString &projectDir, const EnvironmentFolders &folders, int index, const QStringList &alsoKept)
+{
+    const QString path = folders.paths.at(index);
+    const QString dataFolder = joinPath(projectDir, folders.dataFolderName);
+    const QString copy = envCopyFolder(projectDir, folders.dataFolderName, path);
+    const QString source = sourceFolderOf(path);
+    QString stored = path;   // as the list names it
+    while (stored.size() > 1 && isSeparator(stored.back()))
+        stored.chop(1);
+    const QString label = QStringLiteral("\"%1\" (%2)").arg(QDir::toNativeSeparators(stored), folders.names.value(index));
+    // A relative path would be read from wherever the designer happens to run.
+    if (!QDir::isAbsolutePath(source) || !QFileInfo(source).isDir())
+        return QStringLiteral("Папка %1 не найдена. %2").arg(label, oldCopyState(copy));
+    if (isThere(copy) && !isRealFolder(copy))
+        return QStringLiteral("Папка %1 не скопирована: на месте ее копии \"%2\" лежит не папка, она осталась как была.")
+            .arg(label, shown(copy));
+    if (const QString inside = sourceAtOrBelow(sourcesOnDisk(folders.paths) + alsoKept, copy); !inside.isEmpty())
+        return QStringLiteral("Папка %1 не скопирована: копия заняла бы место папки \"%2\", в которой лежит "
+                              "папка-источник \"%3\". Обе остались как были.")
+            .arg(label, shown(copy), shown(inside));
+    if (!QDir().mkpath(dataFolder))
+        return QStringLiteral("Папка %1 не скопирована: папку данных \"%2\" не удалось создать.")
+            .arg(label, shown(dataFolder));
+    if (atOrBelow(pathOnDisk(dataFolder), pathOnDisk(source)))
+        return QStringLiteral("Папка %1 не скопирована: в ней лежит папка данных \"%2\", и копия вошла бы сама в себя. %3")
+            .arg(label, shown(dataFolder), oldCopyState(copy));
+    return putCopy(dataFolder, copy, source, label);
+}
+
+// The copy folder `copy` removed (moved aside, then removed); kept when it is no folder or
+// holds one of `kept` (sources as on disk). "" when it is gone.
+QString removeCopy(const QString &dataFolder, const QString &copy, const QStringList &kept)
+{
+    if (!isThere(copy))
+        return {};
+    if (!isRealFolder(copy))
+        return QStringLiteral("\"%1\" остался: это не копия папки среды.").arg(shown(copy));
+    if (const QString inside = sourceAtOrBelow(kept, copy); !inside.isEmpty())
+        return QStringLiteral("Копия \"%1\" осталась: в ней лежит папка-источник \"%2\".").arg(shown(copy), shown(inside));
+    const QString staging = makeStaging(dataFolder);
+    if (staging.isEmpty())
+        return QStringLiteral("Копия \"%1\" осталась: в папке данных нельзя создать папку.").arg(shown(copy));
+    const Why own = ownStagingFolders();
+    if (const GateResult moved = gate::move(copy, joinPath(staging, QStringLiteral("old")),
+                                            Why::stagedReplace(dataFolder, staging, {copy}));
+        !moved) {
+        gate::removeTree(staging, own);
+        return moved.message;
+    }
+    if (const GateResult removed = gate::removeTree(staging, own); !removed)
+        return removed.message;
+    return {};
+}
+
+// The entries of the data folder that no copy of the list made: not a copy folder of an
+// entry, not the system's own staging folder, and holding no source of the list.
+QStringList extraEntries(const QString &dataFolder, const EnvironmentFolders &folders)
+{
+    QStringList copies;
+    for (const QString &path : folders.paths)
+        copies << lastPathElement(path);
+    const QStringList sources = sourcesOnDisk(folders.paths);
+    QStringList extra;
+    for (const QString &name : sortedEntries(dataFolder, QDir::AllEntries | QDir::Hidden | QDir::System)) {
+        const QString path = joinPath(dataFolder, name);
+        if (copies.contains(name) || name.startsWith(QLatin1String(kStagingMarker))
+            || !sourceAtOrBelow(sources, path).isEmpty())
+            continue;
+        extra << path;
+    }
+    return extra;
+}
+
+void tell(QStringList *messages, const QString &text)
+{
+    if (messages && !text.isEmpty())
+        messages->append(text);
 }
 
 } // namespace
@@ -76,9 +296,36 @@ QString envCopyFolder(const QString &projectDir, const QString &dataFolderName, 
     return joinPath(projectDir, dataFolderName, lastPathElement(sourcePath));
 }
 
+bool isProjectOwnEntryName(const QString &name)
+{
+    const QString own[] = {QString(kProjectResFolder), QString(kProjectTempFolder), QStringLiteral("Package"),
+                           QString(kProjectFormListFile), QStringLiteral("Menu.exe"), QStringLiteral("Autorun.inf")};
+    for (const QString &entry : own)
+        if (sameText(name, entry))
+            return true;
+    return endsWithText(name, QString(formfile::kDesignExt)) || endsWithText(name, QString(formfile::kBuildExt));
+}
+
+QString dataFolderRefusal(const QString &name)
+{
+    QString reason;
+    if (!isPlainName(name))
+        reason = QStringLiteral("это не имя одной папки");
+    else if (isProjectOwnEntryName(name))
+        reason = QStringLiteral("так называется файл или папка самого проекта (формы *.vnf и *.vnb, Project.vlnpr, "
+                                "Menu.exe, Autorun.inf, папки Res, Temp и Package), и копии папок среды легли бы "
+                                "среди файлов проекта");
+    else if (name.startsWith(QLatin1String(kStagingMarker)) || isSaveTemporaryName(name))
+        reason = QStringLiteral("такие имена программа дает своим временным файлам");
+    else
+        return {};
+    return QStringLiteral("Папкой данных не может быть \"%1\": %2. Вместо нее используется папка \"%3\".")
+        .arg(name, reason, kDefaultDataFolder);
+}
+
 QString checkedDataFolderName(const QString &typed)
 {
-    return isPlainName(typed) ? typed : kDefaultDataFolder;
+    return dataFolderRefusal(typed).isEmpty() ? typed : kDefaultDataFolder;
 }
 
 bool readVarPath(const QString &projectDir, EnvironmentFolders &folders, QStringList *messages)
@@ -93,9 +340,9 @@ bool readVarPath(const QString &projectDir, EnvironmentFolders &folders, QString
     folders.clear();
     for (int i = 0; i < names.size() && i < paths.size(); ++i) {
         if (!isValidEnvName(names.at(i)) || !isValidSourceFolder(paths.at(i))) {
-            if (messages)
-                messages->append(QStringLiteral("Environment folder %1 (%2) skipped: the name must be one folder name.")
-                                     .arg(names.at(i), paths.at(i)));
+            tell(messages, QStringLiteral("Папка среды %1 (%2) пропущена: ее имя и последняя часть ее пути должны "
+                                          "быть именами папок.")
+                               .arg(names.at(i), paths.at(i)));
             continue;
         }
         folders.names.append(names.at(i));
@@ -103,8 +350,7 @@ bool readVarPath(const QString &projectDir, EnvironmentFolders &folders, QString
     }
     const QString data = ini.readString(QStringLiteral("main"), QStringLiteral("path"), kDefaultDataFolder);
     folders.dataFolderName = checkedDataFolderName(data);
-    if (folders.dataFolderName != data && messages)
-        messages->append(QStringLiteral("Data folder \"%1\" is no folder name; \"Data\" is used.").arg(data));
+    tell(messages, dataFolderRefusal(data));
     return true;
 }
 
@@ -115,7 +361,8 @@ void writeVarPath(const QString &projectDir, EnvironmentFolders &folders, const 
     const QString file = varPathFile(projectDir);
     const QString data = checkedDataFolderName(dataFolderName);
     if (folders.count() == 0) {
-        QFile::remove(resolveCaseInsensitive(projectDir, QStringLiteral("Temp/VarPath.ini")));
+        gate::removeFile(resolveCaseInsensitive(projectDir, QStringLiteral("Temp/VarPath.ini")),
+                         Why::ownName(QStringLiteral("список папок среды"), {QStringLiteral("Temp/VarPath.ini")}));
         return;
     }
     TVirtualIniFile ini;
@@ -127,16 +374,16 @@ void writeVarPath(const QString &projectDir, EnvironmentFolders &folders, const 
     folders.dataFolderName = data;
 }
 
-void copyEnvironmentFolder(const QString &sourcePath, const QString &copyFolder)
+QString copyEnvironmentFolder(const QString &projectDir, const EnvironmentFolders &folders, int index)
 {
-    if (QFileInfo(copyFolder).isDir())
-        deleteFolderTree(copyFolder);
-    QDir().mkpath(copyFolder);
-    shellCopy(joinPath(fromStoredPath(sourcePath), QStringLiteral("*.*")), withTrailingSlash(copyFolder));
+    if (projectDir.isEmpty() || index < 0 || index >= folders.count())
+        return {};
+    return copyEntry(projectDir, folders, index, {});
 }
 
 EnvEditResult addEnvironmentFolder(const QString &projectDir, EnvironmentFolders &folders,
-                                   const QString &dataFolderEdit, const QString &word, const QString &sourceFolder)
+                                   const QString &dataFolderEdit, const QString &word, const QString &sourceFolder,
+                                   QStringList *messages)
 {
     if (projectDir.isEmpty())
         return EnvEditResult::NoProject;
@@ -147,16 +394,22 @@ EnvEditResult addEnvironmentFolder(const QString &projectDir, EnvironmentFolders
         return EnvEditResult::BadName;
     if (indexOfName(folders.names, name) >= 0)
         return EnvEditResult::Duplicate;
-    const QString path = withFolderSeparator(sourceFolder);
-    folders.names.append(name);
-    folders.paths.append(path);
-    copyEnvironmentFolder(path, envCopyFolder(projectDir, folders.dataFolderName, path));
+    EnvironmentFolders next = folders;
+    next.names.append(name);
+    next.paths.append(withFolderSeparator(sourceFolder));
+    if (const QString failed = copyEntry(projectDir, next, next.count() - 1, {}); !failed.isEmpty()) {
+        tell(messages, failed);
+        return EnvEditResult::NotCopied;
+    }
+    folders.names = next.names;
+    folders.paths = next.paths;
     writeVarPath(projectDir, folders, dataFolderEdit);
     return EnvEditResult::Done;
 }
 
 EnvEditResult changeEnvironmentFolder(const QString &projectDir, EnvironmentFolders &folders, int index,
-                                      const QString &dataFolderEdit, const QString &word, const QString &sourceFolder)
+                                      const QString &dataFolderEdit, const QString &word, const QString &sourceFolder,
+                                      QStringList *messages)
 {
     if (projectDir.isEmpty())
         return EnvEditResult::NoProject;
@@ -165,43 +418,84 @@ EnvEditResult changeEnvironmentFolder(const QString &projectDir, EnvironmentFold
     const QString name = u'%' + word + u'%';
     if (!isValidEnvName(name) || !isValidSourceFolder(sourceFolder))
         return EnvEditResult::BadName;
+    if (!QFileInfo(sourceFolder).isDir())
+        return EnvEditResult::NoSourceFolder;
     folders.dataFolderName = checkedDataFolderName(dataFolderEdit);
-    const QString oldCopy = envCopyFolder(projectDir, folders.dataFolderName, folders.paths.at(index));
-    if (QFileInfo(oldCopy).isDir())
-        deleteFolderTree(oldCopy);
-    const QString path = withFolderSeparator(sourceFolder);
-    folders.paths[index] = path;
-    folders.names[index] = name;
-    copyEnvironmentFolder(path, envCopyFolder(projectDir, folders.dataFolderName, path));
+    const QString oldPath = folders.paths.at(index);
+    const QString oldCopy = envCopyFolder(projectDir, folders.dataFolderName, oldPath);
+    // The old source is no longer in the list, but it is still the user's folder.
+    const QStringList oldSource = sourcesOnDisk({oldPath});
+    EnvironmentFolders next = folders;
+    next.paths[index] = withFolderSeparator(sourceFolder);
+    next.names[index] = name;
+    if (const QString failed = copyEntry(projectDir, next, index, oldSource); !failed.isEmpty()) {
+        tell(messages, failed);
+        return EnvEditResult::NotCopied;
+    }
+    folders.names = next.names;
+    folders.paths = next.paths;
+    QStringList copies;
+    for (const QString &path : folders.paths)
+        copies << envCopyFolder(projectDir, folders.dataFolderName, path);
+    if (!copies.contains(oldCopy))
+        tell(messages, removeCopy(joinPath(projectDir, folders.dataFolderName), oldCopy,
+                                  sourcesOnDisk(folders.paths) + oldSource));
     writeVarPath(projectDir, folders, dataFolderEdit);
     return EnvEditResult::Done;
 }
 
-EnvEditResult deleteEnvironmentFolder(const QString &projectDir, EnvironmentFolders &folders, int index)
+EnvEditResult deleteEnvironmentFolder(const QString &projectDir, EnvironmentFolders &folders, int index,
+                                      QStringList *messages)
 {
     if (projectDir.isEmpty())
         return EnvEditResult::NoProject;
     if (index < 0 || index >= folders.count())
         return EnvEditResult::NoSelection;
-    const QString copy = envCopyFolder(projectDir, folders.dataFolderName, folders.paths.at(index));
-    if (QFileInfo(copy).isDir())
-        deleteFolderTree(copy);
+    const QString oldPath = folders.paths.at(index);
+    const QString copy = envCopyFolder(projectDir, folders.dataFolderName, oldPath);
     folders.names.removeAt(index);
     folders.paths.removeAt(index);
+    // Another entry of the same last element shares the copy.
+    for (const QString &path : std::as_const(folders.paths))
+        if (envCopyFolder(projectDir, folders.dataFolderName, path) == copy)
+            return EnvEditResult::Done;
+    tell(messages, removeCopy(joinPath(projectDir, folders.dataFolderName), copy,
+                              sourcesOnDisk(folders.paths) + sourcesOnDisk({oldPath})));
     return EnvEditResult::Done;
 }
 
-void copyAllEnvironmentFolders(const QString &projectDir, EnvironmentFolders &folders, const QString &dataFolderEdit)
+void copyAllEnvironmentFolders(const QString &projectDir, EnvironmentFolders &folders, const QString &dataFolderEdit,
+                               const EnvExtraQuestion &askExtra, QStringList *messages)
 {
     if (projectDir.isEmpty())
         return;
     folders.dataFolderName = checkedDataFolderName(dataFolderEdit);
     const QString data = joinPath(projectDir, folders.dataFolderName);
-    if (QFileInfo(data).isDir())
-        deleteFolderTree(data);
-    QDir().mkpath(data);
-    for (const QString &path : std::as_const(folders.paths))
-        copyEnvironmentFolder(path, envCopyFolder(projectDir, folders.dataFolderName, path));
+    if (!QDir().mkpath(data)) {
+        tell(messages, QStringLiteral("Папку данных \"%1\" не удалось создать; папки среды не скопированы.").arg(shown(data)));
+        return;
+    }
+    for (int i = 0; i < folders.count(); ++i)
+        tell(messages, copyEntry(projectDir, folders, i, {}));
+    const QStringList extra = extraEntries(data, folders);
+    if (extra.isEmpty() || !askExtra || !askExtra(data, extra))
+        return;
+    const Why agreed = Why::userAgreed(extra);
+    for (const QString &entry : extra) {
+        const GateResult removed = isRealFolder(entry) ? gate::removeTree(entry, agreed) : gate::removeFile(entry, agreed);
+        if (!removed)
+            tell(messages, removed.message);
+    }
+}
+
+QString envExtraQuestionText(const QString &dataFolder, const QStringList &extra)
+{
+    QStringList lines;
+    for (const QString &entry : extra)
+        lines << shown(entry) + (isRealFolder(entry) ? QString(QDir::separator()) : QString());
+    return QStringLiteral("В папке данных \"%1\" есть файлы, которые не сделаны копированием папок среды:\n%2\n")
+               .arg(shown(dataFolder), lines.join(u'\n'))
+        + QString::fromUtf16(kEnvExtraQuestionEnd);
 }
 
 } // namespace vrl

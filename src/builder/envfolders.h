@@ -3,8 +3,16 @@
 // Each is copied into the project under the data folder (default "Data"), and the build
 // rewrites the names into paths below the built program's folder. The list is kept in the
 // project's Temp/VarPath.ini.
+//
+// The data folder may hold the user's own files (a packed project opened beside the user's
+// "Documents"), so nothing here takes what a copy did not make: each copy is made whole beside
+// the old one and only then takes its place, a source that is gone or cannot be read leaves
+// the old copy as it is, and other files of the data folder go only when the user agrees to a
+// question that lists them. Every remove and move goes through the file gate.
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace vrl {
 
@@ -29,30 +37,62 @@ QString varPathFile(const QString &projectDir);
 // Where the copy of a source folder lives: ProjectDir + data folder + "/" + its last element.
 QString envCopyFolder(const QString &projectDir, const QString &dataFolderName, const QString &sourcePath);
 
+// Whether a name in a project folder is one of the project's own entries (the form files
+// *.vnf and *.vnb, Project.vlnpr, Menu.exe, Autorun.inf, the folders Res, Temp and Package),
+// without regard to case: a Windows machine takes "res" for "Res".
+bool isProjectOwnEntryName(const QString &name);
+// Why `name` cannot be the data folder (no plain folder name, one of the project's own
+// entries, a name only this system writes), saying that "Data" is used instead; "" when it can.
+QString dataFolderRefusal(const QString &name);
+// The data folder name to use for what the user typed ("Data" when it is refused).
+QString checkedDataFolderName(const QString &typed);
+
 // Reads the VarPath file when it exists: names and paths replace the lists, the data folder
 // name is taken from [main] path ("Data" when missing). Entries whose word or folder is no
-// plain name are skipped, a bad data folder name becomes "Data"; each case adds a message.
+// plain name are skipped, a refused data folder name becomes "Data"; each case adds a message.
 // False when there is no file (the lists stay as they are).
 bool readVarPath(const QString &projectDir, EnvironmentFolders &folders, QStringList *messages = nullptr);
 // Writes the file with the data folder name given (and takes it as the data folder name);
 // with no entries the file is deleted instead. Nothing without a project folder.
 void writeVarPath(const QString &projectDir, EnvironmentFolders &folders, const QString &dataFolderName);
 
-// The copy folder made afresh with the source folder's content.
-void copyEnvironmentFolder(const QString &sourcePath, const QString &copyFolder);
+// Makes the copy of entry `index` afresh under the folders' data folder: the new copy is made
+// beside the old one and takes its place only once it is whole. "" when done; otherwise what
+// happened, in the user's words, and the old copy is as it was: the source is missing, cannot
+// be read or would not fit into its copy (it holds the data folder), the copy's place holds a
+// source of the list or something that is no folder.
+QString copyEnvironmentFolder(const QString &projectDir, const EnvironmentFolders &folders, int index);
 
-enum class EnvEditResult { Done, NoSourceFolder, Duplicate, BadName, NoSelection, NoProject };
+enum class EnvEditResult { Done, NoSourceFolder, Duplicate, BadName, NoSelection, NoProject, NotCopied };
 
-// The dialog's commands; without a project folder they do nothing. dataFolderEdit is the data folder name as the user typed it; a name
-// that is no plain name is replaced by "Data".
+// The dialog's commands; without a project folder they do nothing. dataFolderEdit is the data
+// folder name as the user typed it; a refused name is replaced by "Data". Add and change touch
+// only the copy folder of their entry, and change the list only when the copy is made
+// (NotCopied with the reason in `messages` otherwise); delete removes the entry and its copy,
+// unless the copy holds a source of the list (then kept, with a message).
 EnvEditResult addEnvironmentFolder(const QString &projectDir, EnvironmentFolders &folders,
-                                   const QString &dataFolderEdit, const QString &word, const QString &sourceFolder);
+                                   const QString &dataFolderEdit, const QString &word, const QString &sourceFolder,
+                                   QStringList *messages = nullptr);
 EnvEditResult changeEnvironmentFolder(const QString &projectDir, EnvironmentFolders &folders, int index,
-                                      const QString &dataFolderEdit, const QString &word, const QString &sourceFolder);
-EnvEditResult deleteEnvironmentFolder(const QString &projectDir, EnvironmentFolders &folders, int index);
-void copyAllEnvironmentFolders(const QString &projectDir, EnvironmentFolders &folders, const QString &dataFolderEdit);
+                                      const QString &dataFolderEdit, const QString &word, const QString &sourceFolder,
+                                      QStringList *messages = nullptr);
+EnvEditResult deleteEnvironmentFolder(const QString &projectDir, EnvironmentFolders &folders, int index,
+                                      QStringList *messages = nullptr);
 
-// The data folder name to use for what the user typed ("Data" unless it is a plain name).
-QString checkedDataFolderName(const QString &typed);
+// Asked with the entries of the data folder that no copy of the list made (full paths, in
+// listing order); true when the user agrees that they go.
+using EnvExtraQuestion = std::function<bool(const QString &dataFolder, const QStringList &extra)>;
+
+// "Копировать все!": every entry copied afresh (copyEnvironmentFolder; the messages of those
+// that were not go to `messages`). The data folder's other entries stay, unless `askExtra`
+// agrees to their removal; entries that hold a source of the list and the system's own
+// staging folders are never among them.
+void copyAllEnvironmentFolders(const QString &projectDir, EnvironmentFolders &folders, const QString &dataFolderEdit,
+                               const EnvExtraQuestion &askExtra = {}, QStringList *messages = nullptr);
+
+// The question of copyAllEnvironmentFolders in words: the data folder and the entries listed,
+// ending in kEnvExtraQuestionEnd.
+QString envExtraQuestionText(const QString &dataFolder, const QStringList &extra);
+inline constexpr char16_t kEnvExtraQuestionEnd[] = u"Удалить их? Если нет, они останутся в папке.";
 
 } // namespace vrl

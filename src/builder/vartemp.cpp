@@ -129,19 +129,23 @@ void TVar_Temp::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void TVar_Temp::report(EnvEditResult result)
+void TVar_Temp::report(EnvEditResult result, const QStringList &messages)
 {
     switch (result) {
     case EnvEditResult::Duplicate:
         QApplication::beep();
         break;
     case EnvEditResult::NoProject:
-        tell({QStringLiteral("No project folder is open.")});
+        tell({QStringLiteral("Проект не открыт.")});
         break;
     case EnvEditResult::BadName:
-        tell({QStringLiteral("The name and the folder's last element must each be one folder name.")});
+        tell({QStringLiteral("Имя и последняя часть пути папки должны быть именами папок.")});
+        break;
+    case EnvEditResult::NotCopied:
+        tell(messages + QStringList{QStringLiteral("Список папок среды не изменен.")});
         break;
     default:
+        tell(messages);
         break;
     }
 }
@@ -149,10 +153,11 @@ void TVar_Temp::report(EnvEditResult result)
 void TVar_Temp::checkDataFolderName()
 {
     const QString typed = Edit1->text();
-    if (checkedDataFolderName(typed) == typed)
+    const QString refusal = dataFolderRefusal(typed);
+    if (refusal.isEmpty())
         return;
     Edit1->setText(checkedDataFolderName(typed));
-    tell({QStringLiteral("\"%1\" is no folder name; \"Data\" is used.").arg(typed)});
+    tell({refusal});
 }
 
 void TVar_Temp::ListBox1Click()
@@ -176,28 +181,32 @@ void TVar_Temp::Button3Click()
 void TVar_Temp::BitBtn1Click()
 {
     checkDataFolderName();
+    QStringList messages;
     const EnvEditResult result = addEnvironmentFolder(dir(), *folders, Edit1->text(), Edit2->text(),
-                                                      sDirectoryEdit1->text());
+                                                      sDirectoryEdit1->text(), &messages);
     if (result == EnvEditResult::Done)
         refreshList();
-    report(result);
+    report(result, messages);
 }
 
 void TVar_Temp::BitBtn5Click()
 {
     checkDataFolderName();
+    QStringList messages;
     const EnvEditResult result = changeEnvironmentFolder(dir(), *folders, ListBox1->currentRow(), Edit1->text(),
-                                                         Edit2->text(), sDirectoryEdit1->text());
+                                                         Edit2->text(), sDirectoryEdit1->text(), &messages);
     if (result == EnvEditResult::Done)
         refreshList();
-    report(result);
+    report(result, messages);
 }
 
 void TVar_Temp::BitBtn2Click()
 {
     const int i = ListBox1->currentRow();
-    if (deleteEnvironmentFolder(dir(), *folders, i) == EnvEditResult::Done)
+    QStringList messages;
+    if (deleteEnvironmentFolder(dir(), *folders, i, &messages) == EnvEditResult::Done)
         delete ListBox1->takeItem(i);
+    tell(messages);
 }
 
 void TVar_Temp::BitBtn6Click()
@@ -218,7 +227,19 @@ void TVar_Temp::BitBtn4Click()
 void TVar_Temp::BitBtn3Click()
 {
     checkDataFolderName();
-    copyAllEnvironmentFolders(dir(), *folders, Edit1->text());
+    QStringList messages;
+    copyAllEnvironmentFolders(
+        dir(), *folders, Edit1->text(),
+        [this, &messages](const QString &dataFolder, const QStringList &extra) {
+            // What the copies told comes first: the question is about what is left.
+            tell(messages);
+            messages.clear();
+            return messageBox(this, windowTitle(), envExtraQuestionText(dataFolder, extra),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::No)
+                == QMessageBox::Yes;
+        },
+        &messages);
+    tell(messages);
 }
 
 void TVar_Temp::Button1Click()

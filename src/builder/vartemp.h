@@ -48,9 +48,9 @@ private:
     QString dir() const;
     void refreshList();
     void reload();
-    void report(EnvEditResult result);
+    void report(EnvEditResult result, const QStringList &messages);
     void tell(const QStringList &messages);
-    // A data folder name that is no plain folder name becomes "Data", with a message.
+    // A data folder name that is refused (dataFolderRefusal) becomes "Data", with a message.
     void checkDataFolderName();
 };
 
