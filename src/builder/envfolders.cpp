@@ -121,6 +121,49 @@ void copyTreeWhole(const QString &source, const QString &target)
     }
 }
 
+// The files and links below `folder` (relative paths) whose path names no regular file in
+// `reference`: what a copy of `reference` put in its place would not give back. The copy
+// never makes links, so a link there is never one it made.
+void collectNotIn(const QString &folder, const QString &relative, const QString &reference, QStringList &out)
+{
+    for (const QString &name : sortedEntries(folder, QDir::AllEntries | QDir::Hidden | QDir::System)) {
+        const QString path = joinPath(folder, name);
+        const QString rel = relative.isEmpty() ? name : relative + u'/' + name;
+        if (isRealFolder(path)) {
+            collectNotIn(path, rel, reference, out);
+            continue;
+        }
+        const QFileInfo twin(joinPath(reference, rel));
+        if (QFileInfo(path).isSymLink() || !twin.isFile() || twin.isSymLink())
+            out << rel;
+    }
+}
+
+QStringList filesNotIn(const QString &folder, const QString &reference)
+{
+    QStringList out;
+    if (isRealFolder(folder))
+        collectNotIn(folder, QString(), reference, out);
+    return out;
+}
+
+// Whether the files of the copy folder `copy` that `reference` would not give back may go: none
+// there, or the user agrees to the question that lists them (`lost`).
+bool mayLoseFilesOf(const QString &copy, const QString &reference, const QString &sourceLabel,
+                    const EnvQuestion &ask, QStringList &lost)
+{
+    lost = filesNotIn(copy, reference);
+    return lost.isEmpty() || (ask && ask(envLossQuestionText(copy, sourceLabel, lost)));
+}
+
+QString keptForLost(const QString &copy, const QStringList &lost)
+{
+    return QStringLiteral("В папке \"%1\" есть файлы, которых нет в папке-источнике (%2), поэтому она "
+                          "осталась как была.")
+        .arg(shown(copy))
+        .arg(lost.size());
+}
+
 // A staging folder ".vrlstage-XXXXXX" in the data folder (a name only this system writes), so
 // that the swap of a copy is a rename; "" when it cannot be made.
 QString makeStaging(const QString &dataFolder)
@@ -140,7 +183,8 @@ QString oldCopyState(const QString &copy)
 
 // The copy of `source` made whole in a staging folder, then put in place of `copy` (the old
 // copy moved aside first and removed last). "" when done; else why not, the old copy as it was.
-QString putCopy(const QString &dataFolder, const QString &copy, const QString &source, const QString &label)
+QString putCopy(const QString &dataFolder, const QString &copy, const QString &source, const QString &label,
+                const EnvQuestion &askLoss)
 {
     const QString staging = makeStaging(dataFolder);
     if (staging.isEmpty())
@@ -153,6 +197,13 @@ QString putCopy(const QString &dataFolder, const QString &copy, const QString &s
     } catch (const Exception &e) {
         gate::removeTree(staging, own);
         return QStringLiteral("Папка %1 не скопирована: %2\n%3").arg(label, e.message(), oldCopyState(copy));
+    }
+    // A folder of that name that holds files no copy of the source gives back may be the
+    // user's own (a "Documents/Pics" beside the project): it goes only when the user agrees.
+    QStringList lost;
+    if (!mayLoseFilesOf(copy, fresh, label, askLoss, lost)) {
+        gate::removeTree(staging, own);
+        return QStringLiteral("Папка %1 не скопирована заново. %2").arg(label, keptForLost(copy, lost));
     }
     const Why swap = Why::stagedReplace(dataFolder, staging, {copy});
     const QString old = joinPath(staging, QStringLiteral("old"));
@@ -181,7 +232,8 @@ QString putCopy(const QString &dataFolder, const QString &copy, const QString &s
 
 // The copy of entry `index` of `folders` made afresh; `alsoKept` names further sources (as on
 // disk) that no copy may replace.
-QString copyEntry(const QString &projectDir, const EnvironmentFolders &folders, int index, const QStringList &alsoKept)
+QString copyEntry(const QString &projectDir, const EnvironmentFolders &folders, int index, const QStringList &alsoKept,
+                  const EnvQuestion &askLoss)
 {
     const QString path = folders.paths.at(index);
     const QString dataFolder = joinPath(projectDir, folders.dataFolderName);
@@ -207,12 +259,14 @@ QString copyEntry(const QString &projectDir, const EnvironmentFolders &folders, 
     if (atOrBelow(pathOnDisk(dataFolder), pathOnDisk(source)))
         return QStringLiteral("Папка %1 не скопирована: в ней лежит папка данных \"%2\", и копия вошла бы сама в себя. %3")
             .arg(label, shown(dataFolder), oldCopyState(copy));
-    return putCopy(dataFolder, copy, source, label);
+    return putCopy(dataFolder, copy, source, label, askLoss);
 }
 
-// The copy folder `copy` removed (moved aside, then removed); kept when it is no folder or
-// holds one of `kept` (sources as on disk). "" when it is gone.
-QString removeCopy(const QString &dataFolder, const QString &copy, const QStringList &kept)
+// The copy folder `copy` of the source `source` removed (moved aside, then removed); kept when
+// it is no folder, holds one of `kept` (sources as on disk), or holds files the source does not
+// have and the user does not agree that they go. "" when it is gone.
+QString removeCopy(const QString &dataFolder, const QString &copy, const QString &source, const QStringList &kept,
+                   const EnvQuestion &askLoss)
 {
     if (!isThere(copy))
         return {};
@@ -220,6 +274,10 @@ QString removeCopy(const QString &dataFolder, const QString &copy, const QString
         return QStringLiteral("\"%1\" остался: это не копия папки среды.").arg(shown(copy));
     if (const QString inside = sourceAtOrBelow(kept, copy); !inside.isEmpty())
         return QStringLiteral("Копия \"%1\" осталась: в ней лежит папка-источник \"%2\".").arg(shown(copy), shown(inside));
+    QStringList lost;
+    if (!mayLoseFilesOf(copy, sourceFolderOf(source), QStringLiteral("\"%1\"").arg(shown(sourceFolderOf(source))),
+                        askLoss, lost))
+        return keptForLost(copy, lost);
     const QString staging = makeStaging(dataFolder);
     if (staging.isEmpty())
         return QStringLiteral("Копия \"%1\" осталась: в папке данных нельзя создать папку.").arg(shown(copy));
@@ -362,7 +420,8 @@ void writeVarPath(const QString &projectDir, EnvironmentFolders &folders, const 
     const QString data = checkedDataFolderName(dataFolderName);
     if (folders.count() == 0) {
         gate::removeFile(resolveCaseInsensitive(projectDir, QStringLiteral("Temp/VarPath.ini")),
-                         Why::ownName(QStringLiteral("список папок среды"), {QStringLiteral("Temp/VarPath.ini")}));
+                         Why::ownName(QStringLiteral("список папок среды"), {QStringLiteral("Temp/VarPath.ini")},
+                                      Qt::CaseInsensitive));
         return;
     }
     TVirtualIniFile ini;
@@ -374,16 +433,17 @@ void writeVarPath(const QString &projectDir, EnvironmentFolders &folders, const 
     folders.dataFolderName = data;
 }
 
-QString copyEnvironmentFolder(const QString &projectDir, const EnvironmentFolders &folders, int index)
+QString copyEnvironmentFolder(const QString &projectDir, const EnvironmentFolders &folders, int index,
+                              const EnvQuestion &askLoss)
 {
     if (projectDir.isEmpty() || index < 0 || index >= folders.count())
         return {};
-    return copyEntry(projectDir, folders, index, {});
+    return copyEntry(projectDir, folders, index, {}, askLoss);
 }
 
 EnvEditResult addEnvironmentFolder(const QString &projectDir, EnvironmentFolders &folders,
                                    const QString &dataFolderEdit, const QString &word, const QString &sourceFolder,
-                                   QStringList *messages)
+                                   QStringList *messages, const EnvQuestion &askLoss)
 {
     if (projectDir.isEmpty())
         return EnvEditResult::NoProject;
@@ -397,7 +457,7 @@ EnvEditResult addEnvironmentFolder(const QString &projectDir, EnvironmentFolders
     EnvironmentFolders next = folders;
     next.names.append(name);
     next.paths.append(withFolderSeparator(sourceFolder));
-    if (const QString failed = copyEntry(projectDir, next, next.count() - 1, {}); !failed.isEmpty()) {
+    if (const QString failed = copyEntry(projectDir, next, next.count() - 1, {}, askLoss); !failed.isEmpty()) {
         tell(messages, failed);
         return EnvEditResult::NotCopied;
     }
@@ -409,7 +469,7 @@ EnvEditResult addEnvironmentFolder(const QString &projectDir, EnvironmentFolders
 
 EnvEditResult changeEnvironmentFolder(const QString &projectDir, EnvironmentFolders &folders, int index,
                                       const QString &dataFolderEdit, const QString &word, const QString &sourceFolder,
-                                      QStringList *messages)
+                                      QStringList *messages, const EnvQuestion &askLoss)
 {
     if (projectDir.isEmpty())
         return EnvEditResult::NoProject;
@@ -428,7 +488,7 @@ EnvEditResult changeEnvironmentFolder(const QString &projectDir, EnvironmentFold
     EnvironmentFolders next = folders;
     next.paths[index] = withFolderSeparator(sourceFolder);
     next.names[index] = name;
-    if (const QString failed = copyEntry(projectDir, next, index, oldSource); !failed.isEmpty()) {
+    if (const QString failed = copyEntry(projectDir, next, index, oldSource, askLoss); !failed.isEmpty()) {
         tell(messages, failed);
         return EnvEditResult::NotCopied;
     }
@@ -438,14 +498,14 @@ EnvEditResult changeEnvironmentFolder(const QString &projectDir, EnvironmentFold
     for (const QString &path : folders.paths)
         copies << envCopyFolder(projectDir, folders.dataFolderName, path);
     if (!copies.contains(oldCopy))
-        tell(messages, removeCopy(joinPath(projectDir, folders.dataFolderName), oldCopy,
-                                  sourcesOnDisk(folders.paths) + oldSource));
+        tell(messages, removeCopy(joinPath(projectDir, folders.dataFolderName), oldCopy, oldPath,
+                                  sourcesOnDisk(folders.paths) + oldSource, askLoss));
     writeVarPath(projectDir, folders, dataFolderEdit);
     return EnvEditResult::Done;
 }
 
 EnvEditResult deleteEnvironmentFolder(const QString &projectDir, EnvironmentFolders &folders, int index,
-                                      QStringList *messages)
+                                      QStringList *messages, const EnvQuestion &askLoss)
 {
     if (projectDir.isEmpty())
         return EnvEditResult::NoProject;
@@ -459,13 +519,13 @@ EnvEditResult deleteEnvironmentFolder(const QString &projectDir, EnvironmentFold
     for (const QString &path : std::as_const(folders.paths))
         if (envCopyFolder(projectDir, folders.dataFolderName, path) == copy)
             return EnvEditResult::Done;
-    tell(messages, removeCopy(joinPath(projectDir, folders.dataFolderName), copy,
-                              sourcesOnDisk(folders.paths) + sourcesOnDisk({oldPath})));
+    tell(messages, removeCopy(joinPath(projectDir, folders.dataFolderName), copy, oldPath,
+                              sourcesOnDisk(folders.paths) + sourcesOnDisk({oldPath}), askLoss));
     return EnvEditResult::Done;
 }
 
 void copyAllEnvironmentFolders(const QString &projectDir, EnvironmentFolders &folders, const QString &dataFolderEdit,
-                               const EnvExtraQuestion &askExtra, QStringList *messages)
+                               const EnvExtraQuestion &askExtra, QStringList *messages, const EnvQuestion &askLoss)
 {
     if (projectDir.isEmpty())
         return;
@@ -476,7 +536,7 @@ void copyAllEnvironmentFolders(const QString &projectDir, EnvironmentFolders &fo
         return;
     }
     for (int i = 0; i < folders.count(); ++i)
-        tell(messages, copyEntry(projectDir, folders, i, {}));
+        tell(messages, copyEntry(projectDir, folders, i, {}, askLoss));
     const QStringList extra = extraEntries(data, folders);
     if (extra.isEmpty() || !askExtra || !askExtra(data, extra))
         return;
@@ -486,6 +546,20 @@ void copyAllEnvironmentFolders(const QString &projectDir, EnvironmentFolders &fo
         if (!removed)
             tell(messages, removed.message);
     }
+}
+
+QString envLossQuestionText(const QString &copy, const QString &sourceLabel, const QStringList &lost)
+{
+    constexpr qsizetype kShown = 20;
+    QStringList lines;
+    for (qsizetype i = 0; i < lost.size() && i < kShown; ++i)
+        lines << QDir::toNativeSeparators(lost.at(i));
+    if (lost.size() > kShown)
+        lines << QStringLiteral("… и еще %1").arg(lost.size() - kShown);
+    return QStringLiteral("В папке \"%1\" есть файлы, которых нет в папке-источнике %2: может быть, это "
+                          "ваши собственные файлы, а не копия.\n%3\nЧтобы сделать копию заново, их нужно удалить. ")
+               .arg(shown(copy), sourceLabel, lines.join(u'\n'))
+        + QString::fromUtf16(kEnvExtraQuestionEnd);
 }
 
 QString envExtraQuestionText(const QString &dataFolder, const QStringList &extra)

@@ -56,12 +56,18 @@ bool readVarPath(const QString &projectDir, EnvironmentFolders &folders, QString
 // with no entries the file is deleted instead. Nothing without a project folder.
 void writeVarPath(const QString &projectDir, EnvironmentFolders &folders, const QString &dataFolderName);
 
+// Asked, with the question's whole text, before files go that the user may not have agreed to
+// lose; true when they may.
+using EnvQuestion = std::function<bool(const QString &text)>;
+
 // Makes the copy of entry `index` afresh under the folders' data folder: the new copy is made
 // beside the old one and takes its place only once it is whole. "" when done; otherwise what
 // happened, in the user's words, and the old copy is as it was: the source is missing, cannot
 // be read or would not fit into its copy (it holds the data folder), the copy's place holds a
-// source of the list or something that is no folder.
-QString copyEnvironmentFolder(const QString &projectDir, const EnvironmentFolders &folders, int index);
+// source of the list or something that is no folder, or the old copy holds files that the new
+// one would not give back (a folder of the user's of that name) and `askLoss` does not agree.
+QString copyEnvironmentFolder(const QString &projectDir, const EnvironmentFolders &folders, int index,
+                              const EnvQuestion &askLoss = {});
 
 enum class EnvEditResult { Done, NoSourceFolder, Duplicate, BadName, NoSelection, NoProject, NotCopied };
 
@@ -69,15 +75,16 @@ enum class EnvEditResult { Done, NoSourceFolder, Duplicate, BadName, NoSelection
 // folder name as the user typed it; a refused name is replaced by "Data". Add and change touch
 // only the copy folder of their entry, and change the list only when the copy is made
 // (NotCopied with the reason in `messages` otherwise); delete removes the entry and its copy,
-// unless the copy holds a source of the list (then kept, with a message).
+// unless the copy holds a source of the list (then kept, with a message). A copy folder holding
+// files that its source does not have is replaced or removed only when `askLoss` agrees.
 EnvEditResult addEnvironmentFolder(const QString &projectDir, EnvironmentFolders &folders,
                                    const QString &dataFolderEdit, const QString &word, const QString &sourceFolder,
-                                   QStringList *messages = nullptr);
+                                   QStringList *messages = nullptr, const EnvQuestion &askLoss = {});
 EnvEditResult changeEnvironmentFolder(const QString &projectDir, EnvironmentFolders &folders, int index,
                                       const QString &dataFolderEdit, const QString &word, const QString &sourceFolder,
-                                      QStringList *messages = nullptr);
+                                      QStringList *messages = nullptr, const EnvQuestion &askLoss = {});
 EnvEditResult deleteEnvironmentFolder(const QString &projectDir, EnvironmentFolders &folders, int index,
-                                      QStringList *messages = nullptr);
+                                      QStringList *messages = nullptr, const EnvQuestion &askLoss = {});
 
 // Asked with the entries of the data folder that no copy of the list made (full paths, in
 // listing order); true when the user agrees that they go.
@@ -88,7 +95,13 @@ using EnvExtraQuestion = std::function<bool(const QString &dataFolder, const QSt
 // agrees to their removal; entries that hold a source of the list and the system's own
 // staging folders are never among them.
 void copyAllEnvironmentFolders(const QString &projectDir, EnvironmentFolders &folders, const QString &dataFolderEdit,
-                               const EnvExtraQuestion &askExtra = {}, QStringList *messages = nullptr);
+                               const EnvExtraQuestion &askExtra = {}, QStringList *messages = nullptr,
+                               const EnvQuestion &askLoss = {});
+
+// The question before a copy folder goes that holds files its source does not have: the folder,
+// the source as the list names it, the files (relative paths; the first 20), ending in
+// kEnvExtraQuestionEnd.
+QString envLossQuestionText(const QString &copy, const QString &sourceLabel, const QStringList &lost);
 
 // The question of copyAllEnvironmentFolders in words: the data folder and the entries listed,
 // ending in kEnvExtraQuestionEnd.

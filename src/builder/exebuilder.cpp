@@ -205,7 +205,8 @@ QString ExeBuilder::stagingExePath() const
 
 Why ExeBuilder::stagingWhy()
 {
-    return Why::ownName(QStringLiteral("программа, которую сборка делает в папке Temp"), {QStringLiteral("[Tt][Ee][Mm][Pp]/Menu.exe")});
+    return Why::ownName(QStringLiteral("программа, которую сборка делает в папке Temp"), {QStringLiteral("Temp/Menu.exe")},
+                        Qt::CaseInsensitive);
 }
 
 QString ExeBuilder::upxProgram() const

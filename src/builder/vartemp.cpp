@@ -178,12 +178,24 @@ void TVar_Temp::Button3Click()
         sDirectoryEdit1->setText(folder);
 }
 
+EnvQuestion TVar_Temp::askFirst(QStringList &messages)
+{
+    return [this, &messages](const QString &text) {
+        // What was told before comes first: the question is about what follows.
+        tell(messages);
+        messages.clear();
+        return messageBox(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                          QMessageBox::No)
+            == QMessageBox::Yes;
+    };
+}
+
 void TVar_Temp::BitBtn1Click()
 {
     checkDataFolderName();
     QStringList messages;
     const EnvEditResult result = addEnvironmentFolder(dir(), *folders, Edit1->text(), Edit2->text(),
-                                                      sDirectoryEdit1->text(), &messages);
+                                                      sDirectoryEdit1->text(), &messages, askFirst(messages));
     if (result == EnvEditResult::Done)
         refreshList();
     report(result, messages);
@@ -194,7 +206,8 @@ void TVar_Temp::BitBtn5Click()
     checkDataFolderName();
     QStringList messages;
     const EnvEditResult result = changeEnvironmentFolder(dir(), *folders, ListBox1->currentRow(), Edit1->text(),
-                                                         Edit2->text(), sDirectoryEdit1->text(), &messages);
+                                                         Edit2->text(), sDirectoryEdit1->text(), &messages,
+                                                         askFirst(messages));
     if (result == EnvEditResult::Done)
         refreshList();
     report(result, messages);
@@ -204,7 +217,7 @@ void TVar_Temp::BitBtn2Click()
 {
     const int i = ListBox1->currentRow();
     QStringList messages;
-    if (deleteEnvironmentFolder(dir(), *folders, i, &messages) == EnvEditResult::Done)
+    if (deleteEnvironmentFolder(dir(), *folders, i, &messages, askFirst(messages)) == EnvEditResult::Done)
         delete ListBox1->takeItem(i);
     tell(messages);
 }
@@ -228,17 +241,11 @@ void TVar_Temp::BitBtn3Click()
 {
     checkDataFolderName();
     QStringList messages;
+    const EnvQuestion ask = askFirst(messages);
     copyAllEnvironmentFolders(
         dir(), *folders, Edit1->text(),
-        [this, &messages](const QString &dataFolder, const QStringList &extra) {
-            // What the copies told comes first: the question is about what is left.
-            tell(messages);
-            messages.clear();
-            return messageBox(this, windowTitle(), envExtraQuestionText(dataFolder, extra),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::No)
-                == QMessageBox::Yes;
-        },
-        &messages);
+        [&ask](const QString &dataFolder, const QStringList &extra) { return ask(envExtraQuestionText(dataFolder, extra)); },
+        &messages, ask);
     tell(messages);
 }
 

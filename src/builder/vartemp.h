@@ -50,6 +50,8 @@ private:
     void reload();
     void report(EnvEditResult result, const QStringList &messages);
     void tell(const QStringList &messages);
+    // A question asked after what `messages` holds so far has been told (default "Нет").
+    EnvQuestion askFirst(QStringList &messages);
     // A data folder name that is refused (dataFolderRefusal) becomes "Data", with a message.
     void checkDataFolderName();
 };

@@ -146,9 +146,10 @@ bool renameNoReplace(const QString &from, const QString &to, std::error_code &er
 
 // --- reasons ----------------------------------------------------------------------------------
 
-Why Why::ownName(const QString &what, const QStringList &patterns)
+Why Why::ownName(const QString &what, const QStringList &patterns, Qt::CaseSensitivity cs)
 {
     Why why(Kind::OwnName);
+    why.m_case = cs;
     why.m_what = what;
     why.m_patterns = patterns;
     return why;
@@ -177,15 +178,16 @@ namespace {
 
 // Whether the last elements of `place` match the elements of `pattern` ("Temp/Menu.exe" names
 // Menu.exe in a folder Temp), each a wildcard.
-bool tailMatches(const QString &place, const QString &pattern)
+bool tailMatches(const QString &place, const QString &pattern, Qt::CaseSensitivity cs)
 {
     const QStringList want = pattern.split(u'/', Qt::SkipEmptyParts);
     const QStringList have = place.split(u'/', Qt::SkipEmptyParts);
     if (want.isEmpty() || want.size() > have.size())
         return false;
     for (qsizetype i = 0; i < want.size(); ++i) {
-        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
-            want.at(i)));
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(want.at(i)),
+                                    cs == Qt::CaseInsensitive ? QRegularExpression::CaseInsensitiveOption
+                                                              : QRegularExpression::NoPatternOption);
         if (!re.match(have.at(have.size() - want.size() + i)).hasMatch())
             return false;
     }
@@ -199,7 +201,7 @@ bool Why::ownNameCovers(const QString &clean) const
     QString place = clean;
     while (!place.isEmpty() && place != QLatin1String("/")) {
         for (const QString &pattern : m_patterns)
-            if (tailMatches(place, pattern))
+            if (tailMatches(place, pattern, m_case))
                 return refusalBelow(clean, place).isEmpty();
         place = QFileInfo(place).path();
     }

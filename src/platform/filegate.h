@@ -16,9 +16,10 @@ class Why {
 public:
     // Names that only this system writes: entries whose name matches one of `patterns`
     // (wildcards, case exact; "Temp/Menu.exe" names the last elements of a path), and
-    // everything inside a folder that matches. `what` says in words what they are, for the
-    // refusals.
-    static Why ownName(const QString &what, const QStringList &patterns);
+    // everything inside a folder that matches; `cs` says whether case counts (names the system
+    // finds case-insensitively, as a stored project's "temp/varpath.ini"). `what` says in words
+    // what they are, for the refusals.
+    static Why ownName(const QString &what, const QStringList &patterns, Qt::CaseSensitivity cs = Qt::CaseSensitive);
     // The replace of the project in `target` through its staging folder `staging` (a folder
     // directly in `target` whose name carries the staging marker): the old project's entries
     // `going` may be moved into the staging folder, the staged ones out of it into the target
@@ -40,6 +41,7 @@ private:
     bool ownNameCovers(const QString &clean) const;
 
     Kind m_kind;
+    Qt::CaseSensitivity m_case = Qt::CaseSensitive;
     QString m_what;
     QStringList m_patterns;
     QString m_target;

@@ -63,13 +63,12 @@ TEST(EnvFoldersKeep, CopyAllKeepsWhatNoCopyMadeAndReplacesTheCopy)
     KeepFixture f;
     f.put("Documents/letter.txt", "Dear");
     f.put("Documents/cv.odt", "cv");
-    f.put("Documents/Pics/stale.png", "old copy");
+    f.put("Documents/Pics/a.png", "old copy");
     f.list("Documents", {f.pics});
     copyAllEnvironmentFolders(f.project, f.folders, "Documents");
     EXPECT_EQ(f.bytes("Documents/letter.txt"), "Dear");
     EXPECT_EQ(f.bytes("Documents/cv.odt"), "cv");
     EXPECT_EQ(f.bytes("Documents/Pics/a.png"), "new picture");
-    EXPECT_FALSE(QFileInfo::exists(f.at("Documents/Pics/stale.png")));
     EXPECT_TRUE(f.stagingLeft("Documents").isEmpty());
 }
 
@@ -82,7 +81,7 @@ TEST(EnvFoldersKeep, ExtraFilesGoOnlyWhenTheUserAgrees)
         KeepFixture f;
         f.put("Documents/letter.txt", "Dear");
         f.put("Documents/Old/notes.txt", "notes");
-        f.put("Documents/Pics/stale.png", "old copy");
+        f.put("Documents/Pics/a.png", "old copy");
         f.put("Documents/Mine/Music/song.mp3", "song");   // the source of the second entry
         f.put("Documents/.vrlstage-abcdef/new/x", "left by a crash");
         f.list("Documents", {f.pics, f.at("Documents/Mine/Music")});
@@ -110,6 +109,59 @@ TEST(EnvFoldersKeep, ExtraFilesGoOnlyWhenTheUserAgrees)
     });
     EXPECT_FALSE(asked);
     EXPECT_TRUE(QFileInfo::exists(f.at("Data/Pics/a.png")));
+}
+
+// A folder of the copy's name that holds files its source does not have may be the user's own
+// (Documents/Pics beside the project): copying all, changing the entry and deleting it replace
+// or remove it only when the user agrees to the question that lists those files.
+TEST(EnvFoldersKeep, AFolderOfTheCopysNameHoldingOtherFilesGoesOnlyWhenTheUserAgrees)
+{
+    const std::function<void(KeepFixture &, const EnvQuestion &, QStringList &)> operations[] = {
+        [](KeepFixture &f, const EnvQuestion &ask, QStringList &messages) {
+            copyAllEnvironmentFolders(f.project, f.folders, "Documents", {}, &messages, ask);
+        },
+        [](KeepFixture &f, const EnvQuestion &ask, QStringList &messages) {
+            // The entry pointed at the same source again: its copy is made anew.
+            changeEnvironmentFolder(f.project, f.folders, 0, "Documents", "Pics", f.pics, &messages, ask);
+        },
+        [](KeepFixture &f, const EnvQuestion &ask, QStringList &messages) {
+            deleteEnvironmentFolder(f.project, f.folders, 0, &messages, ask);
+        },
+    };
+    for (int operation = 0; operation < 3; ++operation)
+        for (const bool agree : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "operation " << operation << ", agree " << agree);
+            KeepFixture f;
+            f.put("Documents/Pics/holiday.jpg", "the user's own photo");
+            f.put("Documents/Pics/a.png", "old copy");
+            f.list("Documents", {f.pics});
+            QStringList questions, messages;
+            const EnvQuestion ask = [&](const QString &text) {
+                questions << text;
+                return agree;
+            };
+            operations[operation](f, ask, messages);
+            ASSERT_EQ(questions.size(), 1);
+            EXPECT_TRUE(questions[0].contains(QStringLiteral("holiday.jpg"))) << questions[0].toStdString();
+            EXPECT_FALSE(questions[0].contains(QStringLiteral("a.png"))) << questions[0].toStdString();
+            EXPECT_EQ(QFileInfo::exists(f.at("Documents/Pics/holiday.jpg")), !agree);
+            if (!agree) {
+                EXPECT_EQ(f.bytes("Documents/Pics/holiday.jpg"), "the user's own photo");
+                EXPECT_EQ(f.bytes("Documents/Pics/a.png"), "old copy");
+                EXPECT_TRUE(mentions(messages, f.at("Documents/Pics"))) << messages.join('\n').toStdString();
+            } else if (operation < 2) {
+                EXPECT_EQ(f.bytes("Documents/Pics/a.png"), "new picture");
+            } else {
+                EXPECT_FALSE(QFileInfo::exists(f.at("Documents/Pics")));
+            }
+            EXPECT_TRUE(f.stagingLeft("Documents").isEmpty());
+        }
+    // Without anyone to ask, the folder stays.
+    KeepFixture f;
+    f.put("Documents/Pics/holiday.jpg", "the user's own photo");
+    f.list("Documents", {f.pics});
+    EXPECT_FALSE(copyEnvironmentFolder(f.project, f.folders, 0).isEmpty());
+    EXPECT_EQ(f.bytes("Documents/Pics/holiday.jpg"), "the user's own photo");
 }
 
 TEST(EnvFoldersKeep, TheQuestionListsWhatWouldGo)

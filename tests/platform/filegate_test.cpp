@@ -47,6 +47,9 @@ TEST(FileGate, EachReasonLetsGoOnlyWhatItNames)
     const Why staging = ownStagingFolders();
     const Why replace = Why::stagedReplace(root, root + "/.vrlstage-XyZ123", {root + "/Res", root + "/Project.vlnpr"});
     const Why agreed = Why::userAgreed({root + "/Res/a.png"});
+    // A name with the folder it lies in, in any case or exactly.
+    const Why built = Why::ownName("built", {"Temp/Menu.exe"}, Qt::CaseInsensitive);
+    const Why builtExact = Why::ownName("built", {"Temp/Menu.exe"});
 
     struct Case {
         const Why *why;
@@ -70,6 +73,12 @@ TEST(FileGate, EachReasonLetsGoOnlyWhatItNames)
         {&agreed, root + "/Res/b.png", false},
         {&agreed, root + "/Res", false},
         {&agreed, QString(), false},
+        {&built, root + "/TEMP/menu.EXE", true},
+        {&built, root + "/Temp/Menu.exe", true},
+        {&built, root + "/Menu.exe", false},
+        {&built, root + "/Other/Menu.exe", false},
+        {&builtExact, root + "/TEMP/menu.EXE", false},
+        {&builtExact, root + "/Temp/Menu.exe", true},
     };
     for (const Case &c : cases) {
         const QString no = c.why->refusal(c.path);

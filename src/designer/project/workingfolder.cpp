@@ -38,15 +38,6 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(withoutTrailingSlash(path));
 }
 
-// A wildcard that matches `text` in any case ("Res" is "[Rr][Ee][Ss]").
-QString anyCase(const QString &text)
-{
-    QString pattern;
-    for (const QChar c : text)
-        pattern += c.toLower() != c.toUpper() ? u'[' + c.toUpper() + c.toLower() + u']' : QString(c);
-    return pattern;
-}
-
 struct Claim {
     QString programDir;
     WorkingFolderClaim claim;
@@ -175,8 +166,9 @@ Why WorkingFolderLeftovers(const QString &folder)
     const QString name = QFileInfo(withoutTrailingSlash(folder)).fileName();
     QStringList patterns;
     for (const char *own : {"*.vnf", "*.vnb", "Res", "Package", "Temp"})
-        patterns << name + u'/' + anyCase(QLatin1String(own));
-    return Why::ownName(QStringLiteral("файл рабочей папки, оставшийся от завершенной работы"), patterns);
+        patterns << name + u'/' + QLatin1String(own);
+    return Why::ownName(QStringLiteral("файл рабочей папки, оставшийся от завершенной работы"), patterns,
+                        Qt::CaseInsensitive);
 }
 
 } // namespace vrl

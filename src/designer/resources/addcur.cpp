@@ -77,8 +77,6 @@ void Td_AddCur::OkClick()
     // A cursor of a taken name gets a free one (the one there may be the project's cursor); the
     // same icon again is the file already there.
     SavedFile = AddResource(ChosenFile, QStringLiteral("Cursor"));
-    // The project settings take the cursor's name from the picture dialog's last file.
-    OpenPicFileName = SavedFile;
     accept();
 }
 

@@ -486,7 +486,7 @@ bool TForm1::FormShow(const QStringList &arguments)
     // What the update program leaves behind.
     if (const GateResult gone = gate::removeFile(resolveCaseInsensitive(ProgramDir, QStringLiteral("Clean.exe")),
                                                  Why::ownName(QStringLiteral("остаток обновления"),
-                                                              {QStringLiteral("[Cc][Ll][Ee][Aa][Nn].[Ee][Xx][Ee]")}));
+                                                              {QStringLiteral("Clean.exe")}, Qt::CaseInsensitive));
         !gone)
         LogLine(gone.message);
 

@@ -110,10 +110,11 @@ QWidget *createLoadProject()
 QWidget *createAddCursor()
 {
     d_AddCur = new Td_AddCur(Form1);
-    // "Доб." of the project settings' cursors: the file the picture dialog chose, after OK.
+    // "Доб." of the project settings' cursors: the cursor as it was saved (a free name when
+    // the chosen one was taken), after OK.
     if (InfoFile)
         InfoFile->addCursor = [] {
-            return d_AddCur && execModal(*d_AddCur) == QDialog::Accepted ? OpenPicFileName : QString();
+            return d_AddCur && execModal(*d_AddCur) == QDialog::Accepted ? d_AddCur->SavedFile : QString();
         };
     return d_AddCur;
 }

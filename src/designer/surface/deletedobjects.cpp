@@ -37,12 +37,13 @@ void writeSection(TVirtualIniFile &store, const QString &section, const QStringL
 
 // The names that only the sound dialog gives the copies it makes for an object's sounds, in
 // the sound folder as it is spelt on disk (`file` lies in it).
-Why ownSoundCopies(const QString &file)
+// The case of the names is the file system's, as the sound dialog finds them.
+Why ownSoundCopies()
 {
-    const QString onDisk = QFileInfo(file).dir().dirName();
-    const QString folder = sameText(onDisk, QLatin1String(kSoundCopyFolder)) ? onDisk : QLatin1String(kSoundCopyFolder);
+    const QString folder = QLatin1String(kSoundCopyFolder);
     return Why::ownName(QStringLiteral("копия звука, которую дизайнер сделал для объекта"),
-                        {folder + QStringLiteral("/*_MusicDown*"), folder + QStringLiteral("/*_MusicMove*")});
+                        {folder + QStringLiteral("/*_MusicDown*"), folder + QStringLiteral("/*_MusicMove*")},
+                        Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -149,7 +150,7 @@ void DeletedObjects::Commit(const std::function<std::vector<bool>(const QStringL
         const QFileInfo info(file);
         if (!info.isFile() || info.isSymLink() || !linkOnTheWay(file, project).isEmpty())
             continue;
-        const Why why = f.reason == Reason::OwnCopy ? ownSoundCopies(file) : Why::userAgreed({file});
+        const Why why = f.reason == Reason::OwnCopy ? ownSoundCopies() : Why::userAgreed({file});
         if (const GateResult removed = gate::removeFile(file, why); !removed)
             LogLine(removed.message);
     }

@@ -368,7 +368,8 @@ void TForm2::deleteSoundCopy(QWidget *component, const char *property)
     const QString relative = soundRelativePath(component->property(property).toString());
     if (relative.isEmpty() || !isSoundCopyOf(relative, component->objectName(), QLatin1String(property)))
         return;
-    Deleted.DeleteLater(resolveCaseInsensitive(m_services->ProjectDir(), QStringLiteral("Res")), relative);
+    Deleted.DeleteLater(resolveCaseInsensitive(m_services->ProjectDir(), QStringLiteral("Res")), relative,
+                        DeletedObjects::Reason::OwnCopy);
 }
 
 void TForm2::ObjectList()

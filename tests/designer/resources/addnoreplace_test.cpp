@@ -120,8 +120,8 @@ TEST_F(AddNeverReplaces, ACursorOfATakenNameKeepsTheOldOneAndTakesAFreeName)
     EXPECT_EQ(bytesOf(res("Cursor/arrow.ico")), mine);
     EXPECT_EQ(bytesOf(res("Cursor/arrow_2.ico")), theirs);
     EXPECT_EQ(QDir::cleanPath(added), QDir::cleanPath(res("Cursor/arrow_2.ico")));
-    // The project settings take the cursor's name from the picture dialog's last file.
-    EXPECT_EQ(QFileInfo(OpenPicFileName).fileName(), QStringLiteral("arrow_2.ico"));
+    // The project settings take the cursor as it was saved.
+    EXPECT_EQ(QFileInfo(d_AddCur->SavedFile).fileName(), QStringLiteral("arrow_2.ico"));
 
     // The same icon again, from anywhere, is the file already there.
     EXPECT_EQ(QDir::cleanPath(addCursor(outside("same/arrow.ico"))), QDir::cleanPath(res("Cursor/arrow.ico")));
