@@ -50,18 +50,6 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(withoutTrailingSlash(path));
 }
 
-bool isThere(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-bool isRealFolder(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isDir() && !info.isSymLink();
-}
-
 // `path` is `place` or lies below it (both as on disk).
 bool atOrBelow(const QString &path, const QString &place)
 {

@@ -32,18 +32,6 @@ QString cleanAbsolute(const QString &path)
     return QDir::cleanPath(QDir(p).absolutePath());
 }
 
-bool isThere(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-bool isRealFolder(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isDir() && !info.isSymLink();
-}
-
 // `path` is `place` or lies below it.
 bool atOrBelow(const QString &path, const QString &place)
 {

@@ -179,6 +179,24 @@ std::optional<QStringList> listFilesRecursiveWithin(const QString &folder, const
     return out;
 }
 
+bool isThere(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+bool isRealFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
+bool isRegularFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink();
+}
+
 bool isProtectedFolder(const QString &folder)
 {
     const QString trimmed = folder.trimmed();

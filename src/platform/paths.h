@@ -44,6 +44,13 @@ QStringList listFilesRecursive(const QString &folder, const QStringList &nameFil
 std::optional<QStringList> listFilesRecursiveWithin(const QString &folder, const QStringList &nameFilters,
                                                     qsizetype limit);
 
+// Whether an entry is at `path`: a file, a folder, or a link (also one that leads nowhere).
+bool isThere(const QString &path);
+// A folder that is no link.
+bool isRealFolder(const QString &path);
+// A regular file that is no link.
+bool isRegularFile(const QString &path);
+
 // Deletes a folder and everything in it without following links. Refuses "", "/" and the
 // home folder. True when the folder is gone afterwards.
 bool deleteFolderTree(const QString &folder);
