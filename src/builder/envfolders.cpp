@@ -146,7 +146,7 @@ bool mayLoseFilesOf(const QString &copy, const QString &reference, const QString
 
 QString keptForLost(const QString &copy, const QStringList &lost)
 {
-    return QStringLiteral("В папке \"%1\" есть файлы, которых нет в папке-источнике (%2), поэтому она "
+    return QStringLiteral("В папке \"%1\" есть файлы, которых нет в папке-источнике (файлов: %2), поэтому она "
                           "осталась как была.")
         .arg(shown(copy))
         .arg(lost.size());
