@@ -3,6 +3,7 @@
 #include "common/modalhook.h"
 #include "designer/designerstate.h"
 #include "designer/dialogs/bugreport.h"
+#include "designer/guarded.h"
 #include "designer/messages.h"
 #include "designer/named.h"
 #include "designer/designerservices.h"
@@ -88,8 +89,9 @@ void Td_Excaption::BitBtn2Click()
 {
     // The crash marker stays, so the next start can reopen the working project.
     SaveAsConfirmed = false;
+    // A refused or failed save shows its own message; the dialog stays for another choice.
     if (designerServices)
-        designerServices->RunSaveAs();
+        runGuarded([] { designerServices->RunSaveAs(); });
     if (SaveAsConfirmed)
         HaltProcess();
 }
