@@ -65,20 +65,21 @@ void HttpClient::abort()
 
 HttpResult HttpClient::head(const QUrl &url, const QString &agent)
 {
-    return run(url, agent, Mode::Headers, nullptr, {});
+    return run(url, agent, Mode::Headers, nullptr, {}, -1);
 }
 
-HttpResult HttpClient::get(const QUrl &url, const QString &agent)
+HttpResult HttpClient::get(const QUrl &url, const QString &agent, qint64 limit)
 {
-    return run(url, agent, Mode::Body, nullptr, {});
+    return run(url, agent, Mode::Body, nullptr, {}, limit);
 }
 
-HttpResult HttpClient::download(const QUrl &url, const QString &agent, const QString &localPath, const Progress &progress)
+HttpResult HttpClient::download(const QUrl &url, const QString &agent, const QString &localPath, const Progress &progress,
+                                qint64 limit)
 {
     HttpResult r;
     try {
         SafeFileWriter file(localPath);
-        r = run(url, agent, Mode::File, &file, progress);
+        r = run(url, agent, Mode::File, &file, progress, limit);
         if (r.ok)
             file.commit();
     } catch (const Exception &e) {
@@ -107,7 +108,8 @@ QString writeChunk(SafeFileWriter &sink, const char *data, qint64 size)
 
 } // namespace
 
-HttpResult HttpClient::run(const QUrl &url, const QString &agent, Mode mode, SafeFileWriter *sink, const Progress &progress)
+HttpResult HttpClient::run(const QUrl &url, const QString &agent, Mode mode, SafeFileWriter *sink, const Progress &progress,
+                           qint64 limit)
 {
     HttpResult result;
     if (!isAllowedUrl(url)) {
@@ -136,6 +138,15 @@ HttpResult HttpClient::run(const QUrl &url, const QString &agent, Mode mode, Saf
     m_reply = reply;
     QEventLoop loop;
     QString refusal;
+    // True when `more` bytes would run past the limit; the transfer then ends at once.
+    const auto overLimit = [&](qint64 more, QNetworkReply *r) {
+        if (limit < 0 || result.received + more <= limit)
+            return false;
+        result.tooLarge = true;
+        refusal = QStringLiteral("The answer is longer than %1 bytes").arg(limit);
+        r->abort();
+        return true;
+    };
 
     connect(reply, &QNetworkReply::redirected, reply, [&, reply](const QUrl &target) {
         if (isAllowedUrl(target) && isLoopbackUrl(target) == isLoopbackUrl(url)) {
@@ -156,8 +167,19 @@ HttpResult HttpClient::run(const QUrl &url, const QString &agent, Mode mode, Saf
             loop.quit();
         });
     } else {
+        connect(reply, &QNetworkReply::metaDataChanged, reply, [&, reply] {
+            // An announced length past the limit is refused before a byte of it is read.
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (status >= 200 && status < 300 && length.isValid())
+                overLimit(length.toLongLong(), reply);
+        });
         connect(reply, &QNetworkReply::readyRead, reply, [&, reply] {
+            if (result.tooLarge)
+                return;
             if (mode == Mode::Body) {
+                if (overLimit(reply->bytesAvailable(), reply))
+                    return;
                 const QByteArray chunk = reply->readAll();
                 result.received += chunk.size();
                 result.body += chunk;
@@ -167,6 +189,8 @@ HttpResult HttpClient::run(const QUrl &url, const QString &agent, Mode mode, Saf
                     const qint64 n = reply->read(buffer, sizeof buffer);
                     if (n <= 0)
                         break;
+                    if (overLimit(n, reply))
+                        return;
                     refusal = writeChunk(*sink, buffer, n);
                     if (!refusal.isEmpty()) {
                         reply->abort();
@@ -194,7 +218,8 @@ HttpResult HttpClient::run(const QUrl &url, const QString &agent, Mode mode, Saf
         result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         result.contentLength = length.isValid() ? length.toLongLong() : -1;
-        if (mode != Mode::Headers && reply->bytesAvailable() > 0) {
+        if (mode != Mode::Headers && !result.tooLarge && reply->bytesAvailable() > 0
+            && !overLimit(reply->bytesAvailable(), reply)) {
             const QByteArray rest = reply->readAll();
             result.received += rest.size();
             if (mode == Mode::Body)
@@ -226,6 +251,9 @@ HttpResult HttpClient::run(const QUrl &url, const QString &agent, Mode mode, Saf
     }
     m_reply = nullptr;
     reply->deleteLater();
+    // A connection dropped in the middle of a body would hold up the next request.
+    if (result.tooLarge || result.aborted)
+        m_manager.clearConnectionCache();
     return result;
 }
 

@@ -32,7 +32,14 @@ struct HttpResult {
     qint64 received = 0;
     QByteArray body;            // get() only
     QString error;              // why it failed
+    bool tooLarge = false;      // stopped at its limit of bytes
 };
+
+// A text answer (the update list, an item's notes) longer than this is refused: no real one
+// comes near it, and a server that never ends would otherwise fill the memory.
+inline constexpr qint64 kTextAnswerLimit = 8LL * 1024 * 1024;
+// Where a download stops when its list row gives no size, so the disk never fills.
+inline constexpr qint64 kDownloadLimit = 1024LL * 1024 * 1024;
 
 class HttpClient : public QObject {
     Q_OBJECT
@@ -41,11 +48,14 @@ public:
 
     // The final status and announced length of a GET; the body is not read.
     HttpResult head(const QUrl &url, const QString &agent);
-    HttpResult get(const QUrl &url, const QString &agent);
+    // The body, refused (tooLarge) once it runs past `limit` bytes.
+    HttpResult get(const QUrl &url, const QString &agent, qint64 limit = kTextAnswerLimit);
 
-    // Writes the body into `localPath`; a failed download deletes what it wrote.
+    // Writes the body into `localPath`; a failed download deletes what it wrote. A body that
+    // runs past `limit` bytes fails (tooLarge) as soon as it does.
     using Progress = std::function<void(qint64 received, qint64 total)>;
-    HttpResult download(const QUrl &url, const QString &agent, const QString &localPath, const Progress &progress = {});
+    HttpResult download(const QUrl &url, const QString &agent, const QString &localPath, const Progress &progress = {},
+                        qint64 limit = kDownloadLimit);
 
     // Ends the running request (from a handler called inside its event loop).
     void abort();
@@ -56,7 +66,8 @@ public:
 
 private:
     enum class Mode { Headers, Body, File };
-    HttpResult run(const QUrl &url, const QString &agent, Mode mode, SafeFileWriter *sink, const Progress &progress);
+    HttpResult run(const QUrl &url, const QString &agent, Mode mode, SafeFileWriter *sink, const Progress &progress,
+                   qint64 limit);
 
     QNetworkAccessManager m_manager;
     QPointer<QNetworkReply> m_reply;

@@ -384,6 +384,8 @@ QString UpdateWindow::getUrlText(const QString &url)
     const HttpResult r = m_http.get(checkedUrl(url), m_settings.agent);
     if (r.aborted)
         throw EAbort();
+    if (r.tooLarge)
+        throw Exception(QStringLiteral("Ответ сервера длиннее %1 байт и не принят: %2").arg(kTextAnswerLimit).arg(url));
     if (!r.ok)
         throw Exception(QStringLiteral("Cannot open URL %1").arg(url));
     return bodyText(r.body);
@@ -534,8 +536,11 @@ bool UpdateWindow::downloadUpdates()
         m_progress->setMaximum(int(std::clamp<int64_t>(roundHalfEven(double(strToInt64Def(item.size, 0)) / 1024.0), 0, INT_MAX)));
         m_progress->setValue(0);
         const QString local = downloadFolder() + fileName;
+        // The size the list row gives is all a download may take; without one, a cap no
+        // real package reaches.
+        const int64_t listed = strToInt64Def(item.size, 0);
         if (!downloadFile(m_settings.baseUrl + QStringLiteral("updates/") + item.url, local,
-                          QStringLiteral("%1 v%2").arg(item.name, item.ver)))
+                          QStringLiteral("%1 v%2").arg(item.name, item.ver), listed > 0 ? listed : kDownloadLimit))
             throw Exception(unavailable(item));
         if (!item.sha256.isEmpty() && sha256Of(local).compare(item.sha256.trimmed(), Qt::CaseInsensitive) != 0) {
             QFile::remove(local);
@@ -551,7 +556,7 @@ bool UpdateWindow::downloadUpdates()
     return true;
 }
 
-bool UpdateWindow::downloadFile(const QString &url, const QString &localPath, const QString &caption)
+bool UpdateWindow::downloadFile(const QString &url, const QString &localPath, const QString &caption, qint64 limit)
 {
     const QUrl address = checkedUrl(url);
     const int maximum = m_progress->maximum();
@@ -572,9 +577,11 @@ bool UpdateWindow::downloadFile(const QString &url, const QString &localPath, co
     // the transfer's abort only reaches a transfer that is running.
     checkAborted();
     const HttpResult r = m_http.download(address, QFileInfo(m_settings.programFile).fileName(), localPath,
-                                         [&](qint64 received, qint64) { show((received + 1023) / 1024); });
+                                         [&](qint64 received, qint64) { show((received + 1023) / 1024); }, limit);
     if (r.aborted)
         throw EAbort();
+    if (r.tooLarge)
+        throw Exception(QStringLiteral("Файл %1 длиннее %2 байт: загрузка остановлена").arg(caption).arg(limit));
     if (r.ok)
         show((r.received + 1023) / 1024 + 1); // the last, empty read counts too
     return r.ok;

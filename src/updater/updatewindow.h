@@ -97,7 +97,8 @@ private:
     void selectOutdatedItems();
     void fillUpdateList();
     bool downloadUpdates();
-    bool downloadFile(const QString &url, const QString &localPath, const QString &caption);
+    // False when the transfer failed; past `limit` bytes it stops and says so.
+    bool downloadFile(const QString &url, const QString &localPath, const QString &caption, qint64 limit);
     void installUpdates();
     void selfUpdate(UpdateItem &item);
     QString unavailable(const UpdateItem &item) const;

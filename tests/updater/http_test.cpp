@@ -1,7 +1,9 @@
 #include "updater/http.h"
 #include "httpserver_fixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -156,5 +158,47 @@ TEST(Http, FailedDownloadsDeleteThePartialFile)
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.aborted);
     EXPECT_FALSE(QFile::exists(tmp.filePath("ok.bin")));
+    EXPECT_FALSE(client.busy());
+}
+
+// A body past its limit ends the transfer at once: nothing piles up in memory or on disk,
+// a body of exactly the limit still arrives, and an announced length past it is refused
+// before a byte is read.
+TEST(Http, AnswersStopAtTheirLimit)
+{
+    HttpTestServer server;
+    HttpRoute endless;
+    endless.body = pattern(4096);
+    endless.endless = true;
+    endless.announceLength = false;
+    server.setRoute("/endless", endless);
+    const qint64 limit = 1024 * 1024;
+    server.setBody("/exact", pattern(limit));
+    server.setBody("/announced", pattern(3 * limit));
+
+    QTemporaryDir tmp;
+    HttpClient client;
+    const HttpResult text = client.get(QUrl(server.baseUrl() + "endless"), "x", limit);
+    EXPECT_FALSE(text.ok);
+    EXPECT_TRUE(text.tooLarge);
+    EXPECT_LE(text.body.size(), limit);
+    EXPECT_TRUE(text.error.contains(QString::number(limit))) << text.error.toStdString();
+
+    const QString local = tmp.filePath("endless.bin");
+    const HttpResult file = client.download(QUrl(server.baseUrl() + "endless"), "x", local, {}, limit);
+    EXPECT_FALSE(file.ok);
+    EXPECT_TRUE(file.tooLarge);
+    EXPECT_LE(file.received, limit);
+    EXPECT_FALSE(QFile::exists(local));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+
+    const HttpResult exact = client.download(QUrl(server.baseUrl() + "exact"), "x", tmp.filePath("exact.bin"), {}, limit);
+    EXPECT_TRUE(exact.ok) << exact.error.toStdString();
+    EXPECT_EQ(QFileInfo(tmp.filePath("exact.bin")).size(), limit);
+    EXPECT_TRUE(client.get(QUrl(server.baseUrl() + "exact"), "x", limit).ok);
+
+    const HttpResult announced = client.get(QUrl(server.baseUrl() + "announced"), "x", limit);
+    EXPECT_TRUE(announced.tooLarge);
+    EXPECT_TRUE(announced.body.isEmpty());
     EXPECT_FALSE(client.busy());
 }

@@ -69,6 +69,7 @@ private:
             const QByteArray path = record.path.left(record.path.indexOf('?') < 0 ? record.path.size() : record.path.indexOf('?'));
             if (m_shared->routes.contains(path)) {
                 route = m_shared->routes.value(path);
+                m_shared->routes[path].firstLength = -1;
                 found = true;
             }
         }
@@ -98,13 +99,26 @@ private:
             m_body = route.body;
         }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + reasonPhrase(route.status) + "\r\n";
-        if (route.announceLength)
+        if (route.firstLength >= 0)
+            head += "Content-Length: " + QByteArray::number(route.firstLength) + "\r\n";
+        else if (route.announceLength)
             head += "Content-Length: " + QByteArray::number(length) + "\r\n";
         for (const auto &h : route.headers)
             head += h.first + ": " + h.second + "\r\n";
         head += "Connection: close\r\n\r\n";
         m_socket->write(head);
         m_remaining = headOnly ? 0 : (route.cutAfter >= 0 ? qMin(route.cutAfter, length) : length);
+        if (route.firstLength >= 0) {
+            m_remaining = 0;
+            m_holdOpen = true;
+            m_done = true;
+            return;
+        }
+        if (route.endless && !headOnly && !m_body.isEmpty()) {
+            while (m_body.size() < (1 << 16))
+                m_body += m_body;
+            m_endless = true;
+        }
         m_holdOpen = route.holdOpen && !headOnly;
         pump();
     }
@@ -115,6 +129,11 @@ private:
         if (!m_answering || m_done)
             return;
         const qint64 chunk = 1 << 20;
+        while (m_endless && m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesToWrite() < 4 * chunk)
+            if (m_socket->write(m_body) <= 0)
+                break;
+        if (m_endless)
+            return; // until the client goes
         while (m_remaining > 0 && m_socket->bytesToWrite() < 4 * chunk) {
             const qint64 n = qMin(chunk, m_remaining);
             QByteArray data = m_file.isOpen() ? m_file.read(n) : m_body.mid(m_offset, n);
@@ -143,6 +162,7 @@ private:
     bool m_answering = false;
     bool m_done = false;
     bool m_holdOpen = false;
+    bool m_endless = false;
 };
 
 class ServerThread : public QThread {

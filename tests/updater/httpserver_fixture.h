@@ -23,6 +23,10 @@ struct HttpRoute {
     qint64 cutAfter = -1;             // close the connection after this many body bytes
     bool holdOpen = false;            // ...or, with cutAfter, stall there with the connection open
     bool announceLength = true;       // send Content-Length
+    bool endless = false;             // repeat `body` for ever (a server that never ends)
+    // The first request of this route is told this Content-Length and gets no body (a file
+    // that changed on the server between two requests).
+    qint64 firstLength = -1;
 };
 
 struct HttpRequestRecord {

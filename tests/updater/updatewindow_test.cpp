@@ -306,6 +306,45 @@ TEST(UpdateWindowEndToEnd, HostileServers)
     }
 }
 
+// A server whose answer never ends fills neither the memory nor the disk: the list is refused
+// past a size no real list reaches, a download stops at the size its row gives, and nothing
+// of it is left to be installed.
+TEST(UpdateWindowEndToEnd, EndlessAnswersAreRefused)
+{
+    HttpRoute endless;
+    endless.body = QByteArray(4096, 'x');
+    endless.endless = true;
+    endless.announceLength = false;
+    {
+        UpdateScenario s;
+        s.server.setRoute("/updates/list.lst", endless);
+        const auto before = snapshot(s.programDir);
+        auto w = s.makeWindow();
+        w->findButton()->click();
+        EXPECT_EQ(w->statusText(), QString("Ответ сервера длиннее %1 байт и не принят: %2updates/list.lst")
+                                       .arg(updater::kTextAnswerLimit)
+                                       .arg(s.server.baseUrl()));
+        EXPECT_EQ(w->checkList()->count(), 0);
+        EXPECT_EQ(snapshot(s.programDir), before);
+    }
+    {
+        UpdateScenario s;
+        s.writeFile(s.programDir + "core.bin", "old core");
+        s.setList("[Core]\nurl=core.bin\nfile=$VLN$core.bin\nver=2.0\nname=Core\n");
+        HttpRoute item = endless;
+        item.firstLength = 5000;
+        s.server.setRoute("/updates/core.bin", item);
+        auto w = s.makeWindow();
+        w->findButton()->click();
+        ASSERT_EQ(rowTexts(*w).size(), 1);
+        ASSERT_TRUE(rowTexts(*w)[0].endsWith("; Size: 5000 byte")) << rowTexts(*w)[0].toStdString();
+        w->updateButton()->click();
+        EXPECT_EQ(w->statusText(), "Файл Core v2.0 длиннее 5000 байт: загрузка остановлена");
+        EXPECT_EQ(contentOf(s.programDir + "core.bin"), "old core");
+        EXPECT_TRUE(QDir(s.appDir + "download").entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
 TEST(UpdateWindowEndToEnd, CommandLine)
 {
     struct Case { QStringList args; bool fetches; } cases[] = {
@@ -433,20 +472,19 @@ TEST(UpdateWindowEndToEnd, ProgressNeverPassesAHundredPercent)
 {
     UpdateScenario s;
     s.setList("[Core]\nurl=core.bin\nfile=$VLN$core.bin\nver=2.0\nname=Core\n");
-    // The size told by the check is smaller than what the download brings.
-    HttpRoute small;
-    small.body = QByteArray(2048, 's');
-    s.server.setRoute("/updates/core.bin", small);
+    // The bar's maximum is the size in kilobytes rounded down, below the kilobytes read
+    // (rounded up) and the last, empty read.
+    const QByteArray body(300 * 1024 - 600, 'L');
+    s.server.setBody("/updates/core.bin", body);
     auto w = s.makeWindow();
     w->checkForUpdates();
-    s.server.setBody("/updates/core.bin", QByteArray(300 * 1024, 'L'));
     QStringList statuses;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] { statuses << w->statusText(); });
     poll.start(0);
     w->updateButton()->click();
     poll.stop();
-    EXPECT_EQ(contentOf(s.programDir + "core.bin").size(), 300 * 1024);
+    EXPECT_EQ(contentOf(s.programDir + "core.bin"), body);
     int percentages = 0;
     for (const QString &text : statuses) {
         const qsizetype nl = text.indexOf('\n');
