@@ -20,6 +20,7 @@
 #include <system_error>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -119,8 +120,8 @@ QString saveTemporaryName(const QString &target)
     return name;
 }
 
-SafeFileWriter::SafeFileWriter(const QString &path)
-    : m_path(path), m_target(saveTarget(path))
+SafeFileWriter::SafeFileWriter(const QString &path, Durability durability)
+    : m_path(path), m_target(saveTarget(path)), m_durability(durability)
 {
     const QFileInfo existing(m_target);
     if (existing.isDir())
@@ -266,8 +267,12 @@ void SafeFileWriter::commit()
         fail(m_file.errorString());
 #ifdef Q_OS_UNIX
     // Some file systems report a full disk only when the data is put on it.
-    if (::fsync(m_file.handle()) != 0 && errno != EINVAL)
-        fail(systemReason(errno));
+    if (m_durability == Durability::Now) {
+        if (::fsync(m_file.handle()) != 0 && errno != EINVAL)
+            fail(systemReason(errno));
+        if (durabilityHook)
+            durabilityHook(m_path);
+    }
 #endif
     m_file.close();
     if (m_file.error() != QFileDevice::NoError)
@@ -357,11 +362,57 @@ QStringList removeSaveLeftoversBelow(const QString &folder)
     return removed;
 }
 
-void writeFileAtomically(const QString &path, const QByteArray &bytes)
+void writeFileAtomically(const QString &path, const QByteArray &bytes, Durability durability)
 {
-    SafeFileWriter file(path);
+    SafeFileWriter file(path, durability);
     file.write(bytes);
     file.commit();
+}
+
+namespace {
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_LINUX)
+// Each file and folder below `path` synced; the first failure's cause, empty when none.
+QString syncEach(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return {};
+    if (info.isDir())
+        for (const QString &name : QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+            if (QString cause = syncEach(QDir(path).filePath(name)); !cause.isEmpty())
+                return cause;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return systemReason(errno);
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    const int error = errno;
+    ::close(fd);
+    return synced ? QString() : systemReason(error);
+}
+#endif
+
+} // namespace
+
+void makeDurable(const QString &folder)
+{
+#ifdef Q_OS_LINUX
+    // One flush of the file system that holds the folder: a replace of ten thousand files
+    // waits on the disk once, not ten thousand times.
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw EFCreateError(createErrorMessage(folder, systemReason(errno)));
+    const bool synced = ::syncfs(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!synced)
+        throw EFCreateError(createErrorMessage(folder, systemReason(error)));
+#elif defined(Q_OS_UNIX)
+    if (const QString cause = syncEach(folder); !cause.isEmpty())
+        throw EFCreateError(createErrorMessage(folder, cause));
+#endif
+    if (durabilityHook)
+        durabilityHook(folder);
 }
 
 void copyFileAtomically(const QString &source, const QString &target)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QIODevice;
 
 namespace vrl {
@@ -30,9 +32,14 @@ void openForReading(QFile &file);
 // that is not committed leaves the target as it was and no temporary file behind. The
 // replaced file keeps its permissions; a target that is a symbolic link is written through to
 // the file it names, and the link stays.
+// When a written file reaches the disk: before it takes its target's place (each save stands
+// alone), or later, by one makeDurable over a folder of such files that replaces a whole
+// project only after that (a staging folder, where a half-written file is never the user's).
+enum class Durability { Now, Later };
+
 class SafeFileWriter {
 public:
-    explicit SafeFileWriter(const QString &path);
+    explicit SafeFileWriter(const QString &path, Durability durability = Durability::Now);
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter &) = delete;
     SafeFileWriter &operator=(const SafeFileWriter &) = delete;
@@ -66,7 +73,16 @@ private:
     QFile m_file;
     QByteArray m_buffer;
     bool m_committed = false;
+    Durability m_durability = Durability::Now;
 };
+
+// Puts everything written below `folder` on the disk in one step (on Linux its whole file
+// system at once, else each file and folder). EFCreateError naming the folder when the system
+// reports a failure, such as a disk found full only then.
+void makeDurable(const QString &folder);
+
+// For tests: called with the path of each file or folder as it is made durable.
+inline std::function<void(const QString &path)> durabilityHook;
 
 // The marker in the name of a save's temporary file: "<target>.vrlsave-XXXXXX" (six letters or
 // digits), a name that only the savers make.
@@ -89,7 +105,7 @@ QStringList removeSaveLeftoversBelow(const QString &folder);
 bool isSaveTemporaryName(const QString &name);
 
 // SafeFileWriter with all of `bytes`.
-void writeFileAtomically(const QString &path, const QByteArray &bytes);
+void writeFileAtomically(const QString &path, const QByteArray &bytes, Durability durability = Durability::Now);
 
 // A regular file copied over `target` through SafeFileWriter: EFOpenError naming a source that
 // is no regular file (nothing is read from it), EFCreateError naming the target.

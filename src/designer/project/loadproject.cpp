@@ -6,6 +6,7 @@
 #include "common/sytax.h"
 #include "designer/designerservices.h"
 #include "designer/designerstate.h"
+#include "designer/formio/archivprogress.h"
 #include "designer/formio/formbridge.h"
 #include "designer/guarded.h"
 #include "designer/messages.h"
@@ -28,6 +29,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -608,8 +610,29 @@ void TLoadProject::Button1Click()
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::No)
                 == QMessageBox::Yes;
         };
+        // The archive's progress stands while its files are written: each entry's name, drawn
+        // a few times a second at most, so ten thousand small files are not as many repaints.
+        struct HideOnExit {
+            ~HideOnExit()
+            {
+                if (Archiv_Progress)
+                    Archiv_Progress->hide();
+            }
+        } hideProgress;
+        if (Archiv_Progress) {
+            Archiv_Progress->show();
+            Archiv_Progress->showText(QFileInfo(PackedFileName).fileName());
+        }
+        QElapsedTimer sinceShown;
         UnpackObserver observer;
-        observer.showStep = [this](const QString &step) { showStep(step); };
+        observer.showStep = [this, &sinceShown](const QString &step) {
+            if (sinceShown.isValid() && sinceShown.elapsed() < 100)
+                return;
+            sinceShown.start();
+            showStep(step);
+            if (Archiv_Progress)
+                Archiv_Progress->showText(step);
+        };
         observer.logLine = [](const QString &line) { LogLine(line); };
         observer.formAdded = [](const QString &form) {
             if (designerServices && IndexOfString(form, designerServices->FormNames()) < 0)

@@ -468,7 +468,8 @@ void ProjectStaging::writeInto(const QString &relative, const std::function<void
 
 void ProjectStaging::writeFile(const QString &relative, const QByteArray &bytes)
 {
-    writeInto(relative, [&bytes](const QString &path) { writeFileAtomically(path, bytes); });
+    // Put on the disk all at once by commit(), before the first file of the project is touched.
+    writeInto(relative, [&bytes](const QString &path) { writeFileAtomically(path, bytes, Durability::Later); });
     m_expected.insert(relative, bytes.size());
 }
 
@@ -503,6 +504,14 @@ void ProjectStaging::commit(const QStringList &goingAsGiven)
             throw EFCreateError(createErrorMessage(joinPath(m_target, relative),
                                                    QStringLiteral("Файл записан не целиком (или файловая система "
                                                                   "считает его имя и другое одним именем).")));
+    }
+    // The new project reaches the disk whole before the journal says it may replace the old.
+    try {
+        makeDurable(m_root);
+    } catch (const Exception &e) {
+        QString message = e.message();
+        message.replace(m_root, m_target);
+        throw EFCreateError(message);
     }
     QStringList replaced;
     plannedReplacements(m_new, m_target, going, replaced);

@@ -5,8 +5,10 @@
 #include "builder/vartemp.h"
 #include "common/modalhook.h"
 #include "designer/designerstate.h"
+#include "designer/formio/archivprogress.h"
 #include "designer/messages.h"
 #include "designer/project/loadproject.h"
+#include "designer/project/projectreplace.h"
 #include "designer/shell/application.h"
 #include "designer/shell/mainwindow.h"
 #include "designer/surface/designglobals.h"
@@ -135,6 +137,42 @@ TEST_F(LoadProjectTest, MergeKeepsTheFormsOnBothSides)
     // A grid step below 1 is taken as 1.
     EXPECT_EQ(DesignGridSize, 1);
     EXPECT_EQ(Form1->surface()->SizeCtrl1->GridSize(), 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+// A packed project of many files reaches the disk in one flush before it replaces anything,
+// not one per file, while the archive's progress window shows what is written.
+TEST_F(LoadProjectTest, ManyFilesAreMadeDurableOnceWithTheProgressShown)
+{
+    QList<QPair<QString, QByteArray>> entries{{"Project.vlnpr", "Main\r\n"},
+                                              {"Main.vnf", form("design")},
+                                              {"Main.vnb", form("build")}};
+    for (int i = 0; i < 300; ++i)
+        entries.append({QStringLiteral("$R\\Pics\\pic%1.bmp").arg(i), QByteArray::number(i)});
+    writeFile(QStringLiteral("many.vln"), packed(entries));
+
+    QStringList durable;
+    durabilityHook = [&](const QString &p) { durable << p; };
+    bool progressShown = false;
+    QString progressText;
+    ProjectStaging::commitStepHook = [&](int step) {
+        if (step == 1 && Archiv_Progress) {
+            progressShown = Archiv_Progress->isVisible();
+            progressText = Archiv_Progress->Label2->text();
+        }
+    };
+    const bool opened = openPacked(QStringLiteral("many.vln"), QStringLiteral("p"));
+    durabilityHook = nullptr;
+    ProjectStaging::commitStepHook = nullptr;
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(read(QStringLiteral("p/Res/Pics/pic299.bmp")), QByteArray("299"));
+    // The staging once, and the few files of its journal: no file of the project on its own.
+    EXPECT_LT(durable.size(), 10) << durable.mid(0, 12).join(u'|').toStdString();
+    EXPECT_FALSE(durable.filter(QStringLiteral("pic")).size() > 0) << durable.join(u'|').toStdString();
+    EXPECT_TRUE(progressShown);
+    EXPECT_FALSE(progressText.isEmpty());
+    ASSERT_NE(Archiv_Progress, nullptr);
+    EXPECT_FALSE(Archiv_Progress->isVisible());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
