@@ -1,9 +1,11 @@
 #include "builder/exebuilder.h"
 
 #include "builder/exestream.h"
+#include "builder/loopcheck.h"
 #include "builder/packagescripts.h"
 #include "builder/resourceuse.h"
 #include "builder/runandwait.h"
+#include "builder/scriptrefs.h"
 #include "common/sytax.h"
 #include "platform/filegate.h"
 #include "platform/files.h"
@@ -244,6 +246,14 @@ void ExeBuilder::Compil(const QString &name)
         }
     } endOfBuild{this, stagingExePath()};
 
+    // A loop that could never end is refused before anything is written.
+    try {
+        RefuseLoopsWithoutBlock(context.projectDir, context.formNames);
+    } catch (const Exception &refused) {
+        context.log(refused.message());
+        throw;
+    }
+
     for (;;) {
         context.log(QStringLiteral("Start compilation of ") + quoted(name) + QStringLiteral(" file"));
         ++BuildAttempts;
@@ -373,6 +383,8 @@ void ExeBuilder::AttachResources(TExeStream &stream)
     const QString resDir = resolveCaseInsensitive(context.projectDir, QStringLiteral("Res"));
     const QStringList listed = storedFileList(resDir, &context);
     warnOfMissingResFiles(context, listed);
+    for (const QString &problem : CheckProjectReferences(context.projectDir, context.formNames, listed).scripts)
+        context.log(QStringLiteral("Warning: ") + problem);
     const QStringList resources = FilterUnusedResources(listed);
     warnOfCaseTwins(context, resources);
 

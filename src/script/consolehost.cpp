@@ -1,6 +1,7 @@
 #include "script/consolehost.h"
 
 #include "script/executor.h"
+#include "script/loopblocks.h"
 #include "script/runtimecommands.h"
 #include "script/tvlnscript.h"
 #include "text/strings.h"
@@ -14,6 +15,19 @@ QString quoted(const QString &text)
 {
     return u'"' + text + u'"';
 }
+
+// A script the compiler refuses prints its error and does not run.
+bool compiled(TVLNScript &script, ConsoleRunHost &host)
+{
+    try {
+        script.Compile();
+        return true;
+    } catch (const ECompileError &error) {
+        host.askScriptError(error.message());
+        return false;
+    }
+}
+
 } // namespace
 
 ErrorChoice ConsoleRunHost::askScriptError(const QString &text)
@@ -113,7 +127,8 @@ void runScriptText(const QString &text, const QString &baseFolder, ConsoleRunHos
     script.BaseFolder = baseFolder;
     script.setShowError(true);
     script.Script = splitLines(text);
-    script.Compile();
+    if (!compiled(script, host))
+        return;
     QString result;
     script.Run(-1, -1, result);
 }
@@ -127,7 +142,8 @@ void runScriptAsEvents(const QString &text, const QString &baseFolder, ConsoleRu
     script.BaseFolder = baseFolder;
     script.setShowError(true);
     script.Script = splitLines(text);
-    script.Compile();
+    if (!compiled(script, host))
+        return;
     CurrentEngineScope current(e);
     e.baseFolder = baseFolder;
     const QStringList lines = script.Script;

@@ -4,9 +4,11 @@
 #include "script/calls.h"
 #include "script/commandhost.h"
 #include "script/commands.h"
+#include "script/depthlimit.h"
 #include "script/engine.h"
 #include "script/expressions.h"
 #include "script/lineforms.h"
+#include "script/loopblocks.h"
 #include "script/opcodes.h"
 #include "script/fields.h"
 #include "script/quotescan.h"
@@ -16,6 +18,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace vrl::script {
 
@@ -60,7 +63,7 @@ std::shared_ptr<const Form> formFor(const QString &text, qsizetype &weight)
 }
 
 // The kind of a line, by the tests of the dispatch in their order.
-LineForm::Kind kindOf(const QString &l)
+LineForm::Kind lineKind(const QString &l)
 {
     using Kind = LineForm::Kind;
     if (l.isEmpty())
@@ -112,11 +115,16 @@ LineForm::Kind kindOf(const QString &l)
 
 } // namespace
 
+LineForm::Kind LineForm::kindOf(const QString &line)
+{
+    return lineKind(line);
+}
+
 LineForm LineForm::parse(const QString &l)
 {
     LineForm f;
     f.text = l;
-    f.kind = kindOf(l);
+    f.kind = lineKind(l);
     f.weight = l.size();
     switch (f.kind) {
     case Kind::OpenBrace:
@@ -223,38 +231,60 @@ int CompiledProgram::labelLine(int gotoLine)
 int CompiledProgram::statementLast(int j, int end)
 {
     using Kind = LineForm::Kind;
-    if (j >= end)
-        return end - 1;
-    const uint64_t key = uint64_t(uint32_t(end)) << 32 | uint32_t(j);
-    if (const auto known = m_lasts.find(key); known != m_lasts.end())
-        return known->second;
-    const LineForm &l = line(j);
-    int last = j;
-    switch (l.kind) {
-    case Kind::OpenBrace:
-        last = l.partner && *l.partner > j && *l.partner < end ? *l.partner : end - 1;
-        break;
-    case Kind::If: {
-        const int k = statementLast(j + 1, end);
-        last = k + 1 < end && line(k + 1).kind == Kind::Else ? statementLast(k + 2, end) : k;
-        break;
+    // A chain of heads that each govern the next (IF(...) IF(...) ... on their own lines) is
+    // walked with a stack of its own, not the thread's.
+    struct Step {
+        int j;
+        int stage;   // 0: not begun; 1: the governed statement's last is in `last`; 2: the ELSE part's
+    };
+    std::vector<Step> steps{{j, 0}};
+    int last = 0;
+    while (!steps.empty()) {
+        const Step step = steps.back();
+        const uint64_t key = uint64_t(uint32_t(end)) << 32 | uint32_t(step.j);
+        if (step.stage == 0) {
+            if (step.j >= end) {
+                last = end - 1;
+                steps.pop_back();
+                continue;
+            }
+            if (const auto known = m_lasts.find(key); known != m_lasts.end()) {
+                last = known->second;
+                steps.pop_back();
+                continue;
+            }
+            const LineForm &l = line(step.j);
+            switch (l.kind) {
+            case Kind::If:
+            case Kind::For:
+            case Kind::ForDown:
+            case Kind::While:
+            case Kind::Switch:
+            case Kind::Define:
+            case Kind::Repeat:
+                steps.back().stage = 1;
+                steps.push_back({step.j + 1, 0});
+                continue;
+            case Kind::OpenBrace:
+                last = l.partner && *l.partner > step.j && *l.partner < end ? *l.partner : end - 1;
+                break;
+            default:
+                last = step.j;
+                break;
+            }
+        } else if (step.stage == 1) {
+            const Kind kind = line(step.j).kind;
+            const int k = last;
+            if (kind == Kind::If && k + 1 < end && line(k + 1).kind == Kind::Else) {
+                steps.back().stage = 2;
+                steps.push_back({k + 2, 0});
+                continue;
+            }
+            last = kind == Kind::Repeat && k + 1 < end && line(k + 1).kind == Kind::Until ? k + 1 : k;
+        }
+        m_lasts.emplace(key, last);
+        steps.pop_back();
     }
-    case Kind::For:
-    case Kind::ForDown:
-    case Kind::While:
-    case Kind::Switch:
-    case Kind::Define:
-        last = statementLast(j + 1, end);
-        break;
-    case Kind::Repeat: {
-        const int k = statementLast(j + 1, end);
-        last = k + 1 < end && line(k + 1).kind == Kind::Until ? k + 1 : k;
-        break;
-    }
-    default:
-        break;
-    }
-    m_lasts.emplace(key, last);
     return last;
 }
 
@@ -527,6 +557,9 @@ bool BlockRunner::runFor(int &i, const LineForm &l, bool down)
 
 bool BlockRunner::runWhile(int &i, const LineForm &l)
 {
+    // Lines compiled elsewhere may hold one: an error, never an endless loop.
+    if (whileGovernsNothing(m_program->lines(), i, m_end))
+        throw ECompileError(whileWithoutBlockMessage());
     const Governed g = governed(i);
     i = g.last;
     while (l.condition->run()) {
@@ -539,6 +572,8 @@ bool BlockRunner::runWhile(int &i, const LineForm &l)
 
 bool BlockRunner::runUntil(int &i, const LineForm &l)
 {
+    if (!untilEndsRepeat(m_program->lines(), i))
+        throw ECompileError(untilWithoutRepeatMessage());
     // The body ran once in place: the block just before, or the one line before without one.
     Governed g{i - 1, i, i};
     if (i >= 1) {
@@ -606,6 +641,7 @@ CallDepthGuard::CallDepthGuard()
 {
     if (g_callDepth >= MaxCallDepth)
         throw EStackOverflow(QStringLiteral("Stack overflow"));
+    checkStackRoom();
     ++g_callDepth;
 }
 
@@ -621,14 +657,23 @@ int CallDepthGuard::depth()
 
 namespace {
 
+// The last line of the statement that begins at `line`; the line itself when that line is too
+// deep to read.
+int statementEnd(CompiledProgram &program, int line, int end)
+{
+    try {
+        return program.statementLast(line, end);
+    } catch (const EStackOverflow &) {
+        return line;
+    }
+}
+
 void runRange(ScriptEngine &e, const std::shared_ptr<CompiledProgram> &program, int start, int end, bool inLoop,
               int &status, QString &result)
 {
     status = StatusNormal;
-    ++g_blockNesting;
-    struct Leave {
-        ~Leave() { --g_blockNesting; }
-    } leave;
+    // Every loop, switch and function body is a level of this recursion, whatever calls it.
+    const NestingGuard nesting(g_blockNesting, MaxBlockNesting);
     BlockRunner runner(e, program, end, inLoop, status, result);
     for (int i = start; i < end; ++i) {
         const int lineIndex = i;
@@ -641,13 +686,20 @@ void runRange(ScriptEngine &e, const std::shared_ptr<CompiledProgram> &program, 
             } catch (const EAbort &) {
                 throw;
             } catch (const Exception &error) {
-                i = lineIndex;
+                // Too deep: the statement that went there goes whole, said once by the outermost
+                // block of the run, which goes on after it.
+                const bool tooDeep = dynamic_cast<const EStackOverflow *>(&error) != nullptr;
+                if (tooDeep && g_blockNesting > 1)
+                    throw;
+                i = tooDeep ? statementEnd(*program, lineIndex, end) : lineIndex;
                 if (!e.showError)
                     break;
                 const ErrorChoice choice = commandHost(e).scriptError(e.host(), program->lines().at(lineIndex),
                                                                       error.message(), lineIndex);
-                if (choice == ErrorChoice::Retry)
+                if (choice == ErrorChoice::Retry) {
+                    i = lineIndex;
                     continue;   // the same line again, without recursion
+                }
                 if (choice == ErrorChoice::Abort) {
                     status = StatusStop;
                     return;

@@ -1,5 +1,6 @@
 #include "script/expressions.h"
 
+#include "script/depthlimit.h"
 #include "script/engine.h"
 #include "script/fields.h"
 #include "script/forms.h"
@@ -331,6 +332,7 @@ ComparisonForm ComparisonForm::parse(const QString &text)
     } else {
         // Negation. A negated variable or call result is evaluated as a condition first.
         if (pos == 0 && !isTruthText(text.mid(1))) {
+            const NestingGuard nesting(valueNesting(), MaxValueNesting);
             f.kind = Kind::Negated;
             f.negated = std::make_shared<const BooleanForm>(BooleanForm::parse(text.mid(1)));
             f.weight += f.negated->weight;
@@ -793,6 +795,8 @@ bool BooleanForm::run() const
         return substituted ? reduceBoolean(t) : comparison->run() != 0;
     } catch (const EAbort &) {
         throw;
+    } catch (const EStackOverflow &) {
+        throw;   // too deep is said as it is
     } catch (const Exception &) {
         throw EParserError(notCorrect(t));
     }
@@ -859,6 +863,8 @@ int64_t IntegerForm::run() const
         return int64_t(std::trunc(v));
     } catch (const EAbort &) {
         throw;
+    } catch (const EStackOverflow &) {
+        throw;   // too deep is said as it is
     } catch (const Exception &) {
         throw EIntError(u'`' + text + QStringLiteral("` has an no integer of the result"));
     }

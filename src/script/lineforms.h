@@ -60,6 +60,8 @@ struct LineForm {
     qsizetype weight = 0;
 
     static LineForm parse(const QString &line);
+    // The kind alone, without reading the line's fields.
+    static Kind kindOf(const QString &line);
 };
 
 // A list of compiled lines with the forms of its lines, parsed as they are first run, and the

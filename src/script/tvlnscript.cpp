@@ -2,7 +2,7 @@
 
 #include "platform/paths.h"
 #include "platform/shellfiles.h"
-#include "script/preprocessor.h"
+#include "script/loopblocks.h"
 #include "text/exceptions.h"
 
 #include <QFileInfo>
@@ -50,7 +50,7 @@ void TVLNScript::DefineRegistryRoots()
 
 void TVLNScript::Compile()
 {
-    PreprocessScript(Script);
+    CompileRefusingEndlessLoops(Script);
 }
 
 void FindFiles(HostCall &call)

@@ -28,6 +28,8 @@ public:
     void RegisterValueFunction(const QString &name, HostRoutine callback, const ParamKinds &kinds);
     void SetConst(const QString &name, const QVariant &value);
     void DefineRegistryRoots();
+    // Compiles Script in place. A WHILE that governs nothing or an UNTIL without its REPEAT is
+    // refused with ECompileError naming the source line (Script is then compiled all the same).
     void Compile();
     // Runs the compiled lines of Script from StartLine to EndLine (-1, -1: all); errors that leave
     // the executor are swallowed.

@@ -1,5 +1,6 @@
 #include "script/values.h"
 
+#include "script/depthlimit.h"
 #include "script/engine.h"
 #include "script/expressions.h"
 #include "script/fields.h"
@@ -304,6 +305,8 @@ bool ValueForm::isLiteral(const QString &text)
 
 ValueForm ValueForm::parse(const QString &text)
 {
+    // Values inside values ($A[$A[...]]) are read recursively.
+    const NestingGuard nesting(valueNesting(), MaxValueNesting);
     ValueForm f;
     f.text = text;
     f.weight = text.size();
@@ -583,6 +586,8 @@ QString InterpolateText(const QString &text)
                 value = EvaluateValue(upper, false, false);
                 value.replace(QStringLiteral("\\$"), QStringLiteral("$"));
             } catch (const EAbort &) {
+                throw;
+            } catch (const EStackOverflow &) {
                 throw;
             } catch (const Exception &) {
                 value = upper;

@@ -135,6 +135,10 @@ TEST(VrltoolResources, DropsOnAFormOfTheProject)
     put(root + "/in/arrow.ico", icoBytes());
     put(root + "/in/Holiday/a.jpg", "album picture");
     put(root + "/in/My Photos/b.jpg", "album picture");
+    put(root + "/in/Trip(1)/c.jpg", "album picture");
+    put(root + "/in/Holiday/0.png", pngBytes());
+    put(root + "/in/My Photos/0.png", pngBytes());
+    put(project + "/Docs/hours.txt", "opening hours");
     const QString form = QStringLiteral("MainForm");
 
     Transcript t(root);
@@ -146,6 +150,8 @@ TEST(VrltoolResources, DropsOnAFormOfTheProject)
     t.run({"drop", project, form, "link", root + "/in/notes"});
     t.run({"drop", project, form, "album", root + "/in/Holiday"});
     t.run({"drop", project, form, "album", root + "/in/My Photos"});
+    t.run({"drop", project, form, "album", root + "/in/Trip(1)"});
+    t.run({"drop", project, form, "link", project + "/Docs/hours.txt"});
     t.run({"drop", project, form, "main-cursor", root + "/in/arrow.ico"});
     t.run({"drop", project, form, "hand-cursor", root + "/in/arrow.ico"});
     t.run({"drop", project, form, "icon", root + "/in/arrow.ico"});
@@ -157,11 +163,12 @@ TEST(VrltoolResources, DropsOnAFormOfTheProject)
     const QByteArray vnf = bytesOf(project + "/MainForm.vnf");
     for (const char *wanted : {"Name=\"Image_1\"", "Left=\"16\"", "Top=\"24\"", "ResFile=\"Sprites\\pic.png\"",
                                "Name=\"SkinButton_1\"", "ResFile=\"Buttons\\pic.png\"",
-                               "\"Run(<Prog_Dir>\\Res\\readme.txt)\"", "\"Image_2.ImageDir=<Prog_Dir>\\Albums\\Holiday\""})
+                               "\"Run(`<Prog_Dir>\\Res\\readme.txt`)\"", "\"Image_2.ImageDir=`<Prog_Dir>\\Albums\\Holiday`\""})
         EXPECT_TRUE(vnf.contains(wanted)) << wanted;
-    EXPECT_FALSE(vnf.contains("Image_3"));
+    EXPECT_FALSE(vnf.contains("Image_4"));
     EXPECT_EQ(bytesOf(project + "/Albums/Holiday/a.jpg"), "album picture");
-    EXPECT_FALSE(QFileInfo::exists(project + "/Albums/My Photos"));
+    EXPECT_EQ(bytesOf(project + "/Albums/My Photos/b.jpg"), "album picture");
+    EXPECT_FALSE(QFileInfo::exists(project + "/Albums/Trip(1)"));
     EXPECT_EQ(bytesOf(project + "/Res/Cursors/arrow.ico"), icoBytes());
     EXPECT_EQ(bytesOf(project + "/Temp/Project.ico"), icoBytes());
     const QByteArray cfg = bytesOf(project + "/Temp/Project.cfg");

@@ -1,10 +1,12 @@
 #include "designer/project/projectforms.h"
 
 #include "builder/exebuilder.h"
+#include "builder/scriptrefs.h"
 #include "common/sytax.h"
 #include "designer/designerservices.h"
 #include "designer/designerstate.h"
 #include "designer/formio/formbridge.h"
+#include "designer/formio/offscreenform.h"
 #include "designer/guarded.h"
 #include "designer/messages.h"
 #include "designer/project/buildguard.h"
@@ -14,12 +16,15 @@
 #include "designer/surface/designsurface.h"
 #include "designer/surface/objectnames.h"
 #include "platform/filegate.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "projectfiles/formfile.h"
 #include "projectfiles/inibox.h"
 #include "projectfiles/projectconfig.h"
 #include "text/casefold.h"
+#include "text/cp1251.h"
 #include "text/exceptions.h"
+#include "text/strings.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -117,6 +122,33 @@ QString DeleteFormQuestion(const QString &name, const QStringList &files)
     for (const QString &file : files)
         names << QFileInfo(file).fileName();
     return QStringLiteral("Удалить форму \"%1\" вместе с ее файлами?\n%2").arg(name, names.join(u'\n'));
+}
+
+QString CarryFormNameQuestion(const QString &old, const QString &name, const QStringList &scripts)
+{
+    // A long list is cut: the question must fit on the screen.
+    constexpr qsizetype kShown = 20;
+    QStringList shown = scripts.mid(0, kShown);
+    if (scripts.size() > kShown)
+        shown << QStringLiteral("... и еще %1").arg(scripts.size() - kShown);
+    return QStringLiteral("Форма \"%1\" теперь называется \"%2\". Прежнее имя формы есть в сценариях:\n%3\n"
+                          "Заменить в них \"%1\" на \"%2\"?")
+        .arg(old, name, shown.join(u'\n'));
+}
+
+void ShowReferenceProblems(QWidget *parent, const QString &projectDir, const QStringList &forms)
+{
+    const ReferenceProblems problems = CheckProjectReferences(projectDir, forms, StoredResFiles(projectDir));
+    if (problems.empty())
+        return;
+    constexpr qsizetype kShown = 20;
+    const QStringList all = problems.all();
+    QStringList shown = all.mid(0, kShown);
+    if (all.size() > kShown)
+        shown << QStringLiteral("... и еще %1").arg(all.size() - kShown);
+    messageBox(parent, QStringLiteral("Vorlane VRL"),
+               QStringLiteral("Программа собрана, но в ней не все на месте:\n%1").arg(shown.join(u'\n')),
+               QMessageBox::Ok, QMessageBox::Warning);
 }
 
 ProjectForms::ProjectForms(DesignerServices *main)
@@ -275,8 +307,49 @@ bool ProjectForms::RenameForm()
     } else {
         SaveProject();
     }
+    offerToCarryName(old, name);
     m_main->ListBox1Click();
     return true;
+}
+
+void ProjectForms::offerToCarryName(const QString &old, const QString &name)
+{
+    const QList<ProjectScript> naming = ScriptsNamingForm(ProjectScripts(ProjectDir, m_main->FormNames()), old);
+    if (naming.isEmpty())
+        return;
+    QStringList shown;
+    for (const ProjectScript &script : naming)
+        shown << script.shownName();
+    if (messageBox(m_main->MainWindow(), QString::fromUtf8(kRenameFormCaption), CarryFormNameQuestion(old, name, shown),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    // The forms' event lists change in their design copies, which are written and from which
+    // the build copies are made again; the shown form is loaded from its design copy after.
+    QStringList forms;
+    for (const ProjectScript &script : naming) {
+        if (script.form.isEmpty()) {
+            const QString file = joinPath(ProjectDir, fromStoredPath(script.file));
+            writeFileAtomically(file, toCp1251(joinLines(RenameFormInLines(script.lines, old, name))));
+            LogLine(QStringLiteral("Form name \"%1\" carried into %2").arg(name, script.file));
+            continue;
+        }
+        TVirtualIniFile &store = DesignFormStore().ini(script.form);
+        for (int i = 1, count = formfile::objectCount(store); i <= count; ++i) {
+            const QString section = formfile::objectSection(i);
+            if (!sameText(store.readString(section, formfile::key::Name, QString()), script.object))
+                continue;
+            const QString prefix(formfile::eventListPrefix(script.event));
+            WriteIniList(store, section, prefix, RenameFormInLines(ReadIniList(store, section, prefix), old, name));
+        }
+        if (!forms.contains(script.form))
+            forms << script.form;
+    }
+    for (const QString &form : std::as_const(forms)) {
+        DesignFormStore().saveFile(form, joinPath(ProjectDir, form + formfile::kDesignExt));
+        RemakeBuildCopy(m_main->forms().io(), form);
+        LogLine(QStringLiteral("Form name \"%1\" carried into the scripts of form \"%2\"").arg(name, form));
+    }
 }
 
 bool ProjectForms::MoveForm(int step)

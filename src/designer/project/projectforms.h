@@ -10,6 +10,7 @@
 
 class QLabel;
 class QLineEdit;
+class QWidget;
 
 namespace vrl {
 
@@ -22,6 +23,18 @@ inline constexpr char kDeleteFormCaption[] = "Удаление формы";
 // The question asked before the form `name` is deleted, naming its files `files` (full paths)
 // that go with it.
 QString DeleteFormQuestion(const QString &name, const QStringList &files);
+
+// The caption of the question asked after a rename when scripts name the form's old name.
+inline constexpr char kRenameFormCaption[] = "Переименование формы";
+
+// The question that offers to carry the new name `name` of the form `old` into the scripts
+// `scripts` (as ProjectScript::shownName gives them) that name it.
+QString CarryFormNameQuestion(const QString &old, const QString &name, const QStringList &scripts);
+
+// After a build: a message in the designer's window naming each script that opens or
+// addresses a form or object the project lacks, and each object whose file is missing from
+// Res (CheckProjectReferences); nothing when there is none.
+void ShowReferenceProblems(QWidget *parent, const QString &projectDir, const QStringList &forms);
 
 // A form name: a letter A-Z or a-z, then letters, digits and "_".
 bool IsValidFormName(const QString &text);
@@ -49,7 +62,9 @@ public:
     bool NewForm();                       // the name in Edit1
     bool NewFormAsked();                  // the name asked in an input box
     bool CopyForm();
-    bool RenameForm();                    // to the name in Edit1
+    // To the name in Edit1; when scripts of the project name the old name, a question listing
+    // them offers to carry the new name into them.
+    bool RenameForm();
     bool MoveForm(int step);              // -1 towards the start, +1 towards the end
     bool DeleteForm();
     // "Вернуть": the form loaded again from its design copy, with the objects deleted since the
@@ -70,6 +85,8 @@ private:
     bool refuseName(const QString &name);
     // Refuses a rename onto form files outside the list with a message naming them.
     bool refuseFilesThere(const QString &name, const QStringList &files);
+    // After a rename from `old` to `name`, with every form saved: asks, and carries the name.
+    void offerToCarryName(const QString &old, const QString &name);
 
     DesignerServices *m_main;
     FormList &m_forms;

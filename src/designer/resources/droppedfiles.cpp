@@ -53,6 +53,13 @@ QString upperAZ(const QString &text)
     return out;
 }
 
+// Text in back quotes; a final backslash gets "[]" after it, which the executor takes out, so
+// that it does not keep the closing quote open.
+QString backQuoted(const QString &text)
+{
+    return u'`' + text + (text.endsWith(u'\\') ? QStringLiteral("[]") : QString()) + u'`';
+}
+
 QString cleanAbsolute(const QString &path)
 {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -98,19 +105,19 @@ QString compiledAlone(const QString &line)
     return lines.size() == 1 ? lines.constFirst() : QString();
 }
 
-// The compiled argument holds what was written: a quoted literal that evaluates to the path,
-// or the unquoted "<Prog_Dir>\..." form with only its letters a-z raised, whose part after the
-// placeholder evaluates to itself.
+// The compiled argument holds what was written: a literal in double quotes that is the path,
+// or the "<Prog_Dir>\..." form in back quotes (text the built program reads, with the
+// placeholder put in by the build), which evaluates to itself: nothing of the path is read as
+// a variable, a call or an escape.
 bool argumentKept(const QString &field, const QString &written, bool quoted)
 {
     if (quoted) {
         const QString literal = u'"' + written + u'"';
         return field == literal && evaluated(field) == written;
     }
-    if (field != upperAZ(written) || !field.startsWith(upperAZ(kProgDir)))
+    if (!written.startsWith(kProgDir) || written.size() == kProgDir.size())
         return false;
-    const QString rest = field.mid(kProgDir.size());
-    return !rest.isEmpty() && evaluated(rest) == rest;
+    return field == backQuoted(written) && evaluated(field) == written;
 }
 
 bool runLineKeeps(const QString &line, const QString &written, bool quoted)
@@ -160,12 +167,12 @@ std::pair<QString, bool> linkArgument(const QString &path, const QString &projec
 QString LinkScriptLine(const QString &path, const QString &projectDir)
 {
     const auto [argument, quoted] = linkArgument(path, projectDir);
-    return quoted ? QStringLiteral("Run(\"") + argument + QStringLiteral("\")") : QStringLiteral("Run(") + argument + u')';
+    return quoted ? QStringLiteral("Run(\"") + argument + QStringLiteral("\")") : QStringLiteral("Run(") + backQuoted(argument) + u')';
 }
 
 QString AlbumScriptLine(const QString &objectName, const QString &folderName)
 {
-    return objectName + QStringLiteral(".ImageDir=") + kProgDir + QStringLiteral("Albums\\") + folderName;
+    return objectName + QStringLiteral(".ImageDir=") + backQuoted(kProgDir + QStringLiteral("Albums\\") + folderName);
 }
 
 QString AlbumFolderName(const QString &albums, const QString &name)

@@ -40,9 +40,10 @@ inline std::function<QAction *(QMenu &menu)> dropMenuHook;
 QString DropMenuName(const QString &path);
 
 // The click line of a link label: Run("<path>") for a path outside the project folder, or
-// Run(<Prog_Dir>\<path inside it, "\" between elements>) for one inside.
+// Run(`<Prog_Dir>\<path inside it, "\" between elements>`) for one inside: in back quotes, so
+// that the built program reads it as text, with its own folder put in for the placeholder.
 QString LinkScriptLine(const QString &path, const QString &projectDir);
-// The create line of an album picture.
+// The create line of an album picture: Name.ImageDir=`<Prog_Dir>\Albums\<folder>`.
 QString AlbumScriptLine(const QString &objectName, const QString &folderName);
 // The name an album's copy gets in the folder `albums`: the dropped folder's own name made
 // storable (StorableResourceName), or on a clash that name with "_2", "_3", ... appended, which stands in the create line wherever the
@@ -50,8 +51,8 @@ QString AlbumScriptLine(const QString &objectName, const QString &folderName);
 // only in case clash, as they do where the built program runs.
 QString AlbumFolderName(const QString &albums, const QString &name);
 // "" when the line holds only characters of Windows-1251 (the form file's) and the script
-// compiler turns it into one statement whose argument is exactly the
-// path as written (letter case aside where the line leaves it unquoted); otherwise the
+// compiler turns it into one statement whose argument is the path as written, in its quotes,
+// and evaluates to exactly that path; otherwise the
 // message that refuses the dropped name. Nothing the line names is ever run.
 QString LinkLineRefusal(const QString &path, const QString &projectDir);
 QString AlbumLineRefusal(const QString &objectName, const QString &folderName);

@@ -9,6 +9,7 @@
 #include "designer_fixture.h"
 #include "modals.h"
 #include "projectfiles/inibox.h"
+#include "projectfiles/virtualinifile.h"
 #include "startup_fixture.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -228,6 +230,81 @@ TEST_F(ProjectFormsTest, RenameWithEnterMovesFilesListAndTab)
         EXPECT_EQ(Form1->FormNames(), (QStringList{"MainForm", "About"}));
     }
     EXPECT_TRUE(renameTo(QStringLiteral("About")).isEmpty());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+// A rename offers to carry the new name into every script of the project that names the form
+// (the forms' event lists, the shown form's included, and the Package scripts), listing them;
+// No keeps the scripts, Yes changes them in both copies of each form and nothing else of them.
+TEST_F(ProjectFormsTest, RenameOffersToCarryTheNameIntoTheScriptsThatNameIt)
+{
+    const QStringList menu{"LoadForm(`Video`)", "Video.Video_1.Play", "Message(\"Video\")", "MyVideo.Play"};
+    Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"))->setProperty("CodeList", menu);
+    newForm(QStringLiteral("Video"));
+    Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Video_1"))
+        ->setProperty("CodeList", QStringList{"Video.Hide"});
+    writeLines(QStringLiteral("Project/Package/menu.vlnsc"), {QStringLiteral("ShowForm(`Video`, 7)")});
+    const QString caption = QString::fromUtf8(kRenameFormCaption);
+
+    answers[caption] = QMessageBox::No;
+    EXPECT_EQ(renameTo(QStringLiteral("Clip")),
+              QStringList{CarryFormNameQuestion(QStringLiteral("Video"), QStringLiteral("Clip"),
+                                                {"MainForm.Button_1 (CodeList)", "Clip.Video_1 (CodeList)",
+                                                 "Package\\menu.vlnsc"})});
+    EXPECT_EQ(Form1->FormNames(), (QStringList{"MainForm", "Clip"}));
+    EXPECT_EQ(ReadIniList(DesignFormStore().ini(QStringLiteral("MainForm")), QStringLiteral("obj_1"), QStringLiteral("r")), menu);
+    EXPECT_TRUE(read(QStringLiteral("Project/MainForm.vnf")).contains("LoadForm(`Video`)"));
+    // Back to its name: no script names Clip, so nothing is asked.
+    EXPECT_TRUE(renameTo(QStringLiteral("Video")).isEmpty());
+
+    answers[caption] = QMessageBox::Yes;
+    EXPECT_EQ(renameTo(QStringLiteral("Film")).size(), 1);
+    EXPECT_EQ(Form1->FormNames(), (QStringList{"MainForm", "Film"}));
+    const QStringList carried{"LoadForm(`Film`)", "Film.Video_1.Play", "Message(\"Video\")", "MyVideo.Play"};
+    EXPECT_EQ(ReadIniList(DesignFormStore().ini(QStringLiteral("MainForm")), QStringLiteral("obj_1"), QStringLiteral("r")), carried);
+    const QByteArray design = read(QStringLiteral("Project/MainForm.vnf"));
+    const QByteArray build = read(QStringLiteral("Project/MainForm.vnb"));
+    EXPECT_TRUE(design.contains("LoadForm(`Film`)") && !design.contains("`Video`")) << design.constData();
+    EXPECT_TRUE(build.contains("`Film`") && build.contains("FILM.VIDEO_1") && !build.contains("VIDEO.VIDEO_1")) << build.constData();
+    EXPECT_TRUE(design.contains("Caption=\"Button_1\""));
+    // The shown form, loaded again, has its own script carried too; so has the package.
+    EXPECT_EQ(surface->findChild<QWidget *>(QStringLiteral("Video_1"))->property("CodeList").toStringList(),
+              QStringList{"Film.Hide"});
+    EXPECT_EQ(read(QStringLiteral("Project/Package/menu.vlnsc")), QByteArray("ShowForm(`Film`, 7)\r\n"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+// F9 names, in the designer's window, each script that opens or addresses a form or object the
+// project lacks and each object whose file Res lacks; the program is still built and started.
+TEST_F(ProjectFormsTest, CompileAndRunNamesWhatTheScriptsAskForAndTheProjectLacks)
+{
+    const QByteArray launcher = qgetenv("VRL_MENU_LAUNCHER");
+    qputenv("VRL_MENU_LAUNCHER", "/bin/true");
+    const auto restore = qScopeGuard([&] {
+        if (launcher.isEmpty())
+            qunsetenv("VRL_MENU_LAUNCHER");
+        else
+            qputenv("VRL_MENU_LAUNCHER", launcher);
+    });
+    Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"))
+        ->setProperty("CodeList", QStringList{"LoadForm(`Video`)", "Video.Video_1.Play"});
+    messages.clear();
+    QAction *compil = Form1->findChild<QAction *>(QStringLiteral("Compil"));
+    ASSERT_NE(compil, nullptr);
+    compil->trigger();
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(messages[0].contains(
+        QStringLiteral("Сценарий \"MainForm.Button_1 (CodeList)\" открывает форму \"Video\", которой нет в проекте.")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("обращается к \"Video.Video_1\"")));
+    EXPECT_TRUE(read(QStringLiteral("Project/Menu.exe")).startsWith("MZ"));
+
+    // Once the form is there, F9 says nothing.
+    newForm(QStringLiteral("Video"));
+    Form1->CreateDesignObject(QStringLiteral("TVLNButton"), QStringLiteral("Video_1"));
+    messages.clear();
+    compil->trigger();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 

@@ -44,6 +44,12 @@ using namespace vrl::test;
 
 namespace {
 
+// Text in back quotes, "[]" after a final backslash.
+QString backQuoted(const QString &text)
+{
+    return u'`' + text + (text.endsWith(u'\\') ? QStringLiteral("[]") : QString()) + u'`';
+}
+
 // The compiled argument of a one-line script, as the built program receives it.
 QString compiledArgument(const QString &line)
 {
@@ -56,13 +62,6 @@ QString compiledArgument(const QString &line)
     return l.startsWith(QLatin1String("RUN\t")) ? script::GetTabField(l, 1, true, true) : l.mid(eq + 1);
 }
 
-QString upperAZ(QString text)
-{
-    for (QChar &c : text)
-        if (c >= u'a' && c <= u'z')
-            c = c.toUpper();
-    return text;
-}
 
 } // namespace
 
@@ -92,27 +91,27 @@ TEST_F(ResourceProjectTest, DroppedNamesStandUnchangedInTheirScriptLinesOrAreRef
     const struct {
         const char *name;
         bool outsideTaken;   // Run("<full path>")
-        bool insideTaken;    // Run(<Prog_Dir>\Res\<name>)
-        bool albumTaken;     // Image_1.ImageDir=<Prog_Dir>\Albums\<name>
+        bool insideTaken;    // Run(`<Prog_Dir>\Res\<name>`)
+        bool albumTaken;     // Image_1.ImageDir=`<Prog_Dir>\Albums\<name>`
     } cases[] = {
         {"plain.txt", true, true, true},
         {"under_score.txt", true, true, true},
         {"Фото1.txt", true, true, true},
-        {"фото.txt", true, false, false},        // the dot after a Cyrillic letter becomes the join operator
-        {"my file.txt", true, false, false},     // blanks outside quotes are dropped
-        {"a\"b.txt", false, false, false},
-        {"a;b.txt", true, true, false},          // inside the call's brackets a ";" does not split
-        {"a,b.txt", true, false, true},          // a second argument of Run, nothing to an assignment
-        {"a (b).txt", true, false, false},
+        {"фото.txt", true, true, true},
+        {"my file.txt", true, true, true},       // blanks in back quotes stay
+        {"a\"b.txt", false, true, true},       // a double quote is plain text in back quotes
+        {"a;b.txt", true, true, true},           // in quotes a ";" does not split
+        {"a,b.txt", true, true, true},           // in quotes a "," makes no second argument
+        {"a (b).txt", true, true, true},
         {"ab(1).txt", false, false, false},      // a call: it would run
         {"a (*b*).txt", false, false, false},    // a comment, removed wherever it stands
-        {"a{b}.txt", true, false, false},
-        {"a[1].txt", true, false, false},
+        {"a{b}.txt", true, true, true},
+        {"a[1].txt", true, true, true},
         {"line\nbreak.txt", false, false, false},
-        {"a..b.txt", true, false, false},
+        {"a..b.txt", true, true, true},
         {"cost$5.txt", true, true, true},
-        {"$x.txt", true, true, true},
-        {"minus-sign.txt", true, false, false},  // an arithmetic expression once evaluated
+        {"$x.txt", true, false, false},          // back quotes would put the variable's value in
+        {"minus-sign.txt", true, true, true},
         {"tail\\", true, true, true},
         {"图像.txt", false, false, false},       // the form file holds Windows-1251: it would come back as "??"
     };
@@ -129,16 +128,16 @@ TEST_F(ResourceProjectTest, DroppedNamesStandUnchangedInTheirScriptLinesOrAreRef
         }
 
         const QString inLine = LinkScriptLine(in, projectDir);
-        EXPECT_TRUE(inLine.startsWith(QLatin1String("Run(<Prog_Dir>\\Res\\"))) << inLine.toStdString();
+        EXPECT_TRUE(inLine.startsWith(QLatin1String("Run(`<Prog_Dir>\\Res\\"))) << inLine.toStdString();
         EXPECT_EQ(LinkLineRefusal(in, projectDir).isEmpty(), c.insideTaken) << c.name << " " << inLine.toStdString();
         if (c.insideTaken) {
-            EXPECT_EQ(compiledArgument(inLine), upperAZ(QStringLiteral("<Prog_Dir>\\Res\\") + name)) << c.name;
+            EXPECT_EQ(compiledArgument(inLine), backQuoted(QStringLiteral("<Prog_Dir>\\Res\\") + name)) << c.name;
         }
 
         const QString albumLine = AlbumScriptLine(QStringLiteral("Image_1"), name);
         EXPECT_EQ(AlbumLineRefusal(QStringLiteral("Image_1"), name).isEmpty(), c.albumTaken) << c.name;
         if (c.albumTaken) {
-            EXPECT_EQ(compiledArgument(albumLine), upperAZ(QStringLiteral("<Prog_Dir>\\Albums\\") + name)) << c.name;
+            EXPECT_EQ(compiledArgument(albumLine), backQuoted(QStringLiteral("<Prog_Dir>\\Albums\\") + name)) << c.name;
         }
     }
     // Paths are taken whole, however long.
@@ -273,7 +272,7 @@ TEST_F(DesignerDrops, NamesAProjectFileCannotHoldAreCopiedUnderOnesItCan)
     choice = QStringLiteral("Фото альбом");
     QDir().mkpath(path(QStringLiteral("drop/相册")));
     dropOnSurface({path(QStringLiteral("drop/相册"))}, QPoint(5, 5));
-    EXPECT_EQ(lines(QStringLiteral("Image_3"), ScriptEvent::CodeCreate), QStringList{"Image_3.ImageDir=<Prog_Dir>\\Albums\\__"});
+    EXPECT_EQ(lines(QStringLiteral("Image_3"), ScriptEvent::CodeCreate), QStringList{"Image_3.ImageDir=`<Prog_Dir>\\Albums\\__`"});
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
 
     QTest::keySequence(Form1, QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -302,7 +301,7 @@ TEST_F(DesignerDrops, OtherFilesBecomeLinksRelativeInsideTheProject)
     }
     dropOnSurface({inside, path("docs/readme.txt"), path("docs/PIC.PNG")}, QPoint(30, 30));
     EXPECT_TRUE(menus.isEmpty());
-    EXPECT_EQ(lines(QStringLiteral("Link_1"), ScriptEvent::CodeList), QStringList{"Run(<Prog_Dir>\\Res\\manual.pdf)"});
+    EXPECT_EQ(lines(QStringLiteral("Link_1"), ScriptEvent::CodeList), QStringList{"Run(`<Prog_Dir>\\Res\\manual.pdf`)"});
     EXPECT_EQ(lines(QStringLiteral("Link_2"), ScriptEvent::CodeList),
               QStringList{QStringLiteral("Run(\"%1\")").arg(path("docs/readme.txt"))});
     EXPECT_EQ(object(QStringLiteral("Link_3"))->property("Caption").toString(), "PIC.PNG");
@@ -310,7 +309,7 @@ TEST_F(DesignerDrops, OtherFilesBecomeLinksRelativeInsideTheProject)
     EXPECT_TRUE(object(QStringLiteral("Link_1"))->property("HandCursor").toBool());
 
     // A name that cannot stand in its line: a message and no object.
-    const QString blank = joinPath(ProjectDir, QStringLiteral("Res/my file.txt"));
+    const QString blank = joinPath(ProjectDir, QStringLiteral("Res/ab(1).txt"));
     QFile(blank).open(QIODevice::WriteOnly);
     messages.clear();
     dropOnSurface({blank}, QPoint(30, 30));
@@ -338,7 +337,7 @@ TEST_F(DesignerDrops, FoldersBecomeAlbumsAndIconsCursors)
     for (const auto &[image, folder] : albumCopies) {
         SCOPED_TRACE(image);
         EXPECT_EQ(lines(QLatin1String(image), ScriptEvent::CodeCreate),
-                  QStringList{QStringLiteral("%1.ImageDir=<Prog_Dir>\\Albums\\%2").arg(QLatin1String(image), QLatin1String(folder))});
+                  QStringList{QStringLiteral("%1.ImageDir=`<Prog_Dir>\\Albums\\%2`").arg(QLatin1String(image), QLatin1String(folder))});
         EXPECT_TRUE(object(QLatin1String(image))->property("Proportional").toBool());
         EXPECT_TRUE(QFileInfo(joinPath(albums, QLatin1String(folder))).isDir());
         EXPECT_EQ(AlbumLineRefusal(QLatin1String(image), QLatin1String(folder)), QString());
@@ -351,11 +350,11 @@ TEST_F(DesignerDrops, FoldersBecomeAlbumsAndIconsCursors)
     EXPECT_FALSE(QFileInfo::exists(joinPath(albums, QStringLiteral("Holiday/linked.jpg"))));
 
     // A folder whose own name cannot stand in the line is still refused.
-    QDir().mkpath(path("My photos"));
-    dropOnSurface({path("My photos")}, QPoint(5, 5));
+    QDir().mkpath(path("Trip(1)"));
+    dropOnSurface({path("Trip(1)")}, QPoint(5, 5));
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(object(QStringLiteral("Image_5")), nullptr);
-    EXPECT_FALSE(QFileInfo::exists(joinPath(albums, QStringLiteral("My photos"))));
+    EXPECT_FALSE(QFileInfo::exists(joinPath(albums, QStringLiteral("Trip(1)"))));
 
     pe::IconFile icon;
     icon.images << pe::makeIconImage(16, [](int, int) { return 0xFF336699u; });
