@@ -6,6 +6,7 @@
 #include "projectfiles/formfile.h"
 #include "projectfiles/projectconfig.h"
 #include "projectfiles/virtualinifile.h"
+#include "script/preprocessor.h"
 #include "text/casefold.h"
 #include "text/exceptions.h"
 
@@ -335,6 +336,106 @@ QString withFolderSeparator(const QString &path)
 QString varPathFile(const QString &projectDir)
 {
     return joinPath(projectDir, QStringLiteral("Temp/VarPath.ini"));
+}
+
+namespace {
+
+// A character of the words that the running program looks up in a text with variables put in.
+bool isLookupWordChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '$' || u == '_'
+        || u == '[' || u == ']' || u == '.';
+}
+
+// Whether part[k] begins a word of such a text; a part always follows a backslash.
+bool beginsWord(const QString &part, qsizetype k)
+{
+    return k == 0 || !isLookupWordChar(part.at(k - 1));
+}
+
+// Whether the running program's lookup in back quotes would change the part in a way that no
+// escape undoes: a back quote ends the text, a word that begins with "$" is a variable (and
+// "\$" reads its word in capitals), a word that begins with "0x" is a number.
+bool backQuotesChange(const QString &part)
+{
+    for (qsizetype k = 0; k < part.size(); ++k) {
+        const QChar c = part.at(k);
+        if (c == u'`')
+            return true;
+        if (beginsWord(part, k) && isLookupWordChar(c)
+            && (c == u'$' || QStringView(part).mid(k, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0))
+            return true;
+    }
+    return false;
+}
+
+// A part as the running program's lookup reads it back as written: a call's and an index's
+// brackets (and the "[]" mark, which is taken out) escaped, a "$" that begins a word escaped.
+QString escapedForLookup(const QString &part)
+{
+    QString out;
+    out.reserve(part.size() + 4);
+    for (qsizetype k = 0; k < part.size(); ++k) {
+        const QChar c = part.at(k);
+        if (QStringView(u"()[]").contains(c) || (c == u'$' && beginsWord(part, k)))
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+// The backslash after a part: after "n" the lookup would read "\n\r" (the next part or the
+// text beginning with "r") as a line break, so "[]" (taken out after that) stands between.
+QString separatorAfter(const QString &part)
+{
+    return part == QLatin1String("n") ? QStringLiteral("\\[]") : QStringLiteral("\\");
+}
+
+// The inside of a text in `quote`s that holds `text` as written: the literal texts have no
+// escape for their own quote, so each one is joined in from the other kind of quotes, with the
+// backslashes before it (a backslash before the quote that closes a text keeps it open).
+QString literalInside(const QString &text, QChar quote)
+{
+    const QChar other = quote == u'"' ? u'\'' : u'"';
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c != quote) {
+            out += c;
+            continue;
+        }
+        qsizetype slashes = 0;
+        while (slashes < out.size() && out.at(out.size() - 1 - slashes) == u'\\')
+            ++slashes;
+        const QString moved = out.right(slashes);
+        out.chop(slashes);
+        out += quote + QStringLiteral(".") + other + moved + quote + other + QStringLiteral(".") + quote;
+    }
+    return out;
+}
+
+} // namespace
+
+QString envFolderPathInScript(const EnvironmentFolders &folders, int index, script::TextKind kind, QChar next)
+{
+    using script::TextKind;
+    const QString data = folders.dataFolderName;
+    const QString name = lastPathElement(folders.paths.at(index));
+    const QString root = QStringLiteral("[]$Prog_Dir$\\");
+    if (script::isLiteralText(kind)) {
+        const QChar quote = kind == TextKind::DoubleQuoted ? u'"' : u'\'';
+        return literalInside(root + data + QStringLiteral("\\\\") + name, quote)
+               + (next == quote ? QString() : QStringLiteral("\\"));
+    }
+    const bool back = kind == TextKind::BackQuoted;
+    const QString last = back && next == u'`' ? QStringLiteral("\\[]") : separatorAfter(name);
+    if (back && (backQuotesChange(data) || backQuotesChange(name))) {
+        // Back quotes close before the folder's path and open again after it.
+        return root + QStringLiteral("[]`.\"") + literalInside(data + QStringLiteral("\\") + name, u'"')
+               + QStringLiteral("\".`") + (next == u'`' ? QStringLiteral("\\[]") : QStringLiteral("\\"));
+    }
+    return root + escapedForLookup(data) + separatorAfter(data) + escapedForLookup(name) + last;
 }
 
 QString envCopyFolder(const QString &projectDir, const QString &dataFolderName, const QString &sourcePath)

@@ -14,6 +14,10 @@
 
 #include <functional>
 
+namespace vrl::script {
+enum class TextKind : unsigned char;
+}
+
 namespace vrl {
 
 struct EnvironmentFolders {
@@ -34,6 +38,19 @@ QString lastPathElement(const QString &path);
 QString withFolderSeparator(const QString &path);
 // ProjectDir + "Temp/VarPath.ini".
 QString varPathFile(const QString &projectDir);
+
+// The path of entry `index`'s copy as the build writes it where a script names the folder and
+// the compiler reads `kind`, `next` being the character after the name: "[]$Prog_Dir$\" + data
+// folder + "\" + the copy's name + "\", written so that the running program reads that path and
+// the text around it stays as it was. In double and single quotes the text is literal: the
+// middle backslash is doubled, a quote of the text's own kind is joined in from the other kind
+// of quotes, and the last backslash is left off when the text's own quote follows (it would keep
+// the text open). In code and raw text the variables are put in at run time: "(", ")", "[" and
+// "]" are escaped and so is a "$" that begins a word (read then in capitals, the same folder on
+// Windows). In back quotes the same, with "[]" between the last backslash and a closing quote;
+// a name that back quotes cannot hold as written (a back quote, a "$" beginning a word, a
+// hexadecimal number) is joined in from a text in double quotes.
+QString envFolderPathInScript(const EnvironmentFolders &folders, int index, script::TextKind kind, QChar next);
 // Where the copy of a source folder lives: ProjectDir + data folder + "/" + its last element.
 QString envCopyFolder(const QString &projectDir, const QString &dataFolderName, const QString &sourcePath);
 

@@ -72,7 +72,7 @@ bool standsAlone(const QString &text, qsizetype at, const QString &name)
 qsizetype constantAt(const BuildConstants &constants, const QString &text, qsizetype at,
                      script::TextKind kind, QString &with)
 {
-    if (kind == script::TextKind::Quoted)
+    if (script::isLiteralText(kind))
         return 0;
     const bool placeholdersOnly = kind != script::TextKind::Code;
     const qsizetype count = qMin(constants.consts.size(), constants.vals.size());
@@ -86,9 +86,8 @@ qsizetype constantAt(const BuildConstants &constants, const QString &text, qsize
     return 0;
 }
 
-// The environment folder whose name stands at text[at] where the compiler reads `kind`. A
-// backslash before the quote that closes the text would keep it open and take the lines after
-// it: in back quotes "[]" stands between them, in other quotes the path ends without it.
+// The environment folder whose name stands at text[at] where the compiler reads `kind`: its
+// copy's path, written for that place (envFolderPathInScript).
 qsizetype folderAt(const EnvironmentFolders &folders, const QString &text, qsizetype at,
                    script::TextKind kind, QString &with)
 {
@@ -97,14 +96,8 @@ qsizetype folderAt(const EnvironmentFolders &folders, const QString &text, qsize
         const QString &name = folders.names.at(i);
         if (!standsAt(text, at, name))
             continue;
-        const bool quoted = kind == script::TextKind::Quoted;
         const QChar next = at + name.size() < text.size() ? text.at(at + name.size()) : QChar();
-        with = QStringLiteral("[]$Prog_Dir$\\") + folders.dataFolderName
-               + (quoted ? QStringLiteral("\\\\") : QStringLiteral("\\")) + lastPathElement(folders.paths.at(i));
-        if (kind == script::TextKind::BackQuoted && next == u'`')
-            with += QStringLiteral("\\[]");
-        else if (!quoted || (next != u'"' && next != u'\''))
-            with += u'\\';
+        with = envFolderPathInScript(folders, int(i), kind, next);
         return name.size();
     }
     return 0;

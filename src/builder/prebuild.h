@@ -34,10 +34,9 @@ void ResetBuildConstants();
 //   in there; text in double or single quotes is left whole. A shorter value list limits the
 //   count; empty constants are skipped.
 // - each environment folder's name, any case and in quotes too, becomes the path of its copy
-//   below the built program's folder, "[]$Prog_Dir$\Data\Name\"; in double or single quotes
-//   its middle backslash is doubled. A text that the name ends stays closed: in back quotes
-//   "[]" follows the path's last backslash (the executor takes it out), in double or single
-//   quotes the path ends without it. Nothing else of the line changes.
+//   below the built program's folder, "[]$Prog_Dir$\Data\Name\", written for the kind of text
+//   it stands in (envFolderPathInScript): the text around it stays as it was, and one that the
+//   name ends stays closed. Nothing else of the line changes.
 script::ScriptNames BuildScriptNames(const BuildConstants &constants, const EnvironmentFolders &folders);
 // An event list of the build copy compiled with the run's constants and the project's
 // environment folders.

@@ -44,10 +44,28 @@ bool endsName(QChar c)
     return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u']';
 }
 
+// "[]" right after a name ($list[] = ...) is the empty index of an append. So is one that blanks
+// part from the name when "=" follows ($list [] = ...): the blanks go before the statement is
+// read, and every scan must read it as the append it then is, not as raw text.
+bool isAppendIndex(const QString &text, qsizetype i)
+{
+    if (i > 0 && endsName(text.at(i - 1)))
+        return true;
+    qsizetype before = i;
+    while (before > 0 && text.at(before - 1) == u' ')
+        --before;
+    if (before == i || before == 0 || !endsName(text.at(before - 1)))
+        return false;
+    qsizetype after = i + 2;
+    while (after < text.size() && text.at(after) == u' ')
+        ++after;
+    return after < text.size() && text.at(after) == u'=' && !(after + 1 < text.size() && text.at(after + 1) == u'=');
+}
+
 // Quote and raw-text state of the compiler's scans. A quote character opens a quoted stretch
 // unless a backslash stands before it and is closed by the same character (again not after a
 // backslash). "[]" outside quotes makes the rest of the line raw: quotes there open nothing;
-// right after a name ($list[] = ...) it is the empty index of an append, and what follows is code.
+// as the empty index of an append ($list[] = ...) it is code, and so is what follows.
 // Braces that pair up inside raw text are text ({645FF040-...} in a registry path); a "}" that
 // closes none of them, or a "{" that stands apart (after a blank or ")"), is a block brace and
 // ends the raw text, so a one-line block around raw text still closes.
@@ -71,7 +89,7 @@ public:
             m_quote = c;
             return Quoted;
         }
-        if (c == u'[' && i + 1 < text.size() && text.at(i + 1) == u']' && !(i > 0 && endsName(text.at(i - 1)))) {
+        if (c == u'[' && i + 1 < text.size() && text.at(i + 1) == u']' && !isAppendIndex(text, i)) {
             m_raw = true;
             m_rawBraces = 0;
             return Raw;
@@ -797,7 +815,9 @@ TextKind kindAt(Scanner scan, const QString &text, qsizetype i)
     case Scanner::Quoted: break;
     }
     const QChar quote = scan.quoted() ? scan.quote() : text.at(i);
-    return quote == u'`' ? TextKind::BackQuoted : TextKind::Quoted;
+    if (quote == u'`')
+        return TextKind::BackQuoted;
+    return quote == u'\'' ? TextKind::SingleQuoted : TextKind::DoubleQuoted;
 }
 
 // The text with the names that nameAt knows put in, read from left to right as the compiler

@@ -15,11 +15,18 @@ inline constexpr QChar ConcatChar = QChar(0x15);
 
 // What a stretch of a script is to the compiler.
 enum class TextKind : unsigned char {
-    Code,        // outside quotes and raw text
-    Quoted,      // in double or single quotes
-    BackQuoted,  // in back quotes
-    Raw,         // "[]" in code and what follows it on its line
+    Code,          // outside quotes and raw text
+    DoubleQuoted,  // in double quotes: literal text
+    SingleQuoted,  // in single quotes: literal text
+    BackQuoted,    // in back quotes: text with variables put in
+    Raw,           // "[]" in code and what follows it on its line
 };
+
+// Whether the compiler reads the place as literal text in double or single quotes.
+inline bool isLiteralText(TextKind kind)
+{
+    return kind == TextKind::DoubleQuoted || kind == TextKind::SingleQuoted;
+}
 
 // A name that a host puts into a script where the compiler reads it: given the text, the index
 // at which a name may begin and how the compiler reads that place, the length of the name that

@@ -1,11 +1,15 @@
 // The build compiles an event list as the user would have written it with the constants' values
 // and the environment folders' paths put in by hand: the built lines are the compiler's lines
 // for that hand-written text. A table of known cases and a seeded generator of script lines.
+#include "build_fixture.h"
 #include "builder/prebuild.h"
 
+#include "projectfiles/virtualinifile.h"
 #include "script/preprocessor.h"
 
+#include <QDir>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,12 +24,12 @@ const BuildConstants &shipped()
     return constants;
 }
 
-// Two folders; the copy of the second has a blank in its name.
+// Three folders; the copy of the second has a blank in its name, the third begins with "$".
 EnvironmentFolders folders()
 {
     EnvironmentFolders env;
-    env.names = {"%Pics%", "%Docs%"};
-    env.paths = {"C:\\Media\\Pics\\", "D:\\Work\\My Docs\\"};
+    env.names = {"%Pics%", "%Docs%", "%Tmp%"};
+    env.paths = {"C:\\Media\\Pics\\", "D:\\Work\\My Docs\\", "E:\\Users\\$Temp\\"};
     return env;
 }
 
@@ -77,6 +81,17 @@ TEST(BuildNames, KnownCasesCompileAsWrittenByHand)
         {"a folder last in double and single quotes", {"$d = \"%Pics%\"", "$e = '%Pics%'", "Message(2)"},
          {"$d = \"[]$Prog_Dir$\\Data\\\\Pics\"", "$e = '[]$Prog_Dir$\\Data\\\\Pics'", "Message(2)"},
          {"@S\t$D\t\"[]$Prog_Dir$\\Data\\\\Pics\"", "@S\t$E\t'[]$Prog_Dir$\\Data\\\\Pics'", "MESSAGE\t2"}},
+        // The blanks before the empty index of an append go: the value in quotes is a text.
+        {"an append with a blank keeps the lines after it",
+         {"$a [] = \"%Pics%\"", "$b  [] = `%Pics%`", "Message($a[0])", "Message(`after`)"},
+         {"$a [] = \"[]$Prog_Dir$\\Data\\\\Pics\"", "$b  [] = `[]$Prog_Dir$\\Data\\Pics\\[]`", "Message($a[0])",
+          "Message(`after`)"},
+         {"@A\t$A\t\t\"[]$Prog_Dir$\\Data\\\\Pics\"", "@A\t$B\t\t`[]$Prog_Dir$\\Data\\Pics\\[]`", "MESSAGE\t$A[0]",
+          "MESSAGE\t`after`"}},
+        // Only the text's own quote closes it: the other kind keeps the path's last backslash.
+        {"a quote of the other kind after a folder", {"$d = \"%Pics%'\"", "$e = '%Pics%\"'", "Message(2)"},
+         {"$d = \"[]$Prog_Dir$\\Data\\\\Pics\\'\"", "$e = '[]$Prog_Dir$\\Data\\\\Pics\\\"'", "Message(2)"},
+         {"@S\t$D\t\"[]$Prog_Dir$\\Data\\\\Pics\\'\"", "@S\t$E\t'[]$Prog_Dir$\\Data\\\\Pics\\\"'", "MESSAGE\t2"}},
         {"a folder and a file name in double quotes", {"Message(\"%Pics%photo.jpg\")"},
          {"Message(\"[]$Prog_Dir$\\Data\\\\Pics\\photo.jpg\")"}, {}},
         {"a folder in code keeps the blanks of the file name", {"Run(%Docs%read me.txt)"},
@@ -106,6 +121,100 @@ TEST(BuildNames, KnownCasesCompileAsWrittenByHand)
             EXPECT_EQ(shown(lines), shown(c.compiled)) << c.what;
         }
     }
+}
+
+// Copies whose names the texts read as more than their characters: a variable, a back quote, the
+// quotes, brackets, and "n" before a name beginning with "r" (the line break "\n\r").
+EnvironmentFolders oddFolders()
+{
+    EnvironmentFolders env;
+    env.names = {"%Tmp%", "%Odd%", "%N%"};
+    env.paths = {"C:\\Users\\$Temp\\", "D:\\It's a `b` \"c\" (1) [2]\\", "E:\\n\\"};
+    return env;
+}
+
+TEST(BuildNames, FolderNamesAreWrittenWithTheEscapesOfTheirText)
+{
+    const struct {
+        const char *what;
+        QStringList lines, byHand;
+    } cases[] = {
+        {"a variable's sign",
+         {"Message(`%Tmp%a.txt`)", "Run(%Tmp%a.txt)", "$d = \"%Tmp%\"", "$e = '%Tmp%'", "Message(2)"},
+         {"Message(`[]$Prog_Dir$\\[]`.\"Data\\$Temp\".`\\a.txt`)", "Run([]$Prog_Dir$\\Data\\\\$Temp\\a.txt)",
+          "$d = \"[]$Prog_Dir$\\Data\\\\$Temp\"", "$e = '[]$Prog_Dir$\\Data\\\\$Temp'", "Message(2)"}},
+        {"quotes and brackets in back quotes", {"$o = `%Odd%`", "Message(2)"},
+         {"$o = `[]$Prog_Dir$\\[]`.\"Data\\It's a `b` \".'\"'.\"c\".'\"'.\" (1) [2]\".`\\[]`", "Message(2)"}},
+        {"quotes and brackets in double and single quotes", {"$q = \"%Odd%\"", "$s = '%Odd%x'", "Message(2)"},
+         {"$q = \"[]$Prog_Dir$\\Data\\\\It's a `b` \".'\"'.\"c\".'\"'.\" (1) [2]\"",
+          "$s = '[]$Prog_Dir$\\Data\\\\It'.\"'\".'s a `b` \"c\" (1) [2]\\x'", "Message(2)"}},
+        {"quotes and brackets in code", {"Message(%Odd%)", "Message(2)"},
+         {"Message([]$Prog_Dir$\\Data\\It's a `b` \"c\" \\(1\\) \\[2\\]\\)", "Message(2)"}},
+        {"a line break that is none", {"Message(`%N%readme.txt`)", "Message(%N%rest)"},
+         {"Message(`[]$Prog_Dir$\\Data\\n\\[]readme.txt`)", "Message([]$Prog_Dir$\\Data\\n\\[]rest)"}},
+    };
+    for (const auto &c : cases) {
+        QStringList lines = c.lines;
+        script::PreprocessScript(lines, BuildScriptNames(shipped(), oddFolders()));
+        EXPECT_EQ(shown(lines), shown(compiled(c.byHand))) << c.what;
+        EXPECT_TRUE(script::RunawayQuoteLines(c.byHand).isEmpty()) << c.what;
+    }
+}
+
+// What the built program reads: the click of a button, compiled as the build compiles it and run
+// by vrltool runform, prints every line after an append with a blank, and each copy's path as
+// its folder is named (a "$" that begins a word in raw text in capitals, which names the same
+// folder on Windows). Texts in double and single quotes are literal: they print the path as
+// the build wrote it there.
+TEST(BuildNames, TheRunningProgramReadsTheFoldersAsTheyAreNamed)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString project = tmp.path() + u'/';
+    EnvironmentFolders env = oddFolders();
+    env.names << "%Pics%";
+    env.paths << "C:\\Media\\Pics\\";
+    writeVarPath(project, env, "Data");
+    const QStringList click = {"$a [] = \"%Pics%\"",
+                               "Message($a[0])",
+                               "Message(`after`)",
+                               "Message(\"%Pics%'\")",
+                               "Message(`%Tmp%a.txt`)",
+                               "Message(%Tmp%a.txt)",
+                               "Message(`%Odd%`)",
+                               "Message(%Odd%)",
+                               "Message('%Odd%x')",
+                               "Message(`%N%readme.txt`)",
+                               "Message(`end`)"};
+    TVirtualIniFile form;
+    form.writeString("main", "caption", "Main");
+    form.writeString("main", "obj_count", "1");
+    const char *const button[][2] = {{"Name", "Button_1"}, {"Type", "btn"}, {"Left", "8"},   {"Top", "8"},
+                                     {"Width", "100"},     {"Height", "30"}, {"Caption", "Go"}};
+    for (const auto &pair : button)
+        form.writeString("obj_1", pair[0], pair[1]);
+    for (qsizetype i = 0; i < click.size(); ++i)
+        form.writeString("obj_1", QStringLiteral("r%1").arg(i + 1), click.at(i));
+    form.saveToFile(project + "MainForm.vnf");
+    BuildFixture::put(project + "Project.vlnpr", "MainForm\r\n");
+
+    const ProcessResult r = runProgram(QStringLiteral(VRLTOOL_PATH), {"runform", project, "Button_1.ONCLICK"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString dir = QString::fromUtf8(r.out).section(u'\n', 3, 3).section(QStringLiteral("\\x5CData"), 0, 0);
+    ASSERT_FALSE(dir.isEmpty()) << r.out.toStdString();
+    const QString in = dir + "\\x5CData\\x5C";
+    EXPECT_EQ(QString::fromUtf8(r.out).toStdString(),
+              QString("[]$Prog_Dir$\\x5CData\\x5C\\x5CPics\n"
+               "after\n"
+               "[]$Prog_Dir$\\x5CData\\x5C\\x5CPics\\x5C'\n"
+               + in + "$Temp\\x5Ca.txt\n"
+               + in + "$TEMP\\x5Ca.txt\n"
+               + in + "It's a `b` \"c\" (1) [2]\\x5C\n"
+               + in + "It's a `b` \"c\" (1) [2]\\x5C\n"
+               "[]$Prog_Dir$\\x5CData\\x5C\\x5CIt's a `b` \"c\" (1) [2]\\x5Cx\n"
+               + in + "n\\x5Creadme.txt\n"
+               "end\n").toStdString());
+    EXPECT_EQ(QDir(dir).absolutePath(), QDir(project).absolutePath());
 }
 
 // Generated event lists: each line is written twice, as the user writes it and with the values
@@ -172,14 +281,20 @@ private:
     }
 
     // A folder's name and the path the build writes for it. `closes` says whether the quote
-    // closing the text follows it.
+    // closing the text follows it. A "$" that begins the copy's name is escaped where variables
+    // are put in; back quotes take that name from a text in double quotes.
     void folder(Place place, bool closes = false)
     {
-        const int i = pick(2);
-        const QString word = i == 0 ? QStringLiteral("Pics") : QStringLiteral("My Docs");
+        const int i = pick(3);
+        const QString word = QStringList{"Pics", "My Docs", "$Temp"}.at(i);
         m_source += anyCase(folders().names.at(i));
         const bool quoted = place == Place::Quoted;
-        m_byHand += QStringLiteral("[]$Prog_Dir$\\Data") + (quoted ? QStringLiteral("\\\\") : QStringLiteral("\\")) + word;
+        if (i == 2 && place == Place::BackQuoted)
+            m_byHand += QStringLiteral("[]$Prog_Dir$\\[]`.\"Data\\") + word + QStringLiteral("\".`");
+        else if (i == 2 && !quoted)
+            m_byHand += QStringLiteral("[]$Prog_Dir$\\Data\\\\") + word;
+        else
+            m_byHand += QStringLiteral("[]$Prog_Dir$\\Data") + (quoted ? QStringLiteral("\\\\") : QStringLiteral("\\")) + word;
         if (place == Place::BackQuoted && closes)
             m_byHand += QStringLiteral("\\[]");
         else if (!quoted || !closes)
@@ -201,7 +316,8 @@ private:
         }
     }
 
-    // A text in quotes: words, names that stay, the placeholder, folders, escaped quotes.
+    // A text in quotes: words, names that stay, the placeholder, folders, escaped quotes and
+    // quotes of the other kinds.
     void text()
     {
         const QChar quote = oneOf<QChar>({u'"', u'\'', u'`'});
@@ -209,10 +325,11 @@ private:
         both(quote);
         const int items = pick(4);
         for (int k = 0; k < items; ++k) {
-            switch (pick(6)) {
+            switch (pick(7)) {
             case 0: constant(place); break;
             case 1: folder(place, k == items - 1); break;
             case 2: both(QStringLiteral("\\") + quote); break;
+            case 3: both(QString(quote == u'"' ? u'\'' : u'"')); break;
             default: both(word(quote)); break;
             }
             if (k + 1 < items && chance(50))
@@ -322,7 +439,7 @@ private:
     {
         switch (pick(12)) {
         case 0: assignTo(QStringLiteral("$a")); value(); break;
-        case 1: assignTo(QLatin1String(oneOf<const char *>({"$l[]", "$l[ ]"}))); expression(); break;
+        case 1: assignTo(QLatin1String(oneOf<const char *>({"$l[]", "$l[ ]", "$l []", "$l  []"}))); expression(); break;
         case 2: between("Message(", [this] { value(); secondArgument(false); }, ")"); break;
         case 3:
             both(QStringLiteral("IF($a == "));

@@ -2,6 +2,7 @@
 
 #include "build_fixture.h"
 #include "projectfiles/virtualinifile.h"
+#include "script/preprocessor.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,6 +129,44 @@ TEST(EnvFolders, NothingHappensWithoutAProjectFolder)
     EXPECT_EQ(deleteEnvironmentFolder(QString(), f.folders, 0), EnvEditResult::NoProject);
     EXPECT_EQ(QDir(f.tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"src"});
     QDir::setCurrent(cwd);
+}
+
+// Where a script names a folder, its copy's path is written for the text around it: only the
+// text's own quote closes it, and each name reaches the running program as it is written.
+TEST(EnvFolders, PathInScriptIsWrittenForItsText)
+{
+    using script::TextKind;
+    EnvironmentFolders env;
+    env.paths = {"C:\\Pics\\", "C:\\$Temp\\", "C:\\a`b\\", "C:\\it's \"x\" (1) [2]\\", "C:\\'s\\", "C:\\n\\"};
+    const struct {
+        int index;
+        TextKind kind;
+        char next;
+        const char *path;
+    } cases[] = {
+        {0, TextKind::Code, ')', "[]$Prog_Dir$\\Data\\Pics\\"},
+        {0, TextKind::DoubleQuoted, '"', "[]$Prog_Dir$\\Data\\\\Pics"},
+        {0, TextKind::DoubleQuoted, '\'', "[]$Prog_Dir$\\Data\\\\Pics\\"},
+        {0, TextKind::SingleQuoted, '\'', "[]$Prog_Dir$\\Data\\\\Pics"},
+        {0, TextKind::SingleQuoted, '"', "[]$Prog_Dir$\\Data\\\\Pics\\"},
+        {0, TextKind::BackQuoted, '`', "[]$Prog_Dir$\\Data\\Pics\\[]"},
+        {0, TextKind::BackQuoted, '"', "[]$Prog_Dir$\\Data\\Pics\\"},
+        {1, TextKind::Code, 'a', "[]$Prog_Dir$\\Data\\\\$Temp\\"},
+        {1, TextKind::Raw, 'a', "[]$Prog_Dir$\\Data\\\\$Temp\\"},
+        {1, TextKind::DoubleQuoted, 'a', "[]$Prog_Dir$\\Data\\\\$Temp\\"},
+        {1, TextKind::BackQuoted, '`', "[]$Prog_Dir$\\[]`.\"Data\\$Temp\".`\\[]"},
+        {2, TextKind::BackQuoted, 'a', "[]$Prog_Dir$\\[]`.\"Data\\a`b\".`\\"},
+        {2, TextKind::Raw, 'a', "[]$Prog_Dir$\\Data\\a`b\\"},
+        {3, TextKind::SingleQuoted, '\'', "[]$Prog_Dir$\\Data\\\\it'.\"'\".'s \"x\" (1) [2]"},
+        {3, TextKind::DoubleQuoted, 'y', "[]$Prog_Dir$\\Data\\\\it's \".'\"'.\"x\".'\"'.\" (1) [2]\\"},
+        {3, TextKind::Code, 'y', "[]$Prog_Dir$\\Data\\it's \"x\" \\(1\\) \\[2\\]\\"},
+        {4, TextKind::SingleQuoted, '\'', "[]$Prog_Dir$\\Data'.\"\\\\'\".'s"},
+        {5, TextKind::BackQuoted, 'r', "[]$Prog_Dir$\\Data\\n\\[]"},
+        {5, TextKind::Code, 'r', "[]$Prog_Dir$\\Data\\n\\[]"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(envFolderPathInScript(env, c.index, c.kind, QChar(c.next)), QString::fromUtf8(c.path))
+            << c.index << ' ' << int(c.kind) << ' ' << c.next;
 }
 
 TEST(EnvFolders, LastPathElement)

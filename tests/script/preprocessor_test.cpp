@@ -95,13 +95,13 @@ TEST(Preprocessor, DeepNestingNumbersEveryBrace)
 }
 
 // A host's names are put in where the compiler reads them: the marker KK becomes the letter
-// of the place it stands in (c code, q double or single quotes, b back quotes, r raw text).
+// of the place it stands in (c code, q double quotes, s single quotes, b back quotes, r raw text).
 QStringList compiledWithMarks(QStringList lines)
 {
     const NameAt mark = [](const QString &text, qsizetype at, TextKind kind, QString &with) -> qsizetype {
         if (text.mid(at, 2).compare(QLatin1String("kk"), Qt::CaseInsensitive) != 0)
             return 0;
-        static const char *const letters[] = {"<c>", "<q>", "<b>", "<r>"};
+        static const char *const letters[] = {"<c>", "<q>", "<s>", "<b>", "<r>"};
         with = QString::fromLatin1(letters[int(kind)]);
         return 2;
     };
@@ -116,7 +116,9 @@ TEST(Preprocessor, NamesArePutInOnTheStatementsAsTheExecutorReadsThem)
         QStringList lines, compiled;
     } cases[] = {
         {"code and the three quotes", {"Message(kk, \"kk\", 'kk', `kk`)"},
-         {"MESSAGE\t<c>\t\"<q>\"\t'<q>'\t`<b>`"}},
+         {"MESSAGE\t<c>\t\"<q>\"\t'<s>'\t`<b>`"}},
+        {"the other kind of quote inside a text", {"Message(\"kk'\", 'kk\"', `'kk\"`)"},
+         {"MESSAGE\t\"<q>'\"\t'<s>\"'\t`'<b>\"`"}},
         {"the value of an array append", {"$a[] = kk"}, {"@A\t$A\t\t<c>"}},
         {"blanks in an index", {"$a[ ] = kk"}, {"@A\t$A\t\t<c>"}},
         {"a statement that loses its quotes", {"'Message(kk)'"}, {"MESSAGE\t<c>"}},
@@ -142,7 +144,10 @@ TEST(Preprocessor, NamesArePutInOnTheSourceBeforeBlanksGo)
         QStringList lines, compiled;
     } cases[] = {
         {"code keeps the blanks after the name", {"Run(kk my file.exe)"}, {"RUN\t[]<c> my file\x15" "exe"}},
-        {"the three quotes", {"Message(\"kk\", 'kk', `kk`)"}, {"MESSAGE\t\"<q>\"\t'<q>'\t`<b>`"}},
+        {"the three quotes", {"Message(\"kk\", 'kk', `kk`)"}, {"MESSAGE\t\"<q>\"\t'<s>'\t`<b>`"}},
+        // The blanks before the empty index of an append go: the value is no raw text.
+        {"an append with a blank", {"$a [] = \"kk\"", "$b  []  =  'kk'", "$c [] = kk x"},
+         {"@A\t$A\t\t\"<q>\"", "@A\t$B\t\t'<s>'", "@A\t$C\t\t[]<c> x"}},
         {"raw text", {"$p = []kk"}, {"@S\t$P\t[]<r>"}},
         {"comments are gone", {"// kk", "/* kk */ Message(1) // kk"}, {"MESSAGE\t1"}},
     };
@@ -153,7 +158,7 @@ TEST(Preprocessor, NamesArePutInOnTheSourceBeforeBlanksGo)
         names.source = [](const QString &text, qsizetype at, TextKind kind, QString &with) -> qsizetype {
             if (text.mid(at, 2) != QLatin1String("kk"))
                 return 0;
-            static const char *const marks[] = {"[]<c>", "<q>", "<b>", "<r>"};
+            static const char *const marks[] = {"[]<c>", "<q>", "<s>", "<b>", "<r>"};
             with = QString::fromLatin1(marks[int(kind)]);
             return 2;
         };
