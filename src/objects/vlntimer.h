@@ -1,6 +1,7 @@
 #pragma once
 // TVLNTimer: the designer's fixed 25 x 25 placeholder "T" for a timer of the built program. It
-// carries the interval, the enabled flag and the scripts; it never fires in the designer.
+// carries the interval, the enabled flag and the scripts; it never fires in the designer. Where
+// the project's forms run without the runtime module, scriptqt/designevents.h makes it tick.
 #include <QFrame>
 
 #include "objects/designobject.h"
@@ -26,9 +27,25 @@ public:
     QString getCaption() const { return m_caption; }
     void putCaption(const QString &v) { m_caption = v; update(); }
     QString getInterval() const { return m_interval; }
-    void putInterval(const QString &v) { m_interval = v; }
+    void putInterval(const QString &v)
+    {
+        if (v != m_interval) {
+            m_interval = v;
+            emit timerChanged();
+        }
+    }
     bool getTimerEnabled() const { return m_enabled; }
-    void putTimerEnabled(bool v) { m_enabled = v; }
+    void putTimerEnabled(bool v)
+    {
+        if (v != m_enabled) {
+            m_enabled = v;
+            emit timerChanged();
+        }
+    }
+
+signals:
+    // Interval or TimerEnabled changed: a running program's timer counts anew.
+    void timerChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,12 +1,14 @@
 #pragma once
 // The script host of a program with widgets: message and error boxes, the program's own forms
 // and controls (VLNControls), script timers (TimerProc), beeps and programs started with
-// argument lists. Modal boxes and modal forms run nested event loops, so scripts and timers may
-// run while one waits.
+// argument lists, and $_VK_KEY from the keys and mouse buttons the program's events hold down.
+// Modal boxes and modal forms run nested event loops, so scripts and timers may run while one
+// waits.
 #include "script/builtins.h"
 #include "script/commandhost.h"
 #include "script/scripthost.h"
 #include "scriptqt/controls.h"
+#include "scriptqt/keyboardstate.h"
 #include "scriptqt/scripttimer.h"
 
 #include <QObject>
@@ -61,6 +63,11 @@ public:
 
     QList<QObject *> activeFormComponents() override;
 
+    // The lowest virtual key (mouse buttons included) that the program's events hold down.
+    int lowestKeyDown() override { return m_keys.lowestDown(); }
+    // Every key and button up (a harness between two of its steps).
+    void releaseAllKeys() { m_keys.releaseAll(); }
+
     // Shows a form modally and waits until it is closed or hidden (SHOWFORM, SHOWMODAL).
     virtual void runModal(QWidget *form);
 
@@ -70,12 +77,14 @@ public:
     int timerCount() const;
     // Script timers started from now on tick on `clock` instead of Qt's timers (nullptr: Qt's).
     void setTimerClock(ManualTimerClock *clock) { m_clock = clock; }
-
-private:
+    // Where the program's timers live: the clock when there is one, else the host (see
+    // ProgramTimer).
     QObject *timerParent() { return m_clock ? static_cast<QObject *>(m_clock.data()) : this; }
 
+private:
     VLNControls m_controls{*this};
     QPointer<ManualTimerClock> m_clock;
+    KeyboardState m_keys;
 };
 
 } // namespace vrl::script

@@ -32,51 +32,48 @@ void ManualTimerClock::advance(qint64 milliseconds, const std::function<void()> 
         if (next == m_due.end() || next->at > until)
             break;
         m_now = next->at;
-        TimerProc *timer = next->timer;
+        ProgramTimer *timer = next->timer;
         // The next tick is due one interval on, unless the tick stops, frees or restarts it.
-        next->at += std::max(timer->m_interval, 1);
+        next->at += timer->m_interval;
         next->order = ++m_started;
-        timer->tickFromTimer();
+        // A copy: the tick may destroy the timer and its function with it.
+        const std::function<void()> tick = timer->m_onTick;
+        tick();
         if (afterTick)
             afterTick();
     }
     m_now = until;
 }
 
-void ManualTimerClock::schedule(TimerProc *timer, qint64 interval)
+void ManualTimerClock::schedule(ProgramTimer *timer, qint64 interval)
 {
     cancel(timer);
     m_due.push_back({timer, m_now + std::max<qint64>(interval, 1), ++m_started});
 }
 
-void ManualTimerClock::cancel(TimerProc *timer)
+void ManualTimerClock::cancel(ProgramTimer *timer)
 {
     std::erase_if(m_due, [timer](const Due &d) { return d.timer == timer; });
 }
 
-bool ManualTimerClock::isScheduled(const TimerProc *timer) const
+bool ManualTimerClock::isScheduled(const ProgramTimer *timer) const
 {
     return std::any_of(m_due.begin(), m_due.end(), [timer](const Due &d) { return d.timer == timer; });
 }
 
-TimerProc::TimerProc(ScriptEngine &engine, QObject *timerParent)
-    : PObj(engine), m_clock(qobject_cast<ManualTimerClock *>(timerParent))
+ProgramTimer::ProgramTimer(QObject *timerParent, std::function<void()> onTick)
+    : m_clock(qobject_cast<ManualTimerClock *>(timerParent)), m_onTick(std::move(onTick))
 {
-    if (!m_clock)
-        m_timer = new QTimer(timerParent);
-    keepUntilFreed();   // a running timer needs no variable to live
-    SetMethod(QStringLiteral("TimerOnClick"), [this](HostCall &) { TimerOnClick(); }, {});
-    SetMethod(QStringLiteral("GETInterval"), [this](HostCall &call) { call.result = m_interval; }, {});
-    SetMethod(QStringLiteral("SETInterval"),
-              [this](HostCall &call) { setInterval(strToInt64(call.args.value(0).toString())); }, {256});
-    SetPropVal(QStringLiteral("FuncName"), QString());
-    SetPropVal(QStringLiteral("IsOut"), BoolToText(false));
-    if (m_timer)
-        QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] { tickFromTimer(); });
-    setInterval(m_interval);
+    if (m_clock)
+        return;
+    m_timer = new QTimer(timerParent);
+    QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] {
+        const std::function<void()> tick = m_onTick;
+        tick();
+    });
 }
 
-TimerProc::~TimerProc()
+ProgramTimer::~ProgramTimer()
 {
     if (m_clock)
         m_clock->cancel(this);
@@ -87,20 +84,16 @@ TimerProc::~TimerProc()
     }
 }
 
-bool TimerProc::isRunning() const
+void ProgramTimer::start(int milliseconds)
 {
-    return m_clock ? m_clock->isScheduled(this) : m_timer && m_timer->isActive();
-}
-
-void TimerProc::start()
-{
+    m_interval = std::max(milliseconds, 1);
     if (m_clock)
         m_clock->schedule(this, m_interval);
     else if (m_timer)
         m_timer->start(m_interval);
 }
 
-void TimerProc::stop()
+void ProgramTimer::stop()
 {
     if (m_clock)
         m_clock->cancel(this);
@@ -108,14 +101,39 @@ void TimerProc::stop()
         m_timer->stop();
 }
 
+bool ProgramTimer::isActive() const
+{
+    return m_clock ? m_clock->isScheduled(this) : m_timer && m_timer->isActive();
+}
+
+TimerProc::TimerProc(ScriptEngine &engine, QObject *timerParent)
+    : PObj(engine), m_timer(timerParent, [this] { tickFromTimer(); })
+{
+    keepUntilFreed();   // a running timer needs no variable to live
+    SetMethod(QStringLiteral("TimerOnClick"), [this](HostCall &) { TimerOnClick(); }, {});
+    SetMethod(QStringLiteral("GETInterval"), [this](HostCall &call) { call.result = m_interval; }, {});
+    SetMethod(QStringLiteral("SETInterval"),
+              [this](HostCall &call) { setInterval(strToInt64(call.args.value(0).toString())); }, {256});
+    SetPropVal(QStringLiteral("FuncName"), QString());
+    SetPropVal(QStringLiteral("IsOut"), BoolToText(false));
+    setInterval(m_interval);
+}
+
+TimerProc::~TimerProc() = default;
+
+bool TimerProc::isRunning() const
+{
+    return m_timer.isActive();
+}
+
 void TimerProc::setInterval(int64_t milliseconds)
 {
     m_interval = int(std::clamp<int64_t>(milliseconds, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     // A class-library timer with no interval is idle; a positive one starts again.
     if (m_interval <= 0)
-        stop();
+        m_timer.stop();
     else
-        start();
+        m_timer.start(m_interval);
 }
 
 void TimerProc::TimerOnClick()
@@ -128,7 +146,7 @@ void TimerProc::TimerOnClick()
     e.currentScope()->SetVar(QStringLiteral("$SELF"), referenceText(ScriptObjectMark, this));
     EvaluateToString(function);
     if (isTrueText(GetPropVal(QStringLiteral("IsOut")))) {
-        stop();
+        m_timer.stop();
         e.objects().remove(this);
     }
 }
@@ -137,7 +155,7 @@ void TimerProc::tickFromTimer()
 {
     // A timer that a script freed (or whose engine ended) ticks no more.
     if (isFreed()) {
-        stop();
+        m_timer.stop();
         return;
     }
     ScriptEngine &e = engine();
@@ -151,7 +169,7 @@ void TimerProc::tickFromTimer()
         // Nothing crosses the event loop.
     }
     if (isFreed())
-        stop();
+        m_timer.stop();
 }
 
 std::shared_ptr<TimerProc> CreateScriptTimer(ScriptEngine &engine, QObject *timerParent, const QString &function,

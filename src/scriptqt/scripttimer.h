@@ -17,11 +17,11 @@
 
 namespace vrl::script {
 
-class TimerProc;
+class ProgramTimer;
 
-// A clock for script timers that only moves when it is told to. A harness that runs a program
-// step by step (vrltool runform) gives it to the host as the timers' parent: the timers then
-// tick only while it advances, in the order of their times, however busy the machine.
+// A clock for the program's timers that only moves when it is told to. A harness that runs a
+// program step by step (vrltool runform) gives it to the host as the timers' parent: the timers
+// then tick only while it advances, in the order of their times, however busy the machine.
 class ManualTimerClock : public QObject {
     Q_OBJECT
 public:
@@ -32,19 +32,43 @@ public:
     int scheduledCount() const { return int(m_due.size()); }
 
 private:
-    friend class TimerProc;
+    friend class ProgramTimer;
     struct Due {
-        TimerProc *timer;
+        ProgramTimer *timer;
         qint64 at;
         quint64 order;   // timers due at the same time tick in the order they were started
     };
-    void schedule(TimerProc *timer, qint64 interval);
-    void cancel(TimerProc *timer);
-    bool isScheduled(const TimerProc *timer) const;
+    void schedule(ProgramTimer *timer, qint64 interval);
+    void cancel(ProgramTimer *timer);
+    bool isScheduled(const ProgramTimer *timer) const;
 
     std::vector<Due> m_due;
     qint64 m_now = 0;
     quint64 m_started = 0;
+};
+
+// One repeating timer of the running program: a Qt timer under `timerParent` (the host), or,
+// when the parent is a ManualTimerClock, a place on that clock. The tick may destroy the
+// ProgramTimer itself.
+class ProgramTimer {
+public:
+    ProgramTimer(QObject *timerParent, std::function<void()> onTick);
+    ~ProgramTimer();
+    ProgramTimer(const ProgramTimer &) = delete;
+    ProgramTimer &operator=(const ProgramTimer &) = delete;
+
+    // Counts the interval (1 ms at least) from now on, as the class library's timer does when
+    // it is enabled or its interval changes.
+    void start(int milliseconds);
+    void stop();
+    bool isActive() const;
+
+private:
+    friend class ManualTimerClock;
+    QPointer<QTimer> m_timer;
+    QPointer<ManualTimerClock> m_clock;
+    std::function<void()> m_onTick;
+    int m_interval = 1;
 };
 
 class TimerProc : public PObj {
@@ -60,12 +84,8 @@ public:
     bool isRunning() const;
 
 private:
-    friend class ManualTimerClock;
     void tickFromTimer();
-    void start();
-    void stop();
-    QPointer<QTimer> m_timer;
-    QPointer<ManualTimerClock> m_clock;
+    ProgramTimer m_timer;
     int m_interval = 1000;
 };
 

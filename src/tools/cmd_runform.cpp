@@ -8,9 +8,14 @@
 // assembled), compiled as the build compiles them; then each CodeCreate runs once. Then the
 // --init script (Windows-1251) and the items run in order:
 //   [FORM.]OBJECT.EVENT  the event fired as a real Qt event: a click at the centre, the key "A"
+//   [FORM.]OBJECT.EVENT:KEY  a key event with the named key (Escape, F1, Enter, a letter, ...)
 //   ?PATH                the value of the object path as a script reads it, one line
-//   +MS                  the program's clock moves on MS milliseconds: script timers tick only
-//                        then, in the order of their times, whatever the machine's speed
+//   +MS                  the program's clock moves on MS milliseconds: script timers and timer
+//                        objects tick only then, in the order of their times, whatever the
+//                        machine's speed
+// $_VK_KEY is the lowest key the program's events hold down, as the widget host keeps it: the
+// item's key while its press runs (27 for Escape), nothing once it is released; no key or
+// mouse button stays down from one item to the next.
 // Output as vrltool run prints it (messages, "Error: " lines, actions; a modal form is printed,
 // not entered; a command of the runtime module is printed, not carried out, and its dialogs
 // count as cancelled; the program is Menu.exe of the project folder, $ResDir$ its Res folder).
@@ -45,6 +50,7 @@
 #include <QMouseEvent>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #ifndef VRL_DIST_DIR
@@ -75,38 +81,82 @@ void sendMouse(QWidget *object, QEvent::Type type, Qt::MouseButtons buttons)
     QApplication::sendEvent(target, &event);
 }
 
-void sendKey(QWidget *object, QEvent::Type type)
+// A key as an item names it: Qt's key and the text it types (none for keys that type nothing,
+// as on Windows).
+struct PressedKey {
+    Qt::Key key = Qt::Key_A;
+    QString text = QStringLiteral("A");
+};
+
+struct NamedKey {
+    const char *name;
+    Qt::Key key;
+    const char *text;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"Escape", Qt::Key_Escape, "\x1b"}, {"Enter", Qt::Key_Return, "\r"},    {"Tab", Qt::Key_Tab, "\t"},
+    {"Backspace", Qt::Key_Backspace, "\b"}, {"Space", Qt::Key_Space, " "},   {"Insert", Qt::Key_Insert, ""},
+    {"Delete", Qt::Key_Delete, ""},        {"Home", Qt::Key_Home, ""},        {"End", Qt::Key_End, ""},
+    {"PageUp", Qt::Key_PageUp, ""},        {"PageDown", Qt::Key_PageDown, ""}, {"Left", Qt::Key_Left, ""},
+    {"Up", Qt::Key_Up, ""},                {"Right", Qt::Key_Right, ""},      {"Down", Qt::Key_Down, ""},
+};
+
+// The key of a name (without regard to case): a named key, F1 to F24, a letter (typing itself
+// as written) or a digit.
+std::optional<PressedKey> namedKey(const QString &name)
+{
+    for (const NamedKey &k : kNamedKeys)
+        if (sameText(QLatin1String(k.name), name))
+            return PressedKey{k.key, QString::fromLatin1(k.text)};
+    if (name.size() == 1 && name.at(0).isDigit() && name.at(0).unicode() < 128)
+        return PressedKey{Qt::Key(Qt::Key_0 + (name.at(0).unicode() - '0')), name};
+    if (name.size() == 1 && name.at(0).toUpper() >= u'A' && name.at(0).toUpper() <= u'Z')
+        return PressedKey{Qt::Key(Qt::Key_A + (name.at(0).toUpper().unicode() - 'A')), name};
+    if (name.size() >= 2 && name.at(0).toUpper() == u'F') {
+        bool ok = false;
+        const int number = name.mid(1).toInt(&ok);
+        if (ok && number >= 1 && number <= 24 && name.at(1) != u'0' && name.at(1) != u'+')
+            return PressedKey{Qt::Key(Qt::Key_F1 + number - 1), QString()};
+    }
+    return std::nullopt;
+}
+
+void sendKey(QWidget *object, QEvent::Type type, const PressedKey &key)
 {
     QWidget *target = object->focusProxy() ? object->focusProxy() : object;
     target->setFocus();
-    QKeyEvent event(type, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
+    QKeyEvent event(type, key.key, Qt::NoModifier, key.text);
     QApplication::sendEvent(target, &event);
 }
 
 struct Firing {
     const char *event;
+    bool byKey;   // fired by a key, which an item may name
     // The Qt events that make it, one after another (the object may go between two of them).
-    std::vector<std::function<void(QWidget *)>> steps;
+    std::vector<std::function<void(QWidget *, const PressedKey &)>> steps;
 };
 
 const std::vector<Firing> &firings()
 {
-    const auto press = [](QWidget *w) { sendMouse(w, QEvent::MouseButtonPress, Qt::LeftButton); };
-    const auto release = [](QWidget *w) { sendMouse(w, QEvent::MouseButtonRelease, Qt::NoButton); };
-    const auto doubleClick = [](QWidget *w) { sendMouse(w, QEvent::MouseButtonDblClick, Qt::LeftButton); };
-    const auto move = [](QWidget *w) { sendMouse(w, QEvent::MouseMove, Qt::NoButton); };
-    const auto keyDown = [](QWidget *w) { sendKey(w, QEvent::KeyPress); };
-    const auto keyUp = [](QWidget *w) { sendKey(w, QEvent::KeyRelease); };
+    const auto press = [](QWidget *w, const PressedKey &) { sendMouse(w, QEvent::MouseButtonPress, Qt::LeftButton); };
+    const auto release = [](QWidget *w, const PressedKey &) { sendMouse(w, QEvent::MouseButtonRelease, Qt::NoButton); };
+    const auto doubleClick = [](QWidget *w, const PressedKey &) {
+        sendMouse(w, QEvent::MouseButtonDblClick, Qt::LeftButton);
+    };
+    const auto move = [](QWidget *w, const PressedKey &) { sendMouse(w, QEvent::MouseMove, Qt::NoButton); };
+    const auto keyDown = [](QWidget *w, const PressedKey &k) { sendKey(w, QEvent::KeyPress, k); };
+    const auto keyUp = [](QWidget *w, const PressedKey &k) { sendKey(w, QEvent::KeyRelease, k); };
     static const std::vector<Firing> table{
-        {"ONCLICK", {press, release}},
-        {"ONDBCLICK", {press, release, doubleClick, release}},
-        {"ONMOUSEDOWN", {press}},
-        {"ONMOUSEMOVE", {move}},
-        {"ONMOUSEUP", {release}},
-        {"ONKEYDOWN", {keyDown, keyUp}},
-        {"ONKEYPRESS", {keyDown, keyUp}},
-        {"ONKEYUP", {keyDown, keyUp}},
-        {"ONCHANGE", {keyDown, keyUp}},
+        {"ONCLICK", false, {press, release}},
+        {"ONDBCLICK", false, {press, release, doubleClick, release}},
+        {"ONMOUSEDOWN", false, {press}},
+        {"ONMOUSEMOVE", false, {move}},
+        {"ONMOUSEUP", false, {release}},
+        {"ONKEYDOWN", true, {keyDown, keyUp}},
+        {"ONKEYPRESS", true, {keyDown, keyUp}},
+        {"ONKEYUP", true, {keyDown, keyUp}},
+        {"ONCHANGE", true, {keyDown, keyUp}},
     };
     return table;
 }
@@ -117,6 +167,35 @@ const Firing *firingOf(const QString &event)
         if (sameText(QLatin1String(f.event), event))
             return &f;
     return nullptr;
+}
+
+// An event item split: [FORM.]OBJECT, the firing, and the key it names (the default key when
+// it names none); nothing when it is no valid event item.
+struct EventItem {
+    QString object;
+    const Firing *firing = nullptr;
+    PressedKey key;
+};
+
+std::optional<EventItem> eventItem(const QString &item)
+{
+    const qsizetype colon = item.indexOf(u':');
+    const QString path = colon < 0 ? item : item.left(colon);
+    const QStringList parts = path.split(u'.');
+    if ((parts.size() != 2 && parts.size() != 3) || parts.contains(QString()))
+        return std::nullopt;
+    EventItem e;
+    e.object = path.left(path.lastIndexOf(u'.'));
+    e.firing = firingOf(parts.last());
+    if (!e.firing)
+        return std::nullopt;
+    if (colon >= 0) {
+        const std::optional<PressedKey> key = namedKey(item.mid(colon + 1));
+        if (!e.firing->byKey || !key)
+            return std::nullopt;
+        e.key = *key;
+    }
+    return e;
 }
 
 // Lets deleted objects go and posted work happen between two steps.
@@ -197,8 +276,7 @@ bool validItem(const QString &item)
         bool ok = false;
         return item.mid(1).toInt(&ok) >= 0 && ok;
     }
-    const QStringList parts = item.split(u'.');
-    return (parts.size() == 2 || parts.size() == 3) && !parts.contains(QString()) && firingOf(parts.last());
+    return eventItem(item).has_value();
 }
 
 std::optional<Options> parseArguments(const QStringList &args)
@@ -236,15 +314,22 @@ QString usageText()
     return QStringLiteral(
                "PROJECTDIR [--program-dir DIR] [--form NAME] [--init FILE] ITEM...\n"
                "      ITEM: [FORM.]OBJECT.EVENT fires the event (a click at the centre, the key \"A\"),\n"
+               "      [FORM.]OBJECT.EVENT:KEY fires a key event (ONKEYDOWN, ONKEYPRESS, ONKEYUP,\n"
+               "      ONCHANGE) with the named key: Escape, Enter, Tab, Backspace, Space, Insert, Delete,\n"
+               "      Home, End, PageUp, PageDown, Left, Up, Right, Down, F1..F24, a letter (it types\n"
+               "      itself as written) or a digit; while it is down $_VK_KEY is its Windows key code\n"
+               "      (27 for Escape, 13 for Enter, 112 for F1, 65 for A), once released empty.\n"
                "      ?PATH prints the value of the object path as a script reads it, +MS moves the\n"
-               "      program's clock on MS milliseconds (script timers tick only then, in the order of\n"
-               "      their times). The project's script packages ([Plugins] of Temp/Project.cfg) run\n"
-               "      from the program folder's plugins (--program-dir, default: the built one) before\n"
-               "      the CodeCreate lists; commands of the runtime module (CopyFile, IniWrite, ...)\n"
-               "      print themselves, and its dialogs count as cancelled.\n"
+               "      program's clock on MS milliseconds (script timers and timer objects tick only\n"
+               "      then, in the order of their times: a timer object while TimerEnabled, every\n"
+               "      Interval ms, running its CodeList). The project's script packages ([Plugins] of\n"
+               "      Temp/Project.cfg) run from the program folder's plugins (--program-dir, default:\n"
+               "      the built one) before the CodeCreate lists; commands of the runtime module\n"
+               "      (CopyFile, IniWrite, ...) print themselves, and its dialogs count as cancelled.\n"
                "      The objects' event lists stand in for the runtime module's events:\n"
                "      %1;\n"
-               "      CodeCreate runs once after loading, the other lists are not bound.")
+               "      CodeCreate runs once after loading, a timer object's CodeList also on its ticks,\n"
+               "      the other lists are not bound.")
         .arg(bindings);
 }
 
@@ -307,8 +392,10 @@ public:
         QApplication::setActiveWindow(active);
 
         for (const auto &surface : m_surfaces)
-            for (QObject *object : userObjects(surface.get()))
+            for (QObject *object : userObjects(surface.get())) {
                 bindDesignEvents(m_host.controls(), object, PrepareBuildCodeList);
+                startTimerObject(m_host, object, PrepareBuildCodeList);
+            }
         runPackages();
         for (const auto &surface : m_surfaces)
             for (QObject *object : userObjects(surface.get()))
@@ -341,18 +428,20 @@ public:
             settle();
             return true;
         }
-        const qsizetype dot = item.lastIndexOf(u'.');
-        QPointer<QWidget> object = qobject_cast<QWidget *>(target(item.left(dot)));
+        const EventItem event = *eventItem(item);
+        QPointer<QWidget> object = qobject_cast<QWidget *>(target(event.object));
         if (!object) {
-            tool::writeErr(QStringLiteral("vrltool runform: no object %1\n").arg(item.left(dot)));
+            tool::writeErr(QStringLiteral("vrltool runform: no object %1\n").arg(event.object));
             return false;
         }
-        for (const auto &step : firingOf(item.mid(dot + 1))->steps) {
+        for (const auto &step : event.firing->steps) {
             if (!object)
                 break;
-            step(object);
+            step(object, event.key);
             settle();
         }
+        // Each item is a step of its own: no key or button stays held into the next.
+        m_host.releaseAllKeys();
         return true;
     }
 

@@ -1,7 +1,9 @@
 // Script timers: TimerProc objects that evaluate their function on each tick of a live timer.
 #include "controls_fixture.h"
 
+#include "objects/vlntimer.h"
 #include "script/engine.h"
+#include "scriptqt/designevents.h"
 #include "scriptqt/scripttimer.h"
 
 #include <QCoreApplication>
@@ -110,6 +112,56 @@ TEST_F(ScriptTimerTest, OnAManualClockTimersTickOnlyAsItMovesInTheOrderOfTheirTi
         EXPECT_EQ(host.messages, step.ticked) << "after " << step.by << " ms more";
     }
     EXPECT_EQ(host.timerCount(), 1) << "the one-shot timer is gone";
+    EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join(u'|').toStdString();
+    host.setTimerClock(nullptr);
+}
+
+// A timer object of a form ticks as the built program's timer: its CodeList once per Interval
+// while TimerEnabled; a change of either counts anew; it stops when it goes.
+TEST_F(ScriptTimerTest, ATimerObjectRunsItsCodeListEveryIntervalWhileEnabled)
+{
+    ManualTimerClock clock;
+    host.setTimerClock(&clock);
+    QWidget *f = form(QStringLiteral("Main"));
+    QPointer<TVLNTimer> t = object<TVLNTimer>(f, QStringLiteral("TVLNTimer"), QStringLiteral("Timer_1"));
+    ASSERT_TRUE(t);
+    t->putInterval(QStringLiteral("100"));
+    t->putCodeList({QStringLiteral("message($THIS.NAME)")});
+    startTimerObject(host, t, {});
+    const auto ticks = [this] { return host.messages.size(); };
+    const struct {
+        const char *script;   // run first, when there is one
+        int by;
+        qsizetype ticked;     // ticks so far
+    } steps[] = {
+        {nullptr, 99, 0},
+        {nullptr, 1, 1},
+        {nullptr, 250, 3},
+        {"Timer_1.TimerEnabled = FALSE", 1000, 3},
+        {"Timer_1.Interval = 40", 1000, 3},   // still disabled
+        {"Timer_1.TimerEnabled = TRUE", 39, 3},
+        {nullptr, 1, 4},
+        {nullptr, 20, 4},
+        {"Timer_1.Interval = 40", 30, 5},     // the same value: the count goes on
+        {"Timer_1.Interval = 100", 99, 5},    // a new one counts anew from now
+        {nullptr, 1, 6},
+        {"Timer_1.Interval = \"soon\"", 1000, 6},
+        {"Timer_1.Interval = 50", 50, 7},
+    };
+    for (const auto &step : steps) {
+        if (step.script)
+            run(QString::fromLatin1(step.script));
+        clock.advance(step.by, {});
+        EXPECT_EQ(ticks(), step.ticked) << (step.script ? step.script : "") << ", then " << step.by << " ms";
+    }
+    EXPECT_EQ(host.messages.first(), QStringLiteral("Timer_1"));
+    // A timer that a script frees ticks no more.
+    run(QStringLiteral("Timer_1.FREE"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(t);
+    EXPECT_EQ(clock.scheduledCount(), 0);
+    clock.advance(1000, {});
+    EXPECT_EQ(ticks(), 7);
     EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join(u'|').toStdString();
     host.setTimerClock(nullptr);
 }

@@ -1,6 +1,7 @@
 // vrltool runform: the golden projects of tests/tools/runform run with the items of their
-// args.txt and print their expected.txt; the usage and load errors; the project's script
-// packages and the commands of the runtime module.
+// args.txt and print their expected.txt (timerobject: timer objects on the clock; keys: named
+// keys and $_VK_KEY); the usage and load errors; the project's script packages and the
+// commands of the runtime module.
 #include "fulldisk_fixture.h"
 #include "platform/files.h"
 #include "text/cp1251.h"
@@ -46,6 +47,10 @@ TEST(RunformTool, UsageAndLoadErrors)
         {{clicks, QStringLiteral("Button1.ONFLY")}, 2, "usage"},           // no such event
         {{clicks, QStringLiteral("A.B.C.ONCLICK")}, 2, "usage"},
         {{clicks, QStringLiteral("+soon")}, 2, "usage"},
+        {{clicks, QStringLiteral("Button1.ONCLICK:Escape")}, 2, "usage"},  // a click takes no key
+        {{clicks, QStringLiteral("Edit1.ONKEYDOWN:Flub")}, 2, "usage"},    // no such key
+        {{clicks, QStringLiteral("Edit1.ONKEYDOWN:F25")}, 2, "usage"},
+        {{clicks, QStringLiteral("Edit1.ONKEYDOWN:")}, 2, "usage"},
         {{clicks, QStringLiteral("?")}, 2, "usage"},
         {{clicks, QStringLiteral("--speed"), QStringLiteral("9")}, 2, "usage"},
         {{clicks, QStringLiteral("--form")}, 2, "usage"},
@@ -203,7 +208,8 @@ TEST(RunformTool, HelpPrintsTheStandInEventMapping)
     EXPECT_EQ(help.exitCode, 0);
     for (const char *part : {"vrltool runform PROJECTDIR [--program-dir DIR] [--form NAME] [--init FILE] ITEM...",
                              "CodeList ONCLICK",
-                             "CodeDbClick ONDBCLICK", "CodeKey ONKEYPRESS", "CodeDestroy ONDESTROY", "CodeCreate"})
+                             "CodeDbClick ONDBCLICK", "CodeKey ONKEYPRESS", "CodeDestroy ONDESTROY", "CodeCreate",
+                             "[FORM.]OBJECT.EVENT:KEY", "timer objects tick"})
         EXPECT_TRUE(help.out.contains(part)) << part;
 }
 
