@@ -7,6 +7,7 @@
 
 #include "objects/designobject.h"
 #include "objects/mimage.h"
+#include "objects/textlines.h"
 #include "platform/files.h"
 #include "platform/pictures.h"
 
@@ -212,8 +213,9 @@ void TSpriteButton::paintEvent(QPaintEvent *)
         flags |= m_alignment == vcl::taLeftJustify    ? Qt::AlignLeft
                  : m_alignment == vcl::taRightJustify ? Qt::AlignRight
                                                       : Qt::AlignHCenter;
+        const QString text = textAsLines(m_caption);
         QRect r = rect().adjusted(14, 0, -14, 0);
-        const int textHeight = QFontMetrics(f).boundingRect(QRect(0, 0, qMax(r.width(), 1), 100000), flags, m_caption).height();
+        const int textHeight = QFontMetrics(f).boundingRect(QRect(0, 0, qMax(r.width(), 1), 100000), flags, text).height();
         r.setTop((height() - textHeight) / 2);
         r.setBottom(height() - 1);
         if (m_down) {
@@ -230,7 +232,7 @@ void TSpriteButton::paintEvent(QPaintEvent *)
         }
         p.setFont(f);
         p.setPen(toQColor(color));
-        p.drawText(r, flags, m_caption);
+        p.drawText(r, flags, text);
     }
     m_painting = false;
 }

@@ -8,6 +8,7 @@
 
 #include "objects/picture.h"
 #include "objects/styleface.h"
+#include "objects/textlines.h"
 #include "objects/vlnmemo.h"
 
 namespace vrl {
@@ -29,9 +30,10 @@ void GlyphButtonLook::loadGlyph(const QString &path)
     glyph = QPixmap::fromImage(canvas);
 }
 
-void GlyphButtonLook::paint(QWidget *button, const QString &caption, const QColor &textColor,
+void GlyphButtonLook::paint(QWidget *button, const QString &storedCaption, const QColor &textColor,
                             bool pressed) const
 {
+    const QString caption = textAsLines(storedCaption);
     QPainter p(button);
     p.setFont(button->font());
     p.setPen(textColor);

@@ -8,6 +8,8 @@
 #include <array>
 #include <vector>
 
+#include "objects/textlines.h"
+
 namespace vrl {
 
 TVLNLabel::TVLNLabel(QWidget *parent)
@@ -89,7 +91,7 @@ void TVLNLabel::adjustAutoSize()
     const QFontMetrics fm(font());
     const QRect bounds = fm.boundingRect(QRect(0, 0, m_wordWrap ? width() : 100000, 100000),
                                          textFlags() & ~(Qt::AlignVertical_Mask | Qt::AlignHorizontal_Mask),
-                                         m_caption.isEmpty() ? QStringLiteral(" ") : m_caption);
+                                         m_caption.isEmpty() ? QStringLiteral(" ") : textAsLines(m_caption));
     const int extra = m_shadowOn ? qAbs(m_shadowDistance) : 0;
     resize(m_wordWrap ? width() : bounds.width() + extra, bounds.height() + extra);
 }
@@ -197,6 +199,7 @@ void TVLNLabel::paintEvent(QPaintEvent *event)
         p.fillRect(rect(), toQColor(getColor()));
     const QFont shown = displayedFont();
     const int flags = textFlags();
+    const QString text = textAsLines(m_caption);
     // A shadow without offset and blur lies wholly under the text: drawn, it only darkens the
     // text's smoothed edges.
     if (m_shadowOn && (m_shadowDistance != 0 || m_shadowBlur > 0)) {
@@ -205,7 +208,7 @@ void TVLNLabel::paintEvent(QPaintEvent *event)
         // their box): a large label costs what its text and its window show of it.
         const QRect shadowText = rect().translated(m_shadowDistance, m_shadowDistance);
         const int reach = m_shadowBlur + QFontMetrics(shown).height();
-        const QRect around = QFontMetrics(shown).boundingRect(shadowText, flags, m_caption).adjusted(-reach, -reach, reach, reach);
+        const QRect around = QFontMetrics(shown).boundingRect(shadowText, flags, text).adjusted(-reach, -reach, reach, reach);
         const QRect area =
             event->rect().adjusted(-m_shadowBlur, -m_shadowBlur, m_shadowBlur, m_shadowBlur) & rect() & around;
         if (!area.isEmpty()) {
@@ -216,14 +219,14 @@ void TVLNLabel::paintEvent(QPaintEvent *event)
                 sp.translate(-area.topLeft());
                 sp.setFont(shown);
                 sp.setPen(toQColor(m_shadowColor));
-                sp.drawText(rect().translated(m_shadowDistance, m_shadowDistance), flags, m_caption);
+                sp.drawText(rect().translated(m_shadowDistance, m_shadowDistance), flags, text);
             }
             p.drawImage(area.topLeft(), m_shadowBlur > 0 ? boxBlurred(shadow, m_shadowBlur) : shadow);
         }
     }
     p.setFont(shown);
     p.setPen(isEnabled() ? displayedTextColor() : palette().color(QPalette::Disabled, QPalette::WindowText));
-    p.drawText(rect(), flags, m_caption);
+    p.drawText(rect(), flags, text);
     // The skin kind of text colour follows the font.
     m_kindColor = fontColor();
 }

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStyleOptionFrame>
 
+#include "objects/textlines.h"
 #include "text/casefold.h"
 #include "text/strings.h"
 
@@ -97,7 +98,7 @@ void paintPanel(QWidget *widget, const QString &caption, const QColor &textColor
     p.drawLine(r.topRight(), r.bottomRight());
     p.setPen(textColor);
     p.setFont(widget->font());
-    p.drawText(r, Qt::AlignCenter, caption);
+    p.drawText(r, Qt::AlignCenter, textAsLines(caption));
 }
 
 void TVLNPanel::paintEvent(QPaintEvent *)
