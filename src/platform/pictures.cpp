@@ -1,6 +1,7 @@
 #include "platform/pictures.h"
 
 #include "platform/files.h"
+#include "platform/metafile.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -22,9 +23,22 @@ QByteArray readerFormat(const QString &ext)
     return ext.toLatin1();
 }
 
-bool isVectorMetafile(const QString &ext)
+bool isMetafileExtension(const QString &ext)
 {
     return ext == QLatin1String("wmf") || ext == QLatin1String("emf");
+}
+
+// Qt's reader of the given format, or the one the content names when `format` is empty.
+QImage readWithQt(QByteArray &bytes, const QByteArray &format, QString *error)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(format.isEmpty());
+    QImage image = reader.read();
+    if (image.isNull() && error)
+        *error = reader.errorString();
+    return image;
 }
 
 } // namespace
@@ -35,12 +49,15 @@ QStringList pictureExtensions()
     const QList<QByteArray> formats = QImageReader::supportedImageFormats();
     for (const QByteArray &f : formats) {
         const QString ext = QString::fromLatin1(f).toLower();
-        if (!isVectorMetafile(ext) && !exts.contains(ext))
+        if (!exts.contains(ext))
             exts << ext;
     }
     for (const char *alias : {"jpg", "jpe", "jfif", "dib", "tif"})
         if (formats.contains(readerFormat(QLatin1String(alias))) && !exts.contains(QLatin1String(alias)))
             exts << QLatin1String(alias);
+    for (const char *metafile : {"wmf", "emf"})
+        if (!exts.contains(QLatin1String(metafile)))
+            exts << QLatin1String(metafile);
     exts.sort();
     return exts;
 }
@@ -51,20 +68,19 @@ QImage loadPicture(const QString &fileName)
     if (!pictureExtensions().contains(ext))
         throw EInvalidGraphic(QStringLiteral("Неизвестный формат изображения (.%1)").arg(ext));
     QByteArray bytes = readFileBytes(fileName);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, readerFormat(ext));
-    reader.setDecideFormatFromContent(false);
-    QImage image = reader.read();
+    const bool metafileName = isMetafileExtension(ext);
+    QString why;
+    QImage image = metafileName ? readMetafile(bytes, &why) : readWithQt(bytes, readerFormat(ext), &why);
     if (image.isNull()) {
         // A picture whose extension does not match its content still loads when the content
         // is a known format.
-        buffer.seek(0);
-        QImageReader byContent(&buffer);
-        byContent.setDecideFormatFromContent(true);
-        image = byContent.read();
+        const bool metafileContent = metafileKind(bytes) != MetafileKind::None;
+        if (metafileContent && !metafileName)
+            image = readMetafile(bytes);
+        else if (!metafileContent)
+            image = readWithQt(bytes, QByteArray(), nullptr);
         if (image.isNull())
-            throw EInvalidGraphic(QStringLiteral("Не удается прочитать изображение \"%1\": %2").arg(fileName, reader.errorString()));
+            throw EInvalidGraphic(QStringLiteral("Не удается прочитать изображение \"%1\": %2").arg(fileName, why));
     }
     return image;
 }

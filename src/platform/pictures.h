@@ -1,7 +1,7 @@
 #pragma once
 // Picture files: every format Qt's readers know (BMP, PNG, JPEG, GIF, ICO, TIFF, TGA, ...)
 // plus our own PCX reader, which is registered as a Qt image plugin so that every loader of
-// the programs reads PCX. WMF and EMF are not pictures we can read.
+// the programs reads PCX, and Windows metafiles (WMF, EMF) drawn by the metafile reader.
 #include "text/exceptions.h"
 
 #include <QImage>
@@ -18,7 +18,8 @@ QStringList pictureExtensions();
 // Loads the file as the format its extension names (falling back to the content when the
 // extension lies). EInvalidGraphic "Неизвестный формат изображения (.ext)" for an extension
 // no reader knows, EInvalidGraphic naming the file for a damaged picture, EFOpenError when the
-// file cannot be read.
+// file cannot be read. A metafile comes back at 96 dots per inch, transparent where it does not
+// draw.
 QImage loadPicture(const QString &fileName);
 
 } // namespace vrl

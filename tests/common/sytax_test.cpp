@@ -175,7 +175,7 @@ TEST(Sytax, Pictures)
     EXPECT_EQ(bitmap.format(), QImage::Format_ARGB32);
     EXPECT_EQ(bitmap.size(), QSize(4, 3));
     EXPECT_EQ(bitmap.pixel(3, 0), qRgb(250, 0, 0));
-    EXPECT_THROW(LoadPictureAsBitmap(tmp.filePath("p.wmf")), EInvalidGraphic);
+    EXPECT_THROW(LoadPictureAsBitmap(tmp.filePath("p.xyz")), EInvalidGraphic);
 
     // PCX through the registered reader (nothing in this program calls the reader itself):
     // one plane, one bit, 8 x 1 pixels, plain bytes.

@@ -75,7 +75,7 @@ TEST(Pictures, LoadsByExtension)
 TEST(Pictures, ErrorsSayWhatIsWrong)
 {
     QTemporaryDir tmp;
-    for (const char *name : {"vector.wmf", "vector.EMF", "notes.txt", "noext"}) {
+    for (const char *name : {"notes.txt", "vector.svgx", "noext"}) {
         const QString path = tmp.filePath(name);
         writeFileAtomically(path, "whatever");
         try {
@@ -86,9 +86,9 @@ TEST(Pictures, ErrorsSayWhatIsWrong)
         }
     }
     try {
-        loadPicture(tmp.filePath("vector.wmf"));
+        loadPicture(tmp.filePath("notes.txt"));
     } catch (const EInvalidGraphic &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Неизвестный формат изображения (.wmf)"));
+        EXPECT_EQ(e.message(), QStringLiteral("Неизвестный формат изображения (.txt)"));
     }
     EXPECT_THROW(loadPicture(tmp.filePath("missing.png")), EFOpenError);
     writeFileAtomically(tmp.filePath("broken.png"), QByteArray("\x89PNG\r\n\x1a\n broken", 16));
