@@ -451,6 +451,8 @@ void ReadObjectInspectorConfig(const IniFile &ini, DesignerServices *main)
     if (!ini.sectionExists(s)) {
         window->show();
         new FirstPlace(window, main);
+        // It shows the form on the surface from the start, not only once a project opens.
+        window->RefreshTree();
         return;
     }
     window->SetPinned(ini.readInteger(s, QStringLiteral("style"), window->IsPinned() ? kStayOnTopStyle : 0)
@@ -463,8 +465,11 @@ void ReadObjectInspectorConfig(const IniFile &ini, DesignerServices *main)
         window->show();
     else if (window->IsPinned())
         window->hide();
-    else
+    else {
         delete window;
+        return;
+    }
+    window->RefreshTree();
 }
 
 void WriteObjectInspectorConfig(IniFile &ini)

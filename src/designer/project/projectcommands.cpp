@@ -15,6 +15,7 @@
 #include "designer/project/formlist.h"
 #include "designer/project/loadproject.h"
 #include "designer/project/newproject.h"
+#include "designer/project/projectforms.h"
 #include "designer/project/recentprojects.h"
 #include "designer/project/workingfolder.h"
 #include "designer/surface/designglobals.h"
@@ -250,6 +251,8 @@ void ProjectCommands::saveAndBuild()
         throw;
     }
     takeBackBuildContext();
+    // The program is built; what its scripts name that the project lacks is said here.
+    ShowReferenceProblems(m_main->MainWindow(), ProjectDir, m_main->FormNames());
 }
 
 void ProjectCommands::CompileAndRun()
@@ -492,15 +495,14 @@ void ProjectCommands::Open()
     const QString file = fileDialog(m_main->MainWindow(), FileDialogKind::Open, QStringLiteral("Open"), QStringLiteral("Открыть"),
                                     m_openFileName,
                                     QStringLiteral("Projects VRL (*.vln *.vlnpr);;VLN Project (*.vlnpr);;All files (*)"));
-    if (!file.isEmpty()) {
-        // A file that could not be read goes to no list.
-        if (!openFile(file))
-            return;
-        m_openFileName = file;
-    }
-    // The dialog's file name goes to the top of the recent list, also after a cancel.
-    if (!m_openFileName.isEmpty())
-        AddRecentProject(m_openFileName);
+    // A cancelled dialog changes nothing, the recent list neither.
+    if (file.isEmpty())
+        return;
+    // A file that could not be read goes to no list.
+    if (!openFile(file))
+        return;
+    m_openFileName = file;
+    AddRecentProject(file);
 }
 
 void ProjectCommands::FillRecentMenu(QMenu *N8, QAction *N58)

@@ -7,6 +7,8 @@
 #include "objects/objectstream.h"
 #include "objects/vlnmemo.h"
 
+#include <algorithm>
+
 namespace vrl {
 
 namespace {
@@ -20,6 +22,30 @@ QString textOf(QWidget *object, bool memo)
     if (!memo && hasPublishedProperty(object, "Text"))
         return object->property("Text").toString();
     return {};
+}
+
+// A paste that would leave the form (copied from a larger one, or pasted on until it reaches
+// the edge) is brought inside it as a whole, its objects keeping their places to one another:
+// like cascaded windows it starts again from the form's top-left corner, `step` further in for
+// each paste, so that pastes one after another do not cover each other. A group larger than
+// the form shows its top-left corner.
+void bringInside(const QRect &formArea, const QList<QWidget *> &objects, qint64 step)
+{
+    if (objects.isEmpty())
+        return;
+    QRect group;
+    for (const QWidget *object : objects)
+        group |= object->geometry();
+    if (group.isNull() || formArea.contains(group))
+        return;
+    const auto cascade = [step](int formExtent, int groupExtent) -> qint64 {
+        const qint64 room = qint64(formExtent) - groupExtent;
+        return room <= 0 ? 0 : std::max<qint64>(step, 0) % (room + 1);
+    };
+    const qint64 dx = formArea.left() + cascade(formArea.width(), group.width()) - group.left();
+    const qint64 dy = formArea.top() + cascade(formArea.height(), group.height()) - group.top();
+    for (QWidget *object : objects)
+        object->move(clampCoordinate(object->x() + dx), clampCoordinate(object->y() + dy));
 }
 
 } // namespace
@@ -65,6 +91,7 @@ void TObjCopyer::Paste(QWidget *form, int offset, QList<QPointer<QWidget>> *crea
         return;
     // Each paste lies one offset further; the sum is taken whole and kept within the surface.
     const qint64 shift = qint64(PasteCount + 1) * offset;
+    QList<QWidget *> pasted;
     for (const Entry &entry : m_entries) {
         QWidget *object = createDesignObject(entry.className, form);
         if (!object)
@@ -81,6 +108,10 @@ void TObjCopyer::Paste(QWidget *form, int offset, QList<QPointer<QWidget>> *crea
         if (memo)
             static_cast<TVLNMemo *>(object)->loadContent(entry.richText);
         object->move(clampCoordinate(object->x() + shift), clampCoordinate(object->y() + shift));
+        pasted.append(object);
+    }
+    bringInside(form->rect(), pasted, shift);
+    for (QWidget *object : std::as_const(pasted)) {
         object->show();
         if (created)
             created->append(object);

@@ -25,8 +25,9 @@ public:
     // (names the surface does not own are skipped).
     void Copy(const TForm2 *form, const QStringList &names);
     // One new object per entry on `form`, in stored order, moved right and down by
-    // (PasteCount + 1) * offset; each is appended to `created` (emptied first). The new
-    // objects have no names: the caller names them.
+    // (PasteCount + 1) * offset; each is appended to `created` (emptied first). Objects that
+    // would then leave the form come inside it together, from its top-left corner by that
+    // same distance. The new objects have no names: the caller names them.
     void Paste(QWidget *form, int offset, QList<QPointer<QWidget>> *created);
 
     int Count() const { return int(m_entries.size()); }

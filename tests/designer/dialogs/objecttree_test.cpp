@@ -268,6 +268,35 @@ TEST_F(ObjectTree, ComesBackWhereItWasAfterARestart)
     }
 }
 
+// Brought back at start, floating, docked or placed for the first time, the tree shows the
+// form on the surface at once, before any project is opened.
+TEST_F(ObjectTree, RestoredAtStartItShowsTheFormBeforeAProjectOpens)
+{
+    const QStringList sections[] = {
+        {QStringLiteral("[ObjInspector]"), QStringLiteral("style=3"), QStringLiteral("Visible=1")},
+        {QStringLiteral("[ObjInspector]"), QStringLiteral("style=0"), QStringLiteral("Visible=1"), QStringLiteral("x=10"),
+         QStringLiteral("y=12"), QStringLiteral("w=150"), QStringLiteral("h=210")},
+        {},
+    };
+    for (const QStringList &section : sections) {
+        SCOPED_TRACE(section.join(u' ').toStdString());
+        ASSERT_TRUE(closeWith(QMessageBox::No));
+        shutdownForms();
+        writeLines(QStringLiteral("config.ini"), QStringList{QStringLiteral("[main]"), QStringLiteral("temples=0"),
+                                                             QStringLiteral("tips=0"), QStringLiteral("state=0")}
+                                                     + section);
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(ObjectInspector);
+        EXPECT_TRUE(ObjectInspector->isVisible());
+        ASSERT_EQ(tree()->topLevelItemCount(), 1);
+        EXPECT_FALSE(Form1->CurrentFormName().isEmpty());
+        EXPECT_EQ(nodes(), QStringList{Form1->CurrentFormName() + QStringLiteral(":0")});
+        EXPECT_TRUE(tree()->topLevelItem(0)->isExpanded());
+        if (section.isEmpty())
+            saveScreenshot(ObjectInspector, QStringLiteral("object-tree-at-start.png"));
+    }
+}
+
 TEST_F(ObjectTree, ConfigSectionDecidesHowTheWindowStarts)
 {
     struct Case {

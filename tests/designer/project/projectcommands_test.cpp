@@ -717,11 +717,15 @@ TEST_F(ProjectCommandsTest, OpenListsAndPackedProjectsAndKeepsTheRecentList)
     EXPECT_EQ(Form1->ShownFormName(), QStringLiteral("Alpha"));
     EXPECT_EQ(RecentProjects, (QStringList{path(QStringLiteral("pack.vln")), list}));
 
-    // A cancelled dialog still moves its last file to the top.
+    // A cancelled dialog changes nothing: the last file opened stays where the list has it,
+    // and so does the project.
     RecentProjects = QStringList{list, path(QStringLiteral("pack.vln"))};
     fileAnswers.clear();
+    modalWindows.clear();
     action("N6")->trigger();
-    EXPECT_EQ(RecentProjects, (QStringList{path(QStringLiteral("pack.vln")), list}));
+    EXPECT_EQ(RecentProjects, (QStringList{list, path(QStringLiteral("pack.vln"))}));
+    EXPECT_EQ(ProjectDir, path(QStringLiteral("unpacked/")));
+    EXPECT_TRUE(modalWindows.isEmpty());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 

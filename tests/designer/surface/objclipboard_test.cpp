@@ -88,7 +88,8 @@ TEST_F(ObjectClipboardTest, CopyPastesFurtherEachTimeCutPastesInPlace)
 }
 
 // Objects of every class, as large and as far as the bound lets them be, paste as large and
-// no further however often they are pasted and however large the grid step.
+// inside the form (at its corner, being larger than it) however often they are pasted and
+// however large the grid step.
 TEST_F(ObjectClipboardTest, EveryClassPastesWithinTheBound)
 {
     const QStringList classes = designObjectClassNames();
@@ -111,11 +112,61 @@ TEST_F(ObjectClipboardTest, EveryClassPastesWithinTheBound)
         ASSERT_EQ(PastedObjects.size(), classes.size());
         for (int i = 0; i < classes.size(); ++i) {
             const int extent = classes[i] == QLatin1String("TVLNTimer") ? 25 : kMaxExtent;
-            EXPECT_EQ(PastedObjects[i]->geometry(), QRect(kMaxCoordinate, kMaxCoordinate, extent, extent))
+            EXPECT_EQ(PastedObjects[i]->geometry(), QRect(0, 0, extent, extent))
                 << classes[i].toStdString();
         }
     }
     DesignGridSize = 8;
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+// A group copied near the corner of a large form and pasted onto a smaller one comes inside it
+// together, keeping its layout; pastes one after another step on by the grid and start again
+// from the corner when the next step would leave the form; one larger than the form shows its
+// top-left corner.
+TEST_F(ObjectClipboardTest, PasteOntoASmallerFormBringsTheObjectsInside)
+{
+    surface->resize(640, 480);
+    make(QStringLiteral("TVLNLabel"), QStringLiteral("Label_1"), QPoint(480, 400))->setProperty("Caption", "Меню");
+    QWidget *button = make(QStringLiteral("TVLNButton"), QStringLiteral("Button_1"), QPoint(520, 420));
+    button->setProperty("Caption", "Выход");
+    button->resize(75, 25);
+    DesignGridSize = 8;
+    select({QStringLiteral("Label_1"), QStringLiteral("Button_1")});
+    Form1->CopObj->trigger();
+    const QPoint buttonFromLabel = button->pos() - QPoint(480, 400);
+    Form1->SetFormNames({QStringLiteral("MainForm"), QStringLiteral("Kiosk")});
+    Form1->SwitchToForm(1);
+
+    struct Case {
+        QSize form;
+        QPoint label;   // where the label of each paste lands
+    };
+    // The group is 115 x 45: on 240 x 160 every step fits; on 131 x 69 the room is 16 x 24, so
+    // the third step (24) starts again at 24 % 17 = 7 across and stays at 24 down.
+    const Case cases[] = {
+        {{240, 160}, {8, 8}}, {{240, 160}, {16, 16}}, {{240, 160}, {24, 24}},
+        {{131, 69}, {0, 0}},  {{131, 69}, {8, 8}},    {{131, 69}, {16, 16}}, {{131, 69}, {7, 24}},
+        {{100, 30}, {0, 0}},
+    };
+    QSize form;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 count %3").arg(c.form.width()).arg(c.form.height()).arg(ObjectClipboard().PasteCount).toStdString());
+        if (c.form != form) {
+            // The next paste on another form steps by 0 (the first after the copy by 8).
+            if (form.isValid())
+                ObjectClipboard().PasteCount = -1;
+            form = c.form;
+            surface->resize(form);
+        }
+        Form1->PasteObj->trigger();
+        ASSERT_EQ(PastedObjects.size(), 2);
+        EXPECT_EQ(PastedObjects[0]->pos(), c.label);
+        EXPECT_EQ(PastedObjects[1]->pos() - PastedObjects[0]->pos(), buttonFromLabel);
+        EXPECT_EQ(PastedObjects[1]->size(), QSize(75, 25));
+        if (form == QSize(240, 160) && c.label == QPoint(8, 8))
+            saveScreenshot(Form1, QStringLiteral("paste-onto-a-smaller-form.png"));
+    }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 }
 
