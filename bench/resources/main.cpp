@@ -5,11 +5,20 @@
 //       not slower than fdupes.
 //   (b) the resource editor's tree of 20,000 entries built (listing and nodes), best of three,
 //       against `find` over the same folder; target: under 0.5 s.
+//   (c) "is this file still used?" (ResourceUse::places of one file, as the resource editor's
+//       delete question asks it) for 50 and 500 forms of 20 values each and 1,000 and 100,000
+//       files in Res, the forms read from their files and given as the designer holds them;
+//       best of three. The cost must grow with forms plus files, not their product: the time
+//       for 500 forms and 100,000 files at most 1.5 times the sum of the times for 500 forms
+//       with 1,000 files and 50 forms with 100,000 files.
 // The folders are made in a temporary folder and removed at the end. Exit 0 when every
-// target holds.
+// target holds; with the argument "use" only (c) runs.
+#include "builder/resourceuse.h"
 #include "common/runstate.h"
 #include "designer/resources/reseditor.h"
 #include "designer/resources/resourcefiles.h"
+#include "projectfiles/inibox.h"
+#include "projectfiles/virtualinifile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,6 +72,91 @@ double timeProgram(const QString &program, const QStringList &args)
     return msSince(timer);
 }
 
+// (c): a project of `forms` forms of 20 values (each naming a file of Res or a script line)
+// and `files` empty files in Res, in folders of 1,000.
+struct UseProject {
+    QString dir;
+    QStringList formNames;
+    vrl::TIniBox stores;
+};
+
+void makeUseProject(UseProject &p, const QString &dir, int forms, int files)
+{
+    p.dir = dir;
+    QDir().mkpath(dir + QStringLiteral("Temp"));
+    for (int folder = 0; folder * 1000 < files; ++folder) {
+        const QString sub = dir + QStringLiteral("Res/f%1/").arg(folder, 3, 10, QChar(u'0'));
+        QDir().mkpath(sub);
+        for (int n = 0; n < 1000 && folder * 1000 + n < files; ++n)
+            QFile(sub + QStringLiteral("pic%1.png").arg(n, 4, 10, QChar(u'0'))).open(QIODevice::WriteOnly);
+    }
+    QFile cfg(dir + QStringLiteral("Temp/Project.cfg"));
+    if (cfg.open(QIODevice::WriteOnly))
+        cfg.write("[Loading]\r\nImage=\"f000\\pic0001.png\"\r\n");
+    for (int f = 0; f < forms; ++f) {
+        const QString name = QStringLiteral("Form%1").arg(f);
+        p.formNames << name;
+        vrl::TVirtualIniFile &store = p.stores.put(name);
+        for (int o = 0; o < 20; ++o) {
+            const QString section = QStringLiteral("obj_%1").arg(o + 1);
+            const int file = (f * 20 + o) * 7 % files;
+            store.writeString(section, QStringLiteral("ResFile"),
+                              QStringLiteral("f%1\\pic%2.png").arg(file / 1000, 3, 10, QChar(u'0')).arg(file % 1000, 4, 10, QChar(u'0')));
+            store.writeString(section, QStringLiteral("Caption"), QStringLiteral("Object %1 of form %2").arg(o).arg(f));
+            store.writeString(section, QStringLiteral("CodeList1"), QStringLiteral("MESSAGE(\"Step %1\";\"Title\")").arg(o));
+        }
+        store.saveToFile(dir + name + QStringLiteral(".vnf"));
+    }
+}
+
+// The best of three of one question about one file, in milliseconds.
+double timeUse(const UseProject &p, bool held)
+{
+    double best = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        vrl::ResourceUse use(p.dir, p.formNames);
+        if (held)
+            use.setFormStores(&p.stores);
+        const auto places = use.places({QStringLiteral("f000\\pic0001.png")});
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+        if (places.size() != 1 || places.front().isEmpty()) {
+            std::printf("the asked file was found unused\n");
+            return -1;
+        }
+    }
+    return best;
+}
+
+bool measureUse(const QString &work)
+{
+    struct Size {
+        int forms, files;
+    };
+    const Size sizes[] = {{50, 1000}, {500, 1000}, {50, 100000}, {500, 100000}};
+    double disk[4], held[4];
+    for (int i = 0; i < 4; ++i) {
+        UseProject p;
+        makeUseProject(p, work + QStringLiteral("/use%1/").arg(i), sizes[i].forms, sizes[i].files);
+        disk[i] = timeUse(p, false);
+        held[i] = timeUse(p, true);
+        std::printf("still used? %3d forms, %6d files: forms from disk %9.2f ms, held %9.2f ms\n", sizes[i].forms,
+                    sizes[i].files, disk[i], held[i]);
+        QDir(p.dir).removeRecursively();
+    }
+    bool ok = true;
+    for (const auto &[what, t] : {std::pair{"from disk", disk}, std::pair{"held", held}}) {
+        const double sum = t[1] + t[2];
+        const double ratio = t[3] / sum;
+        std::printf("still used? (%s): 500 forms x 100,000 files / (500 x 1,000 + 50 x 100,000) = %.2f "
+                    "(target at most 1.5)\n",
+                    what, ratio);
+        ok = ok && t[3] >= 0 && ratio <= 1.5;
+    }
+    return ok;
+}
+
 void readAll(const QStringList &files)
 {
     for (const QString &path : files) {
@@ -86,6 +180,8 @@ int main(int argc, char **argv)
         return 1;
     }
     bool ok = true;
+    if (argc > 1 && QLatin1String(argv[1]) == QLatin1String("use"))
+        return measureUse(work.path()) ? 0 : 1;
 
     // (a) 40 folders of 50 files, sizes 50 to 450 KB; 30 near-twins of the searched size; the
     // twin in the folder listed last.
@@ -170,5 +266,8 @@ int main(int argc, char **argv)
     if (find < 1e300)
         std::printf("find over the same folder:   %9.2f ms   ratio tree/find %6.2f\n", find, build / find);
     ok = ok && build < 500;
+    QDir(work.filePath(QStringLiteral("tree"))).removeRecursively();
+
+    ok = measureUse(work.path()) && ok;
     return ok ? 0 : 1;
 }

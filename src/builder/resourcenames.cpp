@@ -51,6 +51,7 @@ struct ResourceNames::Index {
         bool plain = false;      // a text read holds it as a whole name
         bool folder = false;     // ... and there it ends its path
         std::vector<qsizetype> files;   // the paths whose path or file name it is
+        std::vector<qsizetype> held;    // the paths in a folder whose path or name it is
     };
     std::vector<Name> names;
     // The names a text read has marked since the last forget().
@@ -151,8 +152,12 @@ ResourceNames::ResourceNames(const QStringList &paths) : m(std::make_unique<Inde
         for (qsizetype at = folded.indexOf(u'\\'); at > 0; at = folded.indexOf(u'\\', at + 1)) {
             const QString folder = folded.left(at);
             for (const QString &name : {folder, lastElement(folder)})
-                if (const int id = m->add(name); id >= 0)
+                if (const int id = m->add(name); id >= 0) {
                     m->folderNames[size_t(i)].push_back(id);
+                    std::vector<qsizetype> &held = m->names[size_t(id)].held;
+                    if (held.empty() || held.back() != i)
+                        held.push_back(i);
+                }
         }
     }
 }
@@ -190,6 +195,18 @@ bool ResourceNames::named(qsizetype index, bool folders) const
             if (m->names[size_t(id)].folder)
                 return true;
     return false;
+}
+
+void ResourceNames::forEachNamed(const std::function<void(qsizetype)> &found) const
+{
+    for (const int id : m->marked) {
+        const Index::Name &name = m->names[size_t(id)];
+        for (const qsizetype path : name.files)
+            found(path);
+        if (name.folder)
+            for (const qsizetype path : name.held)
+                found(path);
+    }
 }
 
 QList<qsizetype> ResourceNames::includedBy(const QString &text) const

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace vrl {
@@ -28,6 +29,10 @@ public:
     // Whether a text read so far names the file of paths[index] by its path or its name, or,
     // with `folders`, a folder that holds it.
     bool named(qsizetype index, bool folders = true) const;
+    // Calls found(index) for every path that named(index) holds for, from the names the texts
+    // marked (a path may come more than once): the work grows with what was named, not with
+    // the number of paths.
+    void forEachNamed(const std::function<void(qsizetype)> &found) const;
 
     // The indices of the paths whose files the text includes: what follows INCLUDE or
     // INCLUDE_ONCE (any case; not right after a letter, a digit, "_", "$" or "#") to the end

@@ -4,6 +4,7 @@
 #include "common/sytax.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "projectfiles/inibox.h"
 #include "projectfiles/virtualinifile.h"
 #include "text/casefold.h"
 #include "text/cp1251.h"
@@ -11,6 +12,7 @@
 #include "text/foldedindex.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 namespace vrl {
@@ -100,6 +102,8 @@ public:
     Reader(const QStringList &paths, const QString &resDir)
         : names(paths), m_paths(paths), m_resDir(resDir), m_included(size_t(paths.size()), false)
     {
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            m_byLastElement[fileNamePart(paths.at(i))].append(i);
     }
 
     // Reads each source in turn, then the scripts they include, and calls done(place) after
@@ -126,8 +130,24 @@ public:
         }
     }
 
-    // Whether what was read names the file of paths[i].
-    bool named(qsizetype i) const { return lastElements.contains(fileNamePart(m_paths.at(i))) || names.named(i); }
+    // Calls found(i) for each path whose file what was read names (a path may come more than
+    // once); the work grows with what was named.
+    template <typename Found>
+    void forEachNamed(const Found &found) const
+    {
+        for (const QString &element : lastElements)
+            if (const auto it = m_byLastElement.constFind(element); it != m_byLastElement.cend())
+                for (const qsizetype i : *it)
+                    found(i);
+        names.forEachNamed(found);
+    }
+
+    // Forgets what was read (the next texts are asked about on their own).
+    void forget()
+    {
+        lastElements.clear();
+        names.forget();
+    }
 
     ResourceNames names;
     QSet<QString> lastElements;
@@ -136,6 +156,8 @@ private:
     const QStringList &m_paths;
     QString m_resDir;
     std::vector<bool> m_included;
+    // The paths by their last element (exact case), gathered once.
+    QHash<QString, QList<qsizetype>> m_byLastElement;
 };
 
 ResourceUse::ResourceUse(const QString &projectDir, const QStringList &formNames)
@@ -146,6 +168,11 @@ ResourceUse::ResourceUse(const QString &projectDir, const QStringList &formNames
 void ResourceUse::setFormValues(const QString &form, const QStringList &values)
 {
     m_formValues.emplace_back(form, values);
+}
+
+void ResourceUse::setFormStores(const TIniBox *stores)
+{
+    m_formStores = stores;
 }
 
 void ResourceUse::setSettingsValues(const QStringList &values)
@@ -182,10 +209,11 @@ std::vector<ResourceUse::Source> ResourceUse::sources() const
             continue;
         const auto given = std::find_if(m_formValues.cbegin(), m_formValues.cend(),
                                         [&form](const auto &entry) { return sameText(entry.first, form); });
+        const TVirtualIniFile *store = m_formStores ? m_formStores->find(form) : nullptr;
         list.push_back({{Kind::Form, form},
-                        given != m_formValues.cend()
-                            ? given->second
-                            : valuesOfFile(resolveCaseInsensitive(m_projectDir, form + QStringLiteral(".vnf"))),
+                        given != m_formValues.cend() ? given->second
+                        : store                      ? valuesOf(*store)
+                                : valuesOfFile(resolveCaseInsensitive(m_projectDir, form + QStringLiteral(".vnf"))),
                         true});
     }
     list.push_back({{Kind::Settings, {}},
@@ -205,10 +233,11 @@ std::vector<bool> ResourceUse::used(const QStringList &paths) const
 {
     Reader reader(paths, resolveCaseInsensitive(m_projectDir, QStringLiteral("Res")));
     reader.run(sources(), [](const ResourcePlace &) {});
+    std::vector<bool> result(size_t(paths.size()), false);
+    reader.forEachNamed([&result](qsizetype i) { result[size_t(i)] = true; });
     const AlwaysToAdd always(m_always);
-    std::vector<bool> result(size_t(paths.size()));
     for (qsizetype i = 0; i < paths.size(); ++i)
-        result[size_t(i)] = reader.named(i) || always.holds(paths.at(i));
+        result[size_t(i)] = result[size_t(i)] || always.holds(paths.at(i));
     return result;
 }
 
@@ -228,12 +257,18 @@ std::vector<QList<ResourcePlace>> ResourceUse::places(const QStringList &paths) 
 
     std::vector<QList<ResourcePlace>> result(size_t(all.size()));
     Reader reader(all, resDir);
+    // Each place once per file: the number of the source that last named it.
+    std::vector<int> namedBy(size_t(all.size()), -1);
+    int source = 0;
     reader.run(sources(), [&](const ResourcePlace &place) {
-        for (qsizetype i = 0; i < all.size(); ++i)
-            if (reader.named(i))
-                result[size_t(i)].append(place);
-        reader.lastElements.clear();
-        reader.names.forget();
+        reader.forEachNamed([&](qsizetype i) {
+            if (namedBy[size_t(i)] == source)
+                return;
+            namedBy[size_t(i)] = source;
+            result[size_t(i)].append(place);
+        });
+        reader.forget();
+        ++source;
     });
     const AlwaysToAdd always(m_always);
     for (qsizetype i = 0; i < paths.size(); ++i)

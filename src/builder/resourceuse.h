@@ -9,7 +9,10 @@
 //    texts include (through their own includes too) and the values a caller adds, or
 //  - the project's AlwaysToAdd list holds it (any case).
 // The forms are those of the project's list, read from their files; a caller may give a form's
-// values (the form on the design surface, unsaved) and the settings in place of their files.
+// values (the form on the design surface, unsaved) and the settings in place of their files,
+// and the stores in which the designer keeps the forms, so that no form is read from disk.
+// Each text is read once and the files' names are gathered once, so an answer grows with the
+// texts plus the files, not with their product.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,6 +21,7 @@
 
 namespace vrl {
 
+class TIniBox;
 class TVirtualIniFile;
 
 // Where a file is used.
@@ -42,6 +46,10 @@ public:
 
     // Values that stand for a form of the list instead of its design file.
     void setFormValues(const QString &form, const QStringList &values);
+    // The forms' design files as the designer holds them (one store per form, found by name in
+    // any case): a form found there is read from its store instead of its file. Values given by
+    // setFormValues still come first.
+    void setFormStores(const TIniBox *stores);
     // Values that stand for Temp/Project.cfg.
     void setSettingsValues(const QStringList &values);
     void setAlwaysToAdd(const QStringList &entries);
@@ -67,6 +75,7 @@ private:
 
     QString m_projectDir;
     QStringList m_forms;
+    const TIniBox *m_formStores = nullptr;
     std::vector<std::pair<QString, QStringList>> m_formValues;
     std::vector<std::pair<ResourcePlace, QStringList>> m_added;
     QStringList m_settingsValues;

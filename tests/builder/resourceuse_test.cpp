@@ -4,6 +4,7 @@
 #include "builder/resourceuse.h"
 
 #include "builder/exebuilder.h"
+#include "projectfiles/inibox.h"
 #include "projectfiles/virtualinifile.h"
 
 #include <QDir>
@@ -131,6 +132,86 @@ TEST_F(ResourceUseOfASlideShow, GivenValuesStandForTheFilesTheyReplace)
         {{Kind::Form, "MainForm"}},
     };
     EXPECT_EQ(u.places(asked), expected);
+}
+
+// Names that look alike: the same stem with another extension, a name inside a longer one,
+// another case, the same name in other folders, a folder and one of a longer name. Each file is
+// answered as a whole and alone.
+TEST(ResourceUseOfLookalikes, EachFileIsUsedExactlyWhereItsWholeNameStands)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString dir = tmp.path() + u'/';
+    put(dir + "MainForm.vnf", formFile({QStringLiteral("photo.jpg"), QStringLiteral("Sounds\\bigclick.wav"),
+                                        QStringLiteral("Docs\\Readme.TXT"), QStringLiteral("photo.jpg")},
+                                       {QStringLiteral("Image_1.ImageDir=`$ResDir$\\Album`")}));
+    put(dir + "Second.vnf", formFile({QStringLiteral("X.PNG"), QStringLiteral("/home/u/Project/Res/photo.jpg")}));
+    put(dir + "Temp/Project.cfg", "[Info]\r\nIcon=\"sub\\photo.png\"\r\n");
+    const struct {
+        const char *path;
+        QList<ResourcePlace> places;
+    } files[] = {
+        {"photo.jpg", {{Kind::Form, "MainForm"}, {Kind::Form, "Second"}}},
+        {"photo.png", {{Kind::Settings, {}}}},
+        {"photo.jpg.bak", {}},
+        {"photo", {}},
+        {"Sounds\\bigclick.wav", {{Kind::Form, "MainForm"}}},
+        {"click.wav", {}},
+        {"Docs\\readme.txt", {{Kind::Form, "MainForm"}}},
+        {"Other\\README.TXT", {{Kind::Form, "MainForm"}}},
+        {"Album\\2020\\1.jpg", {{Kind::Form, "MainForm"}}},
+        {"Albums\\3.jpg", {}},
+        {"a\\x.png", {{Kind::Form, "Second"}}},
+        {"b\\X.png", {{Kind::Form, "Second"}}},
+    };
+    QStringList all;
+    for (const auto &file : files) {
+        const QString path = QString::fromLatin1(file.path);
+        all << path;
+        put(dir + "Res/" + QString(path).replace(u'\\', u'/'), "x");
+    }
+    const ResourceUse use(dir, {QStringLiteral("MainForm"), QStringLiteral("Second")});
+    const std::vector<QList<ResourcePlace>> places = use.places(all);
+    const std::vector<bool> used = use.used(all);
+    ASSERT_EQ(places.size(), size_t(all.size()));
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(files[i].path);
+        EXPECT_EQ(places[size_t(i)], files[i].places);
+        EXPECT_EQ(used[size_t(i)], !files[i].places.isEmpty());
+        EXPECT_EQ(use.places({all[i]}).front(), files[i].places);
+    }
+}
+
+TEST(ResourceUseOfHeldForms, FormsTheDesignerHoldsAreNotReadFromDisk)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString dir = tmp.path() + u'/';
+    put(dir + "MainForm.vnf", formFile({QStringLiteral("old.png")}));
+    put(dir + "Second.vnf", formFile({QStringLiteral("second.png")}));
+    // A form the designer made and has not saved yet has no file at all.
+    for (const char *file : {"old.png", "new.png", "second.png", "third.png", "shown.png"})
+        put(dir + "Res/" + file, "x");
+    TIniBox stores;
+    const QString resFile = QStringLiteral("ResFile");
+    stores.put(QStringLiteral("MAINFORM")).writeString(QStringLiteral("obj_1"), resFile, QStringLiteral("new.png"));
+    stores.put(QStringLiteral("Third")).writeString(QStringLiteral("obj_1"), resFile, QStringLiteral("third.png"));
+    stores.put(QStringLiteral("Shown")).writeString(QStringLiteral("obj_1"), resFile, QStringLiteral("old.png"));
+    ResourceUse use(dir, {QStringLiteral("MainForm"), QStringLiteral("Second"), QStringLiteral("Third"),
+                          QStringLiteral("Shown")});
+    use.setFormStores(&stores);
+    // The form on the surface comes before its store.
+    use.setFormValues(QStringLiteral("Shown"), {QStringLiteral("shown.png")});
+    const QStringList asked = {QStringLiteral("old.png"), QStringLiteral("new.png"), QStringLiteral("second.png"),
+                               QStringLiteral("third.png"), QStringLiteral("shown.png")};
+    const std::vector<QList<ResourcePlace>> expected = {
+        {},
+        {{Kind::Form, "MainForm"}},
+        {{Kind::Form, "Second"}},
+        {{Kind::Form, "Third"}},
+        {{Kind::Form, "Shown"}},
+    };
+    EXPECT_EQ(use.places(asked), expected);
 }
 
 } // namespace

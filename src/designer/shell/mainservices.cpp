@@ -196,6 +196,8 @@ std::vector<QList<ResourcePlace>> TForm1::ResourcePlaces(const QStringList &rela
 {
     const QStringList forms = FormNames();
     ResourceUse use(vrl::ProjectDir, forms);
+    // The forms as the designer holds them, not as their files were last written.
+    use.setFormStores(&DesignFormStore());
     // The form shown counts as the surface holds it; one that was not loaded whole keeps what
     // its file holds too.
     const QString shown = ShownFormName();

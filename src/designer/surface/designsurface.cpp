@@ -112,8 +112,7 @@ TForm2::TForm2(SurfaceServices *services, QWidget *parent) : QWidget(parent), m_
     const auto ownComponent = [this](auto *object, const char *name) {
         object->setObjectName(QLatin1String(name));
         object->setProperty("Tag", kOwnComponentTag);
-        m_components.append(object);
-        m_componentSet.insert(object);
+        appendComponent(object);
         return object;
     };
     LAB = ownComponent(new QLabel(this), "LAB");
@@ -207,7 +206,8 @@ TForm2::~TForm2()
     delete SizeCtrl1;
     SizeCtrl1 = nullptr;
     m_components.clear();
-    m_componentSet.clear();
+    m_componentKeys.clear();
+    m_componentIndex.clear();
 }
 
 bool TForm2::event(QEvent *e)
@@ -217,16 +217,39 @@ bool TForm2::event(QEvent *e)
     if (e->type() == QEvent::ChildAdded) {
         QObject *child = static_cast<QChildEvent *>(e)->child();
         if (m_collecting && child->isWidgetType() && !static_cast<QWidget *>(child)->isWindow()
-            && !isDesignInternal(child) && !m_componentSet.contains(child)) {
-            m_components.append(child);
-            m_componentSet.insert(child);
-        }
+            && !isDesignInternal(child) && !m_componentIndex.contains(child))
+            appendComponent(child);
     } else if (e->type() == QEvent::ChildRemoved) {
+        // The grips' own widgets come and go by the thousand with a large selection: only a
+        // listed child is looked for.
         QObject *child = static_cast<QChildEvent *>(e)->child();
-        m_components.removeIf([child](const QPointer<QObject> &p) { return p.isNull() || p.data() == child; });
-        m_componentSet.remove(child);
+        if (const qsizetype at = componentPlace(child); at >= 0) {
+            m_componentPlacesValid = m_componentPlacesValid && at == m_components.size() - 1;
+            m_components.removeAt(at);
+            m_componentKeys.removeAt(at);
+            m_componentIndex.remove(child);
+        }
     }
     return QWidget::event(e);
+}
+
+void TForm2::appendComponent(QObject *component)
+{
+    m_components.append(component);
+    m_componentKeys.append(component);
+    m_componentIndex.insert(component, m_components.size() - 1);
+}
+
+qsizetype TForm2::componentPlace(const QObject *component) const
+{
+    if (!m_componentIndex.contains(component))
+        return -1;
+    if (!m_componentPlacesValid) {
+        for (qsizetype i = 0; i < m_componentKeys.size(); ++i)
+            m_componentIndex[m_componentKeys[i]] = i;
+        m_componentPlacesValid = true;
+    }
+    return m_componentIndex.value(component, -1);
 }
 
 QObject *TForm2::Components(int index) const
@@ -238,12 +261,8 @@ QObject *TForm2::Components(int index) const
 
 int TForm2::ComponentIndex(const QObject *component) const
 {
-    if (!component)
-        return -1;
-    for (int i = 0; i < m_components.size(); ++i)
-        if (m_components[i].data() == component)
-            return i;
-    return -1;
+    const qsizetype at = component ? componentPlace(component) : -1;
+    return at >= 0 && m_components[at].data() == component ? int(at) : -1;
 }
 
 int TForm2::ObjectNumber(const QObject *object) const

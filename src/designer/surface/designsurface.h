@@ -7,6 +7,7 @@
 #include "designer/surface/sizecontrol.h"
 #include "designer/surface/surfaceservices.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -139,8 +140,16 @@ private:
     void showBand(int x, int y);
 
     SurfaceServices *m_services;
+    void appendComponent(QObject *component);
+    // Where a component stands in the list (-1: not listed), also while it is being destroyed.
+    qsizetype componentPlace(const QObject *component) const;
+
     QList<QPointer<QObject>> m_components;
-    QSet<const QObject *> m_componentSet;   // the same objects, for a quick "is it listed"
+    // The same objects by address, and each address to its place; the places are renumbered
+    // when asked for after a removal from the middle.
+    QList<const QObject *> m_componentKeys;
+    mutable QHash<const QObject *, qsizetype> m_componentIndex;
+    mutable bool m_componentPlacesValid = true;
     bool m_collecting = false;
     bool m_bandActive = false;
     QPoint m_bandStart;

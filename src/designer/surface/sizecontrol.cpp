@@ -163,7 +163,7 @@ void TSizeBtn::mouseReleaseEvent(QMouseEvent *event)
 
 // --- TTargetObj -------------------------------------------------------------------------------
 
-TTargetObj::TTargetObj(TSizeCtrl *o, QWidget *c) : owner(o), control(c)
+TTargetObj::TTargetObj(TSizeCtrl *o, QWidget *c) : owner(o), control(c), key(c)
 {
     for (int i = 0; i < 8; ++i)
         grips[i] = new TSizeBtn(this, i, owner->m_form);
@@ -241,12 +241,14 @@ QWidget *TSizeCtrl::Targets(int index) const
 
 int TSizeCtrl::TargetIndex(const QWidget *control) const
 {
-    if (!control)
+    if (!control || !isSelected(control))
         return -1;
-    for (size_t i = 0; i < m_targets.size(); ++i)
-        if (m_targets[i]->control == control)
-            return int(i);
-    return -1;
+    if (!m_targetPlacesValid) {
+        for (size_t i = 0; i < m_targets.size(); ++i)
+            m_targetIndex[m_targets[i]->key] = int(i);
+        m_targetPlacesValid = true;
+    }
+    return m_targetIndex.value(control, -1);
 }
 
 QWidget *TSizeCtrl::Registered(int index) const
@@ -258,12 +260,14 @@ QWidget *TSizeCtrl::Registered(int index) const
 
 int TSizeCtrl::RegisteredIndex(const QWidget *control) const
 {
-    if (!control)
+    if (!control || !isRegistered(control))
         return -1;
-    for (size_t i = 0; i < m_registered.size(); ++i)
-        if (m_registered[i].control == control)
-            return int(i);
-    return -1;
+    if (!m_registeredPlacesValid) {
+        for (size_t i = 0; i < m_registered.size(); ++i)
+            m_registeredIndex[m_registered[i].key] = int(i);
+        m_registeredPlacesValid = true;
+    }
+    return m_registeredIndex.value(control, -1);
 }
 
 TSizeBtn *TSizeCtrl::Grip(const QWidget *target, int index) const
@@ -319,11 +323,10 @@ int TSizeCtrl::AddRegistration(QWidget *control)
 {
     if (!visibleUpToForm(control))
         return -1;
-    // Every registered control is watched: one never watched needs no search.
-    const int existing = m_watched.contains(control) ? RegisteredIndex(control) : -1;
-    if (existing >= 0)
-        return existing;
-    m_registered.push_back(TRegisteredObj{control, false});
+    if (isRegistered(control))
+        return RegisteredIndex(control);
+    m_registered.push_back(TRegisteredObj{control, control, false});
+    m_registeredIndex.insert(control, RegisteredCount() - 1);
     watch(control);
     if (m_enabled)
         hook(m_registered.back());
@@ -333,11 +336,14 @@ int TSizeCtrl::AddRegistration(QWidget *control)
 void TSizeCtrl::UnregisterObject(QWidget *control)
 {
     DeselectObject(control);
-    const int i = RegisteredIndex(control);
-    if (i < 0)
+    if (!isRegistered(control))
         return;
-    unhook(m_registered[size_t(i)]);
-    m_registered.erase(m_registered.begin() + i);
+    const auto at = std::find_if(m_registered.begin(), m_registered.end(),
+                                 [control](const TRegisteredObj &r) { return r.key == control; });
+    unhook(*at);
+    m_registeredPlacesValid = m_registeredPlacesValid && at + 1 == m_registered.end();
+    m_registered.erase(at);
+    m_registeredIndex.remove(control);
 }
 
 void TSizeCtrl::DropRegistrations()
@@ -346,41 +352,61 @@ void TSizeCtrl::DropRegistrations()
     for (auto &reg : m_registered)
         unhook(reg);
     m_registered.clear();
+    m_registeredIndex.clear();
+    m_registeredPlacesValid = true;
 }
 
 int TSizeCtrl::SelectObject(QWidget *control)
 {
     if (m_destroying || m_state != scsReady)
         return -1;
-    if (!control || !visibleUpToForm(control) || control == m_form)
+    if (!control || !visibleUpToForm(control) || control == m_form || isSelected(control))
         return TargetIndex(control);
-    const int existing = TargetIndex(control);
-    if (existing >= 0)
-        return existing;
     const int former = TargetCount();
+    const bool wasMovable = movable();
     m_targets.push_back(std::make_unique<TTargetObj>(this, control));
+    TTargetObj *added = m_targets.back().get();
+    m_targetIndex.insert(control, former);
+    added->align = controlAlign(control);
+    countAlign(added->align, 1);
     watch(control);
-    updateGripMask();
-    m_targets.back()->placeGrips();
-    m_targets.back()->showGrips(true);
+    refreshGripMask(added);
+    added->placeGrips();
+    added->showGrips(true);
     AddRegistration(control);
     // Nothing on the form keeps the keyboard; keys go to the form and so to the grips.
     if (m_form && m_form->isVisible())
         m_form->setFocus(Qt::OtherFocusReason);
-    updateCursors();
+    // Only the new target's cursors change, unless it makes the selection immovable.
+    if (wasMovable != movable())
+        applyCursorsOfTargets();
+    else
+        applyCursorsOf(control);
     if (OnTargetChange)
         OnTargetChange(this);
     return former;
 }
 
+void TSizeCtrl::eraseTarget(size_t position)
+{
+    countAlign(m_targets[position]->align, -1);
+    m_targetIndex.remove(m_targets[position]->key);
+    m_targetPlacesValid = m_targetPlacesValid && position + 1 == m_targets.size();
+    m_targets.erase(m_targets.begin() + qsizetype(position));
+}
+
 void TSizeCtrl::DeselectObject(QWidget *control)
 {
-    const int i = TargetIndex(control);
-    if (i < 0)
+    if (!control || !isSelected(control))
         return;
-    m_targets.erase(m_targets.begin() + i);
-    updateGripMask();
-    updateCursors();
+    const bool wasMovable = movable();
+    const auto at = std::find_if(m_targets.begin(), m_targets.end(),
+                                 [control](const std::unique_ptr<TTargetObj> &t) { return t->key == control; });
+    eraseTarget(size_t(at - m_targets.begin()));
+    refreshGripMask(nullptr);
+    applyCursorsOf(control);
+    if (wasMovable != movable())
+        applyCursorsOfTargets();
     if (OnTargetChange)
         OnTargetChange(this);
 }
@@ -389,11 +415,20 @@ void TSizeCtrl::DeselectAll()
 {
     if (m_targets.empty())
         return;
+    QList<QPointer<QWidget>> former;
+    former.reserve(TargetCount());
+    for (const auto &t : m_targets)
+        former.append(t->control);
     m_targets.clear();
+    m_targetIndex.clear();
+    m_targetPlacesValid = true;
+    m_alignCount = {};
+    m_alignedTargets = 0;
     if (m_destroying)
         return;
-    updateGripMask();
-    updateCursors();
+    m_gripMask = gripMaskNow();
+    for (const QPointer<QWidget> &control : former)
+        applyCursorsOf(control);
     if (OnTargetChange)
         OnTargetChange(this);
 }
@@ -413,36 +448,69 @@ void TSizeCtrl::setBtnColor(TColor value) { setLookValue(m_btnColor, value); }
 void TSizeCtrl::setBtnColorDisabled(TColor value) { setLookValue(m_btnColorDisabled, value); }
 void TSizeCtrl::setMultiTargetResize(bool value) { setLookValue(m_multiTargetResize, value); }
 
+void TSizeCtrl::countAlign(TAlign align, int step)
+{
+    m_alignCount[size_t(align)] += step;
+    if (align != alNone)
+        m_alignedTargets += step;
+}
+
+unsigned TSizeCtrl::gripMaskNow() const
+{
+    // Each aligned target leaves only the grip of its free edge; client or custom none.
+    if (!m_multiTargetResize && m_targets.size() != 1)
+        return 0;
+    unsigned mask = 0xFF;
+    if (m_alignCount[alTop] > 0)
+        mask &= 1u << 6;
+    if (m_alignCount[alBottom] > 0)
+        mask &= 1u << 2;
+    if (m_alignCount[alLeft] > 0)
+        mask &= 1u << 4;
+    if (m_alignCount[alRight] > 0)
+        mask &= 1u << 0;
+    if (m_alignCount[alClient] > 0 || m_alignCount[alCustom] > 0)
+        mask = 0;
+    return mask;
+}
+
 void TSizeCtrl::updateGripMask()
 {
-    static const unsigned kAll = 0xFF;
-    if (m_multiTargetResize || m_targets.size() == 1) {
-        m_gripMask = kAll;
-        for (const auto &t : m_targets) {
-            switch (controlAlign(t->control)) {
-            case alTop: m_gripMask &= 1u << 6; break;
-            case alBottom: m_gripMask &= 1u << 2; break;
-            case alLeft: m_gripMask &= 1u << 4; break;
-            case alRight: m_gripMask &= 1u << 0; break;
-            case alClient:
-            case alCustom: m_gripMask = 0; break;
-            case alNone: break;
-            }
-        }
-    } else {
-        m_gripMask = 0;
+    m_alignCount = {};
+    m_alignedTargets = 0;
+    for (const auto &t : m_targets) {
+        t->align = controlAlign(t->control);
+        countAlign(t->align, 1);
     }
-    static const int kCursors[8] = {crSizeWE, crSizeNWSE, crSizeNS, crSizeNESW, crSizeWE, crSizeNWSE, crSizeNS, crSizeNESW};
+    m_gripMask = gripMaskNow();
     for (const auto &t : m_targets)
-        for (int i = 0; i < 8; ++i) {
-            TSizeBtn *g = t->grips[size_t(i)];
-            if (!g)
-                continue;
-            if ((m_gripMask & (1u << i)) && !m_moveOnly)
-                g->setLook(kCursors[i], m_btnColor);
-            else
-                g->setLook(crDefault, m_btnColorDisabled);
-        }
+        setGripLooks(*t);
+}
+
+void TSizeCtrl::refreshGripMask(TTargetObj *added)
+{
+    const unsigned mask = gripMaskNow();
+    if (mask != m_gripMask) {
+        m_gripMask = mask;
+        for (const auto &t : m_targets)
+            setGripLooks(*t);
+    } else if (added) {
+        setGripLooks(*added);
+    }
+}
+
+void TSizeCtrl::setGripLooks(TTargetObj &target)
+{
+    static const int kCursors[8] = {crSizeWE, crSizeNWSE, crSizeNS, crSizeNESW, crSizeWE, crSizeNWSE, crSizeNS, crSizeNESW};
+    for (int i = 0; i < 8; ++i) {
+        TSizeBtn *g = target.grips[size_t(i)];
+        if (!g)
+            continue;
+        if ((m_gripMask & (1u << i)) && !m_moveOnly)
+            g->setLook(kCursors[i], m_btnColor);
+        else
+            g->setLook(crDefault, m_btnColorDisabled);
+    }
 }
 
 bool TSizeCtrl::gripEnabledOnFirst(int index) const
@@ -478,13 +546,22 @@ void TSizeCtrl::forgetDestroyed(QObject *gone)
         m_escaped = false;
         showFocusRects(false);
     }
-    const size_t before = m_targets.size();
-    std::erase_if(m_targets, [&](const std::unique_ptr<TTargetObj> &t) { return isGone(t->control); });
-    std::erase_if(m_registered, [&](const TRegisteredObj &r) { return isGone(r.control); });
-    if (m_targets.size() != before && !m_destroying) {
-        updateGripMask();
-        if (OnTargetChange)
-            OnTargetChange(this);
+    if (isSelected(gone)) {
+        const auto at = std::find_if(m_targets.begin(), m_targets.end(),
+                                     [gone](const std::unique_ptr<TTargetObj> &t) { return t->key == gone; });
+        eraseTarget(size_t(at - m_targets.begin()));
+        if (!m_destroying) {
+            refreshGripMask(nullptr);
+            if (OnTargetChange)
+                OnTargetChange(this);
+        }
+    }
+    if (isRegistered(gone)) {
+        const auto at = std::find_if(m_registered.begin(), m_registered.end(),
+                                     [gone](const TRegisteredObj &r) { return r.key == gone; });
+        m_registeredPlacesValid = m_registeredPlacesValid && at + 1 == m_registered.end();
+        m_registered.erase(at);
+        m_registeredIndex.remove(gone);
     }
 }
 
@@ -494,7 +571,7 @@ void TSizeCtrl::hook(TRegisteredObj &reg)
         return;
     reg.hooked = true;
     hookWidget(reg.control);
-    updateCursors();
+    applyCursorsOf(reg.control);
 }
 
 void TSizeCtrl::unhook(TRegisteredObj &reg)
@@ -556,16 +633,34 @@ void TSizeCtrl::unhookWidget(QWidget *widget)
 QWidget *TSizeCtrl::registeredOwnerOf(QWidget *widget) const
 {
     for (QWidget *w = widget; w && w != m_form; w = w->parentWidget())
-        if (RegisteredIndex(w) >= 0)
+        if (isRegistered(w))
             return w;
     return nullptr;
 }
 
-void TSizeCtrl::updateCursors()
+void TSizeCtrl::applyCursorsOf(QWidget *owner)
 {
-    for (auto it = m_hooks.begin(); it != m_hooks.end(); ++it)
-        if (it->widget)
-            applyCursor(it->widget);
+    if (!owner)
+        return;
+    // The hooked widgets below it that no registered control nearer to them owns.
+    std::vector<QWidget *> pending{owner};
+    while (!pending.empty()) {
+        QWidget *w = pending.back();
+        pending.pop_back();
+        if (w != owner && isRegistered(w))
+            continue;
+        if (const auto it = m_hooks.constFind(w); it != m_hooks.cend() && it->widget)
+            applyCursor(w);
+        for (QObject *child : w->children())
+            if (child->isWidgetType())
+                pending.push_back(static_cast<QWidget *>(child));
+    }
+}
+
+void TSizeCtrl::applyCursorsOfTargets()
+{
+    for (const auto &t : m_targets)
+        applyCursorsOf(t->control);
 }
 
 void TSizeCtrl::applyCursor(QWidget *widget)
@@ -573,15 +668,11 @@ void TSizeCtrl::applyCursor(QWidget *widget)
     QWidget *owner = registeredOwnerOf(widget);
     if (!owner)
         return;
-    if (TargetIndex(owner) < 0) {
+    if (!isSelected(owner)) {
         widget->setCursor(cursorShape(crHandPoint));
         return;
     }
-    bool movable = true;
-    for (const auto &t : m_targets)
-        if (controlAlign(t->control) != alNone)
-            movable = false;
-    if (movable) {
+    if (movable()) {
         widget->setCursor(cursorShape(crSizeAll));
         return;
     }
@@ -608,7 +699,7 @@ QWidget *TSizeCtrl::RegisteredAt(QPoint globalPos) const
                 continue;
             if (QWidget *inner = hit(c))
                 return inner;
-            return RegisteredIndex(c) >= 0 ? c : nullptr;
+            return isRegistered(c) ? c : nullptr;
         }
         return nullptr;
     };
@@ -618,7 +709,7 @@ QWidget *TSizeCtrl::RegisteredAt(QPoint globalPos) const
 QWidget *TSizeCtrl::selectedAt(QPoint globalPos) const
 {
     for (QWidget *w = RegisteredAt(globalPos); w && w != m_form; w = w->parentWidget())
-        if (TargetIndex(w) >= 0)
+        if (isSelected(w))
             return w;
     return nullptr;
 }
@@ -659,11 +750,11 @@ void TSizeCtrl::startFromClick(bool shift)
     m_escaped = false;
     m_startPt = m_lastPos;
     QWidget *c = RegisteredAt(m_startPt);
-    if (TargetIndex(c) < 0 && !shift)
+    if (!isSelected(c) && !shift)
         DeselectAll();
     if (!c)
         return;
-    if (TargetIndex(c) < 0) {
+    if (!isSelected(c)) {
         SelectObject(c); // the first click only selects
         return;
     }
@@ -852,7 +943,7 @@ void TSizeCtrl::contextPopup(QPoint globalPos)
             return;
         DeselectAll();
         SelectObject(registered);
-        if (TargetIndex(registered) < 0)
+        if (!isSelected(registered))
             return;
         c = registered;
     }
@@ -898,7 +989,7 @@ bool TSizeCtrl::keyDown(int key, Qt::KeyboardModifiers modifiers, bool fromForm)
         } else if (!m_targets.empty()) {
             QWidget *parent = Targets(0) ? Targets(0)->parentWidget() : nullptr;
             DeselectAll();
-            if (parent && RegisteredIndex(parent) >= 0)
+            if (parent && isRegistered(parent))
                 SelectObject(parent);
         } else if (fromForm) {
             return false;
@@ -1069,10 +1160,8 @@ bool TSizeCtrl::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::Move:
     case QEvent::Resize:
-        if (m_state == scsReady)
-            for (const auto &t : m_targets)
-                if (t->control == watched)
-                    t->placeGrips();
+        if (m_state == scsReady && isSelected(watched))
+            m_targets[size_t(TargetIndex(static_cast<QWidget *>(watched)))]->placeGrips();
         return false;
     case QEvent::Wheel:
     case QEvent::KeyRelease:

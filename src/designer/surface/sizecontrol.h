@@ -78,6 +78,8 @@ struct ScreenRect {
 struct TTargetObj {
     TSizeCtrl *owner = nullptr;
     QPointer<QWidget> control;
+    const QObject *key = nullptr;   // the control's address, also once it is gone
+    TAlign align = alNone;          // as read when the control was selected or the looks changed
     std::array<QPointer<TSizeBtn>, 8> grips;
     ScreenRect startRect, currentRect;
     TTargetObj(TSizeCtrl *owner, QWidget *control);
@@ -88,6 +90,7 @@ struct TTargetObj {
 
 struct TRegisteredObj {
     QPointer<QWidget> control;
+    const QObject *key = nullptr;   // the control's address, also once it is gone
     bool hooked = false;
 };
 
@@ -184,8 +187,23 @@ private:
     void unhookWidget(QWidget *widget);
     void forgetDestroyed(QObject *gone);
     void watch(QWidget *control);
+    // Whether a control is registered / selected: one look-up each.
+    bool isRegistered(const QObject *control) const { return m_registeredIndex.contains(control); }
+    bool isSelected(const QObject *control) const { return m_targetIndex.contains(control); }
+    // Selected controls may be moved when none of them is aligned.
+    bool movable() const { return m_alignedTargets == 0; }
+    unsigned gripMaskNow() const;
+    void countAlign(TAlign align, int step);
+    void eraseTarget(size_t position);
+    // Reads every target's alignment again and gives every grip its look.
     void updateGripMask();
-    void updateCursors();
+    // After the selection changed: grips of `added` (or of every target when the mask changed).
+    void refreshGripMask(TTargetObj *added);
+    void setGripLooks(TTargetObj &target);
+    // The cursors of the widgets a registered control owns (itself and its inner widgets up to
+    // the next registered control).
+    void applyCursorsOf(QWidget *owner);
+    void applyCursorsOfTargets();
     void applyCursor(QWidget *widget);
     QWidget *registeredOwnerOf(QWidget *widget) const;
     QWidget *selectedAt(QPoint globalPos) const;
@@ -210,6 +228,13 @@ private:
     QPointer<QWidget> m_form;
     std::vector<std::unique_ptr<TTargetObj>> m_targets;
     std::vector<TRegisteredObj> m_registered;
+    // Control to its place in m_targets / m_registered; the places are renumbered when asked
+    // for after a removal.
+    mutable QHash<const QObject *, int> m_targetIndex, m_registeredIndex;
+    mutable bool m_targetPlacesValid = true, m_registeredPlacesValid = true;
+    // Selected controls by alignment.
+    std::array<int, alCustom + 1> m_alignCount{};
+    int m_alignedTargets = 0;
     QHash<QObject *, HookState> m_hooks;
     QSet<QObject *> m_watched;
     bool m_enabled = false;

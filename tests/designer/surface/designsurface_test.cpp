@@ -85,6 +85,39 @@ TEST_F(SurfaceTest, OwnComponentsComeFirstWithTag13)
     EXPECT_EQ(surface->ComponentIndex(c), 7);
 }
 
+TEST_F(SurfaceTest, ComponentPlacesCountOnAsObjectsComeAndGo)
+{
+    const int first = SurfaceOwnComponentCount;
+    auto *d = new FakeLabel(QStringLiteral("Label_3"), QRect(300, 160, 40, 40), surface);
+    EXPECT_EQ(surface->ComponentIndex(d), first + 3);
+    // Selecting makes and frees the grips' widgets: no component moves.
+    surface->AddControl(a);
+    surface->AddControl(d);
+    surface->ClearCTRL();
+    // One from the middle goes: the later ones move up.
+    delete b;
+    b = nullptr;
+    EXPECT_EQ(surface->ComponentIndex(a), first);
+    EXPECT_EQ(surface->ComponentIndex(c), first + 1);
+    EXPECT_EQ(surface->ComponentIndex(d), first + 2);
+    EXPECT_EQ(surface->Components(first + 2), d);
+    // The last goes, and a new one takes its place.
+    delete d;
+    EXPECT_EQ(surface->ComponentCount(), first + 2);
+    auto *e = new FakeEdit(QStringLiteral("Edit_2"), QRect(300, 40, 60, 24), surface);
+    EXPECT_EQ(surface->ComponentIndex(e), first + 2);
+    e->show();
+    surface->AddControl(e);
+    EXPECT_EQ(surface->CurrentObject(), e);
+    // One given to another parent leaves the list.
+    QWidget elsewhere;
+    a->setParent(&elsewhere);
+    EXPECT_EQ(surface->ComponentIndex(a), -1);
+    EXPECT_EQ(surface->ComponentIndex(e), first + 1);
+    surface->ObjectList();
+    EXPECT_EQ(services.objectList, QStringList({"Label_2", "Edit_2"}));
+}
+
 TEST_F(SurfaceTest, RegisterDesignObjectsTakesOnlyUserObjects)
 {
     // The edit's inner widgets and the surface's own widgets carry no Tag 0.

@@ -476,4 +476,155 @@ TEST_F(GripsTest, CursorsShowWhatAClickWouldDo)
     EXPECT_EQ(a->cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST_F(GripsTest, CursorsAndGripsFollowEachChangeOfTheSelection)
+{
+    const auto shapes = [&] {
+        return QList<Qt::CursorShape>{a->cursor().shape(), b->cursor().shape(), c->cursor().shape(),
+                                      c->viewport()->cursor().shape()};
+    };
+    const auto enabledGrips = [&](QWidget *target) {
+        QString mask;
+        for (int i = 0; i < 8; ++i)
+            mask += grips->Grip(target, i)->dragEnabled() ? u'1' : u'0';
+        return mask;
+    };
+    using Q = QList<Qt::CursorShape>;
+    // A control that may not be moved shows its own cursor: the edit its text cursor.
+    const Qt::CursorShape hand = Qt::PointingHandCursor, all = Qt::SizeAllCursor, own = Qt::ArrowCursor,
+                          text = Qt::IBeamCursor;
+    b->setProperty("Align", QStringLiteral("alTop"));
+    grips->SelectObject(a);
+    EXPECT_EQ(shapes(), (Q{all, hand, hand, hand}));
+    // A top-aligned control makes the selection immovable and leaves only the bottom grips.
+    grips->SelectObject(b);
+    EXPECT_EQ(shapes(), (Q{own, text, hand, hand}));
+    EXPECT_EQ(enabledGrips(a), QStringLiteral("00000010"));
+    EXPECT_EQ(enabledGrips(b), QStringLiteral("00000010"));
+    // The list's inner viewport shows its owner's cursor.
+    grips->SelectObject(c);
+    EXPECT_EQ(shapes(), (Q{own, text, own, own}));
+    grips->DeselectObject(b);
+    EXPECT_EQ(shapes(), (Q{all, hand, all, all}));
+    EXPECT_EQ(enabledGrips(a), QStringLiteral("11111111"));
+    EXPECT_EQ(enabledGrips(c), QStringLiteral("11111111"));
+    grips->setMultiTargetResize(false);
+    EXPECT_EQ(enabledGrips(c), QStringLiteral("00000000"));
+    grips->DeselectObject(a);
+    EXPECT_EQ(enabledGrips(c), QStringLiteral("11111111"));
+    grips->DeselectAll();
+    EXPECT_EQ(shapes(), (Q{hand, hand, hand, hand}));
+}
+
+TEST_F(GripsTest, ANestedRegisteredControlKeepsItsOwnCursor)
+{
+    auto *frame = new QFrame(form);
+    frame->setGeometry(200, 150, 150, 100);
+    auto *inner = new QPushButton(QStringLiteral("in"), frame);
+    inner->setGeometry(10, 10, 60, 30);
+    frame->show();
+    grips->AddRegistration(inner);
+    grips->AddRegistration(frame);
+    grips->SelectObject(frame);
+    EXPECT_EQ(frame->cursor().shape(), Qt::SizeAllCursor);
+    EXPECT_EQ(inner->cursor().shape(), Qt::PointingHandCursor);
+    grips->DeselectAll();
+    grips->SelectObject(inner);
+    EXPECT_EQ(frame->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(inner->cursor().shape(), Qt::SizeAllCursor);
+}
+
+TEST_F(GripsTest, PlacesCountOnAfterARemovalFromTheMiddle)
+{
+    grips->SelectObject(a);
+    grips->SelectObject(b);
+    grips->SelectObject(c);
+    grips->DeselectObject(a);
+    EXPECT_EQ(grips->TargetIndex(b), 0);
+    EXPECT_EQ(grips->TargetIndex(c), 1);
+    EXPECT_EQ(grips->TargetIndex(a), -1);
+    EXPECT_EQ(grips->Targets(1), c);
+    grips->UnregisterObject(b);
+    EXPECT_EQ(grips->RegisteredIndex(a), 0);
+    EXPECT_EQ(grips->RegisteredIndex(c), 1);
+    EXPECT_EQ(grips->RegisteredIndex(b), -1);
+    EXPECT_EQ(grips->TargetIndex(c), 0);
+    auto *d = new QPushButton(QStringLiteral("D"), form);
+    d->setGeometry(300, 200, 40, 30);
+    d->show();
+    EXPECT_EQ(grips->AddRegistration(d), 2);
+    delete a;
+    a = nullptr;
+    EXPECT_EQ(grips->RegisteredIndex(c), 0);
+    EXPECT_EQ(grips->RegisteredIndex(d), 1);
+    // Tab walks the registrations in their order as it is now.
+    grips->DeselectAll();
+    grips->SelectObject(c);
+    QTest::keyClick(form, Qt::Key_Tab);
+    EXPECT_EQ(grips->Targets(0), d);
+    QTest::keyClick(form, Qt::Key_Tab);
+    EXPECT_EQ(grips->Targets(0), c);
+}
+
+// A control that counts how often its alignment is read and its cursor set.
+class CountedControl : public QFrame {
+    Q_OBJECT
+    Q_PROPERTY(int Align READ align)
+public:
+    CountedControl(QWidget *parent, int *reads, int *cursorSets) : QFrame(parent), m_reads(reads), m_cursorSets(cursorSets) {}
+    int align() const
+    {
+        ++*m_reads;
+        return alNone;
+    }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::CursorChange)
+            ++*m_cursorSets;
+        return QFrame::event(e);
+    }
+
+private:
+    int *m_reads;
+    int *m_cursorSets;
+};
+
+TEST(GripsGrowth, RegisteringAndSelectingTouchEachControlAFewTimesNotOncePerOther)
+{
+    // Work grows with the controls, not with their square or cube: each control's alignment is
+    // read when it is selected and its cursor set when it is registered and when selected.
+    constexpr int kControls = 60;
+    QWidget form;
+    form.resize(600, 400);
+    int reads = 0, cursorSets = 0;
+    QList<QWidget *> controls;
+    for (int i = 0; i < kControls; ++i) {
+        auto *control = new CountedControl(&form, &reads, &cursorSets);
+        control->setGeometry(i % 10 * 50, i / 10 * 50, 40, 40);
+        controls << control;
+    }
+    vrl::test::showWindow(&form);
+    TSizeCtrl grips(&form);
+    grips.SetActive(true);
+    cursorSets = 0;
+    for (QWidget *control : controls)
+        grips.AddRegistration(control);
+    EXPECT_LE(cursorSets, 2 * kControls) << "registering";
+    reads = cursorSets = 0;
+    for (QWidget *control : controls)
+        grips.SelectObject(control);
+    EXPECT_EQ(grips.TargetCount(), kControls);
+    EXPECT_LE(reads, 2 * kControls) << "selecting";
+    EXPECT_LE(cursorSets, 2 * kControls) << "selecting";
+    for (QWidget *control : controls)
+        EXPECT_EQ(control->cursor().shape(), Qt::SizeAllCursor);
+    cursorSets = 0;
+    grips.DeselectAll();
+    EXPECT_LE(cursorSets, 2 * kControls) << "deselecting";
+    EXPECT_EQ(controls.last()->cursor().shape(), Qt::PointingHandCursor);
+}
+
 } // namespace
+
+#include "sizecontrol_test.moc"
