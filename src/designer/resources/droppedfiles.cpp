@@ -39,8 +39,9 @@ namespace vrl {
 
 namespace {
 
+// Metafiles too: the picture loader reads them.
 const QString kPictureExtensions =
-    QStringLiteral("bmp jpg gif jpeg ico pcx png tif tiff pdd psd rgb bw rla sgi pcc tga vda dib");
+    QStringLiteral("bmp jpg gif jpeg ico pcx png tif tiff pdd psd rgb bw rla sgi pcc tga vda dib wmf emf");
 const QString kProgDir = QStringLiteral("<Prog_Dir>\\");
 
 // Letters a-z become A-Z, as the compiler does outside quotes; nothing else changes.

@@ -21,6 +21,7 @@
 #include "script/preprocessor.h"
 
 #include "designer_fixture.h"
+#include "metafiles.h"
 #include "resources_fixture.h"
 #include "startup_fixture.h"
 
@@ -77,6 +78,7 @@ TEST_F(ResourceProjectTest, EachItemGetsItsMenu)
         {"app.ICO", "link"},       {"pic.png", "dnd_Images"},     {"PIC.PNG", "link"},
         {"scan.tiff", "dnd_Images"}, {"sound.mp", "dnd_Images"},  // "mp" lies within "bmp"
         {"README", "link"},        {"movie.avi", "link"},         {"data.p", "dnd_Images"},
+        {"chart.wmf", "dnd_Images"}, {"chart.emf", "dnd_Images"},
     };
     for (const auto &c : cases) {
         const QString path = outside(QLatin1String(c.name));
@@ -246,6 +248,27 @@ TEST_F(DesignerDrops, ThreePicturesAskThreeTimesAndLandAtOnePoint)
 // A dropped picture or button whose name a project file cannot hold (no Windows-1251, a line
 // break) is copied under a name it can: the picture is there again after the project is saved
 // and opened, and the project packs. An album of such a name is copied under one too.
+// A metafile dropped onto the form is a picture like any other: it shows its drawing.
+TEST_F(DesignerDrops, AMetafileDroppedOntoTheFormShows)
+{
+    const QString file = path("drop/chart.wmf");
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(redRectangleWmf());
+    f.close();
+    choice = QStringLiteral("Изображение");
+    dropOnSurface({file}, QPoint(30, 20));
+    EXPECT_EQ(menus, QStringList{"dnd_Images"});
+    QWidget *image = object(QStringLiteral("Image_1"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), QSize(100, 60));   // AutoSize takes the metafile's own size
+    EXPECT_TRUE(QFileInfo::exists(joinPath(ProjectDir, QStringLiteral("Res/Sprites/chart.wmf"))));
+    const QImage shown = image->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(50, 30), QColor(Qt::red));
+    saveResourceShot(Form1, QStringLiteral("designer-after-metafile-drop"));
+}
+
 TEST_F(DesignerDrops, NamesAProjectFileCannotHoldAreCopiedUnderOnesItCan)
 {
     const struct {
