@@ -251,8 +251,9 @@ HttpResult HttpClient::run(const QUrl &url, const QString &agent, Mode mode, Saf
     }
     m_reply = nullptr;
     reply->deleteLater();
-    // A connection dropped in the middle of a body would hold up the next request.
-    if (result.tooLarge || result.aborted)
+    // A connection dropped in the middle of a body (a look at the headers only, a refused or
+    // aborted transfer) would hold up or fail the next request.
+    if (mode == Mode::Headers || result.tooLarge || result.aborted)
         m_manager.clearConnectionCache();
     return result;
 }
