@@ -9,6 +9,7 @@
 #include "common/sytax.h"
 #include "platform/filegate.h"
 #include "platform/files.h"
+#include "builder/resourcenames.h"
 #include "platform/paths.h"
 #include "platform/pe/icons.h"
 #include "platform/pe/peimage.h"
@@ -83,18 +84,6 @@ void loadIniIfPresent(TVirtualIniFile &ini, const QString &file)
 {
     if (QFileInfo(file).isFile())
         ini.loadFromFile(file);
-}
-
-// A stored resource path as the built program looks its record up: "\" between elements, none
-// doubled or leading, only a..z raised.
-QString resourceKey(const QString &stored)
-{
-    QString path = toStoredPath(stored);
-    while (path.contains(QLatin1String("\\\\")))
-        path.replace(QLatin1String("\\\\"), QLatin1String("\\"));
-    while (path.startsWith(u'\\'))
-        path.remove(0, 1);
-    return upperCaseAscii(path);
 }
 
 // A line in the log for each object of the forms' build copies whose ResFile names no file of

@@ -1,5 +1,6 @@
 #include "builder/resourcenames.h"
 
+#include "platform/paths.h"
 #include "text/casefold.h"
 
 #include <QHash>
@@ -240,6 +241,16 @@ QList<qsizetype> ResourceNames::includedBy(const QString &text) const
     std::sort(paths.begin(), paths.end());
     paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
     return paths;
+}
+
+QString resourceKey(const QString &stored)
+{
+    QString path = toStoredPath(stored);
+    while (path.contains(QLatin1String("\\\\")))
+        path.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    while (path.startsWith(u'\\'))
+        path.remove(0, 1);
+    return upperCaseAscii(path);
 }
 
 } // namespace vrl

@@ -44,4 +44,8 @@ private:
     std::unique_ptr<Index> m;
 };
 
+// A stored resource path as the built program looks its record up: "\" between elements, none
+// doubled or leading, only a..z raised.
+QString resourceKey(const QString &stored);
+
 } // namespace vrl

@@ -234,17 +234,6 @@ FormObjects readForm(const QString &projectDir, const QString &form)
     return read;
 }
 
-// A stored Res path as the built program looks its record up.
-QString resKey(const QString &stored)
-{
-    QString path = toStoredPath(stored);
-    while (path.contains(QLatin1String("\\\\")))
-        path.replace(QLatin1String("\\\\"), QLatin1String("\\"));
-    while (path.startsWith(u'\\'))
-        path.remove(0, 1);
-    return upperCase(path);
-}
-
 } // namespace
 
 QList<FormNameUse> FormNameUses(const QString &text, const QString &form)
@@ -360,7 +349,7 @@ ReferenceProblems CheckProjectReferences(const QString &projectDir, const QStrin
     }
     QSet<QString> present;
     for (const QString &path : resFiles)
-        present.insert(resKey(path));
+        present.insert(resourceKey(path));
 
     for (const ProjectScript &script : ProjectScripts(projectDir, forms)) {
         const QSet<QString> own = script.form.isEmpty() ? QSet<QString>() : byForm.value(upperCaseAscii(script.form)).objects;
@@ -396,7 +385,7 @@ ReferenceProblems CheckProjectReferences(const QString &projectDir, const QStrin
 
     for (const QString &form : forms) {
         for (const auto &[object, stored] : byForm.value(upperCaseAscii(form)).resFiles)
-            if (!present.contains(resKey(stored)))
+            if (!present.contains(resourceKey(stored)))
                 problems.resFiles.append(QStringLiteral("У объекта %1 формы %2 нет файла %3 в папке Res.")
                                              .arg(quotedName(object), quotedName(form), quotedName(stored)));
     }

@@ -23,18 +23,13 @@ namespace {
     "DIR [--unpack FILE] [--wipe yes|no] [--copy-env yes|no] [--program-dir DIR]  (environment folders are " \
     "copied unless --copy-env no; files of their data folder that no copy made are kept)"
 
-bool isYesNo(const QString &value)
-{
-    return value == QLatin1String("yes") || value == QLatin1String("no");
-}
-
 int runLoadProject(const QStringList &args)
 {
     const auto parsed = vrl::tool::parseToolArguments(args, {QStringLiteral("--unpack"), QStringLiteral("--wipe"),
                                                              QStringLiteral("--copy-env"), QStringLiteral("--program-dir")});
     const QString wipe = parsed ? parsed->options.value(QStringLiteral("--wipe"), QStringLiteral("no")) : QString();
     const QString copyEnv = parsed ? parsed->options.value(QStringLiteral("--copy-env"), QStringLiteral("yes")) : QString();
-    if (!parsed || parsed->positional.size() != 1 || !isYesNo(wipe) || !isYesNo(copyEnv)) {
+    if (!parsed || parsed->positional.size() != 1 || !vrl::tool::isYesNo(wipe) || !vrl::tool::isYesNo(copyEnv)) {
         vrl::tool::writeErr(QStringLiteral("usage: vrltool loadproject " VRL_LOADPROJECT_USAGE "\n"));
         return 2;
     }

@@ -21,17 +21,12 @@ namespace {
     "FILE DIR [--wipe yes|no] [--replace-changed yes|no]  (a packed project written into a folder as the open " \
     "writes it; both questions answered no unless given)"
 
-bool isYesNo(const QString &value)
-{
-    return value == QLatin1String("yes") || value == QLatin1String("no");
-}
-
 int runUnpack(const QStringList &args)
 {
     const auto parsed = vrl::tool::parseToolArguments(args, {QStringLiteral("--wipe"), QStringLiteral("--replace-changed")});
     const QString wipe = parsed ? parsed->options.value(QStringLiteral("--wipe"), QStringLiteral("no")) : QString();
     const QString replace = parsed ? parsed->options.value(QStringLiteral("--replace-changed"), QStringLiteral("no")) : QString();
-    if (!parsed || parsed->positional.size() != 2 || !isYesNo(wipe) || !isYesNo(replace)) {
+    if (!parsed || parsed->positional.size() != 2 || !vrl::tool::isYesNo(wipe) || !vrl::tool::isYesNo(replace)) {
         vrl::tool::writeErr(QStringLiteral("usage: vrltool unpack " VRL_UNPACK_USAGE "\n"));
         return 2;
     }

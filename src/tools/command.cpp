@@ -43,6 +43,11 @@ void writeErr(const QString &text)
     std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stderr);
 }
 
+bool isYesNo(const QString &value)
+{
+    return value == QLatin1String("yes") || value == QLatin1String("no");
+}
+
 QString escapeControl(const QString &text)
 {
     QString out;

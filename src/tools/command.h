@@ -25,6 +25,9 @@ QList<Command> allCommands();
 void writeOut(const QByteArray &bytes);
 void writeErr(const QString &text);
 
+// Whether an option's value is "yes" or "no".
+bool isYesNo(const QString &value);
+
 // Escapes characters below 0x20 and the backslash as \xNN, for line-based golden output.
 QString escapeControl(const QString &text);
 
