@@ -4,6 +4,9 @@
 // window's command, Ctrl+A) and a rubber band over the whole form. Each action is timed as the
 // best of a few runs; printed are the times and the ratio of 1,000 to 100 objects, measured in
 // this one run. Target: every ratio at most 12 (ten times the objects, about ten times the time).
+// Select All is timed twice: with the pointer elsewhere, and resting over the form, as when a
+// user presses Ctrl+A after a click on it (every widget shown then makes Qt look for the widget
+// under the pointer).
 #include "designer/designerstate.h"
 #include "designer/formio/formio.h"
 #include "designer/shell/mainwindow.h"
@@ -14,10 +17,13 @@
 #include "projectfiles/inibox.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#define QTEST_QPA_MOUSE_HANDLING
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -67,10 +73,28 @@ void mouse(QWidget *to, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
 }
 
 struct Times {
-    double open = 1e300, selectAll = 1e300, band = 1e300;
+    double open = 1e300, selectAll = 1e300, selectAllPointer = 1e300, band = 1e300;
 };
 
-Times measure(TForm2 *surface, RecordFormIoAdapter &io, const QString &name, int objects, int runs)
+// The pointer rests on a free spot of the form (right of the grid of objects), or in another
+// window.
+void pointerOnForm(TForm2 *surface)
+{
+    const QPoint over(surface->width() - 20, 300);
+    QCursor::setPos(surface->mapToGlobal(over));
+    QTest::mouseMove(surface, over);
+    QApplication::processEvents();
+}
+
+void pointerElsewhere(QWidget *elsewhere)
+{
+    QCursor::setPos(elsewhere->mapToGlobal(QPoint(5, 5)));
+    QTest::mouseMove(elsewhere, QPoint(5, 5));
+    QApplication::processEvents();
+}
+
+Times measure(TForm2 *surface, QWidget *elsewhere, RecordFormIoAdapter &io, const QString &name, int objects,
+              int runs)
 {
     Times best;
     for (int run = 0; run < runs; ++run) {
@@ -89,6 +113,15 @@ Times measure(TForm2 *surface, RecordFormIoAdapter &io, const QString &name, int
         const int selected = surface->SizeCtrl1->TargetCount();
         surface->ClearCTRL();
         QApplication::processEvents();
+        pointerOnForm(surface);
+        const double selectAllPointer = msOf([&] {
+            Form1->SelAllExecute();
+            QApplication::processEvents();
+        });
+        const int selectedPointer = surface->SizeCtrl1->TargetCount();
+        pointerElsewhere(elsewhere);
+        surface->ClearCTRL();
+        QApplication::processEvents();
         const double band = msOf([&] {
             mouse(surface, QEvent::MouseButtonPress, {1, 1}, Qt::LeftButton);
             mouse(surface, QEvent::MouseMove, {surface->width() - 2, surface->height() - 2}, Qt::LeftButton);
@@ -97,13 +130,14 @@ Times measure(TForm2 *surface, RecordFormIoAdapter &io, const QString &name, int
         });
         const int banded = surface->SizeCtrl1->TargetCount();
         surface->ClearCTRL();
-        if (registered != objects || selected != objects || banded != objects) {
-            std::fprintf(stderr, "%d objects: %d registered, %d selected by Select All, %d by the band\n", objects,
-                         registered, selected, banded);
+        if (registered != objects || selected != objects || selectedPointer != objects || banded != objects) {
+            std::fprintf(stderr, "%d objects: %d registered, %d and %d selected by Select All, %d by the band\n",
+                         objects, registered, selected, selectedPointer, banded);
             std::exit(1);
         }
         best.open = std::min(best.open, open);
         best.selectAll = std::min(best.selectAll, selectAll);
+        best.selectAllPointer = std::min(best.selectAllPointer, selectAllPointer);
         best.band = std::min(best.band, band);
     }
     return best;
@@ -136,7 +170,11 @@ int main(int argc, char **argv)
     Form1->resize(1400, 1000);
     surface->resize(1100, 900);
     Form1->show();
+    QWidget elsewhere;
+    elsewhere.setGeometry(1500, 0, 100, 100);
+    elsewhere.show();
     QApplication::processEvents();
+    pointerElsewhere(&elsewhere);
 
     RecordFormIoAdapter io;
     io.projectDir = ProjectDir;
@@ -146,14 +184,15 @@ int main(int argc, char **argv)
     makeForm(surface, io, QStringLiteral("Large"), 1000);
     surface->SizeCtrl1->SetActive(true);
 
-    const Times small = measure(surface, io, QStringLiteral("Small"), 100, 5);
-    const Times large = measure(surface, io, QStringLiteral("Large"), 1000, 3);
+    const Times small = measure(surface, &elsewhere, io, QStringLiteral("Small"), 100, 5);
+    const Times large = measure(surface, &elsewhere, io, QStringLiteral("Large"), 1000, 3);
     std::printf("memo and list objects on a shown surface, grips on, best of runs\n");
     const bool open = report("open (load and register)", small.open, large.open);
     const bool all = report("Select All", small.selectAll, large.selectAll);
+    const bool allOver = report("Select All, pointer on form", small.selectAllPointer, large.selectAllPointer);
     const bool band = report("rubber band over the form", small.band, large.band);
     removeObjects(surface);
     delete Form1;
     Form1 = nullptr;
-    return open && all && band ? 0 : 1;
+    return open && all && allOver && band ? 0 : 1;
 }

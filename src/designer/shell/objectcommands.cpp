@@ -203,11 +203,13 @@ void TForm1::a_DelObjClick()
 void TForm1::SelAllExecute()
 {
     Form2->ClearCTRL();
+    QList<QWidget *> all;
     for (int i = 0; i < Form2->ComponentCount(); ++i) {
         QObject *c = Form2->Components(i);
         if (c && c->isWidgetType() && componentTag(c) == 0)
-            Form2->AddControl(static_cast<QWidget *>(c));
+            all << static_cast<QWidget *>(c);
     }
+    Form2->AddControls(all);
 }
 
 void TForm1::Action1Execute()

@@ -326,6 +326,13 @@ void TForm2::AddControl(QWidget *component)
     SizeCtrl1->SelectObject(component);
 }
 
+void TForm2::AddControls(const QList<QWidget *> &components)
+{
+    const TSizeCtrl::ManyGrips many(*SizeCtrl1);
+    for (QWidget *component : components)
+        AddControl(component);
+}
+
 void TForm2::DelControl(QWidget *component)
 {
     if (!component)
@@ -526,11 +533,12 @@ void TForm2::FormMouseUp(int x, int y)
         if (m_bandActive) {
             ClearCTRL();
             const BandRect band = Sel->band();
-            const QList<QPointer<QObject>> components = m_components;
-            for (const auto &c : components)
+            QList<QWidget *> picked;
+            for (const auto &c : m_components)
                 if (c && c->isWidgetType() && componentTag(c) == 0
                     && bandPicks(static_cast<QWidget *>(c.data())->geometry(), band))
-                    AddControl(static_cast<QWidget *>(c.data()));
+                    picked << static_cast<QWidget *>(c.data());
+            AddControls(picked);
         }
     } else {
         m_services->CreateAsObject(x, y);
@@ -779,9 +787,11 @@ void TForm2::zOrder(bool toFront)
         SizeCtrl1->SetActive(false);
         SizeCtrl1->SetActive(true);
         RegisterDesignObjects(this, SizeCtrl1);
+        QList<QWidget *> reselected;
         for (qsizetype i = names.size() - 1; i >= 0; --i)
             if (QObject *c = FindComponent(names[i]); c && c->isWidgetType())
-                AddControl(static_cast<QWidget *>(c));
+                reselected << static_cast<QWidget *>(c);
+        AddControls(reselected);
         Timer1->start();
     } catch (...) {
         // A failed z-order change leaves the surface as it is.

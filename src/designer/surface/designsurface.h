@@ -62,6 +62,8 @@ public:
 
     void ClearCTRL();
     void AddControl(QWidget *component);
+    // Adds each to the selection, in order (Select All, a band).
+    void AddControls(const QList<QWidget *> &components);
     void DelControl(QWidget *component);
     void ObjectList();
     void SetAction();

@@ -209,6 +209,25 @@ void TTargetObj::showGrips(bool show)
 
 // --- TSizeCtrl --------------------------------------------------------------------------------
 
+// Qt skips that look-up while some widget holds the mouse, so the form holds it for the time
+// being, unless another widget already does (a drag).
+TSizeCtrl::ManyGrips::ManyGrips(TSizeCtrl &owner)
+{
+    QWidget *form = owner.m_form;
+    if (!form || !form->isVisible())
+        return;
+    if (!QWidget::mouseGrabber()) {
+        form->grabMouse();
+        m_holder = form;
+    }
+}
+
+TSizeCtrl::ManyGrips::~ManyGrips()
+{
+    if (m_holder && QWidget::mouseGrabber() == m_holder)
+        m_holder->releaseMouse();
+}
+
 TSizeCtrl::TSizeCtrl(QObject *owner) : QObject(owner)
 {
     auto *form = qobject_cast<QWidget *>(owner);
@@ -909,6 +928,7 @@ void TSizeCtrl::endDrag()
     m_grabbed = nullptr;
     if (OnEndSizeMove)
         OnEndSizeMove(this, state);
+    const ManyGrips many(*this);
     for (const auto &t : m_targets)
         t->showGrips(true);
     m_state = scsReady;

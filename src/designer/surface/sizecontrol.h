@@ -114,6 +114,19 @@ public:
     void DropRegistrations();
 
     int SelectObject(QWidget *control);
+    // While one lives, grips appear without Qt looking for the widget under the pointer once per
+    // grip (it walks every child of the form each time, so a whole selection would pay the square
+    // of the form's size): hold one around selecting or showing many controls at once.
+    class ManyGrips {
+    public:
+        explicit ManyGrips(TSizeCtrl &owner);
+        ~ManyGrips();
+        ManyGrips(const ManyGrips &) = delete;
+        ManyGrips &operator=(const ManyGrips &) = delete;
+
+    private:
+        QPointer<QWidget> m_holder;
+    };
     void DeselectObject(QWidget *control);
     void DeselectAll();
 

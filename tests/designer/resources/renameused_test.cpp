@@ -94,8 +94,9 @@ TEST_F(RenameOfAUsedFile, AFilmAVideoObjectShowsKeepsItsNameAndGoesIntoTheBuild)
     object(QStringLiteral("TVLNVideo"), QStringLiteral("Video_1"), QStringLiteral("intro.avi"));
     for (const bool saved : {false, true}) {
         SCOPED_TRACE(saved ? "saved" : "on the surface only");
-        if (saved)
+        if (saved) {
             ASSERT_TRUE(SaveProject());
+        }
         const QStringList told = rename(res("intro.avi"), QStringLiteral("film.avi"));
         ASSERT_EQ(told.size(), 1);
         EXPECT_EQ(told[0], QStringLiteral("Файл \"intro.avi\" используется: форма MainForm. Он не переименован: там "

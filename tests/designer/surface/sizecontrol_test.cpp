@@ -533,6 +533,32 @@ TEST_F(GripsTest, ANestedRegisteredControlKeepsItsOwnCursor)
     EXPECT_EQ(inner->cursor().shape(), Qt::SizeAllCursor);
 }
 
+// Selecting many at once holds the mouse for a moment: it must come back free, and a control
+// that held it before keeps it.
+TEST_F(GripsTest, ManyGripsLeaveTheMouseAsTheyFoundIt)
+{
+    {
+        const TSizeCtrl::ManyGrips many(*grips);
+        for (QWidget *w : {static_cast<QWidget *>(a), static_cast<QWidget *>(b), static_cast<QWidget *>(c)})
+            grips->SelectObject(w);
+    }
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    ASSERT_EQ(grips->TargetCount(), 3);
+    for (QWidget *w : {static_cast<QWidget *>(a), static_cast<QWidget *>(b), static_cast<QWidget *>(c)})
+        for (int i = 0; i < 8; ++i)
+            EXPECT_TRUE(grips->Grip(w, i) && grips->Grip(w, i)->isVisible()) << "grip " << i;
+
+    grips->DeselectAll();
+    b->grabMouse();
+    {
+        const TSizeCtrl::ManyGrips many(*grips);
+        grips->SelectObject(a);
+    }
+    EXPECT_EQ(QWidget::mouseGrabber(), b);
+    b->releaseMouse();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
 TEST_F(GripsTest, PlacesCountOnAfterARemovalFromTheMiddle)
 {
     grips->SelectObject(a);
