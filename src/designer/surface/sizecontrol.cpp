@@ -210,7 +210,10 @@ void TTargetObj::showGrips(bool show)
 // --- TSizeCtrl --------------------------------------------------------------------------------
 
 // Qt skips that look-up while some widget holds the mouse, so the form holds it for the time
-// being, unless another widget already does (a drag).
+// being, unless another widget already does (a drag). Painting: each grip shown would add its own
+// small area to what the window must paint, and Qt's paint of many small areas grows with their
+// square; the clear cover shown for the moment marks the whole form at once, so the grips add
+// nothing and the form is painted in one pass.
 TSizeCtrl::ManyGrips::ManyGrips(TSizeCtrl &owner)
 {
     QWidget *form = owner.m_form;
@@ -220,10 +223,16 @@ TSizeCtrl::ManyGrips::ManyGrips(TSizeCtrl &owner)
         form->grabMouse();
         m_holder = form;
     }
+    if (!(owner.m_overlay && owner.m_overlay->isVisible())) {
+        owner.showFocusRects(true);
+        m_cover = &owner;
+    }
 }
 
 TSizeCtrl::ManyGrips::~ManyGrips()
 {
+    if (m_cover)
+        m_cover->showFocusRects(false);
     if (m_holder && QWidget::mouseGrabber() == m_holder)
         m_holder->releaseMouse();
 }

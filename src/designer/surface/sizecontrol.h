@@ -126,6 +126,7 @@ public:
 
     private:
         QPointer<QWidget> m_holder;
+        QPointer<TSizeCtrl> m_cover;
     };
     void DeselectObject(QWidget *control);
     void DeselectAll();
