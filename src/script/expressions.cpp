@@ -4,6 +4,7 @@
 #include "script/engine.h"
 #include "script/fields.h"
 #include "script/forms.h"
+#include "script/groupreduction.h"
 #include "script/quotescan.h"
 #include "script/values.h"
 #include "text/casefold.h"
@@ -67,20 +68,27 @@ bool isTruncatable(double v)
 }
 
 // Does `operand` so far end a mantissa with its exponent letter ("1.5E")?
-bool endsWithExponentLetter(const QString &operand)
+bool endsWithExponentLetter(QStringView operand)
 {
     return operand.size() >= 2 && (operand.back() == u'E' || operand.back() == u'e')
         && IsDecimalNumber(operand.chopped(1));
 }
 
+// One operand or operator of a flat text, as a stretch of it.
+struct Token {
+    bool isOperator;
+    qsizetype start;
+    qsizetype size;
+};
+
 // The operands and operators of a flat text; a "+" or "-" at the start of an operand (or after
 // the exponent letter of a number) is its sign.
-std::vector<std::pair<bool, QString>> tokenize(const QString &text)
+std::vector<Token> tokenize(const QString &text)
 {
-    std::vector<std::pair<bool, QString>> tokens;   // (is operator, text)
-    QString current;
+    std::vector<Token> tokens;
     QuoteScan scan;
     int square = 0;
+    qsizetype start = 0;   // of the operand being read
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const bool outside = scan.outside(c);
@@ -89,16 +97,16 @@ std::vector<std::pair<bool, QString>> tokenize(const QString &text)
         } else if (outside && c == u']') {
             square = qMax(0, square - 1);
         } else if (outside && square == 0 && QStringView(u"+-*/%^").contains(c)) {
+            const QStringView current = QStringView(text).mid(start, i - start);
             const bool sign = (c == u'+' || c == u'-') && (current.isEmpty() || endsWithExponentLetter(current));
             if (!sign) {
-                tokens.emplace_back(false, std::exchange(current, QString()));
-                tokens.emplace_back(true, QString(c));
-                continue;
+                tokens.push_back({false, start, i - start});
+                tokens.push_back({true, i, 1});
+                start = i + 1;
             }
         }
-        current += c;
     }
-    tokens.emplace_back(false, current);
+    tokens.push_back({false, start, text.size() - start});
     return tokens;
 }
 
@@ -145,20 +153,23 @@ FlatForm FlatForm::parse(const QString &source, const QString &owner)
     replaceOutsideQuotes(text, QStringLiteral("+-"), QStringLiteral("-"));
     f.text = text;
     f.weight = source.size() + text.size();
-    for (const auto &[isOperator, tokenText] : tokenize(text)) {
+    const std::vector<Token> tokens = tokenize(text);
+    f.tokens.reserve(tokens.size());
+    for (const Token &token : tokens) {
         OperandForm t;
-        t.isOperator = isOperator;
-        if (isOperator) {
-            t.op = tokenText.front();
+        t.isOperator = token.isOperator;
+        if (token.isOperator) {
+            t.op = text.at(token.start);
             f.tokens.push_back(std::move(t));
             continue;
         }
+        const QStringView tokenText = QStringView(text).mid(token.start, token.size);
         qsizetype i = 0;
         while (i < tokenText.size() && (tokenText.at(i) == u'+' || tokenText.at(i) == u'-')) {
             t.negative ^= tokenText.at(i) == u'-';
             ++i;
         }
-        t.rest = tokenText.mid(i);
+        t.rest = tokenText.mid(i).toString();
         f.weight += t.rest.size();
         if (const auto direct = tryStrToFloat(t.rest); direct && !t.rest.contains(u' ')) {
             t.direct = direct;
@@ -201,19 +212,24 @@ double FlatForm::run() const
     };
     const auto isOperator = [](const Item &item) { return !item.resolved && item.token->isOperator; };
     for (int level = 3; level >= 1; --level) {
-        for (qsizetype i = 1; i + 1 < items.size();) {
-            if (!isOperator(items[i]) || precedence(items[i].token->op) != level) {
-                ++i;
+        // One walk a level: items[0, kept) is the text so far, its last item the left operand
+        // of the operator at i.
+        qsizetype kept = 1;
+        for (qsizetype i = 1; i < items.size();) {
+            if (i + 1 == items.size() || !isOperator(items[i]) || precedence(items[i].token->op) != level) {
+                items[kept++] = items[i++];
                 continue;
             }
-            if (isOperator(items[i - 1]) || isOperator(items[i + 1]))
+            Item &left = items[kept - 1];
+            if (isOperator(left) || isOperator(items[i + 1]))
                 throw EConvertError(invalidFloatMessage(text));
-            const double left = value(items[i - 1]);
-            const double right = value(items[i + 1]);
-            items[i - 1].resolved = true;
-            items[i - 1].value = rounded15(checkedArithmetic(items[i].token->op, left, right));
-            items.erase(items.begin() + i, items.begin() + i + 2);
+            const double leftValue = value(left);
+            const double rightValue = value(items[i + 1]);
+            left.value = rounded15(checkedArithmetic(items[i].token->op, leftValue, rightValue));
+            left.resolved = true;
+            i += 2;
         }
+        items.resize(kept);
     }
     if (items.size() != 1 || isOperator(items[0]))
         throw EConvertError(invalidFloatMessage(text));
@@ -407,30 +423,40 @@ qsizetype openingParen(const QString &text, qsizetype close)
     return open;
 }
 
-bool reduceBoolean(QString t)
+// Groups in the order of their ")": a comparison becomes "{" its number "}", then the group with
+// its parentheses the number of its truth table in braces. One walk: what stands before a ")"
+// is already reduced, and a reduced group leaves the quotes as they were around it.
+bool reduceBoolean(const QString &text)
 {
-    if (closingParen(t, 0) < 0) {
-        t = QString::number(comparison(t));
-    } else {
-        for (qsizetype close; (close = closingParen(t, 0)) >= 0;) {
-            if (close < 1)
+    if (closingParen(text, 0) < 0)
+        return truthTable(QString::number(comparison(text))) != 0;
+    QString t;
+    t.reserve(text.size());
+    std::vector<qsizetype> opens;   // the "(" of t outside quotes that no ")" has closed yet
+    QuoteScan scan(false);
+    for (const QChar c : text) {
+        const bool outside = scan.outside(c);
+        if (outside && c == u')') {
+            if (t.isEmpty() || opens.empty())
                 throw EParserError(QString());
-            const qsizetype open = openingParen(t, close);
-            if (open < 0)
-                throw EParserError(QString());
-            QString inner = t.mid(open + 1, close - open - 1);
-            if (!inner.startsWith(u'{')) {
-                t = t.left(open + 1) + u'{' + QString::number(comparison(inner)) + u'}' + t.mid(close);
-            } else {
-                inner.replace(QStringLiteral("}&&{"), QStringLiteral("&&"));
-                inner.replace(QStringLiteral("}||{"), QStringLiteral("||"));
-                t = t.left(open) + u'{' + QString::number(truthTable(inner)) + u'}' + t.mid(close + 1);
-            }
+            const qsizetype open = opens.back();
+            opens.pop_back();
+            QString inner = t.mid(open + 1);
+            if (!inner.startsWith(u'{'))
+                inner = u'{' + QString::number(comparison(inner)) + u'}';
+            inner.replace(QStringLiteral("}&&{"), QStringLiteral("&&"));
+            inner.replace(QStringLiteral("}||{"), QStringLiteral("||"));
+            t.truncate(open);
+            t += u'{' + QString::number(truthTable(inner)) + u'}';
+            continue;
         }
-        t.replace(QStringLiteral("}&&{"), QStringLiteral("&&"));
-        t.replace(QStringLiteral("}||{"), QStringLiteral("||"));
-        t.replace(QStringLiteral("!{"), QStringLiteral("!"));
+        if (outside && c == u'(')
+            opens.push_back(t.size());
+        t += c;
     }
+    t.replace(QStringLiteral("}&&{"), QStringLiteral("&&"));
+    t.replace(QStringLiteral("}||{"), QStringLiteral("||"));
+    t.replace(QStringLiteral("!{"), QStringLiteral("!"));
     return truthTable(t) != 0;
 }
 
@@ -633,6 +659,13 @@ double ArithmeticForm::run() const
     // Groups are evaluated innermost first and written back as text; the first one comes from
     // the script, the texts after it hold results.
     bool scriptText = t == rewritten;
+    if (groupsReducibleInOnePass(t)) {
+        t = reduceGroups(t, [&scriptText](const QString &inner) {
+            return numberText(evaluateFlat(inner, std::exchange(scriptText, false)));
+        });
+        return evaluateFlat(t, false);
+    }
+    // A bracket in quotes: the text itself is rewritten, group by group.
     for (;;) {
         // The last "(" and the first ")" after it: an innermost group.
         const qsizetype open = openingParen(t, t.size());

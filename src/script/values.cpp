@@ -60,7 +60,7 @@ bool isPlainNumber(const QString &text)
     return i == n;
 }
 
-bool IsDecimalNumber(const QString &text)
+bool IsDecimalNumber(QStringView text)
 {
     qsizetype i = 0;
     if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))

@@ -27,7 +27,7 @@ double TextToFloat(const QString &text);
 double TextToFloatDot(const QString &text, double def);
 QString FormatVariable(const PVariable &variable);
 // Decimal number as EvaluateValue accepts it unchanged: sign, digits, one decimal point.
-bool IsDecimalNumber(const QString &text);
+bool IsDecimalNumber(QStringView text);
 // A number written plainly: an optional "-", digits, and optionally "." and digits. Every
 // reading of numbers takes it as it is.
 bool isPlainNumber(const QString &text);

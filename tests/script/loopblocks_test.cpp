@@ -1,7 +1,7 @@
 // A WHILE that governs nothing and an UNTIL without its REPEAT: the compiler refuses them with
 // the line they stand on, and the executor raises the same error for lines compiled elsewhere
 // instead of looping without end.
-#include "script/consolehost.h"
+#include "consolerun.h"
 #include "script/executor.h"
 #include "script/loopblocks.h"
 #include "script/preprocessor.h"
@@ -59,10 +59,8 @@ TEST(LoopBlocks, TheCompilerRefusesALoopWithoutItsBlockNamingItsLine)
 // the executor without the compiler's check end in the error instead of spinning.
 TEST(LoopBlocks, NothingSpins)
 {
-    QStringList out;
-    ConsoleRunHost host([&out](const QString &line) { out.append(line); });
-    runScriptText(QStringLiteral("MESSAGE(\"before\")\n$a = 0\nUNTIL($a == 1)\nMESSAGE(\"after\")"), QString(), host);
-    EXPECT_EQ(out, QStringList{QStringLiteral("Error: REPEAT expected before UNTIL in line 3: \"UNTIL($a == 1)\"")});
+    EXPECT_EQ(testing::runConsole(QStringLiteral("MESSAGE(\"before\")\n$a = 0\nUNTIL($a == 1)\nMESSAGE(\"after\")")),
+              QStringList{QStringLiteral("Error: REPEAT expected before UNTIL in line 3: \"UNTIL($a == 1)\"")});
 
     const struct {
         const char *script;
@@ -71,6 +69,8 @@ TEST(LoopBlocks, NothingSpins)
         {"$a = 0\nUNTIL($a == 1)\nMESSAGE(\"after\")", "Error: REPEAT expected before UNTIL"},
         {"FOR($i = 1, 1){\nWHILE($i < 5)\n}\nMESSAGE(\"after\")", "Error: Block expected after WHILE"},
     };
+    QStringList out;
+    ConsoleRunHost host([&out](const QString &line) { out.append(line); });
     for (const auto &c : compiledElsewhere) {
         SCOPED_TRACE(c.script);
         TVLNScript script(&host);

@@ -2,7 +2,7 @@
 // blocks, calls inside loops, values inside values. The counts end them in the same place on
 // every machine; a thread with a small stack ends them too, before its stack does.
 #include "deepscripts.h"
-#include "script/consolehost.h"
+#include "consolerun.h"
 
 #include <QThread>
 
@@ -10,14 +10,6 @@
 
 namespace vrl::script::testing {
 namespace {
-
-QStringList runConsole(const QString &text)
-{
-    QStringList out;
-    ConsoleRunHost host([&out](const QString &line) { out.append(line); });
-    runScriptText(text, QString(), host);
-    return out;
-}
 
 // The first error and the last line; a crash ends the test program instead.
 void expectOverflowAndAfter(const QStringList &out)
