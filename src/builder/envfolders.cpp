@@ -9,6 +9,7 @@
 #include "script/preprocessor.h"
 #include "text/casefold.h"
 #include "text/exceptions.h"
+#include "text/strings.h"
 
 #include <QDir>
 #include <QFile>
@@ -639,12 +640,9 @@ void copyAllEnvironmentFolders(const QString &projectDir, EnvironmentFolders &fo
 
 QString envLossQuestionText(const QString &copy, const QString &sourceLabel, const QStringList &lost)
 {
-    constexpr qsizetype kShown = 20;
-    QStringList lines;
-    for (qsizetype i = 0; i < lost.size() && i < kShown; ++i)
-        lines << QDir::toNativeSeparators(lost.at(i));
-    if (lost.size() > kShown)
-        lines << QStringLiteral("… и еще %1").arg(lost.size() - kShown);
+    QStringList lines = shownLines(lost, 20);
+    for (QString &line : lines)
+        line = QDir::toNativeSeparators(line);
     return QStringLiteral("В папке \"%1\" есть файлы, которых нет в папке-источнике %2: может быть, это "
                           "ваши собственные файлы, а не копия.\n%3\nЧтобы сделать копию заново, их нужно удалить. ")
                .arg(shown(copy), sourceLabel, lines.join(u'\n'))

@@ -286,12 +286,12 @@ QStringList StoredResFiles(const QString &projectDir)
     return files;
 }
 
-QList<ProjectScript> ProjectScripts(const QString &projectDir, const QStringList &forms)
-{
-    QList<ProjectScript> scripts;
-    for (const QString &form : forms)
-        scripts += readForm(projectDir, form).scripts;
+namespace {
 
+// After the forms' event lists in `scripts`: the scripts of the Package folder, then the Res
+// files that these include (through their includes too).
+void addScriptFiles(const QString &projectDir, QList<ProjectScript> &scripts)
+{
     const auto readScript = [](const QString &file, const QString &shown) -> std::optional<ProjectScript> {
         try {
             if (!QFileInfo(file).isFile() || QFileInfo(file).isSymLink())
@@ -311,7 +311,7 @@ QList<ProjectScript> ProjectScripts(const QString &projectDir, const QStringList
     // The Res files that these scripts include, and the files those include.
     const QStringList resFiles = StoredResFiles(projectDir);
     if (resFiles.isEmpty())
-        return scripts;
+        return;
     const QString res = resolveCaseInsensitive(projectDir, QStringLiteral("Res"));
     const ResourceNames names(resFiles);
     std::vector<bool> taken(size_t(resFiles.size()), false);
@@ -325,6 +325,16 @@ QList<ProjectScript> ProjectScripts(const QString &projectDir, const QStringList
                 scripts.append(*script);
         }
     }
+}
+
+} // namespace
+
+QList<ProjectScript> ProjectScripts(const QString &projectDir, const QStringList &forms)
+{
+    QList<ProjectScript> scripts;
+    for (const QString &form : forms)
+        scripts += readForm(projectDir, form).scripts;
+    addScriptFiles(projectDir, scripts);
     return scripts;
 }
 
@@ -342,16 +352,19 @@ ReferenceProblems CheckProjectReferences(const QString &projectDir, const QStrin
     ReferenceProblems problems;
     QHash<QString, FormObjects> byForm;   // upper-cased form name
     QSet<QString> anyObject;
+    QList<ProjectScript> scripts;   // as ProjectScripts gives them, each form read once
     for (const QString &form : forms) {
         FormObjects read = readForm(projectDir, form);
         anyObject.unite(read.objects);
+        scripts += read.scripts;
         byForm.insert(upperCaseAscii(form), std::move(read));
     }
+    addScriptFiles(projectDir, scripts);
     QSet<QString> present;
     for (const QString &path : resFiles)
         present.insert(resourceKey(path));
 
-    for (const ProjectScript &script : ProjectScripts(projectDir, forms)) {
+    for (const ProjectScript &script : scripts) {
         const QSet<QString> own = script.form.isEmpty() ? QSet<QString>() : byForm.value(upperCaseAscii(script.form)).objects;
         QSet<QString> told;
         const auto tell = [&](const QString &message) {

@@ -243,10 +243,8 @@ QString block(const QString &title, const QStringList &lines)
     if (lines.isEmpty())
         return {};
     QString out = QStringLiteral("\n\n") + title;
-    for (qsizetype i = 0; i < lines.size() && i < kShownPerList; ++i)
-        out += QStringLiteral("\n    ") + lines[i];
-    if (lines.size() > kShownPerList)
-        out += QStringLiteral("\n    … и еще %1").arg(lines.size() - kShownPerList);
+    for (const QString &line : shownLines(lines, kShownPerList))
+        out += QStringLiteral("\n    ") + line;
     return out;
 }
 

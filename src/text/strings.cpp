@@ -63,4 +63,12 @@ QString joinLines(const QStringList &lines)
     return out;
 }
 
+QStringList shownLines(const QStringList &lines, qsizetype most)
+{
+    QStringList shown = lines.mid(0, most);
+    if (lines.size() > most)
+        shown << QStringLiteral("… и еще %1").arg(lines.size() - most);
+    return shown;
+}
+
 } // namespace vrl

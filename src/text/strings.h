@@ -15,4 +15,8 @@ QStringList splitLines(const QString &text);
 // Joined with CR LF after every line (also the last).
 QString joinLines(const QStringList &lines);
 
+// A list as a message shows it: the first `most` lines, then "… и еще N" for the rest, so that
+// a long list still fits on the screen.
+QStringList shownLines(const QStringList &lines, qsizetype most);
+
 } // namespace vrl

@@ -126,11 +126,7 @@ QString DeleteFormQuestion(const QString &name, const QStringList &files)
 
 QString CarryFormNameQuestion(const QString &old, const QString &name, const QStringList &scripts)
 {
-    // A long list is cut: the question must fit on the screen.
-    constexpr qsizetype kShown = 20;
-    QStringList shown = scripts.mid(0, kShown);
-    if (scripts.size() > kShown)
-        shown << QStringLiteral("... и еще %1").arg(scripts.size() - kShown);
+    const QStringList shown = shownLines(scripts, 20);
     return QStringLiteral("Форма \"%1\" теперь называется \"%2\". Прежнее имя формы есть в сценариях:\n%3\n"
                           "Заменить в них \"%1\" на \"%2\"?")
         .arg(old, name, shown.join(u'\n'));
@@ -141,11 +137,7 @@ void ShowReferenceProblems(QWidget *parent, const QString &projectDir, const QSt
     const ReferenceProblems problems = CheckProjectReferences(projectDir, forms, StoredResFiles(projectDir));
     if (problems.empty())
         return;
-    constexpr qsizetype kShown = 20;
-    const QStringList all = problems.all();
-    QStringList shown = all.mid(0, kShown);
-    if (all.size() > kShown)
-        shown << QStringLiteral("... и еще %1").arg(all.size() - kShown);
+    const QStringList shown = shownLines(problems.all(), 20);
     messageBox(parent, QStringLiteral("Vorlane VRL"),
                QStringLiteral("Программа собрана, но в ней не все на месте:\n%1").arg(shown.join(u'\n')),
                QMessageBox::Ok, QMessageBox::Warning);

@@ -207,7 +207,7 @@ TForm2::~TForm2()
     SizeCtrl1 = nullptr;
     m_components.clear();
     m_componentKeys.clear();
-    m_componentIndex.clear();
+    m_componentPlaces.clear();
 }
 
 bool TForm2::event(QEvent *e)
@@ -217,17 +217,16 @@ bool TForm2::event(QEvent *e)
     if (e->type() == QEvent::ChildAdded) {
         QObject *child = static_cast<QChildEvent *>(e)->child();
         if (m_collecting && child->isWidgetType() && !static_cast<QWidget *>(child)->isWindow()
-            && !isDesignInternal(child) && !m_componentIndex.contains(child))
+            && !isDesignInternal(child) && !m_componentPlaces.contains(child))
             appendComponent(child);
     } else if (e->type() == QEvent::ChildRemoved) {
         // The grips' own widgets come and go by the thousand with a large selection: only a
         // listed child is looked for.
         QObject *child = static_cast<QChildEvent *>(e)->child();
         if (const qsizetype at = componentPlace(child); at >= 0) {
-            m_componentPlacesValid = m_componentPlacesValid && at == m_components.size() - 1;
+            m_componentPlaces.removed(child, at, m_components.size());
             m_components.removeAt(at);
             m_componentKeys.removeAt(at);
-            m_componentIndex.remove(child);
         }
     }
     return QWidget::event(e);
@@ -237,19 +236,13 @@ void TForm2::appendComponent(QObject *component)
 {
     m_components.append(component);
     m_componentKeys.append(component);
-    m_componentIndex.insert(component, m_components.size() - 1);
+    m_componentPlaces.appended(component, m_components.size() - 1);
 }
 
 qsizetype TForm2::componentPlace(const QObject *component) const
 {
-    if (!m_componentIndex.contains(component))
-        return -1;
-    if (!m_componentPlacesValid) {
-        for (qsizetype i = 0; i < m_componentKeys.size(); ++i)
-            m_componentIndex[m_componentKeys[i]] = i;
-        m_componentPlacesValid = true;
-    }
-    return m_componentIndex.value(component, -1);
+    return m_componentPlaces.place(component, m_componentKeys.size(),
+                                   [this](qsizetype i) { return m_componentKeys[i]; });
 }
 
 QObject *TForm2::Components(int index) const

@@ -4,10 +4,10 @@
 // raising and lowering objects does not change it), runs the grips, the rubber band and the
 // context menu, and draws the grid.
 #include "designer/surface/deletedobjects.h"
+#include "designer/surface/placeindex.h"
 #include "designer/surface/sizecontrol.h"
 #include "designer/surface/surfaceservices.h"
 
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -147,11 +147,9 @@ private:
     qsizetype componentPlace(const QObject *component) const;
 
     QList<QPointer<QObject>> m_components;
-    // The same objects by address, and each address to its place; the places are renumbered
-    // when asked for after a removal from the middle.
+    // The same objects by address, and each address to its place.
     QList<const QObject *> m_componentKeys;
-    mutable QHash<const QObject *, qsizetype> m_componentIndex;
-    mutable bool m_componentPlacesValid = true;
+    PlaceIndex m_componentPlaces;
     bool m_collecting = false;
     bool m_bandActive = false;
     QPoint m_bandStart;

@@ -269,14 +269,10 @@ QWidget *TSizeCtrl::Targets(int index) const
 
 int TSizeCtrl::TargetIndex(const QWidget *control) const
 {
-    if (!control || !isSelected(control))
+    if (!control)
         return -1;
-    if (!m_targetPlacesValid) {
-        for (size_t i = 0; i < m_targets.size(); ++i)
-            m_targetIndex[m_targets[i]->key] = int(i);
-        m_targetPlacesValid = true;
-    }
-    return m_targetIndex.value(control, -1);
+    return int(m_targetPlaces.place(control, qsizetype(m_targets.size()),
+                                    [this](qsizetype i) { return m_targets[size_t(i)]->key; }));
 }
 
 QWidget *TSizeCtrl::Registered(int index) const
@@ -288,14 +284,10 @@ QWidget *TSizeCtrl::Registered(int index) const
 
 int TSizeCtrl::RegisteredIndex(const QWidget *control) const
 {
-    if (!control || !isRegistered(control))
+    if (!control)
         return -1;
-    if (!m_registeredPlacesValid) {
-        for (size_t i = 0; i < m_registered.size(); ++i)
-            m_registeredIndex[m_registered[i].key] = int(i);
-        m_registeredPlacesValid = true;
-    }
-    return m_registeredIndex.value(control, -1);
+    return int(m_registeredPlaces.place(control, qsizetype(m_registered.size()),
+                                        [this](qsizetype i) { return m_registered[size_t(i)].key; }));
 }
 
 TSizeBtn *TSizeCtrl::Grip(const QWidget *target, int index) const
@@ -354,7 +346,7 @@ int TSizeCtrl::AddRegistration(QWidget *control)
     if (isRegistered(control))
         return RegisteredIndex(control);
     m_registered.push_back(TRegisteredObj{control, control, false});
-    m_registeredIndex.insert(control, RegisteredCount() - 1);
+    m_registeredPlaces.appended(control, RegisteredCount() - 1);
     watch(control);
     if (m_enabled)
         hook(m_registered.back());
@@ -369,9 +361,8 @@ void TSizeCtrl::UnregisterObject(QWidget *control)
     const auto at = std::find_if(m_registered.begin(), m_registered.end(),
                                  [control](const TRegisteredObj &r) { return r.key == control; });
     unhook(*at);
-    m_registeredPlacesValid = m_registeredPlacesValid && at + 1 == m_registered.end();
+    m_registeredPlaces.removed(control, at - m_registered.begin(), qsizetype(m_registered.size()));
     m_registered.erase(at);
-    m_registeredIndex.remove(control);
 }
 
 void TSizeCtrl::DropRegistrations()
@@ -380,8 +371,7 @@ void TSizeCtrl::DropRegistrations()
     for (auto &reg : m_registered)
         unhook(reg);
     m_registered.clear();
-    m_registeredIndex.clear();
-    m_registeredPlacesValid = true;
+    m_registeredPlaces.clear();
 }
 
 int TSizeCtrl::SelectObject(QWidget *control)
@@ -394,7 +384,7 @@ int TSizeCtrl::SelectObject(QWidget *control)
     const bool wasMovable = movable();
     m_targets.push_back(std::make_unique<TTargetObj>(this, control));
     TTargetObj *added = m_targets.back().get();
-    m_targetIndex.insert(control, former);
+    m_targetPlaces.appended(control, former);
     added->align = controlAlign(control);
     countAlign(added->align, 1);
     watch(control);
@@ -418,8 +408,7 @@ int TSizeCtrl::SelectObject(QWidget *control)
 void TSizeCtrl::eraseTarget(size_t position)
 {
     countAlign(m_targets[position]->align, -1);
-    m_targetIndex.remove(m_targets[position]->key);
-    m_targetPlacesValid = m_targetPlacesValid && position + 1 == m_targets.size();
+    m_targetPlaces.removed(m_targets[position]->key, qsizetype(position), qsizetype(m_targets.size()));
     m_targets.erase(m_targets.begin() + qsizetype(position));
 }
 
@@ -448,8 +437,7 @@ void TSizeCtrl::DeselectAll()
     for (const auto &t : m_targets)
         former.append(t->control);
     m_targets.clear();
-    m_targetIndex.clear();
-    m_targetPlacesValid = true;
+    m_targetPlaces.clear();
     m_alignCount = {};
     m_alignedTargets = 0;
     if (m_destroying)
@@ -587,9 +575,8 @@ void TSizeCtrl::forgetDestroyed(QObject *gone)
     if (isRegistered(gone)) {
         const auto at = std::find_if(m_registered.begin(), m_registered.end(),
                                      [gone](const TRegisteredObj &r) { return r.key == gone; });
-        m_registeredPlacesValid = m_registeredPlacesValid && at + 1 == m_registered.end();
+        m_registeredPlaces.removed(gone, at - m_registered.begin(), qsizetype(m_registered.size()));
         m_registered.erase(at);
-        m_registeredIndex.remove(gone);
     }
 }
 

@@ -3,6 +3,7 @@
 // resizes with the mouse and the keyboard while designing. Registered controls keep their
 // classes; while the grips are active their mouse and key input (and that of the child widgets
 // composite controls are built from) is taken by the grips, so they never react as at run time.
+#include "designer/surface/placeindex.h"
 #include "platform/colors.h"
 
 #include <QHash>
@@ -202,8 +203,8 @@ private:
     void forgetDestroyed(QObject *gone);
     void watch(QWidget *control);
     // Whether a control is registered / selected: one look-up each.
-    bool isRegistered(const QObject *control) const { return m_registeredIndex.contains(control); }
-    bool isSelected(const QObject *control) const { return m_targetIndex.contains(control); }
+    bool isRegistered(const QObject *control) const { return m_registeredPlaces.contains(control); }
+    bool isSelected(const QObject *control) const { return m_targetPlaces.contains(control); }
     // Selected controls may be moved when none of them is aligned.
     bool movable() const { return m_alignedTargets == 0; }
     unsigned gripMaskNow() const;
@@ -242,10 +243,8 @@ private:
     QPointer<QWidget> m_form;
     std::vector<std::unique_ptr<TTargetObj>> m_targets;
     std::vector<TRegisteredObj> m_registered;
-    // Control to its place in m_targets / m_registered; the places are renumbered when asked
-    // for after a removal.
-    mutable QHash<const QObject *, int> m_targetIndex, m_registeredIndex;
-    mutable bool m_targetPlacesValid = true, m_registeredPlacesValid = true;
+    // Control to its place in m_targets / m_registered.
+    PlaceIndex m_targetPlaces, m_registeredPlaces;
     // Selected controls by alignment.
     std::array<int, alCustom + 1> m_alignCount{};
     int m_alignedTargets = 0;

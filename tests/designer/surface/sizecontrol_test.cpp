@@ -543,9 +543,11 @@ TEST_F(GripsTest, ManyGripsLeaveTheMouseAsTheyFoundIt)
             grips->SelectObject(w);
     }
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-    for (const QWidget *child : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (child->isVisible() && isDesignInternal(child))
+    for (const QWidget *child : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible() && isDesignInternal(child)) {
             EXPECT_TRUE(qobject_cast<const TSizeBtn *>(child)) << "nothing but grips stays over the form";
+        }
+    }
     ASSERT_EQ(grips->TargetCount(), 3);
     for (QWidget *w : {static_cast<QWidget *>(a), static_cast<QWidget *>(b), static_cast<QWidget *>(c)})
         for (int i = 0; i < 8; ++i)
